@@ -1,0 +1,43 @@
+// Clocks and sleeping: the performance counter, millisecond timers, calendar time and the Windows file-time and
+// FAT date forms that the game's files store. Tests install a fake source so that timing is exact and instant.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual int64_t monotonic_ns() = 0;   // any fixed origin
+    virtual int64_t unix_time_ns() = 0;   // wall clock, UTC
+    virtual void sleep_ms(uint32_t ms) = 0;
+};
+
+// Installs a source for every function below; null restores the real clock.
+void clock_install(ClockSource* source);
+
+int64_t clock_perf_counter();   // ticks of clock_perf_frequency()
+int64_t clock_perf_frequency(); // 1,000,000,000
+uint32_t clock_time_ms();       // milliseconds, wrapping (the multimedia timer)
+uint32_t clock_tick_count();    // milliseconds, wrapping (the system tick count)
+void clock_sleep(uint32_t ms);
+int64_t clock_time();           // calendar seconds since 1970
+
+// A file time counts 100 ns since 1601-01-01 UTC.
+using FileTime = uint64_t;
+FileTime filetime_from_unix_ns(int64_t ns);
+int64_t filetime_to_unix_ns(FileTime ft);
+FileTime clock_filetime_now();
+FileTime filetime_to_local(FileTime utc); // shifted by the local zone's offset at that time
+
+// Calendar fields of a moment, as the system's local-time record holds them.
+struct LocalTime {
+    uint16_t year, month, day_of_week, day, hour, minute, second, milliseconds;
+};
+LocalTime clock_local_time();
+LocalTime filetime_to_fields(FileTime ft); // no zone shift
+
+// FAT date and time words of a (local) file time; false outside the years 1980-2107.
+bool filetime_to_fat(FileTime ft, uint16_t* date, uint16_t* time);
+
+} // namespace plat

@@ -1,0 +1,24 @@
+// Text encodings and formatting. Game text is CP932 (Shift-JIS with the vendor rows) throughout; Linux interfaces
+// take UTF-8, so text is converted here, at the boundary, and nowhere else.
+#pragma once
+#include <cstdarg>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Bytes that do not convert become U+FFFD (to UTF-8) or '?' (to CP932).
+std::string cp932_to_utf8(std::string_view cp932);
+std::string utf8_to_cp932(std::string_view utf8);
+
+// True for a byte that starts a double-byte CP932 character.
+constexpr bool sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The formatting of the game's texts: printf conversions, output cut at 1,023 bytes (plus the NUL) or at the
+// buffer's size, whichever is smaller. Returns the number of bytes written without the NUL.
+constexpr size_t kFormatLimit = 1024;
+int text_vformat(char* out, size_t cap, const char* fmt, va_list args);
+int text_format(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+} // namespace plat

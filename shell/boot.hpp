@@ -1,0 +1,6 @@
+// Process globals of the start-up: the game folder that every game file is addressed from.
+#pragma once
+#include "platform/fs.hpp"
+
+// The game folder (CP932), without a trailing backslash.
+extern char game_dir[plat::kPathLimit];

@@ -1,0 +1,12 @@
+#include "shell/game_path.hpp"
+
+#include "shell/boot.hpp"
+
+std::string game_path(std::string_view name) {
+    // Before the folder is known a name stays relative to the current folder rather than the root.
+    if (game_dir[0] == 0) return std::string(name);
+    std::string p(game_dir);
+    p += '\\';
+    p += name;
+    return p;
+}

@@ -1,0 +1,24 @@
+// A clock that moves only when the code sleeps or the test advances it; every sleep is recorded.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.hpp"
+
+class FakeClock final : public plat::ClockSource {
+public:
+    FakeClock() { plat::clock_install(this); }
+    ~FakeClock() override { plat::clock_install(nullptr); }
+
+    int64_t monotonic_ns() override { return now_ns; }
+    int64_t unix_time_ns() override { return wall_origin_ns + now_ns; }
+    void sleep_ms(uint32_t ms) override {
+        sleeps.push_back(ms);
+        now_ns += static_cast<int64_t>(ms) * 1000000;
+    }
+    void advance_ms(int64_t ms) { now_ns += ms * 1000000; }
+
+    int64_t now_ns = 0;
+    int64_t wall_origin_ns = 1767225600LL * 1000000000LL; // 2026-01-01 00:00 UTC
+    std::vector<uint32_t> sleeps;
+};

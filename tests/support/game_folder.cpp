@@ -1,0 +1,49 @@
+#include "game_folder.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "platform/text.hpp"
+#include "shell/boot.hpp"
+
+TempGameFolder::TempGameFolder() {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof(cwd))) old_cwd_ = cwd;
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qxgameXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    std::string cp = plat::utf8_to_cp932(path_);
+    std::strncpy(game_dir, cp.c_str(), sizeof(game_dir) - 1);
+    if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+TempGameFolder::~TempGameFolder() {
+    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
+    }
+    game_dir[0] = 0;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempGameFolder::write(const std::string& rel, const std::vector<unsigned char>& bytes) const {
+    std::filesystem::path p(file(rel));
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempGameFolder::write(const std::string& rel, const std::string& bytes) const {
+    write(rel, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+std::vector<unsigned char> TempGameFolder::read(const std::string& rel) const {
+    std::ifstream in(file(rel), std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool TempGameFolder::exists(const std::string& rel) const { return std::filesystem::exists(file(rel)); }

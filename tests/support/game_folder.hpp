@@ -1,0 +1,23 @@
+// A temporary game folder for one test: made empty, made the game folder and the current folder, removed after.
+#pragma once
+#include <string>
+#include <vector>
+
+class TempGameFolder {
+public:
+    TempGameFolder();
+    ~TempGameFolder();
+    TempGameFolder(const TempGameFolder&) = delete;
+    TempGameFolder& operator=(const TempGameFolder&) = delete;
+
+    const std::string& path() const { return path_; } // on disk (UTF-8)
+    std::string file(const std::string& rel) const { return path_ + "/" + rel; }
+    void write(const std::string& rel, const std::vector<unsigned char>& bytes) const;
+    void write(const std::string& rel, const std::string& bytes) const;
+    std::vector<unsigned char> read(const std::string& rel) const;
+    bool exists(const std::string& rel) const;
+
+private:
+    std::string path_;
+    std::string old_cwd_;
+};
