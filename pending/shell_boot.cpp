@@ -31,3 +31,7 @@ void InfoBox(const char* format, ...) {
     va_end(args);
     plat::message_box("INFO", text, plat::BoxIcon::none);
 }
+
+#include "shell/engine_config.hpp"
+
+ENGINE_CONFIG engine_config = {};
