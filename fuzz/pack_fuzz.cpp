@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (FileLoad(name, &bytes, &n)) EngineFree(bytes);
             if (ENGINE_FILE* s = FileOpen(name)) {
                 uint8_t buf[64];
-                while (FileRead(s, sizeof(buf), buf) > 0) {
-                }
+                while (FileRead(s, sizeof(buf), buf) > 0) {}
                 FileClose(s);
             }
         }

@@ -4,4 +4,6 @@
 int32_t frame_resync = 0;
 int32_t logic_ticks = 1;
 
-int32_t frame_step() { return 16; }
+int32_t frame_step() {
+    return 16;
+}

@@ -14,8 +14,7 @@ public:
     int64_t unix_time_ns() override { return read(CLOCK_REALTIME); }
     void sleep_ms(uint32_t ms) override {
         timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-        }
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
     }
 
 private:
@@ -45,23 +44,41 @@ void civil_from_days(int64_t z, int& y, unsigned& m, unsigned& d) {
 
 } // namespace
 
-void clock_install(ClockSource* s) { source = s ? s : &real_clock; }
+void clock_install(ClockSource* s) {
+    source = s ? s : &real_clock;
+}
 
-int64_t clock_perf_counter() { return source->monotonic_ns(); }
-int64_t clock_perf_frequency() { return 1000000000LL; }
-uint32_t clock_time_ms() { return static_cast<uint32_t>(source->monotonic_ns() / 1000000); }
-uint32_t clock_tick_count() { return static_cast<uint32_t>(source->monotonic_ns() / 1000000); }
-void clock_sleep(uint32_t ms) { source->sleep_ms(ms); }
-int64_t clock_time() { return source->unix_time_ns() / 1000000000LL; }
+int64_t clock_perf_counter() {
+    return source->monotonic_ns();
+}
+int64_t clock_perf_frequency() {
+    return 1000000000LL;
+}
+uint32_t clock_time_ms() {
+    return static_cast<uint32_t>(source->monotonic_ns() / 1000000);
+}
+uint32_t clock_tick_count() {
+    return static_cast<uint32_t>(source->monotonic_ns() / 1000000);
+}
+void clock_sleep(uint32_t ms) {
+    source->sleep_ms(ms);
+}
+int64_t clock_time() {
+    return source->unix_time_ns() / 1000000000LL;
+}
 
 FileTime filetime_from_unix_ns(int64_t ns) {
     int64_t t = ns / 100 + kFileTimeUnixOffset;
     return t < 0 ? 0 : static_cast<FileTime>(t);
 }
 
-int64_t filetime_to_unix_ns(FileTime ft) { return (static_cast<int64_t>(ft) - kFileTimeUnixOffset) * 100; }
+int64_t filetime_to_unix_ns(FileTime ft) {
+    return (static_cast<int64_t>(ft) - kFileTimeUnixOffset) * 100;
+}
 
-FileTime clock_filetime_now() { return filetime_from_unix_ns(source->unix_time_ns()); }
+FileTime clock_filetime_now() {
+    return filetime_from_unix_ns(source->unix_time_ns());
+}
 
 FileTime filetime_to_local(FileTime utc) {
     time_t secs = static_cast<time_t>(filetime_to_unix_ns(utc) / 1000000000LL);
@@ -92,7 +109,9 @@ LocalTime filetime_to_fields(FileTime ft) {
     return lt;
 }
 
-LocalTime clock_local_time() { return filetime_to_fields(filetime_to_local(clock_filetime_now())); }
+LocalTime clock_local_time() {
+    return filetime_to_fields(filetime_to_local(clock_filetime_now()));
+}
 
 bool filetime_to_fat(FileTime ft, uint16_t* date, uint16_t* time) {
     LocalTime lt = filetime_to_fields(ft);

@@ -8,8 +8,8 @@ namespace plat {
 class ClockSource {
 public:
     virtual ~ClockSource() = default;
-    virtual int64_t monotonic_ns() = 0;   // any fixed origin
-    virtual int64_t unix_time_ns() = 0;   // wall clock, UTC
+    virtual int64_t monotonic_ns() = 0; // any fixed origin
+    virtual int64_t unix_time_ns() = 0; // wall clock, UTC
     virtual void sleep_ms(uint32_t ms) = 0;
 };
 
@@ -21,7 +21,7 @@ int64_t clock_perf_frequency(); // 1,000,000,000
 uint32_t clock_time_ms();       // milliseconds, wrapping (the multimedia timer)
 uint32_t clock_tick_count();    // milliseconds, wrapping (the system tick count)
 void clock_sleep(uint32_t ms);
-int64_t clock_time();           // calendar seconds since 1970
+int64_t clock_time(); // calendar seconds since 1970
 
 // A file time counts 100 ns since 1601-01-01 UTC.
 using FileTime = uint64_t;

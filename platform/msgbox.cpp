@@ -21,7 +21,9 @@ BoxProvider* provider = &console_boxes;
 
 } // namespace
 
-void msgbox_install(BoxProvider* p) { provider = p ? p : &console_boxes; }
+void msgbox_install(BoxProvider* p) {
+    provider = p ? p : &console_boxes;
+}
 
 BoxResult message_box(const char* caption, const char* text, BoxIcon icon) {
     return provider->show(caption, text, icon);

@@ -13,7 +13,9 @@ std::string cp932_to_utf8(std::string_view cp932);
 std::string utf8_to_cp932(std::string_view utf8);
 
 // True for a byte that starts a double-byte CP932 character.
-constexpr bool sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool sjis_lead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // The formatting of the game's texts: printf conversions, output cut at 1,023 bytes (plus the NUL) or at the
 // buffer's size, whichever is smaller. Returns the number of bytes written without the NUL.

@@ -158,8 +158,7 @@ bool PackOpen(const char* name) {
         return false;
     }
     std::unique_ptr<uint8_t[]> raw(new uint8_t[static_cast<size_t>(count) * kPackEntrySize + 1]);
-    if (f->read(raw.get(), static_cast<size_t>(count) * kPackEntrySize) !=
-        static_cast<int64_t>(count) * kPackEntrySize)
+    if (f->read(raw.get(), static_cast<size_t>(count) * kPackEntrySize) != static_cast<int64_t>(count) * kPackEntrySize)
         return false;
     PACK_ENTRY* table = static_cast<PACK_ENTRY*>(EngineAlloc(count * sizeof(PACK_ENTRY)));
     if (!table) return false;
@@ -369,5 +368,9 @@ static void copy_path(char* dst, const char* src, bool upper) {
     *dst = 0;
 }
 
-void CopyPathSlash(char* dst, const char* src) { copy_path(dst, src, false); }
-void CopyPathUpper(char* dst, const char* src) { copy_path(dst, src, true); }
+void CopyPathSlash(char* dst, const char* src) {
+    copy_path(dst, src, false);
+}
+void CopyPathUpper(char* dst, const char* src) {
+    copy_path(dst, src, true);
+}

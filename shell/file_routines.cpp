@@ -112,7 +112,9 @@ const FILE_DATE* file_date_fields() {
     return &date_fields;
 }
 
-int file_exists(const char* name) { return plat::path_exists(game_path(name)) ? 1 : 0; }
+int file_exists(const char* name) {
+    return plat::path_exists(game_path(name)) ? 1 : 0;
+}
 
 uint32_t dummy_file_size() {
     std::string path = game_path("QX_DUMMY.DAT");

@@ -17,7 +17,9 @@ namespace {
 
 bool log_recreated = false;
 
-bool log_on() { return plat::rd_u32(sys_save, OFF_SYS_SAVE_LOG_ON) != 0; }
+bool log_on() {
+    return plat::rd_u32(sys_save, OFF_SYS_SAVE_LOG_ON) != 0;
+}
 
 // The engine log.
 std::string html_file_name;
@@ -122,11 +124,21 @@ void LogTitle(const char* text) {
     html_piece(open, close, format, args);                                                                             \
     va_end(args)
 
-void LogBlue(const char* format, ...) { HTML_PIECE("<FONT COLOR=\"#0000FF\"><B>", "</B></FONT>"); }
-void LogRed(const char* format, ...) { HTML_PIECE("<FONT COLOR=\"#FF0000\"><B>", "</B></FONT>"); }
-void LogGreen(const char* format, ...) { HTML_PIECE("<FONT COLOR=\"#008000\"><B>", "</B></FONT>"); }
-void LogBold(const char* format, ...) { HTML_PIECE("<B>", "</B>"); }
-void LogPrintf(const char* format, ...) { HTML_PIECE("", ""); }
+void LogBlue(const char* format, ...) {
+    HTML_PIECE("<FONT COLOR=\"#0000FF\"><B>", "</B></FONT>");
+}
+void LogRed(const char* format, ...) {
+    HTML_PIECE("<FONT COLOR=\"#FF0000\"><B>", "</B></FONT>");
+}
+void LogGreen(const char* format, ...) {
+    HTML_PIECE("<FONT COLOR=\"#008000\"><B>", "</B></FONT>");
+}
+void LogBold(const char* format, ...) {
+    HTML_PIECE("<B>", "</B>");
+}
+void LogPrintf(const char* format, ...) {
+    HTML_PIECE("", "");
+}
 
 void LogBreak() {
     plat::LockGuard guard(heap_lock());

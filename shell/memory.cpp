@@ -116,4 +116,6 @@ void entryfree_run() {
     entryfree_used = 0;
 }
 
-int entryfree_count() { return entryfree_used; }
+int entryfree_count() {
+    return entryfree_used;
+}

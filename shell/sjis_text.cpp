@@ -21,7 +21,9 @@ void digits(uint64_t magnitude, char* out) {
     out[2 * n] = 0;
 }
 
-uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+uint64_t magnitude(int64_t v) {
+    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
 
 void cat_padded(char* buf, const char* num, int width) {
     int len = static_cast<int>(std::strlen(num)) / 2;
@@ -31,8 +33,12 @@ void cat_padded(char* buf, const char* num, int width) {
 
 } // namespace
 
-void sjis_itoa(int32_t value, char* out) { digits(magnitude(value), out); }
-void sjis_i64toa(int64_t value, char* out) { digits(magnitude(value), out); }
+void sjis_itoa(int32_t value, char* out) {
+    digits(magnitude(value), out);
+}
+void sjis_i64toa(int64_t value, char* out) {
+    digits(magnitude(value), out);
+}
 
 void sjis_cat_num(char* buf, int32_t value, int width) {
     char num[48];

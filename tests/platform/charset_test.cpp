@@ -34,7 +34,9 @@ TEST(Charset, ConvertsBothWaysIncludingVendorRows) {
 
 TEST(Charset, BadBytesAreReplacedNotDropped) {
     EXPECT_EQ(plat::cp932_to_utf8(std::string("a\x81", 2)), "a\xEF\xBF\xBD");
-    EXPECT_EQ(plat::utf8_to_cp932("a\xFF" "b"), "a?b");
+    EXPECT_EQ(plat::utf8_to_cp932("a\xFF"
+                                  "b"),
+              "a?b");
 }
 
 TEST(Format, CutsAtTheLimitAndTheBuffer) {

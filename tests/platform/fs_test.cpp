@@ -1,10 +1,10 @@
 // Windows-style paths on Linux: separators, case, folders, error numbers, whole-file replacement, file times.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 #include "game_folder.hpp"
 #include "platform/clock.hpp"

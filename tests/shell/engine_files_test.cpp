@@ -107,7 +107,7 @@ TEST(Lzss, Vectors) {
 }
 
 TEST(Lzss, DamagedStreamsAreRefused) {
-    EXPECT_EQ(decode(lzss(10, {0xFF, 'a', 'b'})), "<failed>");     // stream ends early
+    EXPECT_EQ(decode(lzss(10, {0xFF, 'a', 'b'})), "<failed>");      // stream ends early
     EXPECT_EQ(decode(lzss(10, {0x00, 0xF0})), "<failed>");          // a reference cut in half
     EXPECT_EQ(decode(lzss(0x7FFFFFFF, {0xFF, 'a'})), "<not lzss>"); // a size the stream cannot hold
     Bytes header_only = {'L', 'Z', 'S', 'S'};
@@ -129,16 +129,16 @@ TEST(PathCopies, KeepDoubleByteCharactersWhole) {
 TEST(FileSystem, PackEntriesThenBareLooseFilesAndLzssIsDecoded) {
     TempGameFolder g;
     FileSetRoot("");
-    g.write("DATA", make_pack({{"A.TXT", {'p', 'a'}},
-                               {"SUB\\B.TXT", {'p', 'b'}},
-                               {"C.TXT", lzss(6, {0x03, 'x', 'y', 0xF0, 0xF1})}}));
+    g.write("DATA",
+            make_pack(
+                {{"A.TXT", {'p', 'a'}}, {"SUB\\B.TXT", {'p', 'b'}}, {"C.TXT", lzss(6, {0x03, 'x', 'y', 0xF0, 0xF1})}}));
     g.write("a.txt", "loose a");
     g.write("D.TXT", lzss(3, {0xFF, '1', '2', '3'}));
     ASSERT_TRUE(PackOpen("DATA"));
-    EXPECT_EQ(load("A.TXT"), "pa");      // the pack is searched before the bare name
-    EXPECT_EQ(load("sub/b.txt"), "pb");  // pack names are upper-cased with backslashes
-    EXPECT_EQ(load("C.TXT"), "xyxyxy");  // packed and compressed
-    EXPECT_EQ(load("D.TXT"), "123");     // a loose file of the bare name, compressed
+    EXPECT_EQ(load("A.TXT"), "pa");     // the pack is searched before the bare name
+    EXPECT_EQ(load("sub/b.txt"), "pb"); // pack names are upper-cased with backslashes
+    EXPECT_EQ(load("C.TXT"), "xyxyxy"); // packed and compressed
+    EXPECT_EQ(load("D.TXT"), "123");    // a loose file of the bare name, compressed
     EXPECT_EQ(load("E.TXT"), "<none>");
 
     char path[260];

@@ -13,8 +13,8 @@
 #include "game_folder.hpp"
 #include "platform/clock.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/file_routines.hpp"
 #include "shell/boot.hpp"
+#include "shell/file_routines.hpp"
 #include "shell/frame_loop.hpp"
 
 namespace {

@@ -11,9 +11,13 @@
 
 namespace {
 
-std::string text(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
+std::string text(const std::vector<unsigned char>& v) {
+    return std::string(v.begin(), v.end());
+}
 
-void set_log_on(uint32_t v) { plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, v); }
+void set_log_on(uint32_t v) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, v);
+}
 
 // One test, in order: the "first line of a run" state lasts for the whole process.
 TEST(LogTxt, OptionOffThenFirstLineRecreatesThenAppends) {

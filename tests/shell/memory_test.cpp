@@ -59,7 +59,9 @@ TEST(MemRegistry, EngineBlocksAreClearedAndNotRecorded) {
 }
 
 std::vector<int> calls;
-void first() { calls.push_back(1); }
+void first() {
+    calls.push_back(1);
+}
 void second() {
     calls.push_back(2);
     entryfree_add(+[] { calls.push_back(3); }); // registered during the run: runs in the same run

@@ -23,8 +23,7 @@ TempGameFolder::TempGameFolder() {
 }
 
 TempGameFolder::~TempGameFolder() {
-    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
-    }
+    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {}
     game_dir[0] = 0;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -46,4 +45,6 @@ std::vector<unsigned char> TempGameFolder::read(const std::string& rel) const {
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool TempGameFolder::exists(const std::string& rel) const { return std::filesystem::exists(file(rel)); }
+bool TempGameFolder::exists(const std::string& rel) const {
+    return std::filesystem::exists(file(rel));
+}
