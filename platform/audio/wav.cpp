@@ -26,7 +26,10 @@ bool wav_parse(const void* data, size_t size, WavFormat* format, const uint8_t**
     while (size - at >= 8) {
         uint32_t n = rd_u32(p, at + 4);
         size_t body = at + 8;
-        if (n > size - body) return false; // a chunk that runs past the image
+        bool is_data = std::memcmp(p + at, "data", 4) == 0;
+        // Samples cut short play as far as they go; any other chunk that runs past the image is damage.
+        if (is_data && n > size - body) n = static_cast<uint32_t>(size - body);
+        if (n > size - body) return false;
         if (std::memcmp(p + at, "fmt ", 4) == 0) {
             if (n < 16) return false;
             format->tag = rd_u16(p, body);
@@ -37,7 +40,7 @@ bool wav_parse(const void* data, size_t size, WavFormat* format, const uint8_t**
             format->bits = rd_u16(p, body + 14);
             if (!audio::pcm_format_usable(*format)) return false;
             have_format = true;
-        } else if (std::memcmp(p + at, "data", 4) == 0) {
+        } else if (is_data) {
             if (!have_format) return false;
             *samples = p + body;
             *sample_bytes = n - n % format->block_align;
