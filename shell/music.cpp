@@ -93,7 +93,9 @@ void bgm_init() {
     bgm_pause = SoundPauseState();
 }
 
-void bgm_play_file(const char* name, int once) {
+void bgm_play_file(const char* file_name, int once) {
+    char name[kBgmNameSize];
+    copy_name(name, file_name); // the caller may pass one of the names this overwrites (bgm_replay does)
     BGM_CHANNEL& ch = bgm_channel[bgm_ring];
     release_sound(ch);
     copy_name(bgm_last_name, name);
