@@ -160,14 +160,14 @@ int VelaSound::CreateFromFile(const char* path) {
         }
     } else {
         uint32_t size = rec->file->size;
-        void* data = mem_alloc(size ? size : 1, "VelaSound::CreateFromFile");
+        void* data = EngineAlloc(size ? size : 1);
         if (!data) {
             LogRed("メモリ確保に失敗しました [%dKB]", static_cast<int>(size / 1024));
             drop_record(h);
             return -1;
         }
         bool ok = FileRead(rec->file, size, data) == size && GameSound::CreateBuffer(rec, data, size);
-        mem_free(data);
+        EngineFree(data);
         if (!ok) {
             LogRed("Failed!");
             drop_record(h);
@@ -212,24 +212,30 @@ int VelaSound::CreateFromMemory(const void* data, uint32_t size) {
     return h;
 }
 
+namespace {
+
+// Play and PlayLoop of a buffer sound: from the start, with the loop flag as asked.
+void play_buffer(VELA_SOUND* rec, bool loop) {
+    rec->saved_position = 0;
+    rec->loop = loop ? 1 : 0;
+    rec->paused = 0;
+    plat::audio_source_play(rec->buffers[0], loop);
+}
+
+} // namespace
+
 void VelaSound::Play(int handle) {
     VELA_SOUND* rec = live(handle);
     if (!rec) return;
     if (rec->player) return rec->player->Play();
-    rec->saved_position = 0;
-    rec->loop = 0;
-    rec->paused = 0;
-    plat::audio_source_play(rec->buffers[0], false);
+    play_buffer(rec, false);
 }
 
 void VelaSound::PlayLoop(int handle) {
     VELA_SOUND* rec = live(handle);
     if (!rec) return;
     if (rec->player) return rec->player->PlayLoop();
-    rec->saved_position = 0;
-    rec->loop = 1;
-    rec->paused = 0;
-    plat::audio_source_play(rec->buffers[0], true);
+    play_buffer(rec, true);
 }
 
 void VelaSound::Stop(int handle) {
