@@ -25,23 +25,27 @@ SaveFiles sf;
 
 } // namespace
 
-void savefile_reset() { sf = SaveFiles{}; }
+void savefile_reset() {
+    // Nothing is held at the boot's reset; a later one gives back what was allocated here.
+    if (sf.main_is_own) mem_free(sf.main);
+    mem_free(sf.work);
+    sf = SaveFiles{};
+}
 
 void savefile_init() {
+    savefile_reset();
     std::snprintf(sf.folder, sizeof(sf.folder), "SAV");
     std::snprintf(sf.prefix, sizeof(sf.prefix), "QX_");
     std::snprintf(sf.ext, sizeof(sf.ext), "SAV");
     sf.main = static_cast<uint8_t*>(mem_alloc(SAVEFILE_BUFFER_SIZE, "gameflag"));
     sf.work = static_cast<uint8_t*>(mem_alloc(SAVEFILE_BUFFER_SIZE, "gameflag_w"));
+    sf.main_is_own = 1;
     if (!sf.main || !sf.work) {
-        mem_free(sf.main);
-        mem_free(sf.work);
         savefile_reset();
         return;
     }
     std::memset(sf.main, 0, SAVEFILE_BUFFER_SIZE);
     std::memset(sf.work, 0, SAVEFILE_BUFFER_SIZE);
-    sf.main_is_own = 1;
     savefile_make_dir();
     sf.enabled = 1;
     sf.use_work = 0;
