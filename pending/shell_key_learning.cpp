@@ -5,5 +5,9 @@
 int pending_key_pad_learn_starts = 0;
 int pending_key_kbd_learn_starts = 0;
 
-void key_pad_learn_start() { pending_key_pad_learn_starts++; }
-void key_kbd_learn_start() { pending_key_kbd_learn_starts++; }
+void key_pad_learn_start() {
+    pending_key_pad_learn_starts++;
+}
+void key_kbd_learn_start() {
+    pending_key_kbd_learn_starts++;
+}

@@ -60,7 +60,9 @@ CLS_FILECTRL* sets = nullptr;
 std::unordered_map<std::string, std::pair<int, uint32_t>> live_labels;
 
 // The engine's debugging hook: this program discards what it is given.
-__attribute__((format(printf, 1, 2))) void trace(const char* format, ...) { (void)format; }
+__attribute__((format(printf, 1, 2))) void trace(const char* format, ...) {
+    (void)format;
+}
 
 void release_all() {
     if (!sets) return;
@@ -405,7 +407,9 @@ int cls_filectrl_lookup(const char* label, CLS_FILECTRL_FIND* result) {
     return 1;
 }
 
-int cls_filectrl_exists(const char* label) { return cls_filectrl_lookup(label, nullptr); }
+int cls_filectrl_exists(const char* label) {
+    return cls_filectrl_lookup(label, nullptr);
+}
 
 uint32_t cls_filectrl_size(const char* label) {
     CLS_FILECTRL_FIND f;
@@ -430,7 +434,9 @@ void* cls_filectrl_load(const char* label) {
     return load_found(f, nullptr);
 }
 
-void* cls_filectrl_load_data(const char* label) { return cls_filectrl_load(label); }
+void* cls_filectrl_load_data(const char* label) {
+    return cls_filectrl_load(label);
+}
 
 void* cls_filectrl_load_tex(const char* label) {
     frame_resync = 10;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 constexpr uint32_t SIZE_ARCHIVE_HEADER = 64;
-constexpr uint32_t OFF_ARCHIVE_ENTRY_COUNT = 16; // u32
+constexpr uint32_t OFF_ARCHIVE_ENTRY_COUNT = 16;  // u32
 constexpr uint32_t OFF_ARCHIVE_TABLE_OFFSET = 24; // u32: file offset of the entry table
 
 // CLS_FILECTRL_ENTRY, one record of the entry table.

@@ -16,8 +16,9 @@ bool changed = false;
 bool write_blocked = false;
 const char* file_name = nullptr;
 
+// len is below the record size, so the label's NUL is compared too.
 bool record_equals(const uint8_t* rec, const char* label, size_t len) {
-    return strnlen(reinterpret_cast<const char*>(rec), FILEOK_RECORD_SIZE) == len && std::memcmp(rec, label, len) == 0;
+    return std::memcmp(rec, label, len + 1) == 0;
 }
 
 } // namespace
@@ -79,4 +80,6 @@ int fileok_find(const char* label) {
     return 0;
 }
 
-int fileok_count() { return static_cast<int>(used); }
+int fileok_count() {
+    return static_cast<int>(used);
+}

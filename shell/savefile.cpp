@@ -68,7 +68,9 @@ const char* savefile_path(int slot) {
     return sf.path;
 }
 
-int savefile_write(int slot) { return savefile_write_size(slot, SAVEFILE_BUFFER_SIZE); }
+int savefile_write(int slot) {
+    return savefile_write_size(slot, SAVEFILE_BUFFER_SIZE);
+}
 
 int savefile_write_size(int slot, uint32_t size) {
     if (!sf.enabled) return 0;
@@ -92,9 +94,15 @@ const FILE_DATE* savefile_date(int slot) {
     return file_date_fields();
 }
 
-void savefile_use_main() { sf.use_work = 0; }
-void savefile_use_work() { sf.use_work = 1; }
-int savefile_is_work() { return sf.use_work ? 1 : 0; }
+void savefile_use_main() {
+    sf.use_work = 0;
+}
+void savefile_use_work() {
+    sf.use_work = 1;
+}
+int savefile_is_work() {
+    return sf.use_work ? 1 : 0;
+}
 
 uint8_t* savefile_buffer() {
     if (!sf.enabled) return nullptr;

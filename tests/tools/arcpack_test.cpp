@@ -44,7 +44,8 @@ TEST(Arcpack, PacksAManifestThatMounts) {
                          "CID_ONE   data  one.txt   # found beside the manifest\r\n"
                          "DID_TWO\tdata\ttwo.bin\n"
                          "DID_LINK  link  linked\\target.bin\n"
-                         "DID_" + std::string(34, 'X') + " data one.txt\n");
+                         "DID_" +
+                             std::string(34, 'X') + " data one.txt\n");
     ASSERT_EQ(run(g.file("src/m.txt") + " " + g.file("QX_A.DAT") + " --search " + g.file("gen") + " --depfile " +
                   g.file("a.d")),
               2); // the command word is missing

@@ -4,10 +4,10 @@
 //   arcpack boot <boot list> <archive file name>...
 //
 // Manifest: one entry per line, "LABEL KIND FILE" separated by blanks or tabs; '#' starts a comment line, blank
-// lines are skipped, and '#' after the three words starts a comment too. KIND is "data" (the entry holds FILE's bytes; FILE is found beside the manifest, then in
-// each --search folder) or "link" (the entry names FILE, a path inside the game folder read when the label is
-// loaded). Labels are 1-38 printable ASCII characters, picture labels (CID_) at most 31, each once per manifest.
-// Entries are stored in manifest order, so the same manifest always gives the same archive.
+// lines are skipped, and '#' after the three words starts a comment too. KIND is "data" (the entry holds FILE's bytes;
+// FILE is found beside the manifest, then in each --search folder) or "link" (the entry names FILE, a path inside the
+// game folder read when the label is loaded). Labels are 1-38 printable ASCII characters, picture labels (CID_) at most
+// 31, each once per manifest. Entries are stored in manifest order, so the same manifest always gives the same archive.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         }
         return pack(args[1], args[2], search, depfile);
     }
-    if (args.size() >= 2 && args[0] == "boot") return boot(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    if (args.size() >= 2 && args[0] == "boot")
+        return boot(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     return usage();
 }

@@ -19,7 +19,9 @@ namespace {
 
 const std::string kLabel38(38, 'L');
 
-std::string text(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
+std::string text(const std::vector<unsigned char>& v) {
+    return std::string(v.begin(), v.end());
+}
 
 // Mounts a fresh set from the folder's QX_BOOT.DAT; the standard output of the mount is kept.
 int mount(std::string* out = nullptr) {
@@ -167,8 +169,12 @@ TEST_F(ArchiveTest, AnEmptyArchiveMounts) {
     EXPECT_EQ(cls_filectrl_exists("X"), 0);
 }
 
-void put_u32(std::vector<unsigned char>& v, size_t off, uint32_t x) { plat::wr_u32(v.data(), off, x); }
-size_t entry(size_t i) { return SIZE_ARCHIVE_HEADER + i * SIZE_ARCHIVE_ENTRY; }
+void put_u32(std::vector<unsigned char>& v, size_t off, uint32_t x) {
+    plat::wr_u32(v.data(), off, x);
+}
+size_t entry(size_t i) {
+    return SIZE_ARCHIVE_HEADER + i * SIZE_ARCHIVE_ENTRY;
+}
 
 TEST_F(ArchiveTest, DamagedArchivesAreRefused) {
     const std::vector<ArcEntry> two = {{"GOOD", "good"}, {"OTHER", "other"}};
@@ -185,8 +191,8 @@ TEST_F(ArchiveTest, DamagedArchivesAreRefused) {
         {"table offset past the end", [](auto& v) { put_u32(v, OFF_ARCHIVE_TABLE_OFFSET, 0xFFFFFFF0); },
          "entry table past the end", true},
         {"shorter than the header", [](auto& v) { v.resize(40); }, "shorter than its header", true},
-        {"data past the end", [](auto& v) { put_u32(v, entry(1) + OFF_ARCHIVE_ENTRY_SIZE, 1000); },
-         "data past the end", false},
+        {"data past the end", [](auto& v) { put_u32(v, entry(1) + OFF_ARCHIVE_ENTRY_SIZE, 1000); }, "data past the end",
+         false},
         {"offset and size wrap around",
          [](auto& v) {
              put_u32(v, entry(1) + OFF_ARCHIVE_ENTRY_OFFSET, 0xFFFFFFF0);
@@ -239,8 +245,7 @@ TEST_F(ArchiveTest, DamagedLinksAreRefused) {
         {"parent step inside", link_bytes("sub/../../outside.bin"), "outside the game folder"},
         {"drive", link_bytes("C:outside.bin"), "outside the game folder"},
         {"empty path", link_bytes(""), "outside the game folder"},
-        {"path behind the first 1,024 bytes", link_bytes("outside.bin", 24, 1100, 1100),
-         "link path outside the data"},
+        {"path behind the first 1,024 bytes", link_bytes("outside.bin", 24, 1100, 1100), "link path outside the data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

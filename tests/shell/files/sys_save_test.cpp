@@ -18,24 +18,24 @@ using Bytes = std::vector<unsigned char>;
 
 // The non-zero bytes of the file sys_save_default writes.
 const std::map<uint32_t, uint8_t> kDefaultBytes = {
-    {0, 1},                                                             // init_flag
-    {8, 6},      {12, 10},    {16, 8},                                  // volumes
-    {20, 'C'},   {21, 'G'},                                             // capture_name
-    {28, 1},                                                            // capture_auto_inc
-    {36, 10},    {40, 7},     {60, 9},                                  // speeds
-    {64, 1},     {65, 1},     {66, 1},    {67, 1},                      // sound switches, mes_instant
-    {68, 1},     {69, 1},     {70, 1},    {71, 1},  {72, 1}, {73, 1}, {74, 1}, {75, 1}, // mjauto
-    {35637, 1},  {35642, 1},                                            // the unread 1, migrated
-    {35998, 1},                                                         // pad_off
-    {36020, 1},  {36028, 1},  {36032, 1}, {36040, 1}, {36044, 1},       // camp-menu settings
+    {0, 1},                                      // init_flag
+    {8, 6},     {12, 10},   {16, 8},             // volumes
+    {20, 'C'},  {21, 'G'},                       // capture_name
+    {28, 1},                                     // capture_auto_inc
+    {36, 10},   {40, 7},    {60, 9},             // speeds
+    {64, 1},    {65, 1},    {66, 1},    {67, 1}, // sound switches, mes_instant
+    {68, 1},    {69, 1},    {70, 1},    {71, 1},    {72, 1},    {73, 1}, {74, 1}, {75, 1}, // mjauto
+    {35637, 1}, {35642, 1},                                                                // the unread 1, migrated
+    {35998, 1},                                                                            // pad_off
+    {36020, 1}, {36028, 1}, {36032, 1}, {36040, 1}, {36044, 1},                            // camp-menu settings
 };
 
 // What the first load adds before the record is written back.
 std::map<uint32_t, uint8_t> first_start_bytes() {
     auto m = kDefaultBytes;
-    m[80] = 1;                                // ext_flag
-    m[84] = m[88] = m[92] = 10;               // cfg_values
-    m[35644] = 5;                             // cfg_value_f
+    m[80] = 1;                  // ext_flag
+    m[84] = m[88] = m[92] = 10; // cfg_values
+    m[35644] = 5;               // cfg_value_f
     return m;
 }
 
@@ -45,7 +45,9 @@ Bytes image(const std::map<uint32_t, uint8_t>& nonzero) {
     return b;
 }
 
-Bytes record() { return Bytes(sys_save, sys_save + SYS_SAVE_SIZE); }
+Bytes record() {
+    return Bytes(sys_save, sys_save + SYS_SAVE_SIZE);
+}
 
 // Offsets where two images differ, for a readable failure.
 std::vector<uint32_t> diff(const Bytes& a, const Bytes& b) {
@@ -79,9 +81,9 @@ TEST_F(SysSaveTest, FirstStartWritesTheDefaults) {
 
 TEST_F(SysSaveTest, TheTransferFileBecomesTheSystemFile) {
     Bytes t(200, 0);
-    t[8] = 2;                             // bgm_volume
-    t[80] = 1;                            // ext_flag already set
-    t[84] = 3;                            // cfg_values kept
+    t[8] = 2;  // bgm_volume
+    t[80] = 1; // ext_flag already set
+    t[84] = 3; // cfg_values kept
     g.write("QX_SYS_T.SAV", t);
     ASSERT_EQ(sys_save_load(), 1);
     Bytes file = g.read("QX_SYS.SAV");
@@ -126,7 +128,7 @@ TEST_F(SysSaveTest, AnOlderShortFileIsMigrated) {
         EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_OPT_RECOVER_LEFT), 0u);
         size_t nonzero = 0;
         for (uint32_t i = 128; i < SYS_SAVE_SIZE; i++) nonzero += sys_save[i] != 0;
-        EXPECT_EQ(nonzero, 3u); // last_slot[1], migrated, cfg_value_f
+        EXPECT_EQ(nonzero, 3u);                            // last_slot[1], migrated, cfg_value_f
         EXPECT_EQ(folder.read("QX_SYS.SAV").size(), 128u); // the load itself writes nothing
     }
 }
