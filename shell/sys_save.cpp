@@ -20,35 +20,50 @@ bool load_failed = false;
 
 constexpr int32_t kDisplaySmallWindowKind = 3;
 
+struct Default {
+    uint32_t offset;
+    uint8_t width; // 4: a 32-bit word, 1: a byte
+    uint32_t value;
+};
+
+// The fields whose default is not 0 (besides the capture name and the automatic-play bytes).
+constexpr Default kDefaults[] = {
+    {OFF_SYS_SAVE_BGM_VOLUME, 4, 6},
+    {OFF_SYS_SAVE_VOICE_VOLUME, 4, 10},
+    {OFF_SYS_SAVE_SE_VOLUME, 4, 8},
+    {OFF_SYS_SAVE_CAPTURE_AUTO_INC, 4, 1},
+    {OFF_SYS_SAVE_MES_SPEED, 4, 10},
+    {OFF_SYS_SAVE_MES_AUTO_SPEED, 4, 7},
+    {OFF_SYS_SAVE_BTL_SPEED, 4, 9},
+    {OFF_SYS_SAVE_VOICE_ON, 1, 1},
+    {OFF_SYS_SAVE_BGM_ON, 1, 1},
+    {OFF_SYS_SAVE_SE_ON, 1, 1},
+    {OFF_SYS_SAVE_MES_INSTANT, 1, 1},
+    {OFF_SYS_SAVE_OPT_RECOVER_LEFT, 4, 1},
+    {OFF_SYS_SAVE_OPT_BATTLE_TALK, 4, 1},
+    {OFF_SYS_SAVE_OPT_TURN_END_CONFIRM, 4, 1},
+    {OFF_SYS_SAVE_OPT_FAST_ADVANCE, 4, 0},
+    {OFF_SYS_SAVE_OPT_ADVANCE_CONFIRM, 4, 1},
+    {OFF_SYS_SAVE_OPT_DAMAGE_NUMBERS, 4, 1},
+    {OFF_SYS_SAVE_DEFAULT_ONE, 1, 1},
+    {OFF_SYS_SAVE_PAD_OFF, 1, 1},
+    {OFF_SYS_SAVE_MIGRATED, 1, 1},
+};
+
 } // namespace
 
 void sys_save_default() {
     if (plat::rd_u32(sys_save, OFF_SYS_SAVE_INIT_FLAG) != 0) return;
-    uint8_t* r = sys_save;
-    std::memset(r, 0, SYS_SAVE_SIZE);
-    std::memcpy(r + OFF_SYS_SAVE_CAPTURE_NAME, "CG", 3);
-    plat::wr_u32(r, OFF_SYS_SAVE_CAPTURE_AUTO_INC, 1);
-    plat::wr_u32(r, OFF_SYS_SAVE_BGM_VOLUME, 6);
-    plat::wr_u32(r, OFF_SYS_SAVE_VOICE_VOLUME, 10);
-    plat::wr_u32(r, OFF_SYS_SAVE_SE_VOLUME, 8);
-    plat::wr_u32(r, OFF_SYS_SAVE_MES_SPEED, 10);
-    plat::wr_u32(r, OFF_SYS_SAVE_MES_AUTO_SPEED, 7);
-    plat::wr_u32(r, OFF_SYS_SAVE_BTL_SPEED, 9);
-    r[OFF_SYS_SAVE_VOICE_ON] = 1;
-    r[OFF_SYS_SAVE_BGM_ON] = 1;
-    r[OFF_SYS_SAVE_SE_ON] = 1;
-    r[OFF_SYS_SAVE_MES_INSTANT] = 1;
-    std::memset(r + OFF_SYS_SAVE_MJAUTO, 1, SIZE_SYS_SAVE_MJAUTO);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_RECOVER_LEFT, 1);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_BATTLE_TALK, 1);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_TURN_END_CONFIRM, 1);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_FAST_ADVANCE, 0);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_ADVANCE_CONFIRM, 1);
-    plat::wr_u32(r, OFF_SYS_SAVE_OPT_DAMAGE_NUMBERS, 1);
-    r[OFF_SYS_SAVE_DEFAULT_ONE] = 1;
-    r[OFF_SYS_SAVE_PAD_OFF] = 1;
-    r[OFF_SYS_SAVE_MIGRATED] = 1;
-    plat::wr_u32(r, OFF_SYS_SAVE_INIT_FLAG, 1);
+    std::memset(sys_save, 0, SYS_SAVE_SIZE);
+    for (const Default& d : kDefaults) {
+        if (d.width == 4)
+            plat::wr_u32(sys_save, d.offset, d.value);
+        else
+            sys_save[d.offset] = static_cast<uint8_t>(d.value);
+    }
+    std::memcpy(sys_save + OFF_SYS_SAVE_CAPTURE_NAME, "CG", 3);
+    std::memset(sys_save + OFF_SYS_SAVE_MJAUTO, 1, SIZE_SYS_SAVE_MJAUTO);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_INIT_FLAG, 1);
     sys_save_write();
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "archive_bytes.hpp"
 #include "game_folder.hpp"
 #include "shell/archive.hpp"
 #include "shell/memory.hpp"
@@ -24,14 +25,6 @@ std::string arcpack() {
 int run(const std::string& args) {
     int status = std::system((arcpack() + " " + args + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string load_text(const char* label) {
-    void* p = cls_filectrl_load(label);
-    if (!p) return "<null>";
-    std::string s(static_cast<const char*>(p), cls_filectrl_size(label));
-    mem_free(p);
-    return s;
 }
 
 TEST(Arcpack, PacksAManifestThatMounts) {

@@ -33,14 +33,6 @@ int mount(std::string* out = nullptr) {
     return set;
 }
 
-std::string load_text(const char* label) {
-    void* p = cls_filectrl_load(label);
-    if (!p) return "<null>";
-    std::string s(static_cast<const char*>(p), cls_filectrl_size(label));
-    mem_free(p);
-    return s;
-}
-
 const MEM_ENTRY* registry_entry(const void* p) {
     const MEM_ENTRY* t = mem_registry_table();
     for (int i = 0; i < kMemEntryCount; i++)

@@ -1,12 +1,13 @@
 // Archive images built in memory for the tests, entries in the given order, the table behind the header and the
-// data behind the table; damaged variants are made by changing the returned bytes.
+// data behind the table; damaged variants are made by changing the returned bytes. And a label's bytes as text.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "shell/archive_layout.hpp"
+#include "shell/archive.hpp"
+#include "shell/memory.hpp"
 
 struct ArcEntry {
     std::string label;
@@ -37,4 +38,13 @@ inline std::string link_bytes(const std::string& path, uint32_t x = 24, uint32_t
     plat::wr_u32(d.data(), 24, y);
     d.replace(28, path.size(), path);
     return d;
+}
+
+// The label's bytes loaded into a new allocation, or "<null>".
+inline std::string load_text(const char* label) {
+    void* p = cls_filectrl_load(label);
+    if (!p) return "<null>";
+    std::string s(static_cast<const char*>(p), cls_filectrl_size(label));
+    mem_free(p);
+    return s;
 }
