@@ -51,7 +51,10 @@ int voice_play(const char* label) {
     ch.size = size;
     voice_last = &ch;
     int32_t h = VelaSound::CreateFromMemory(data, size);
-    if (h < 0) return 0;
+    if (h < 0) {
+        ch.finished = 1; // nothing plays, so nothing would ever finish it for voice_is_finished
+        return 0;
+    }
     ch.handle = h;
     ch.used = 1;
     ch.gain = 100.0f;

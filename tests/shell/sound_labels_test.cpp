@@ -17,18 +17,6 @@ namespace {
 
 constexpr int kFrameSamples = 735;
 
-// Copies the demo game's archives and boot list into the test's game folder and mounts them.
-void mount_demo_archives(const TempGameFolder& g) {
-    const char* demo = std::getenv("QX_GAME_DIR");
-    ASSERT_NE(demo, nullptr);
-    for (const char* name : {"QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"}) {
-        std::filesystem::copy_file(std::filesystem::path(demo) / name, g.file(name),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    cls_filectrl_init();
-    ASSERT_GE(cls_filectrl_open_boot(), 0);
-}
-
 class SoundLabels : public SoundTest {
 protected:
     void SetUp() override {

@@ -250,8 +250,10 @@ TEST_F(SoundPools, DeactivationPausesWhatPlaysAndActivationResumesExactlyThat) {
     engine_config.window_active = 1;
 }
 
+// A voice that cannot be played counts as finished, so that nothing waits for it.
 TEST(SoundPoolsWithoutDevice, TheGameRunsSilently) {
     TempGameFolder g;
+    mount_demo_archives(g);
     plat::wr_u8(sys_save, OFF_SYS_SAVE_SE_ON, 1);
     plat::wr_u8(sys_save, OFF_SYS_SAVE_BGM_ON, 1);
     plat::wr_u8(sys_save, OFF_SYS_SAVE_VOICE_ON, 1);
@@ -267,7 +269,7 @@ TEST(SoundPoolsWithoutDevice, TheGameRunsSilently) {
     se_play_mem(beep.data(), static_cast<uint32_t>(beep.size()));
     se_play(SEID_SYS_OK);
     bgm_request(1);
-    EXPECT_EQ(voice_play("SEID_VOICE_001"), 0);
+    EXPECT_EQ(voice_play("SEID_VOICE_001"), 0); // the label is there, the device is not
     bgm_fade_out();
     for (int f = 0; f < 3; f++) {
         se_update();

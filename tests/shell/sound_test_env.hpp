@@ -3,9 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "game_folder.hpp"
 #include "platform/audio_test.hpp"
 #include "platform/bytes.hpp"
+#include "shell/archive.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/game_sound.hpp"
 #include "shell/sys_save.hpp"
@@ -37,3 +41,15 @@ protected:
 
     TempGameFolder folder;
 };
+
+// Copies the demo game's archives and boot list into the test's game folder and mounts them.
+inline void mount_demo_archives(const TempGameFolder& g) {
+    const char* demo = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(demo, nullptr);
+    for (const char* name : {"QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"}) {
+        std::filesystem::copy_file(std::filesystem::path(demo) / name, g.file(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    cls_filectrl_init();
+    ASSERT_GE(cls_filectrl_open_boot(), 0);
+}
