@@ -39,7 +39,8 @@ struct WavFormat {
     uint16_t bits;
 };
 // Walks a RIFF/WAVE image for its "fmt " and "data" chunks (pad bytes after odd chunks honoured, every size checked
-// against the image; samples cut short are taken as far as they go). False when the image is damaged or the samples are not 8- or 16-bit PCM in 1 or 2 channels.
+// against the image; samples cut short are taken as far as they go). False when the image is damaged or the samples are
+// not 8- or 16-bit PCM in 1 or 2 channels.
 bool wav_parse(const void* data, size_t size, WavFormat* format, const uint8_t** samples, uint32_t* sample_bytes);
 
 // Buffer sources: a copy of PCM samples, played by the mixer. -1 when there is no device, no free source or the

@@ -288,6 +288,12 @@ void VelaSound::Release(int handle) {
     destroy(rec);
 }
 
-bool sound_device_ready() { return device_ready; }
-bool sound_library_ready() { return library_ready; }
-const VELA_SOUND* sound_object(int handle) { return live(handle); }
+bool sound_device_ready() {
+    return device_ready;
+}
+bool sound_library_ready() {
+    return library_ready;
+}
+const VELA_SOUND* sound_object(int handle) {
+    return live(handle);
+}

@@ -13,14 +13,14 @@ constexpr int kSoundBufferSlots = 32;
 struct VELA_SOUND {
     uint8_t used;
     int32_t ref_count;
-    char name[260]; // the file path, or "CreateFromMemory"
+    char name[260];                     // the file path, or "CreateFromMemory"
     int32_t buffers[kSoundBufferSlots]; // mixer sources of buffer sounds; only the first is filled
     int32_t buffer_count;
     uint64_t saved_position;
     uint8_t loop;
     uint8_t paused;
-    ENGINE_FILE* file;          // open while a file sound is being made
-    plat::SoundPlayer* player;  // the sound library's player, or null for a buffer sound
+    ENGINE_FILE* file;         // open while a file sound is being made
+    plat::SoundPlayer* player; // the sound library's player, or null for a buffer sound
 };
 
 class GameSound {

@@ -21,9 +21,13 @@ namespace {
 
 SoundPauseState bgm_pause;
 
-float bgm_setting() { return static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_BGM_VOLUME)); }
+float bgm_setting() {
+    return static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_BGM_VOLUME));
+}
 
-void copy_name(char* dst, const char* src) { std::snprintf(dst, kBgmNameSize, "%s", src); }
+void copy_name(char* dst, const char* src) {
+    std::snprintf(dst, kBgmNameSize, "%s", src);
+}
 
 void release_sound(BGM_CHANNEL& ch) {
     if (ch.handle >= 0) {
@@ -125,7 +129,9 @@ void bgm_play_track(BGM_TRACK id) {
     if (id >= 0 && id < kBgmTrackCount) bgm_play_file(bgm_track_file[id], 0);
 }
 
-void bgm_play_ending() { bgm_play_file("qx_ending.ogg", 1); }
+void bgm_play_ending() {
+    bgm_play_file("qx_ending.ogg", 1);
+}
 
 void bgm_request(BGM_TRACK id) {
     if (id >= 0 && id < kBgmTrackCount && !bgm_is_track(id)) bgm_play_track(id);
@@ -136,11 +142,19 @@ int bgm_is_track(BGM_TRACK id) {
     return bgm_is_current(bgm_track_file[id]);
 }
 
-int bgm_is_current(const char* name) { return bgm_current && std::strcmp(bgm_current->name, name) == 0 ? 1 : 0; }
+int bgm_is_current(const char* name) {
+    return bgm_current && std::strcmp(bgm_current->name, name) == 0 ? 1 : 0;
+}
 
-void bgm_fade_in(int32_t duration) { start_fade(duration, kFadeIn); }
-void bgm_fade_down(int32_t duration) { start_fade(duration, kFadeDown); }
-void bgm_fade_out() { start_fade(kBgmFadeOutTime, kFadeOut); }
+void bgm_fade_in(int32_t duration) {
+    start_fade(duration, kFadeIn);
+}
+void bgm_fade_down(int32_t duration) {
+    start_fade(duration, kFadeDown);
+}
+void bgm_fade_out() {
+    start_fade(kBgmFadeOutTime, kFadeOut);
+}
 
 void bgm_stop() {
     bgm_last_name[0] = '\0';

@@ -17,7 +17,9 @@ namespace {
 
 SoundPauseState se_pause;
 
-float se_start_volume() { return static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_SE_VOLUME)) * 10.0f; }
+float se_start_volume() {
+    return static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_SE_VOLUME)) * 10.0f;
+}
 
 SE_SLOT* free_slot() {
     for (SE_SLOT& s : se_slot) {
@@ -69,8 +71,8 @@ void se_preload_id(SE_ID id) {
 }
 
 void se_preload_sys() {
-    constexpr SE_ID ids[] = {SEID_SYS_SEL, SEID_SYS_CANCEL, SEID_SYS_YAZI, SEID_SYS_PT_OK, SEID_MA_OK,
-                             SEID_MA_SEL,  SEID_MA_ERR,     SEID_MA_CANCEL, SEID_JT_KABE,  SEID_PF_ZAN};
+    constexpr SE_ID ids[] = {SEID_SYS_SEL, SEID_SYS_CANCEL, SEID_SYS_YAZI,  SEID_SYS_PT_OK, SEID_MA_OK,
+                             SEID_MA_SEL,  SEID_MA_ERR,     SEID_MA_CANCEL, SEID_JT_KABE,   SEID_PF_ZAN};
     for (SE_ID id : ids) se_preload_id(id);
 }
 
@@ -137,26 +139,59 @@ void se_update() {
         if (!s.used || sound_pause_apply(se_pause, step, s.handle, &s.held)) continue;
         bool playing = VelaSound::IsPlaying(s.handle) != 0;
         if (se_volume_changed) {
-            VelaSound::SetVolume(s.handle, static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_SE_VOLUME)) * s.gain * 0.1f);
+            VelaSound::SetVolume(s.handle,
+                                 static_cast<float>(sound_setting_u32(OFF_SYS_SAVE_SE_VOLUME)) * s.gain * 0.1f);
         }
         if (!playing && s.started) se_slot_stop(&s);
     }
     se_volume_changed = 0;
 }
 
-void se_play_sys_ok() { se_play(SEID_SYS_OK); }
-void se_play_ok() { se_play_sys_ok(); }
-void se_play_sys_cancel() { se_play(SEID_SYS_CANCEL); }
-void se_play_sys_err() { se_play(SEID_SYS_ERR); }
-void se_play_takara() { se_play(SEID_PF_TAKARA); }
-void se_play_agari() { se_play(SEID_PF_AGARI); }
-void se_play_lvup() { se_play(SEID_PF_LVUP); }
-void se_play_les_up() { se_play(SEID_PF_LES_UP); }
-void se_play_noroi() { se_play(SEID_PF_NOROI); }
-void se_play_kagi() { se_play(SEID_PF_KAGI); }
-void se_play_kaifuku() { se_play(SEID_PF_KAIFUKU); }
-void se_play_toru() { se_play(SEID_TORU); }
-void se_play_oku() { se_play(SEID_OKU); }
-void se_play_hanasu() { se_play(SEID_HANASU); }
-void se_play_ma_ok() { se_play(SEID_MA_OK); }
-void se_play_pow_up() { se_play(SEID_PF_POW_UP); }
+void se_play_sys_ok() {
+    se_play(SEID_SYS_OK);
+}
+void se_play_ok() {
+    se_play_sys_ok();
+}
+void se_play_sys_cancel() {
+    se_play(SEID_SYS_CANCEL);
+}
+void se_play_sys_err() {
+    se_play(SEID_SYS_ERR);
+}
+void se_play_takara() {
+    se_play(SEID_PF_TAKARA);
+}
+void se_play_agari() {
+    se_play(SEID_PF_AGARI);
+}
+void se_play_lvup() {
+    se_play(SEID_PF_LVUP);
+}
+void se_play_les_up() {
+    se_play(SEID_PF_LES_UP);
+}
+void se_play_noroi() {
+    se_play(SEID_PF_NOROI);
+}
+void se_play_kagi() {
+    se_play(SEID_PF_KAGI);
+}
+void se_play_kaifuku() {
+    se_play(SEID_PF_KAIFUKU);
+}
+void se_play_toru() {
+    se_play(SEID_TORU);
+}
+void se_play_oku() {
+    se_play(SEID_OKU);
+}
+void se_play_hanasu() {
+    se_play(SEID_HANASU);
+}
+void se_play_ma_ok() {
+    se_play(SEID_MA_OK);
+}
+void se_play_pow_up() {
+    se_play(SEID_PF_POW_UP);
+}

@@ -32,5 +32,9 @@ bool sound_pause_apply(const SoundPauseState& s, SoundPauseStep step, int32_t ha
     return false;
 }
 
-uint32_t sound_setting_u32(uint32_t offset) { return plat::rd_u32(sys_save, offset); }
-bool sound_setting_on(uint32_t offset) { return plat::rd_u8(sys_save, offset) != 0; }
+uint32_t sound_setting_u32(uint32_t offset) {
+    return plat::rd_u32(sys_save, offset);
+}
+bool sound_setting_on(uint32_t offset) {
+    return plat::rd_u8(sys_save, offset) != 0;
+}

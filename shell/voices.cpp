@@ -74,7 +74,9 @@ void voice_stop() {
     voice_ring = (voice_ring + 1) % kVoiceChannelCount;
 }
 
-int voice_is_finished() { return voice_last ? voice_last->finished : 1; }
+int voice_is_finished() {
+    return voice_last ? voice_last->finished : 1;
+}
 
 void voice_release_all() {
     for (VOICE_CHANNEL& ch : voice_channel) {

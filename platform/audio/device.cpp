@@ -67,9 +67,13 @@ void audio_close() {
     audio::mixer_stop();
 }
 
-bool audio_is_open() { return device != 0 || manual; }
+bool audio_is_open() {
+    return device != 0 || manual;
+}
 
-const char* audio_error() { return error_text.c_str(); }
+const char* audio_error() {
+    return error_text.c_str();
+}
 
 bool audio_caps(AudioCaps* out) {
     if (!audio_is_open()) return false;

@@ -14,7 +14,9 @@ bool hidden = false;
 bool ready = false;
 char last_error[512] = "";
 
-void fail(const std::string& text) { std::snprintf(last_error, sizeof(last_error), "%s", text.c_str()); }
+void fail(const std::string& text) {
+    std::snprintf(last_error, sizeof(last_error), "%s", text.c_str());
+}
 
 class Player final : public SoundPlayer {
 public:
@@ -74,7 +76,9 @@ bool lib_initialize() {
     return ready;
 }
 
-void lib_uninitialize() { ready = false; }
+void lib_uninitialize() {
+    ready = false;
+}
 
 SoundPlayer* lib_create_from_memory(const void* data, uint32_t size, int) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -109,15 +113,21 @@ SoundPlayer* lib_create_from_file(const char* path, uint32_t offset, uint32_t si
     return wrap(std::move(d));
 }
 
-void lib_get_last_error(char* text) { std::snprintf(text, 512, "%s", last_error); }
+void lib_get_last_error(char* text) {
+    std::snprintf(text, 512, "%s", last_error);
+}
 
 constexpr SoundLibrary library = {lib_initialize, lib_uninitialize, lib_create_from_file, lib_create_from_memory,
                                   lib_get_last_error};
 
 } // namespace
 
-const SoundLibrary* sound_library_load() { return hidden ? nullptr : &library; }
+const SoundLibrary* sound_library_load() {
+    return hidden ? nullptr : &library;
+}
 
-void sound_library_hide(bool h) { hidden = h; }
+void sound_library_hide(bool h) {
+    hidden = h;
+}
 
 } // namespace plat

@@ -113,7 +113,9 @@ std::mutex& mixer_lock() {
     return m;
 }
 
-bool mixer_running() { return running; }
+bool mixer_running() {
+    return running;
+}
 
 void mixer_start() {
     std::lock_guard g(mixer_lock());

@@ -67,8 +67,9 @@ size_t cb_read(void* out, size_t size, size_t count, void* user) {
 
 int cb_seek(void* user, ogg_int64_t offset, int whence) {
     auto* r = static_cast<ByteRange*>(user);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(r->pos)
-                                                               : static_cast<int64_t>(r->size);
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? static_cast<int64_t>(r->pos)
+                                        : static_cast<int64_t>(r->size);
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
     if ((offset > 0 && base > INT64_MAX - offset)) return -1;
     int64_t to = base + offset;
@@ -77,7 +78,9 @@ int cb_seek(void* user, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long cb_tell(void* user) { return static_cast<long>(static_cast<ByteRange*>(user)->pos); }
+long cb_tell(void* user) {
+    return static_cast<long>(static_cast<ByteRange*>(user)->pos);
+}
 
 class OggDecoder final : public Decoder {
 public:

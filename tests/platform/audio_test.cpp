@@ -143,7 +143,7 @@ TEST(WavParse, ChunkWalk) {
     Bytes non_pcm = wav;
     non_pcm[20] = 3; // IEEE float
     Bytes past_end = wav;
-    put_u32(past_end, 40, 0xFFFFFFF0u); // "data" runs past the image: cut to what is there
+    put_u32(past_end, 40, 0xFFFFFFF0u);          // "data" runs past the image: cut to what is there
     Bytes cut_short(wav.begin(), wav.end() - 3); // and not a whole frame at the end
     Bytes huge_chunk = wav_with_chunk(wav, 4);
     put_u32(huge_chunk, 40, 0x7FFFFFFFu); // the extra chunk claims 2 GB
@@ -156,9 +156,14 @@ TEST(WavParse, ChunkWalk) {
         const Bytes& data;
         bool ok;
     } const rows[] = {
-        {"plain", wav, true},           {"odd chunk before data", odd, true}, {"not PCM", non_pcm, false},
-        {"data past end", past_end, true}, {"cut inside a frame", cut_short, true}, {"chunk past end", huge_chunk, false},
-        {"data before fmt", no_fmt, false}, {"short fmt", short_fmt, false},
+        {"plain", wav, true},
+        {"odd chunk before data", odd, true},
+        {"not PCM", non_pcm, false},
+        {"data past end", past_end, true},
+        {"cut inside a frame", cut_short, true},
+        {"chunk past end", huge_chunk, false},
+        {"data before fmt", no_fmt, false},
+        {"short fmt", short_fmt, false},
     };
     for (const auto& r : rows) {
         plat::WavFormat f;

@@ -83,8 +83,8 @@ TEST_F(SoundLabels, TheSingleSlotIsReplacedAndClearsWhenItsSoundEnds) {
 
 TEST_F(SoundLabels, SystemPreloadsAreHeldForTheRunAndPlayWithoutLoading) {
     se_preload_sys();
-    const SE_ID order[] = {SEID_SYS_SEL, SEID_SYS_CANCEL, SEID_SYS_YAZI, SEID_SYS_PT_OK, SEID_MA_OK,
-                           SEID_MA_SEL,  SEID_MA_ERR,     SEID_MA_CANCEL, SEID_JT_KABE,  SEID_PF_ZAN};
+    const SE_ID order[] = {SEID_SYS_SEL, SEID_SYS_CANCEL, SEID_SYS_YAZI,  SEID_SYS_PT_OK, SEID_MA_OK,
+                           SEID_MA_SEL,  SEID_MA_ERR,     SEID_MA_CANCEL, SEID_JT_KABE,   SEID_PF_ZAN};
     for (int i = 0; i < 10; i++) {
         EXPECT_EQ(se_preload_table[i].used, 1);
         EXPECT_EQ(se_preload_table[i].id, order[i]);

@@ -158,8 +158,7 @@ TEST(SoundDevice, WithoutADeviceEverySoundCallDoesNothing) {
     GameSound::CheckCaps(&f);
     f.close();
     auto v = g.read("report.txt");
-    EXPECT_EQ(std::string(v.begin(), v.end()),
-              "■ DirectSoundデバイスの性能をチェック 0\r\n初期化に失敗しています\r\n");
+    EXPECT_EQ(std::string(v.begin(), v.end()), "■ DirectSoundデバイスの性能をチェック 0\r\n初期化に失敗しています\r\n");
     GameSound::Release();
 }
 

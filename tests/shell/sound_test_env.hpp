@@ -21,7 +21,8 @@ protected:
         for (uint32_t off : {OFF_SYS_SAVE_BGM_VOLUME, OFF_SYS_SAVE_VOICE_VOLUME, OFF_SYS_SAVE_SE_VOLUME}) {
             plat::wr_u32(sys_save, off, 10);
         }
-        for (uint32_t off : {OFF_SYS_SAVE_VOICE_ON, OFF_SYS_SAVE_BGM_ON, OFF_SYS_SAVE_SE_ON}) plat::wr_u8(sys_save, off, 1);
+        for (uint32_t off : {OFF_SYS_SAVE_VOICE_ON, OFF_SYS_SAVE_BGM_ON, OFF_SYS_SAVE_SE_ON})
+            plat::wr_u8(sys_save, off, 1);
         plat::wr_u8(sys_save, OFF_SYS_SAVE_RUN_INACTIVE, 0);
         engine_config.window_active = 1;
         ASSERT_TRUE(plat::audio_open_manual());

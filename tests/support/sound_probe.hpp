@@ -1,9 +1,9 @@
 // Measures on rendered 44,100 Hz stereo PCM: loudness and the pitch of a tone, so that tests can tell which sound
 // is heard and how loud.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 

@@ -16,7 +16,9 @@ void put_u32(std::vector<uint8_t>& v, uint32_t x) {
     put_u16(v, x & 0xFFFF);
     put_u16(v, x >> 16);
 }
-void put_id(std::vector<uint8_t>& v, const char* id) { v.insert(v.end(), id, id + 4); }
+void put_id(std::vector<uint8_t>& v, const char* id) {
+    v.insert(v.end(), id, id + 4);
+}
 
 void append_page(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -59,7 +61,9 @@ std::vector<uint8_t> wav_image(const std::vector<int16_t>& samples, uint32_t rat
     return v;
 }
 
-std::vector<uint8_t> tone_wav(const ToneSpec& s) { return wav_image(tone_samples(s), s.rate, s.channels); }
+std::vector<uint8_t> tone_wav(const ToneSpec& s) {
+    return wav_image(tone_samples(s), s.rate, s.channels);
+}
 
 std::vector<uint8_t> tone_ogg(const ToneSpec& s) {
     std::vector<int16_t> pcm = tone_samples(s);
