@@ -255,6 +255,37 @@ TEST(AudioDevice, DiskDriverRecordsTheMix) {
     EXPECT_NEAR(pitch(loud_part(pcm, 1000)), 1000, 40);
 }
 
+// The game thread makes, plays, changes and releases sounds while the device's thread mixes them.
+TEST(AudioDevice, GameThreadAndCallbackShareTheSources) {
+    TempGameFolder g;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", g.file("mix.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ASSERT_TRUE(plat::audio_open()) << plat::audio_error();
+    Bytes wav = tone_wav(kBeep);
+    Bytes ogg = tone_ogg({500, 200, 22050, 1, 0.5});
+    std::vector<plat::SoundPlayer*> live;
+    for (int i = 0; i < 600; i++) {
+        const Bytes& d = i % 3 ? wav : ogg;
+        if (plat::SoundPlayer* p = from_memory(d)) {
+            p->SetVolume(static_cast<float>(i % 101));
+            i % 2 ? p->PlayLoop() : p->Play();
+            live.push_back(p);
+        }
+        if (live.size() > 40 || i % 7 == 0) {
+            plat::SoundPlayer* p = live[static_cast<size_t>(i) % live.size()];
+            p->Pause();
+            p->IsPlaying();
+            p->Release();
+            live.erase(live.begin() + static_cast<long>(static_cast<size_t>(i) % live.size()));
+        }
+    }
+    for (auto* p : live) p->Release();
+    EXPECT_EQ(plat::audio_sources_in_use(), 0);
+    plat::audio_close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST(AudioDevice, NoDeviceMeansNoSources) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(plat::audio_open());

@@ -57,6 +57,9 @@ TEST_P(SoundObjects, WavFromMemoryPlaysIncludingOddChunksAndRefusesOtherFormats)
         EXPECT_EQ(VelaSound::CreateFromMemory(bad->data(), static_cast<uint32_t>(bad->size())), -1);
     }
     EXPECT_EQ(objects_in_use(), 0);
+    if (!GetParam()) {
+        EXPECT_NE(log_text(folder).find("Ayameインターフェースの確保に失敗しました\n"), std::string::npos);
+    }
 }
 
 TEST_P(SoundObjects, PauseTwiceResumesWhereItStoppedAndVolumeFollowsTheCurve) {
