@@ -41,7 +41,7 @@ void on_key(const SDL_KeyboardEvent& key) {
     int sc = key.keysym.scancode;
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
     if (key.state == SDL_PRESSED) {
-        scan_of_pressed[sc] = scan_of_key(sc);
+        scan_of_pressed[sc] = scan_of_key(key.keysym.sym, sc);
         vk_of_pressed[sc] = vk_of_key(key.keysym.sym, sc);
     } else {
         scan_of_pressed[sc] = 0;

@@ -90,6 +90,11 @@ inline constexpr KeyPair kScanFromSdl[] = {
     {SDL_SCANCODE_MEDIASELECT, 0xED},
 };
 
+// On a Japanese layout the keyboard device names a few keys by their character rather than their position.
+inline constexpr KeyPair kScanFromChar[] = {
+    {SDLK_CARET, 0x90}, {SDLK_AT, 0x91}, {SDLK_COLON, 0x92}, {SDLK_UNDERSCORE, 0x93},
+};
+
 // Keys whose SDL key code is a character (the layout's meaning) to the virtual-key code.
 inline constexpr KeyPair kVkFromChar[] = {
     {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},        {SDLK_RETURN, 0x0D},     {SDLK_ESCAPE, 0x1B},
@@ -168,6 +173,7 @@ constexpr std::array<uint8_t, N> key_table(const KeyPair (&pairs)[M]) {
 }
 
 inline constexpr auto kScanOfSdl = key_table<SDL_NUM_SCANCODES>(kScanFromSdl);
+inline constexpr auto kScanOfChar = key_table<128>(kScanFromChar);
 inline constexpr auto kVkOfChar = key_table<128>(kVkFromChar);
 inline constexpr auto kVkOfScan = key_table<SDL_NUM_SCANCODES>(kVkFromScan);
 
@@ -179,7 +185,9 @@ constexpr uint8_t vk_of_key(int32_t keycode, int scancode) {
     return 0;
 }
 
-constexpr uint8_t scan_of_key(int scancode) {
+constexpr uint8_t scan_of_key(int32_t keycode, int scancode) {
+    if (keycode >= 0 && keycode < 128 && kScanOfChar[static_cast<size_t>(keycode)] != 0)
+        return kScanOfChar[static_cast<size_t>(keycode)];
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kScanOfSdl[static_cast<size_t>(scancode)] : 0;
 }
 
