@@ -16,7 +16,7 @@ uint8_t vk_state[256];
 // when the layout's meaning changed in between; 0 = up.
 uint8_t vk_of_pressed[SDL_NUM_SCANCODES];
 uint8_t scan_of_pressed[SDL_NUM_SCANCODES];
-bool mouse_down[6]; // indexed by the virtual key of the button: 1, 2, 4, 5
+bool mouse_down[7]; // indexed by the virtual key of the button: 1, 2, 4, 5, 6
 int32_t cursor_x, cursor_y;
 int32_t origin_x, origin_y;
 
