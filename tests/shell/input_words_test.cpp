@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -295,20 +296,25 @@ TEST_F(InputWords, ModifiersAndTheWheelJoinTheMouseWord) {
     key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
 }
 
+// The log's "first line of the run" lasts for the whole process, so the trace is written by a child process.
 TEST_F(InputWords, InputTraceWritesTheSixWordsWhileTheLogIsOn) {
     TempGameFolder folder;
-    plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 1);
-    plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 99);
-    frame();
-    key(SDL_SCANCODE_Z, SDLK_z, true);
-    frame();
-    plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
-    frame();
+    EXPECT_EXIT(
+        {
+            plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 1);
+            plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 99);
+            frame();
+            key(SDL_SCANCODE_Z, SDLK_z, true);
+            frame();
+            plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
+            frame();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
     auto bytes = folder.read("LOG.TXT");
     std::string log(bytes.begin(), bytes.end());
     EXPECT_EQ(log, "00000000 00000000 00000000: 00000000 00000000 00000000\n"
                    "00000000 00010000 00000000: 00000000 00000000 00000000\n");
-    plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 0);
 }
 
 TEST_F(InputWords, WithoutAJoystickServiceTheKeyboardStillDrivesRecordZero) {
