@@ -160,7 +160,8 @@ void scene_update() {
     case 12:
     case 13:
         event_reset();
-        [[fallthrough]];
+        scene_state = 14;
+        break;
     case 14:
         save_mode_set(kGameModeMain);
         cgmode_init();
