@@ -3,7 +3,15 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "pending/call_record.hpp"
 
-void btl_log_used_clear() { stand_in_record("btl_log_used_clear"); }
-void btl_banner_release() { stand_in_record("btl_banner_release"); }
-void btl_maou_banner_release() { stand_in_record("btl_maou_banner_release"); }
-void bouei_banner_release() { stand_in_record("bouei_banner_release"); }
+void btl_log_used_clear() {
+    stand_in_record("btl_log_used_clear");
+}
+void btl_banner_release() {
+    stand_in_record("btl_banner_release");
+}
+void btl_maou_banner_release() {
+    stand_in_record("btl_maou_banner_release");
+}
+void bouei_banner_release() {
+    stand_in_record("bouei_banner_release");
+}

@@ -5,7 +5,9 @@ std::vector<std::string>& stand_in_calls() {
     return calls;
 }
 
-void stand_in_record(const char* name) { stand_in_calls().emplace_back(name); }
+void stand_in_record(const char* name) {
+    stand_in_calls().emplace_back(name);
+}
 
 StandInScript& stand_in_script() {
     static StandInScript script;

@@ -2,5 +2,9 @@
 #include "editor/mapedit.hpp"
 #include "pending/call_record.hpp"
 
-void mapedit_init() { stand_in_record("mapedit_init"); }
-void mapedit_loop() { stand_in_record("mapedit_loop"); }
+void mapedit_init() {
+    stand_in_record("mapedit_init");
+}
+void mapedit_loop() {
+    stand_in_record("mapedit_loop");
+}

@@ -8,7 +8,9 @@ int32_t game_quit_req = 0;
 int32_t mouse_wheel_total = 0;
 uint8_t mouse_dblclick[3] = {};
 
-int32_t frame_step() { return 16; }
+int32_t frame_step() {
+    return 16;
+}
 
 // A plain counter until the game's generator exists.
 uint16_t rnd_get() {

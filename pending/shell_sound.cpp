@@ -2,6 +2,12 @@
 #include "pending/call_record.hpp"
 #include "shell/sound.hpp"
 
-void bgm_stop() { stand_in_record("bgm_stop"); }
-void bgm_request(int32_t) { stand_in_record("bgm_request"); }
-void voice_stop() { stand_in_record("voice_stop"); }
+void bgm_stop() {
+    stand_in_record("bgm_stop");
+}
+void bgm_request(int32_t) {
+    stand_in_record("bgm_request");
+}
+void voice_stop() {
+    stand_in_record("voice_stop");
+}

@@ -34,7 +34,7 @@ struct JoyState {
 static_assert(sizeof(JoyState) == 168);
 
 struct JoyInfo {
-    char name[260];  // UTF-8
+    char name[260];  // CP932
     int32_t axes;    // axes reported, sliders included
     int32_t buttons; // at most 48 are read
     int32_t povs;    // at most 4 are read

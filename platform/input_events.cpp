@@ -85,8 +85,12 @@ void input_on_event(const void* sdl_event) {
     }
 }
 
-const uint8_t* input_scan_state() { return scan_state; }
-const uint8_t* input_vk_state() { return vk_state; }
+const uint8_t* input_scan_state() {
+    return scan_state;
+}
+const uint8_t* input_vk_state() {
+    return vk_state;
+}
 
 void input_cursor(int32_t* x, int32_t* y) {
     if (x) *x = cursor_x - origin_x;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/input.hpp"
+#include "platform/text.hpp"
 
 namespace plat {
 namespace {
@@ -20,19 +21,30 @@ SDL_Joystick* joy_of(int handle) {
     return open_joys[handle];
 }
 
-int32_t axis_value(SDL_Joystick* j, int axis) { return static_cast<int32_t>(SDL_JoystickGetAxis(j, axis)) + 32768; }
+int32_t axis_value(SDL_Joystick* j, int axis) {
+    return static_cast<int32_t>(SDL_JoystickGetAxis(j, axis)) + 32768;
+}
 
 uint32_t hat_angle(uint8_t hat) {
     switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return 0xFFFFFFFFu;
+    case SDL_HAT_UP:
+        return 0;
+    case SDL_HAT_RIGHTUP:
+        return 4500;
+    case SDL_HAT_RIGHT:
+        return 9000;
+    case SDL_HAT_RIGHTDOWN:
+        return 13500;
+    case SDL_HAT_DOWN:
+        return 18000;
+    case SDL_HAT_LEFTDOWN:
+        return 22500;
+    case SDL_HAT_LEFT:
+        return 27000;
+    case SDL_HAT_LEFTUP:
+        return 31500;
+    default:
+        return 0xFFFFFFFFu;
     }
 }
 
@@ -81,7 +93,7 @@ bool joy_info(int handle, JoyInfo* info) {
     if (!j || !info) return false;
     std::memset(info, 0, sizeof(*info));
     const char* name = SDL_JoystickName(j);
-    std::snprintf(info->name, sizeof(info->name), "%s", name ? name : "");
+    std::snprintf(info->name, sizeof(info->name), "%s", utf8_to_cp932(name ? name : "").c_str());
     info->axes = SDL_JoystickNumAxes(j);
     info->buttons = SDL_JoystickNumButtons(j);
     info->povs = SDL_JoystickNumHats(j);
@@ -118,6 +130,8 @@ bool joy_read(int handle, JoyState* state) {
     return true;
 }
 
-void joy_refuse_start_for_test(bool refuse) { refuse_start = refuse; }
+void joy_refuse_start_for_test(bool refuse) {
+    refuse_start = refuse;
+}
 
 } // namespace plat

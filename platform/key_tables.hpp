@@ -14,6 +14,7 @@ struct KeyPair {
     uint8_t to;
 };
 
+// clang-format off
 // SDL scancode (a USB usage position) to the keyboard device's scan code.
 inline constexpr KeyPair kScanFromSdl[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},       {SDL_SCANCODE_1, 0x02},
@@ -162,9 +163,10 @@ inline constexpr KeyPair kVkFromScan[] = {
     {SDL_SCANCODE_CALCULATOR, 0xB7},
 };
 
+// clang-format on
+
 // The pair lists above as tables indexed by the SDL code; 0 = no code.
-template <size_t N, size_t M>
-constexpr std::array<uint8_t, N> key_table(const KeyPair (&pairs)[M]) {
+template <size_t N, size_t M> constexpr std::array<uint8_t, N> key_table(const KeyPair (&pairs)[M]) {
     std::array<uint8_t, N> t{};
     for (const KeyPair& p : pairs)
         if (p.from >= 0 && static_cast<size_t>(p.from) < N && t[static_cast<size_t>(p.from)] == 0)

@@ -21,7 +21,7 @@ MOUSE_RECORD game_mouse;
 
 namespace {
 
-constexpr int32_t kDeadZone = 3275;     // 5 percent of the normalised range
+constexpr int32_t kDeadZone = 3275;        // 5 percent of the normalised range
 constexpr int32_t kStickThreshold = 32768; // half of full deflection
 
 // Both logs get every line of the service.
@@ -114,7 +114,9 @@ int32_t normalise_axis(int32_t raw, int32_t centre, int32_t half) {
     return static_cast<int32_t>(v);
 }
 
-uint64_t bit(int k) { return uint64_t{1} << k; }
+uint64_t bit(int k) {
+    return uint64_t{1} << k;
+}
 
 // Below minus half deflection sets `low`, above half deflection sets `high`.
 uint64_t stick_bits(int32_t v, int low, int high) {
@@ -140,15 +142,24 @@ uint64_t second_stick(const PAD_RECORD& r) {
 
 uint64_t pov_bits(uint32_t degrees) {
     switch (static_cast<int32_t>(degrees)) {
-    case 0: return bit(0);
-    case 45: return bit(0) | bit(3);
-    case 90: return bit(3);
-    case 135: return bit(1) | bit(3);
-    case 180: return bit(1);
-    case 225: return bit(1) | bit(2);
-    case 270: return bit(2);
-    case 315: return bit(0) | bit(2);
-    default: return 0;
+    case 0:
+        return bit(0);
+    case 45:
+        return bit(0) | bit(3);
+    case 90:
+        return bit(3);
+    case 135:
+        return bit(1) | bit(3);
+    case 180:
+        return bit(1);
+    case 225:
+        return bit(1) | bit(2);
+    case 270:
+        return bit(2);
+    case 315:
+        return bit(0) | bit(2);
+    default:
+        return 0;
     }
 }
 
@@ -168,7 +179,9 @@ uint64_t device_bits(const PAD_RECORD& r) {
     return cur;
 }
 
-bool key_down(int32_t scan) { return scan > 0 && scan < 256 && kbd_state[scan]; }
+bool key_down(int32_t scan) {
+    return scan > 0 && scan < 256 && kbd_state[scan];
+}
 
 uint64_t keyboard_bits(const PAD_RECORD& r) {
     uint64_t cur = 0;
@@ -189,13 +202,17 @@ void update_repeat(PAD_RECORD& r) {
             i = pad_repeat_interval;
         }
         int32_t& n = r.rep_count[k];
-        if (n == 0) r.rep |= bit(k);
-        else if (i > 0 && n > d && n % i == 0) r.rep |= bit(k); // no interval: no repeat after the first
+        if (n == 0)
+            r.rep |= bit(k);
+        else if (i > 0 && n > d && n % i == 0)
+            r.rep |= bit(k); // no interval: no repeat after the first
         n++;
     }
 }
 
-uint8_t edge_of(uint8_t was, uint8_t now) { return now ? (was ? 3 : 2) : (was ? 1 : 0); }
+uint8_t edge_of(uint8_t was, uint8_t now) {
+    return now ? (was ? 3 : 2) : (was ? 1 : 0);
+}
 
 } // namespace
 

@@ -16,7 +16,7 @@ constexpr int kPadStick1Up = 44; // 44..47 first stick up, down, left, right
 constexpr int kPadStick2Up = 48; // 48..51 second stick up, down, left, right
 
 struct PAD_RECORD {
-    plat::JoyState state; // normalised after each read
+    plat::JoyState state;   // normalised after each read
     int32_t axis_centre[6]; // X, Y, Z, Rx, Ry, Rz
     int32_t axis_half[6];
     int32_t device; // joystick handle + 1; 0 = no device
@@ -38,19 +38,19 @@ struct MOUSE_RECORD {
     int32_t x, y; // client pixels
     int32_t wheel;
     int32_t move_x, move_y;
-    uint8_t left, right, middle;     // 1 = down
-    uint8_t dblclick[3];             // left, right, middle, taken over from the window procedure
-    uint8_t edge[3];                 // 0 up, 1 just released, 2 just pressed, 3 held
+    uint8_t left, right, middle; // 1 = down
+    uint8_t dblclick[3];         // left, right, middle, taken over from the window procedure
+    uint8_t edge[3];             // 0 up, 1 just released, 2 just pressed, 3 held
 };
 
-extern PAD_RECORD* pad_table;       // kPadRecords records while the service runs
-extern int32_t pad_limit;           // joystick positions the system reports, at most 16
-extern int32_t pad_found;           // joysticks set up
-extern int32_t pad_process_count;   // records that UpdatePads processes
-extern int32_t pad_repeat_delay;    // default repeat delay and interval, in frames
+extern PAD_RECORD* pad_table;     // kPadRecords records while the service runs
+extern int32_t pad_limit;         // joystick positions the system reports, at most 16
+extern int32_t pad_found;         // joysticks set up
+extern int32_t pad_process_count; // records that UpdatePads processes
+extern int32_t pad_repeat_delay;  // default repeat delay and interval, in frames
 extern int32_t pad_repeat_interval;
-extern uint8_t pad_kbd_enable;      // the keyboard acts as a controller
-extern uint8_t kbd_state[256];      // one byte per scan code, 1 = down
+extern uint8_t pad_kbd_enable; // the keyboard acts as a controller
+extern uint8_t kbd_state[256]; // one byte per scan code, 1 = down
 extern MOUSE_RECORD game_mouse;
 
 class GameInput {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kOpeningEvent = 51;
 constexpr uint32_t kNameBytes = 32;
-constexpr uint32_t kSysParaHeroName = 4;  // entry 0 of the story characters' names
+constexpr uint32_t kSysParaHeroName = 4; // entry 0 of the story characters' names
 constexpr uint32_t kUnitName = 16;
 
 // A new game: the hero's name goes into the world record and from there into the system file's name table.
@@ -36,7 +36,9 @@ void store_hero_name() {
 
 } // namespace
 
-void ingame_req_reset() { ingame_state = 14; }
+void ingame_req_reset() {
+    ingame_state = 14;
+}
 
 void ingame_reset_all() {
     tutorial_close();

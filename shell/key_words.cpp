@@ -67,7 +67,8 @@ constexpr uint8_t kButtonScans[4] = {0x2C, 0x2D, 0x2E, 0x2F};
 constexpr uint8_t kHighScans[8] = {0x1C, 0x01, 0x0F, 0x9C, 0x48, 0x50, 0x4B, 0x4D};
 
 // Pad bits 20..27 in the game word.
-constexpr uint32_t kHighPadGameBits[8] = {KEY_ENTER, KEY_ESC, KEY_TAB, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+constexpr uint32_t kHighPadGameBits[8] = {KEY_ENTER, KEY_ESC,  KEY_TAB,  KEY_ENTER,
+                                          KEY_UP,    KEY_DOWN, KEY_LEFT, KEY_RIGHT};
 
 // A repeat that starts on the first frame, again 11 frames later, then every 4 frames (mouse and function word).
 struct WordRepeat {
@@ -133,7 +134,9 @@ uint32_t game_word(uint64_t pad, const int32_t fbits[8]) {
     return w;
 }
 
-bool vk_down(const uint8_t* vk, uint8_t code) { return (vk[code] & 0x80) != 0; }
+bool vk_down(const uint8_t* vk, uint8_t code) {
+    return (vk[code] & 0x80) != 0;
+}
 
 void learn_key(const uint8_t* vk) {
     for (int code = 0; code < 256; code++) {
@@ -177,7 +180,9 @@ void mouse_position() {
 
 } // namespace
 
-uint8_t key_vk_to_scan(uint8_t vk) { return kVkToScan.v[vk]; }
+uint8_t key_vk_to_scan(uint8_t vk) {
+    return kVkToScan.v[vk];
+}
 
 void key_map_apply() {
     if (!pad_table) return;
@@ -274,8 +279,10 @@ void key_update() {
     key_fn_trg = word_repeat(fn_repeat, f, &key_fn_rep);
 
     constexpr uint32_t kKeyUse = 0x3800 | 0x00FF0000 | 0xF0000000 | 0xF;
-    if (f || (key_hold & kKeyUse)) key_kbd_mode = 1;
-    else if (key_hold & (KEY_LBUTTON | KEY_RBUTTON | KEY_MOUSE_MOVE)) key_kbd_mode = 0;
+    if (f || (key_hold & kKeyUse))
+        key_kbd_mode = 1;
+    else if (key_hold & (KEY_LBUTTON | KEY_RBUTTON | KEY_MOUSE_MOVE))
+        key_kbd_mode = 0;
 
     if (plat::rd_u32(sys_save, OFF_SYS_SAVE_LOG_ON) && plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE))
         log_txt_printf("%08x %08x %08x: %08x %08x %08x\n", key_hold, key_trg, key_rep, key_fn, key_fn_trg, key_fn_rep);

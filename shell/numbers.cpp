@@ -7,7 +7,9 @@ int64_t add_cap64(int64_t a, int64_t b) {
     return (s < 0 || s > SAT_CAP) ? SAT_CAP : s;
 }
 
-int64_t cap64(int64_t v) { return v > SAT_CAP ? SAT_CAP : v; }
+int64_t cap64(int64_t v) {
+    return v > SAT_CAP ? SAT_CAP : v;
+}
 
 int32_t digits_i64(int64_t v) {
     // The magnitude is taken unsigned so that the most negative value has one too.
@@ -20,4 +22,6 @@ int32_t digits_i64(int64_t v) {
     return v < 0 ? n + 1 : n;
 }
 
-int32_t digit_count(int32_t v) { return digits_i64(v); }
+int32_t digit_count(int32_t v) {
+    return digits_i64(v);
+}

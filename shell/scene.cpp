@@ -89,16 +89,26 @@ void frame_tail() {
 
 } // namespace
 
-void scene_req_boot() { scene_state = 0; }
+void scene_req_boot() {
+    scene_state = 0;
+}
 void scene_req_title() {
     scene_state = 10;
     hit_disable_all();
 }
-void scene_req_idle() { scene_state = 30; }
+void scene_req_idle() {
+    scene_state = 30;
+}
 
-int32_t scene_fade_req(int32_t next) { return fade_start(1, next); }
-int32_t scene_fade_req2(int32_t next) { return fade_start(2, next); }
-bool scene_fade_done() { return fade_work.finished != 0; }
+int32_t scene_fade_req(int32_t next) {
+    return fade_start(1, next);
+}
+int32_t scene_fade_req2(int32_t next) {
+    return fade_start(2, next);
+}
+bool scene_fade_done() {
+    return fade_work.finished != 0;
+}
 
 void logo_init() {
     logo_tex = tex_load("CID_LOGO");

@@ -22,4 +22,4 @@ constexpr uint32_t OFF_SYS_SAVE_KEY_KBD_SET = 35997; // u8
 constexpr uint32_t OFF_SYS_SAVE_PAD_OFF = 35998;     // u8: non-zero = controllers are not read
 constexpr uint32_t OFF_SYS_SAVE_INPUT_TRACE = 35999; // u8: with the log on, the input words are logged per frame
 constexpr uint32_t OFF_SYS_SAVE_ALL_SLOTS_SCANNED = 36193; // u8: 1 once slots 1-99 were merged
-constexpr uint32_t OFF_SYS_SAVE_NAME_TABLE = 2656;   // 50 x 32 bytes of Shift-JIS names, the hero first
+constexpr uint32_t OFF_SYS_SAVE_NAME_TABLE = 2656;         // 50 x 32 bytes of Shift-JIS names, the hero first

@@ -36,10 +36,14 @@ struct KeyCase {
 
 TEST(InputEvents, KeysSetTheirScanCodeAndVirtualKeyUntilReleased) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_Z, SDLK_z, 0x2C, 0x5A},           {SDL_SCANCODE_RETURN, SDLK_RETURN, 0x1C, 0x0D},
-        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0x9C, 0x0D}, {SDL_SCANCODE_UP, SDLK_UP, 0xC8, 0x26},
-        {SDL_SCANCODE_KP_8, SDLK_KP_8, 0x48, 0x68},     {SDL_SCANCODE_F12, SDLK_F12, 0x58, 0x7B},
-        {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0xC9, 0x21}, {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0x01, 0x1B},
+        {SDL_SCANCODE_Z, SDLK_z, 0x2C, 0x5A},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0x1C, 0x0D},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0x9C, 0x0D},
+        {SDL_SCANCODE_UP, SDLK_UP, 0xC8, 0x26},
+        {SDL_SCANCODE_KP_8, SDLK_KP_8, 0x48, 0x68},
+        {SDL_SCANCODE_F12, SDLK_F12, 0x58, 0x7B},
+        {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0xC9, 0x21},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0x01, 0x1B},
         // A French layout: the key in the Q position means A.
         {SDL_SCANCODE_Q, SDLK_a, 0x10, 0x41},
         // A Japanese layout: the key in the [ position is @, which the keyboard device calls by its character.

@@ -88,12 +88,14 @@ TEST_F(InputWords, AKeyHeldFor45FramesTriggersOnceAndRepeatsOnSchedule) {
         // A button: its first hold frame, then after the 30-frame delay every 3 frames.
         {"Z", [](bool d) { key(SDL_SCANCODE_Z, SDLK_z, d); }, 0x10000, false, {2, 35, 38, 41, 44}},
         // A direction: delay 20.
-        {"Up", [](bool d) { key(SDL_SCANCODE_UP, SDLK_UP, d); }, KEY_UP, false,
-         {2, 23, 26, 29, 32, 35, 38, 41, 44}},
+        {"Up", [](bool d) { key(SDL_SCANCODE_UP, SDLK_UP, d); }, KEY_UP, false, {2, 23, 26, 29, 32, 35, 38, 41, 44}},
         // The keypad's directions are pad bits of their own, which keep the default delay of 30.
         {"keypad 4", [](bool d) { key(SDL_SCANCODE_KP_4, SDLK_KP_4, d); }, KEY_LEFT, false, {2, 35, 38, 41, 44}},
         // The mouse word: the first frame, 11 frames later, then every 4.
-        {"left button", [](bool d) { button(SDL_BUTTON_LEFT, d); }, KEY_LBUTTON, true,
+        {"left button",
+         [](bool d) { button(SDL_BUTTON_LEFT, d); },
+         KEY_LBUTTON,
+         true,
          {1, 12, 16, 20, 24, 28, 32, 36, 40, 44}},
     };
     for (const HeldCase& c : cases) {
@@ -174,7 +176,8 @@ TEST_F(InputWords, FunctionWordFollowsTheConfiguredKeys) {
     key(SDL_SCANCODE_F1, SDLK_F1, false);
     key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, false);
 
-    uint8_t kbd[16] = {0x5A, 0x58, 0x43, 0x56, 0x46, 0x47, 0x48, 0x4A, 0x4B /* K */, 0x22, 0x51, 0x57, 0x45, 0x41, 0x53, 0x44};
+    uint8_t kbd[16] = {0x5A,         0x58, 0x43, 0x56, 0x46, 0x47, 0x48, 0x4A,
+                       0x4B /* K */, 0x22, 0x51, 0x57, 0x45, 0x41, 0x53, 0x44};
     std::memcpy(sys_save + OFF_SYS_SAVE_KEY_KBD, kbd, 16);
     plat::wr_u8(sys_save, OFF_SYS_SAVE_KEY_KBD_SET, 1);
     frame();
@@ -404,8 +407,8 @@ TEST_F(JoystickWords, DeadZoneAndThreshold) {
         int sdl;
         int32_t value;
         bool left;
-    } cases[] = {{3276, 0, false},         {3277, 3276, false},      {-3274, 0, false},
-                 {-3275, -3276, false},    {-32767, -32768, false},  {-32768, -32769, true}};
+    } cases[] = {{3276, 0, false},      {3277, 3276, false},     {-3274, 0, false},
+                 {-3275, -3276, false}, {-32767, -32768, false}, {-32768, -32769, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sdl);
         axis(0, c.sdl);

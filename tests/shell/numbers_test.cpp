@@ -12,8 +12,15 @@ TEST(Numbers, AddCap64SaturatesOnEveryOverflow) {
     const struct {
         int64_t a, b, sum;
     } cases[] = {
-        {SAT_CAP, 1, SAT_CAP}, {5, -10, SAT_CAP}, {1, 2, 3}, {SAT_CAP, 0, SAT_CAP}, {-5, 10, 5},
-        {SAT_CAP - 1, 1, SAT_CAP}, {INT64_MAX, 1, SAT_CAP}, {INT64_MIN, -1, SAT_CAP}, {0, 0, 0},
+        {SAT_CAP, 1, SAT_CAP},
+        {5, -10, SAT_CAP},
+        {1, 2, 3},
+        {SAT_CAP, 0, SAT_CAP},
+        {-5, 10, 5},
+        {SAT_CAP - 1, 1, SAT_CAP},
+        {INT64_MAX, 1, SAT_CAP},
+        {INT64_MIN, -1, SAT_CAP},
+        {0, 0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(add_cap64(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
@@ -29,8 +36,8 @@ TEST(Numbers, DigitCounts) {
     const struct {
         int64_t v;
         int32_t n;
-    } cases[] = {{0, 1}, {-1, 2}, {-5, 2}, {9, 1}, {10, 2}, {100, 3}, {INT32_MAX, 10}, {INT32_MIN, 11},
-                 {SAT_CAP, 16}, {INT64_MAX, 19}, {INT64_MIN, 20}};
+    } cases[] = {{0, 1},          {-1, 2},         {-5, 2},       {9, 1},          {10, 2},        {100, 3},
+                 {INT32_MAX, 10}, {INT32_MIN, 11}, {SAT_CAP, 16}, {INT64_MAX, 19}, {INT64_MIN, 20}};
     for (const auto& c : cases) {
         EXPECT_EQ(digits_i64(c.v), c.n) << c.v;
         if (c.v >= INT32_MIN && c.v <= INT32_MAX) EXPECT_EQ(digit_count(static_cast<int32_t>(c.v)), c.n) << c.v;

@@ -73,10 +73,10 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "savefile_reset",   "savefile_init",     "savefile_set_buffer",
-                        "save_bind",       "fileok_init",      "save_unbind",       "waku_init_all",
-                        "para_dat_load",   "mes_data_init",    "mes_queue_init",    "mes_window_create",
-                        "map_tables_init", "map_kiri_update",  "mes_queue_update",  "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "savefile_reset",  "savefile_init",    "savefile_set_buffer",
+                        "save_bind",       "fileok_init",     "save_unbind",      "waku_init_all",
+                        "para_dat_load",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
+                        "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     int logo_frames = 0;
     for (int i = 0; i < 300 && scene_state != 18; i++) {
@@ -101,11 +101,11 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
     EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                    "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset",
-                    "game_start_fix_para", "event_request", "save_game_started_set"}),
+                    "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
+                    "event_request", "save_game_started_set"}),
               (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                     "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset",
-                     "game_start_fix_para", "clock_stamp_now", "save_game_started_set", "event_request"}));
+                     "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
+                     "clock_stamp_now", "save_game_started_set", "event_request"}));
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
 }
 
@@ -200,8 +200,8 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     stand_in_script().mode_last_slot = 3;
     scene_state = 16;
     frame();
-    const Calls nine = {"save_slot_set 1", "save_slot_load 1", "sys_save_merge_seen", "save_slot_set 3",
-                        "save_slot_load 3", "sys_save_merge_seen", "save_system_write", "save_slot_set 3"};
+    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",    "sys_save_merge_seen", "save_slot_set 3",
+                        "save_slot_load 3", "sys_save_merge_seen", "save_system_write",   "save_slot_set 3"};
     Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
     EXPECT_EQ(got, nine);
     EXPECT_FALSE(called("save_slot_load 12"));
