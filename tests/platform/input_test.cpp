@@ -4,28 +4,10 @@
 #include "platform/input.hpp"
 #include "platform/input_events.hpp"
 #include "platform/key_tables.hpp"
+#include "sdl_events.hpp"
 #include "shell/key_words.hpp"
 
 namespace {
-
-void key(SDL_Scancode sc, SDL_Keycode sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.sym = sym;
-    plat::input_on_event(&e);
-}
-
-void button(int b, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.button = static_cast<Uint8>(b);
-    e.button.x = x;
-    e.button.y = y;
-    plat::input_on_event(&e);
-}
 
 struct KeyCase {
     SDL_Scancode sc;
@@ -52,10 +34,10 @@ TEST(InputEvents, KeysSetTheirScanCodeAndVirtualKeyUntilReleased) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.sc);
         plat::input_reset();
-        key(c.sc, c.sym, true);
+        push_key(c.sc, c.sym, true);
         EXPECT_EQ(plat::input_scan_state()[c.scan], 1);
         EXPECT_EQ(plat::input_vk_state()[c.vk], 0x80);
-        key(c.sc, c.sym, false);
+        push_key(c.sc, c.sym, false);
         EXPECT_EQ(plat::input_scan_state()[c.scan], 0);
         EXPECT_EQ(plat::input_vk_state()[c.vk], 0);
     }
@@ -63,15 +45,15 @@ TEST(InputEvents, KeysSetTheirScanCodeAndVirtualKeyUntilReleased) {
 
 TEST(InputEvents, EitherModifierHoldsTheSharedCode) {
     plat::input_reset();
-    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
-    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    push_key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
+    push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
     const uint8_t* vk = plat::input_vk_state();
     EXPECT_EQ(vk[0x10], 0x80);
     EXPECT_EQ(vk[0xA1], 0x80);
     EXPECT_EQ(vk[0x11], 0x80);
     EXPECT_EQ(vk[0x12], 0);
     EXPECT_EQ(plat::input_scan_state()[0x36], 1);
-    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
+    push_key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
     EXPECT_EQ(vk[0x10], 0);
     EXPECT_EQ(vk[0x11], 0x80);
 }
@@ -79,8 +61,8 @@ TEST(InputEvents, EitherModifierHoldsTheSharedCode) {
 TEST(InputEvents, MouseButtonsAndCursorInClientPixels) {
     plat::input_reset();
     plat::input_set_client_origin(0, 20);
-    button(SDL_BUTTON_LEFT, true, 100, 120);
-    button(SDL_BUTTON_MIDDLE, true, 100, 120);
+    push_button(SDL_BUTTON_LEFT, true, 100, 120);
+    push_button(SDL_BUTTON_MIDDLE, true, 100, 120);
     const uint8_t* vk = plat::input_vk_state();
     EXPECT_EQ(vk[0x01], 0x80);
     EXPECT_EQ(vk[0x04], 0x80);
@@ -89,15 +71,11 @@ TEST(InputEvents, MouseButtonsAndCursorInClientPixels) {
     plat::input_cursor(&x, &y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 100);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 5;
-    e.motion.y = 25;
-    plat::input_on_event(&e);
+    push_motion(5, 25);
     plat::input_cursor(&x, &y);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 5);
-    button(SDL_BUTTON_LEFT, false, 5, 25);
+    push_button(SDL_BUTTON_LEFT, false, 5, 25);
     EXPECT_EQ(vk[0x01], 0);
     EXPECT_EQ(vk[0x04], 0x80);
     plat::input_set_client_origin(0, 0);
@@ -106,8 +84,8 @@ TEST(InputEvents, MouseButtonsAndCursorInClientPixels) {
 
 TEST(InputEvents, LosingTheFocusReleasesEverything) {
     plat::input_reset();
-    key(SDL_SCANCODE_Z, SDLK_z, true);
-    button(SDL_BUTTON_RIGHT, true, 0, 0);
+    push_key(SDL_SCANCODE_Z, SDLK_z, true);
+    push_button(SDL_BUTTON_RIGHT, true, 0, 0);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;

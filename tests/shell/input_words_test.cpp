@@ -12,6 +12,7 @@
 #include "platform/input.hpp"
 #include "platform/input_events.hpp"
 #include "recorded_boxes.hpp"
+#include "sdl_events.hpp"
 #include "shell/boot.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/frame_loop.hpp"
@@ -20,31 +21,6 @@
 #include "shell/sys_save.hpp"
 
 namespace {
-
-void key(SDL_Scancode sc, SDL_Keycode sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.sym = sym;
-    plat::input_on_event(&e);
-}
-
-void button(int b, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.button = static_cast<Uint8>(b);
-    plat::input_on_event(&e);
-}
-
-void move_to(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    plat::input_on_event(&e);
-}
 
 // One frame as the loop runs it: the pump reads the devices, then the key words are built.
 void frame() {
@@ -62,7 +38,7 @@ protected:
         bar_width = bar_height = 0;
         mouse_wheel_total = 0;
         plat::input_reset();
-        move_to(0, 0);
+        push_motion(0, 0);
         plat::joy_refuse_start_for_test(true); // no joysticks unless a test attaches one
         ASSERT_TRUE(GameInput::Initialize());
         key_map_init();
@@ -86,14 +62,18 @@ struct HeldCase {
 TEST_F(InputWords, AKeyHeldFor45FramesTriggersOnceAndRepeatsOnSchedule) {
     const HeldCase cases[] = {
         // A button: its first hold frame, then after the 30-frame delay every 3 frames.
-        {"Z", [](bool d) { key(SDL_SCANCODE_Z, SDLK_z, d); }, 0x10000, false, {2, 35, 38, 41, 44}},
+        {"Z", [](bool d) { push_key(SDL_SCANCODE_Z, SDLK_z, d); }, 0x10000, false, {2, 35, 38, 41, 44}},
         // A direction: delay 20.
-        {"Up", [](bool d) { key(SDL_SCANCODE_UP, SDLK_UP, d); }, KEY_UP, false, {2, 23, 26, 29, 32, 35, 38, 41, 44}},
+        {"Up",
+         [](bool d) { push_key(SDL_SCANCODE_UP, SDLK_UP, d); },
+         KEY_UP,
+         false,
+         {2, 23, 26, 29, 32, 35, 38, 41, 44}},
         // The keypad's directions are pad bits of their own, which keep the default delay of 30.
-        {"keypad 4", [](bool d) { key(SDL_SCANCODE_KP_4, SDLK_KP_4, d); }, KEY_LEFT, false, {2, 35, 38, 41, 44}},
+        {"keypad 4", [](bool d) { push_key(SDL_SCANCODE_KP_4, SDLK_KP_4, d); }, KEY_LEFT, false, {2, 35, 38, 41, 44}},
         // The mouse word: the first frame, 11 frames later, then every 4.
         {"left button",
-         [](bool d) { button(SDL_BUTTON_LEFT, d); },
+         [](bool d) { push_button(SDL_BUTTON_LEFT, d); },
          KEY_LBUTTON,
          true,
          {1, 12, 16, 20, 24, 28, 32, 36, 40, 44}},
@@ -155,45 +135,45 @@ TEST_F(InputWords, ConfiguredKeysReplaceTheDefaults) {
         std::memcpy(sys_save + OFF_SYS_SAVE_KEY_KBD, c.kbd, 16);
         key_map_init();
         frame();
-        key(c.sc, c.sym, true);
+        push_key(c.sc, c.sym, true);
         frame();
         EXPECT_EQ(key_trg & 0xFF0000, c.word);
-        key(c.sc, c.sym, false);
+        push_key(c.sc, c.sym, false);
         frame();
     }
 }
 
 TEST_F(InputWords, FunctionWordFollowsTheConfiguredKeys) {
     frame();
-    key(SDL_SCANCODE_F1, SDLK_F1, true);
-    key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, true);
+    push_key(SDL_SCANCODE_F1, SDLK_F1, true);
+    push_key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, true);
     frame();
     EXPECT_EQ(key_fn, KEY_FN_F1 | 0x1);
     EXPECT_EQ(key_fn_trg, KEY_FN_F1 | 0x1);
     frame();
     EXPECT_EQ(key_fn_trg, 0u);
     EXPECT_EQ(key_fn, KEY_FN_F1 | 0x1);
-    key(SDL_SCANCODE_F1, SDLK_F1, false);
-    key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, false);
+    push_key(SDL_SCANCODE_F1, SDLK_F1, false);
+    push_key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, false);
 
     uint8_t kbd[16] = {0x5A,         0x58, 0x43, 0x56, 0x46, 0x47, 0x48, 0x4A,
                        0x4B /* K */, 0x22, 0x51, 0x57, 0x45, 0x41, 0x53, 0x44};
     std::memcpy(sys_save + OFF_SYS_SAVE_KEY_KBD, kbd, 16);
     plat::wr_u8(sys_save, OFF_SYS_SAVE_KEY_KBD_SET, 1);
     frame();
-    key(SDL_SCANCODE_K, SDLK_k, true);
+    push_key(SDL_SCANCODE_K, SDLK_k, true);
     frame();
     EXPECT_EQ(key_fn, 0x1u);
-    key(SDL_SCANCODE_K, SDLK_k, false);
+    push_key(SDL_SCANCODE_K, SDLK_k, false);
 }
 
 // The scene runs a frame or two after the window lost the focus without new key words: what triggered in the
 // last active frame must not trigger again.
 TEST_F(InputWords, InactiveFramesDoNotReplayTheLastTrigger) {
     frame();
-    key(SDL_SCANCODE_Z, SDLK_z, true);
-    key(SDL_SCANCODE_F2, SDLK_F2, true);
-    button(SDL_BUTTON_LEFT, true);
+    push_key(SDL_SCANCODE_Z, SDLK_z, true);
+    push_key(SDL_SCANCODE_F2, SDLK_F2, true);
+    push_button(SDL_BUTTON_LEFT, true);
     frame();
     ASSERT_NE(key_trg & 0x10200, 0u);
     ASSERT_NE(key_fn_trg, 0u);
@@ -214,18 +194,18 @@ TEST_F(InputWords, InactiveFramesDoNotReplayTheLastTrigger) {
 TEST_F(InputWords, LearningTakesTheFirstKeyButNeverEnter) {
     frame();
     key_kbd_learn_state = 1;
-    key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-    button(SDL_BUTTON_LEFT, true); // a mouse button has no keyboard code either
+    push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+    push_button(SDL_BUTTON_LEFT, true); // a mouse button has no keyboard code either
     frame();
     EXPECT_EQ(key_kbd_learn_state, 1);
-    key(SDL_SCANCODE_X, SDLK_x, true);
-    key(SDL_SCANCODE_C, SDLK_c, true);
+    push_key(SDL_SCANCODE_X, SDLK_x, true);
+    push_key(SDL_SCANCODE_C, SDLK_c, true);
     frame();
     EXPECT_EQ(key_kbd_learn_state, 2);
     EXPECT_EQ(key_kbd_learned, 0x43); // C comes before X in code order
 
     key_pad_learn_state = 1;
-    key(SDL_SCANCODE_V, SDLK_v, true); // pad bit 7
+    push_key(SDL_SCANCODE_V, SDLK_v, true); // pad bit 7
     frame();
     EXPECT_EQ(key_pad_learn_state, 2);
     EXPECT_EQ(key_pad_learned, 7);
@@ -234,17 +214,17 @@ TEST_F(InputWords, LearningTakesTheFirstKeyButNeverEnter) {
 TEST_F(InputWords, KeyboardModeFollowsTheLastDeviceUsed) {
     frame();
     key_kbd_mode = 1;
-    move_to(50, 60);
+    push_motion(50, 60);
     frame();
     EXPECT_EQ(key_kbd_mode, 0);
     frame();
     EXPECT_EQ(key_kbd_mode, 0); // nothing pressed: kept
-    key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
+    push_key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
     frame();
     EXPECT_EQ(key_kbd_mode, 0); // a pad bit is held from its second frame
     frame();
     EXPECT_EQ(key_kbd_mode, 1);
-    key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+    push_key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
     frame();
     EXPECT_EQ(key_kbd_mode, 1);
 }
@@ -273,7 +253,7 @@ TEST_F(InputWords, CursorBecomesLogicalScreenPixels) {
         plat::wr_i32(sys_save, OFF_SYS_SAVE_PICTURE_HEIGHT, c.picture_h);
         bar_width = c.bar_w;
         bar_height = c.bar_h;
-        move_to(c.cx, c.cy);
+        push_motion(c.cx, c.cy);
         frame();
         EXPECT_EQ(mouse_x, c.x);
         EXPECT_EQ(mouse_y, c.y);
@@ -285,8 +265,8 @@ TEST_F(InputWords, CursorBecomesLogicalScreenPixels) {
 
 TEST_F(InputWords, ModifiersAndTheWheelJoinTheMouseWord) {
     frame();
-    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
+    push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    push_key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
     mouse_wheel_total += 240;
     frame();
     EXPECT_EQ(key_trg & (KEY_CTRL | KEY_SHIFT | KEY_WHEEL_UP), KEY_CTRL | KEY_SHIFT | KEY_WHEEL_UP);
@@ -295,8 +275,8 @@ TEST_F(InputWords, ModifiersAndTheWheelJoinTheMouseWord) {
     frame();
     EXPECT_NE(key_hold & KEY_WHEEL_DOWN, 0u);
     EXPECT_EQ(mouse_wheel, mouse_wheel_total);
-    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
+    push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    push_key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
 }
 
 // The log's "first line of the run" lasts for the whole process, so the trace is written by a child process.
@@ -307,7 +287,7 @@ TEST_F(InputWords, InputTraceWritesTheSixWordsWhileTheLogIsOn) {
             plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 1);
             plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 99);
             frame();
-            key(SDL_SCANCODE_Z, SDLK_z, true);
+            push_key(SDL_SCANCODE_Z, SDLK_z, true);
             frame();
             plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
             frame();
@@ -328,7 +308,7 @@ TEST_F(InputWords, WithoutAJoystickServiceTheKeyboardStillDrivesRecordZero) {
     EXPECT_EQ(pad_found, 0);
     EXPECT_TRUE(boxes.boxes.empty());
     frame();
-    key(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
+    push_key(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
     frame();
     EXPECT_EQ(key_trg & 0xF, KEY_DOWN);
 }
@@ -348,7 +328,7 @@ protected:
         mouse_wheel_total = 0;
         engine_config.window_active = 1;
         plat::input_reset();
-        move_to(0, 0);
+        push_motion(0, 0);
         ASSERT_TRUE(GameInput::Initialize());
         key_map_init();
         ASSERT_EQ(pad_found, 1);
