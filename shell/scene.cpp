@@ -2,7 +2,10 @@
 
 #include "data/save.hpp"
 #include "editor/mapedit.hpp"
-#include "gfx/draw_pools.hpp"
+#include "gfx/fade.hpp"
+#include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
 #include "shell/file_routines.hpp"
@@ -113,7 +116,15 @@ bool scene_fade_done() {
 void logo_init() {
     logo_tex = tex_load("CID_LOGO");
     logo_spr = spr_create();
-    spr_show_picture(logo_spr, logo_tex, 0, 0, 67);
+    if (logo_spr) {
+        // The sprite's default blending serves a picture with alpha and one without alike.
+        logo_spr->visible = 1;
+        spr_set_texture(logo_spr, logo_tex);
+        spr_fit_texture(logo_spr);
+        logo_spr->x = 0;
+        logo_spr->y = 0;
+        logo_spr->priority = 67;
+    }
     entryfree_add(logo_release);
     logo_count = 30;
 }

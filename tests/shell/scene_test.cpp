@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game_folder.hpp"
-#include "gfx/draw_pools.hpp"
+#include "gfx/fade.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
@@ -86,8 +86,10 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
-    EXPECT_TRUE(called("tex_load"));
+    EXPECT_EQ(only({"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}),
+              (Calls{"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}));
     EXPECT_TRUE(called("tex_release"));
+    EXPECT_TRUE(called("spr_release"));
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
 }
