@@ -217,6 +217,7 @@ uint8_t edge_of(uint8_t was, uint8_t now) {
 } // namespace
 
 bool GameInput::Initialize() {
+    if (pad_table) return true; // already running
     {
         plat::LockGuard guard(heap_lock());
         pad_table = static_cast<PAD_RECORD*>(EngineAlloc(sizeof(PAD_RECORD) * kPadRecords));
