@@ -1,0 +1,13 @@
+// Stand-ins for music and voices: silent; each records its call.
+#include "pending/call_record.hpp"
+#include "shell/sound.hpp"
+
+void bgm_stop() {
+    stand_in_record("bgm_stop");
+}
+void bgm_request(int32_t) {
+    stand_in_record("bgm_request");
+}
+void voice_stop() {
+    stand_in_record("voice_stop");
+}
