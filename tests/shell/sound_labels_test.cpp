@@ -90,6 +90,7 @@ TEST_F(SoundLabels, SystemPreloadsAreHeldForTheRunAndPlayWithoutLoading) {
         EXPECT_EQ(se_preload_table[i].id, order[i]);
         EXPECT_EQ(se_preload_table[i].size, cls_filectrl_size(se_id_label[order[i]]));
     }
+    se_preload(SEID_SYS_OK, "SEID_NOT_IN_ANY_ARCHIVE"); // a missing label preloads nothing
     EXPECT_EQ(se_preload_table[10].used, 0);
     se_play(SEID_SYS_SEL);
     EXPECT_EQ(se_slot[0].data, nullptr); // played from the preload

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "pack_bytes.hpp"
 #include "platform/audio.hpp"
 #include "sound_probe.hpp"
 #include "sound_test_env.hpp"
@@ -108,6 +109,21 @@ TEST_P(SoundObjects, FileSoundStreamsWithTheLibraryAndNeedsWavWithout) {
     EXPECT_EQ(VelaSound::CreateFromFile("bgm\\missing.ogg"), -1);
     EXPECT_NE(log_text(folder).find("ファイル読み込みに失敗しました\n"), std::string::npos);
     EXPECT_EQ(sound_object(-1), nullptr);
+}
+
+// A music file packed in an engine pack streams from its place inside the pack.
+TEST_F(SoundTest, AFileSoundIsFoundInsideAPack) {
+    Bytes ogg = tone_ogg({700, 250, 44100, 2, 0.5});
+    folder.write("MUSIC.PAK", make_pack({{"README.TXT", Bytes(5000, 'r')}, {"BGM\\QX_SIRO.OGG", ogg}}));
+    ASSERT_TRUE(PackOpen("MUSIC.PAK"));
+    int h = VelaSound::CreateFromFile("bgm\\qx_siro.ogg");
+    PackCloseAll();
+    ASSERT_GE(h, 0);
+    VelaSound::Play(h);
+    auto pcm = render_frames(20000);
+    EXPECT_NEAR(static_cast<double>(loud_span(pcm, 2000)), 11025, 600);
+    EXPECT_NEAR(pitch(loud_part(pcm, 2000)), 700, 30);
+    VelaSound::Release(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryAndBuffers, SoundObjects, ::testing::Values(false, true));
