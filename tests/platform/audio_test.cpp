@@ -47,11 +47,16 @@ Bytes wav_with_chunk(const Bytes& wav, uint32_t extra) {
 
 const ToneSpec kBeep{1000, 100, 44100, 2, 0.5}; // 4,410 frames
 
-TEST(AudioMixer, OneShotToneIsHeardForItsLengthAndThenStops) {
+// A player of the beep on a mixer rendered by hand.
+class Beep : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(p, nullptr); }
     ManualMixer m;
     Bytes wav = tone_wav(kBeep);
     plat::SoundPlayer* p = from_memory(wav);
-    ASSERT_NE(p, nullptr);
+};
+
+TEST_F(Beep, OneShotToneIsHeardForItsLengthAndThenStops) {
     p->Play();
     EXPECT_EQ(p->IsPlaying(), 1);
     auto pcm = render_frames(8000);
@@ -63,11 +68,7 @@ TEST(AudioMixer, OneShotToneIsHeardForItsLengthAndThenStops) {
     EXPECT_EQ(plat::audio_sources_in_use(), 0);
 }
 
-TEST(AudioMixer, LoopPauseStopAndVolume) {
-    ManualMixer m;
-    Bytes wav = tone_wav(kBeep);
-    plat::SoundPlayer* p = from_memory(wav);
-    ASSERT_NE(p, nullptr);
+TEST_F(Beep, LoopPauseStopAndVolume) {
     p->PlayLoop();
     EXPECT_GT(peak(render_frames(20000)), 15000); // four and a half times its length, still sounding
     EXPECT_EQ(p->IsPlaying(), 1);
@@ -90,10 +91,7 @@ TEST(AudioMixer, LoopPauseStopAndVolume) {
     p->Release();
 }
 
-TEST(AudioMixer, PlayThenPlayLoopIsOneUnbrokenSound) {
-    ManualMixer m;
-    Bytes wav = tone_wav(kBeep);
-    plat::SoundPlayer* p = from_memory(wav);
+TEST_F(Beep, PlayThenPlayLoopIsOneUnbrokenSound) {
     p->Play();
     render_frames(2000);
     p->PlayLoop();
