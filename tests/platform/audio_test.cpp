@@ -2,6 +2,7 @@
 // through SDL's disk driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -145,8 +146,8 @@ TEST(WavParse, ChunkWalk) {
     Bytes cut_short(wav.begin(), wav.end() - 3); // and not a whole frame at the end
     Bytes huge_chunk = wav_with_chunk(wav, 4);
     put_u32(huge_chunk, 40, 0x7FFFFFFFu); // the extra chunk claims 2 GB
-    Bytes no_fmt = Bytes(wav.begin(), wav.begin() + 12);
-    no_fmt.insert(no_fmt.end(), wav.begin() + 36, wav.end());
+    Bytes no_fmt = wav; // "fmt " taken out
+    no_fmt.erase(no_fmt.begin() + 12, no_fmt.begin() + 36);
     Bytes short_fmt = wav;
     put_u32(short_fmt, 16, 14);
     struct {
@@ -210,9 +211,9 @@ TEST(AudioLibrary, StreamsOnlyItsRegionOfAFile) {
     TempGameFolder g;
     ManualMixer m;
     Bytes ogg = tone_ogg({600, 250, 44100, 2, 0.5});
-    Bytes file(1000, 0x77);
-    file.insert(file.end(), ogg.begin(), ogg.end());
-    file.insert(file.end(), 3000, 0x33);
+    Bytes file(1000 + ogg.size() + 3000, 0x33); // other data before and behind the region
+    std::fill(file.begin(), file.begin() + 1000, 0x77);
+    std::copy(ogg.begin(), ogg.end(), file.begin() + 1000);
     g.write("BGM/PACKED.DAT", file);
     const plat::SoundLibrary* lib = plat::sound_library_load();
     lib->initialize();

@@ -17,7 +17,7 @@ void put_u32(std::vector<uint8_t>& v, uint32_t x) {
     put_u16(v, x >> 16);
 }
 void put_id(std::vector<uint8_t>& v, const char* id) {
-    v.insert(v.end(), id, id + 4);
+    for (int i = 0; i < 4; i++) v.push_back(static_cast<uint8_t>(id[i]));
 }
 
 void append_page(std::vector<uint8_t>& out, const ogg_page& page) {
