@@ -54,9 +54,15 @@ void expand(benchmark::State& state, const Bytes& data) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 
-void BM_ExpandScreenLiterals(benchmark::State& state) { expand(state, colour_picture(1280, 720, false)); }
-void BM_ExpandScreenRuns(benchmark::State& state) { expand(state, colour_picture(1280, 720, true)); }
-void BM_ExpandPalette512(benchmark::State& state) { expand(state, palette_picture(512, 512)); }
+void BM_ExpandScreenLiterals(benchmark::State& state) {
+    expand(state, colour_picture(1280, 720, false));
+}
+void BM_ExpandScreenRuns(benchmark::State& state) {
+    expand(state, colour_picture(1280, 720, true));
+}
+void BM_ExpandPalette512(benchmark::State& state) {
+    expand(state, palette_picture(512, 512));
+}
 
 } // namespace
 

@@ -23,7 +23,9 @@ void CMatrix::set_pointer() {
     matrix = storage + ((16 - (p & 15)) & 15) / sizeof(float);
 }
 
-CMatrix::CMatrix() : storage{} { set_pointer(); }
+CMatrix::CMatrix() : storage{} {
+    set_pointer();
+}
 
 CMatrix::CMatrix(const CMatrix& other) : storage{} {
     set_pointer();
@@ -56,10 +58,22 @@ void CMatrix::Rotation(int32_t ax, int32_t ay, int32_t az) {
     float z = cx * cy * sz - sx * sy * cz;
     float w = cx * cy * cz + sx * sy * sz;
     const float rows[16] = {
-        1 - 2 * (y * y + z * z), 2 * (x * y - w * z),     2 * (x * z + w * y),     0,
-        2 * (x * y + w * z),     1 - 2 * (x * x + z * z), 2 * (y * z - w * x),     0,
-        2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y), 0,
-        0,                       0,                       0,                       1,
+        1 - 2 * (y * y + z * z),
+        2 * (x * y - w * z),
+        2 * (x * z + w * y),
+        0,
+        2 * (x * y + w * z),
+        1 - 2 * (x * x + z * z),
+        2 * (y * z - w * x),
+        0,
+        2 * (x * z - w * y),
+        2 * (y * z + w * x),
+        1 - 2 * (x * x + y * y),
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     std::memcpy(matrix, rows, sizeof(rows));
 }
@@ -85,7 +99,8 @@ void CMatrix::Decompose(float* translation, float* scale, CMatrix* rotation) con
         copy.at(3, i) = 0.0f;
     }
     for (int i = 0; i < 3; i++) {
-        float len = std::sqrt(copy.at(i, 0) * copy.at(i, 0) + copy.at(i, 1) * copy.at(i, 1) + copy.at(i, 2) * copy.at(i, 2));
+        float len =
+            std::sqrt(copy.at(i, 0) * copy.at(i, 0) + copy.at(i, 1) * copy.at(i, 1) + copy.at(i, 2) * copy.at(i, 2));
         scale[i] = len > 0.0f ? 1.0f / len : 0.0f;
     }
     CMatrix diag;

@@ -1,22 +1,11 @@
 // Reference counts, names, the intrusive list and the managers' life cycle of the engine objects.
 #include "gfx/object_model.hpp"
 
+#include "gfx/ascii_case.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-} // namespace
-
-bool object_name_equals(const char* a, const char* b) {
-    for (;; a++, b++) {
-        if (ascii_lower(*a) != ascii_lower(*b)) return false;
-        if (*a == '\0') return true;
-    }
-}
 
 // --- CBaseObject ---------------------------------------------------------------------------------------------------
 
@@ -47,10 +36,16 @@ CBaseObject::~CBaseObject() {
     }
 }
 
-bool CBaseObject::Reserved1(void*, void*, void*) { return false; }
-bool CBaseObject::Reserved2(void*, void*, void*) { return false; }
+bool CBaseObject::Reserved1(void*, void*, void*) {
+    return false;
+}
+bool CBaseObject::Reserved2(void*, void*, void*) {
+    return false;
+}
 
-int32_t CBaseObject::AddRef() { return ++refCount; }
+int32_t CBaseObject::AddRef() {
+    return ++refCount;
+}
 
 int32_t CBaseObject::Release() {
     int32_t left = --refCount;
@@ -149,9 +144,13 @@ bool CBaseMgr::GetDevice(EngineDevice** out) {
     return true;
 }
 
-EngineDevice* CBaseMgr::GetDevicePointer() { return device; }
+EngineDevice* CBaseMgr::GetDevicePointer() {
+    return device;
+}
 
-void* CBaseMgr::GetFocusWindow() { return device ? device->GetFocusWindow() : nullptr; }
+void* CBaseMgr::GetFocusWindow() {
+    return device ? device->GetFocusWindow() : nullptr;
+}
 
 void CBaseMgr::OnLostDevice() {}
 void CBaseMgr::OnResetDevice() {}
@@ -159,7 +158,7 @@ void CBaseMgr::OnResetDevice() {}
 CBaseObject* CBaseMgr::FindByName(const char* key) {
     if (std::strlen(key) >= static_cast<size_t>(kObjectNameSize)) return nullptr;
     for (CBaseObject* o = head; o; o = o->listNext) {
-        if (object_name_equals(o->name, key)) {
+        if (ascii_equals_nocase(o->name, key)) {
             o->AddRef();
             return o;
         }
@@ -191,6 +190,10 @@ CDeviceObject::~CDeviceObject() {
     }
 }
 
-EngineDevice* CDeviceObject::GetDevicePointer() { return manager ? manager->GetDevicePointer() : nullptr; }
+EngineDevice* CDeviceObject::GetDevicePointer() {
+    return manager ? manager->GetDevicePointer() : nullptr;
+}
 
-void* CDeviceObject::GetFocusWindow() { return manager ? manager->GetFocusWindow() : nullptr; }
+void* CDeviceObject::GetFocusWindow() {
+    return manager ? manager->GetFocusWindow() : nullptr;
+}

@@ -36,9 +36,6 @@ public:
     char name[kObjectNameSize];
 };
 
-// Names match without regard to ASCII letter case.
-bool object_name_equals(const char* a, const char* b);
-
 // Does not own its members: destroying the list leaves them alone.
 class CBaseList : public CBaseObject {
 public:

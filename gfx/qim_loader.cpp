@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "gfx/ascii_case.hpp"
 #include "gfx/qim_layout.hpp"
 #include "platform/bytes.hpp"
 #include "shell/engine_files.hpp"
@@ -17,15 +18,6 @@ constexpr int kDither[4][4] = {{0, 4, 1, 5}, {6, 2, 7, 3}, {1, 5, 0, 4}, {7, 3, 
 constexpr uint32_t kPixelBytes[4] = {2, 4, 8, 16};
 // Integer maxima of the classes' components (the float class counts 0.0-1.0).
 constexpr uint32_t kClassMax[3] = {15, 255, 65535};
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool text_equals_nocase(const char* a, const char* b) {
-    for (;; a++, b++) {
-        if (ascii_lower(*a) != ascii_lower(*b)) return false;
-        if (*a == '\0') return true;
-    }
-}
 
 // One pixel's four components, as integers of their class or as floats.
 struct Components {
@@ -98,11 +90,17 @@ Components convert(const Components& in, uint32_t from, uint32_t to) {
 
 } // namespace
 
-CQimLoader::~CQimLoader() { Free(); }
+CQimLoader::~CQimLoader() {
+    Free();
+}
 
-int CQimLoader::Dither5(int value, int x, int y) { return value * 249 / 256 + kDither[y & 3][x & 3]; }
+int CQimLoader::Dither5(int value, int x, int y) {
+    return value * 249 / 256 + kDither[y & 3][x & 3];
+}
 
-int CQimLoader::Dither4(int value, int x, int y) { return value * 242 / 256 + 2 * kDither[y & 3][x & 3]; }
+int CQimLoader::Dither4(int value, int x, int y) {
+    return value * 242 / 256 + 2 * kDither[y & 3][x & 3];
+}
 
 uint32_t CQimLoader::GetDataSize(uint32_t width, uint32_t height, uint32_t format) {
     if (format > QIM_FORMAT_MAX) return 0;
@@ -110,7 +108,9 @@ uint32_t CQimLoader::GetDataSize(uint32_t width, uint32_t height, uint32_t forma
     return n > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(n);
 }
 
-bool CQimLoader::IsCompressed(uint32_t format) { return format >= 4 && format <= QIM_FORMAT_MAX; }
+bool CQimLoader::IsCompressed(uint32_t format) {
+    return format >= 4 && format <= QIM_FORMAT_MAX;
+}
 
 bool CQimLoader::DecodeLzss(const uint8_t* input, uint32_t input_size, uint8_t* output, uint32_t decoded_size) {
     return LzssDecodeStream(input, input_size, output, decoded_size);
@@ -126,11 +126,12 @@ void CQimLoader::ConvertTo32(uint32_t width, uint32_t height, uint32_t source_fo
         return;
     }
     for (size_t n = 0; n < count; n++)
-        write_pixel(target + n * kPixelBytes[to], to, convert(read_pixel(source + n * kPixelBytes[from], from), from, to));
+        write_pixel(target + n * kPixelBytes[to], to,
+                    convert(read_pixel(source + n * kPixelBytes[from], from), from, to));
 }
 
-uint32_t CQimLoader::ReadEntry(const char* path, const char* name, uint32_t* width, uint32_t* height,
-                               uint8_t* buffer, uint32_t* format) {
+uint32_t CQimLoader::ReadEntry(const char* path, const char* name, uint32_t* width, uint32_t* height, uint8_t* buffer,
+                               uint32_t* format) {
     ENGINE_FILE* f = FileOpen(path);
     if (!f) return 0;
     uint32_t result = 0;
@@ -138,7 +139,7 @@ uint32_t CQimLoader::ReadEntry(const char* path, const char* name, uint32_t* wid
     const uint64_t end = static_cast<uint64_t>(f->offset) + f->size;
     char magic[5] = {};
     if (FileRead(f, sizeof(head), head) == sizeof(head)) std::memcpy(magic, head, 4);
-    if (text_equals_nocase(magic, "QIM")) {
+    if (ascii_equals_nocase(magic, "QIM")) {
         uint8_t e[QIM_ENTRY_SIZE];
         while (FileRead(f, sizeof(e), e) == sizeof(e)) {
             char entry_name[QIM_NAME_SIZE + 1] = {};
@@ -146,7 +147,7 @@ uint32_t CQimLoader::ReadEntry(const char* path, const char* name, uint32_t* wid
             const uint32_t data_size = plat::rd_u32(e, OFF_QIM_ENTRY_DATA_SIZE);
             const uint64_t pos = f->handle.tell();
             if (pos > end || data_size > end - pos) break; // the data would leave the file: the end
-            if (!text_equals_nocase(entry_name, name)) {
+            if (!ascii_equals_nocase(entry_name, name)) {
                 if (!f->handle.seek(pos + data_size)) break;
                 continue;
             }
@@ -237,9 +238,13 @@ void CQimLoader::GetSize(uint32_t* width, uint32_t* height) {
     *height = height_;
 }
 
-uint32_t CQimLoader::GetDdsSize() { return DDS_HEADER_SIZE + width_ * height_ * 4; }
+uint32_t CQimLoader::GetDdsSize() {
+    return DDS_HEADER_SIZE + width_ * height_ * 4;
+}
 
-uint8_t* CQimLoader::GetDds() { return dds_; }
+uint8_t* CQimLoader::GetDds() {
+    return dds_;
+}
 
 bool CQimLoader::CopyToSurface(uint8_t* destination, uint32_t pitch, uint32_t format) {
     return copy_to_surface(destination, pitch, format, false);

@@ -16,8 +16,8 @@ public:
                              uint32_t target_format, uint8_t* target);
     // The decoded size of the named image (0 when it is not found or its entry is damaged); with a buffer, the
     // pixels are decoded into it.
-    virtual uint32_t ReadEntry(const char* path, const char* name, uint32_t* width, uint32_t* height,
-                               uint8_t* buffer, uint32_t* format);
+    virtual uint32_t ReadEntry(const char* path, const char* name, uint32_t* width, uint32_t* height, uint8_t* buffer,
+                               uint32_t* format);
     virtual uint32_t GetDataSize(uint32_t width, uint32_t height, uint32_t format);
     virtual bool IsCompressed(uint32_t format);
     // False when the input ends before the decoded size is reached.

@@ -7,5 +7,9 @@ constexpr int kSineTableSize = 65536;
 
 const float* sine_table();
 
-inline float sine_entry(int32_t angle) { return sine_table()[static_cast<uint32_t>(angle) & 0xFFFFu]; }
-inline float cosine_entry(int32_t angle) { return sine_table()[(static_cast<uint32_t>(angle) + 16384u) & 0xFFFFu]; }
+inline float sine_entry(int32_t angle) {
+    return sine_table()[static_cast<uint32_t>(angle) & 0xFFFFu];
+}
+inline float cosine_entry(int32_t angle) {
+    return sine_table()[(static_cast<uint32_t>(angle) + 16384u) & 0xFFFFu];
+}

@@ -31,7 +31,9 @@ void CStyle::Set(const CStyle& source) {
     std::memcpy(scale, source.scale, sizeof(scale));
 }
 
-void CStyle::Get(CStyle& destination) const { destination.Set(*this); }
+void CStyle::Get(CStyle& destination) const {
+    destination.Set(*this);
+}
 
 void CStyle::BuildMatrix() {
     const float* R = right;
@@ -50,7 +52,18 @@ void CStyle::BuildMatrix() {
     const float inv[16] = {R[0], U[0], F[0], 0, R[1], U[1], F[1], 0, R[2], U[2], F[2], 0, 0, 0, 0, 1};
     std::memcpy(inverseRotation.matrix, inv, sizeof(inv));
 
-    const float v[16] = {R[0], U[0], F[0], 0, R[1], U[1], F[1], 0, R[2], U[2], F[2], 0,
+    const float v[16] = {R[0],
+                         U[0],
+                         F[0],
+                         0,
+                         R[1],
+                         U[1],
+                         F[1],
+                         0,
+                         R[2],
+                         U[2],
+                         F[2],
+                         0,
                          -((P[0] * R[0] + P[1] * R[1]) + P[2] * R[2]),
                          -((P[0] * U[0] + P[1] * U[1]) + P[2] * U[2]),
                          -((P[0] * F[0] + P[1] * F[1]) + P[2] * F[2]),

@@ -13,15 +13,21 @@
 
 namespace {
 
-uint16_t rd_be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t rd_be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
-uint32_t round4(uint32_t w) { return (w + 3u) & ~3u; }
+uint32_t round4(uint32_t w) {
+    return (w + 3u) & ~3u;
+}
 
-void box(const char* text) { plat::message_box("TEST", text, plat::BoxIcon::none); }
+void box(const char* text) {
+    plat::message_box("TEST", text, plat::BoxIcon::none);
+}
 
 // The bytes of a range given by an offset and a size from the header; false when it leaves the data.
-bool head_range(const uint8_t* head, uint32_t head_size, uint32_t off_field, uint32_t size_field,
-                const uint8_t** bytes, uint32_t* n) {
+bool head_range(const uint8_t* head, uint32_t head_size, uint32_t off_field, uint32_t size_field, const uint8_t** bytes,
+                uint32_t* n) {
     uint32_t off = plat::rd_u32(head, off_field);
     uint32_t len = plat::rd_u32(head, size_field);
     if (off > head_size || len > head_size - off) return false;
@@ -83,9 +89,9 @@ const char* canvas_of(const uint8_t* head, uint32_t* cw, uint32_t* ch) {
 
 // Writes one decoded byte run into a row, clipped at the row's end.
 struct RowWriter {
-    uint8_t* out;    // the row's first pixel at the origin column, at the channel byte
+    uint8_t* out; // the row's first pixel at the origin column, at the channel byte
     uint32_t stride;
-    uint32_t limit;  // columns that may be written
+    uint32_t limit; // columns that may be written
     uint32_t col = 0;
 
     void copy(const uint8_t* src, uint32_t n) {
@@ -196,7 +202,8 @@ uint8_t* texfile_tenkai_pixels(const uint8_t* head, uint32_t head_size, uint8_t*
             std::memcpy(pixels, bytes, k);
             at = k;
         }
-        if (plane_range(head, head_size, 0, &bytes, &n)) std::memcpy(pixels + at, bytes, std::min<size_t>(n, area - at));
+        if (plane_range(head, head_size, 0, &bytes, &n))
+            std::memcpy(pixels + at, bytes, std::min<size_t>(n, area - at));
         box("cg;pal256");
     } else if (storage == TEXFILE_STORAGE_RAW && type == TEXFILE_TYPE_RGB) {
         if (plane_range(head, head_size, 0, &bytes, &n)) {

@@ -10,19 +10,19 @@ constexpr uint32_t TEXFILE_MIN_SIZE = 24;
 static_assert(sizeof(TEXFILE_MAGIC) == TEXFILE_MAGIC_SIZE);
 
 // The image header; it and every plane and palette offset count from its start.
-constexpr uint32_t OFF_TEXHEAD_VERSION = 4;         // u16, 1
-constexpr uint32_t OFF_TEXHEAD_WIDTH = 28;          // u32
-constexpr uint32_t OFF_TEXHEAD_HEIGHT = 32;         // u32
-constexpr uint32_t OFF_TEXHEAD_ORIGIN_X = 36;       // u32
-constexpr uint32_t OFF_TEXHEAD_ORIGIN_Y = 40;       // u32
-constexpr uint32_t OFF_TEXHEAD_STORAGE = 48;        // u8
-constexpr uint32_t OFF_TEXHEAD_TYPE = 49;           // u8
-constexpr uint32_t OFF_TEXHEAD_CHANNEL = 56;        // 4 x u32 channel ids of planes 0-3
-constexpr uint32_t OFF_TEXHEAD_PLANE_OFFSET = 72;   // 4 x u32
-constexpr uint32_t OFF_TEXHEAD_PLANE_SIZE = 88;     // 4 x u32
+constexpr uint32_t OFF_TEXHEAD_VERSION = 4;          // u16, 1
+constexpr uint32_t OFF_TEXHEAD_WIDTH = 28;           // u32
+constexpr uint32_t OFF_TEXHEAD_HEIGHT = 32;          // u32
+constexpr uint32_t OFF_TEXHEAD_ORIGIN_X = 36;        // u32
+constexpr uint32_t OFF_TEXHEAD_ORIGIN_Y = 40;        // u32
+constexpr uint32_t OFF_TEXHEAD_STORAGE = 48;         // u8
+constexpr uint32_t OFF_TEXHEAD_TYPE = 49;            // u8
+constexpr uint32_t OFF_TEXHEAD_CHANNEL = 56;         // 4 x u32 channel ids of planes 0-3
+constexpr uint32_t OFF_TEXHEAD_PLANE_OFFSET = 72;    // 4 x u32
+constexpr uint32_t OFF_TEXHEAD_PLANE_SIZE = 88;      // 4 x u32
 constexpr uint32_t OFF_TEXHEAD_PALETTE_OFFSET = 104; // u32
-constexpr uint32_t OFF_TEXHEAD_PALETTE_SIZE = 108;  // u32
-constexpr uint32_t TEXHEAD_SIZE = 112;              // the bytes read
+constexpr uint32_t OFF_TEXHEAD_PALETTE_SIZE = 108;   // u32
+constexpr uint32_t TEXHEAD_SIZE = 112;               // the bytes read
 
 constexpr uint16_t TEXFILE_VERSION = 1;
 constexpr uint8_t TEXFILE_STORAGE_RAW = 0;

@@ -112,10 +112,11 @@ TEST(Imgpack, RoundTrips) {
                 if (x >= c.shift_x && y >= c.shift_y && x - c.shift_x < c.picture.width &&
                     y - c.shift_y < c.picture.height)
                     want = c.picture.at(x - c.shift_x, y - c.shift_y);
-                if (c.opaque) want = x >= c.shift_x && x < c.shift_x + ((c.picture.width + 3) & ~3u) && y >= c.shift_y &&
-                                             y < c.shift_y + c.picture.height
-                                         ? (want & 0xFFFFFF) | 0xFF000000u
-                                         : want;
+                if (c.opaque)
+                    want = x >= c.shift_x && x < c.shift_x + ((c.picture.width + 3) & ~3u) && y >= c.shift_y &&
+                                   y < c.shift_y + c.picture.height
+                               ? (want & 0xFFFFFF) | 0xFF000000u
+                               : want;
                 ASSERT_EQ(e.at(x, y), want) << c.name << " at " << x << "," << y;
             }
     }

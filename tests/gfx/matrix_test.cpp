@@ -31,7 +31,8 @@ TEST(SineTable, KnownEntries) {
     struct {
         int index;
         float value;
-    } const known[] = {{0, 0.0f}, {8192, 0.70710677f}, {16384, 1.0f}, {32768, 0.0f}, {49152, -1.0f}, {1, 9.5873799e-05f}};
+    } const known[] = {{0, 0.0f},     {8192, 0.70710677f}, {16384, 1.0f},
+                       {32768, 0.0f}, {49152, -1.0f},      {1, 9.5873799e-05f}};
     for (auto k : known) EXPECT_NEAR(s[k.index], k.value, 1e-7f) << k.index;
     for (int i = 0; i < kSineTableSize; i += 97) {
         EXPECT_NEAR(s[i], std::sin(2.0 * M_PI * i / 65536.0), 1e-7) << i;

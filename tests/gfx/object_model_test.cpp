@@ -101,10 +101,10 @@ TEST(ObjectModel, ListRemovalInEveryLinkCase) {
         std::vector<int> left;
     };
     const Case cases[] = {
-        {1, 0, {}},        // no previous, no next
-        {3, 0, {1, 2}},    // the head
-        {3, 2, {0, 1}},    // the tail
-        {3, 1, {0, 2}},    // in the middle
+        {1, 0, {}},     // no previous, no next
+        {3, 0, {1, 2}}, // the head
+        {3, 2, {0, 1}}, // the tail
+        {3, 1, {0, 2}}, // in the middle
     };
     for (const Case& c : cases) {
         CBaseList list;
@@ -247,7 +247,6 @@ TEST(ObjectModel, ReservedSlotsAnswerFalseAndLocksNest) {
     try {
         CSectionLock held(surface_lock);
         throw 1;
-    } catch (int) {
-    }
+    } catch (int) {}
     CSectionLock again(surface_lock); // left by the exception
 }

@@ -47,7 +47,8 @@ Bytes lzss(const Bytes& in) {
         size_t flag_at = out.size();
         out.push_back(0);
         for (int bit = 0; bit < 8 && i < in.size(); bit++) {
-            bool zeros = i + 18 <= in.size() && std::all_of(in.begin() + i, in.begin() + i + 18, [](uint8_t b) { return b == 0; });
+            bool zeros = i + 18 <= in.size() &&
+                         std::all_of(in.begin() + i, in.begin() + i + 18, [](uint8_t b) { return b == 0; });
             if (zeros && i + 18 <= 2000) { // the middle of the ring is still zero
                 out.push_back(0x00);
                 out.push_back(0x8F); // from 0x800, 15 + 3 bytes
@@ -90,9 +91,9 @@ Loaded load(const TempGameFolder& g, const Bytes& file, const char* name) {
 Bytes dds_header(uint32_t w, uint32_t h) {
     Bytes d(DDS_HEADER_SIZE, 0);
     std::memcpy(d.data(), "DDS ", 4);
-    const uint32_t words[][2] = {{4, 124},  {8, 0x1007}, {12, h},           {16, w},           {76, 32},
-                                 {80, 0x41}, {88, 32},   {92, 0x00FF0000u}, {96, 0x0000FF00u}, {100, 0x000000FFu},
-                                 {104, 0xFF000000u}};
+    const uint32_t words[][2] = {{4, 124},          {8, 0x1007},        {12, h},           {16, w},
+                                 {76, 32},          {80, 0x41},         {88, 32},          {92, 0x00FF0000u},
+                                 {96, 0x0000FF00u}, {100, 0x000000FFu}, {104, 0xFF000000u}};
     for (auto& wd : words) plat::wr_u32(d.data(), wd[0], wd[1]);
     return d;
 }
@@ -186,25 +187,46 @@ TEST_F(Qim, DamagedFilesAreNotLoaded) {
         const char* name;
         std::function<Bytes()> make;
     } const cases[] = {
-        {"no such name", [&] { return qim_file({{"other", 2, 2, 1, good}}); }},
-        {"wrong magic", [&] { return qim_file({{"p", 2, 2, 1, good}}, "QIX"); }},
+        {"no such name",
+         [&] {
+             return qim_file({{"other", 2, 2, 1, good}});
+         }},
+        {"wrong magic",
+         [&] {
+             return qim_file({{"p", 2, 2, 1, good}}, "QIX");
+         }},
         {"a data size past the end hides the entries behind it",
          [&] {
              Bytes f = qim_file({{"skip", 1, 1, 1, Bytes(4)}, {"p", 2, 2, 1, good}});
              plat::wr_u32(f.data(), 8 + OFF_QIM_ENTRY_DATA_SIZE, 0xFFFFFFF0u);
              return f;
          }},
-        {"the entry's data is shorter than its pixels", [&] { return qim_file({{"p", 2, 2, 1, Bytes(15)}}); }},
+        {"the entry's data is shorter than its pixels",
+         [&] {
+             return qim_file({{"p", 2, 2, 1, Bytes(15)}});
+         }},
         {"the file ends inside the entry's data",
          [&] {
              Bytes f = qim_file({{"p", 2, 2, 1, good}});
              f.pop_back();
              return f;
          }},
-        {"a compressed stream that ends early", [&] { return qim_file({{"p", 2, 2, 5, {0xFF, 1, 2, 3}}}); }},
-        {"format 8", [&] { return qim_file({{"p", 2, 2, 8, good}}); }},
-        {"zero width", [&] { return qim_file({{"p", 0, 2, 1, good}}); }},
-        {"sides past 8,192", [&] { return qim_file({{"p", 100000, 100000, 5, good}}); }},
+        {"a compressed stream that ends early",
+         [&] {
+             return qim_file({{"p", 2, 2, 5, {0xFF, 1, 2, 3}}});
+         }},
+        {"format 8",
+         [&] {
+             return qim_file({{"p", 2, 2, 8, good}});
+         }},
+        {"zero width",
+         [&] {
+             return qim_file({{"p", 0, 2, 1, good}});
+         }},
+        {"sides past 8,192",
+         [&] {
+             return qim_file({{"p", 100000, 100000, 5, good}});
+         }},
         {"a header cut short", [&] { return Bytes{'Q', 'I', 'M', 0, 0, 0, 0, 0, 'p', 0, 0}; }},
         {"an empty file", [&] { return Bytes{}; }},
     };
@@ -251,11 +273,9 @@ TEST_F(Qim, CopyToSurface) {
         uint32_t format;
         uint16_t first, second;
     } const cases[] = {
-        {QIM_DEST_R5G6B5, 0x8D5F, 0x0000},
-        {QIM_DEST_X1R5G5B5, 0xC6BF, 0x0000}, // alpha 0x90 sets the top bit, 0x7F does not
-        {QIM_DEST_A1R5G5B5, 0xC6BF, 0x0000},
-        {QIM_DEST_A4R4G4B4, 0x98AF, 0x7000},
-        {QIM_DEST_X4R4G4B4, 0x98AF, 0x7000},
+        {QIM_DEST_R5G6B5, 0x8D5F, 0x0000},   {QIM_DEST_X1R5G5B5, 0xC6BF, 0x0000}, // alpha 0x90 sets the top bit, 0x7F
+                                                                                  // does not
+        {QIM_DEST_A1R5G5B5, 0xC6BF, 0x0000}, {QIM_DEST_A4R4G4B4, 0x98AF, 0x7000}, {QIM_DEST_X4R4G4B4, 0x98AF, 0x7000},
     };
     for (const Case& c : cases) {
         uint8_t out[9] = {};

@@ -49,7 +49,7 @@ struct PackedImage {
     std::vector<Plane> planes;
     Bytes palette;
 
-    static constexpr uint32_t kHead = 40;      // the header's offset in the file
+    static constexpr uint32_t kHead = 40;       // the header's offset in the file
     static constexpr uint32_t kFirstData = 128; // from the header
 
     Bytes bytes() const {

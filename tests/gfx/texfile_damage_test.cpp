@@ -47,7 +47,9 @@ Result expand(const Bytes& data) {
     return r;
 }
 
-void set_head_u32(Bytes& f, uint32_t off, uint32_t v) { plat::wr_u32(f.data(), PackedImage::kHead + off, v); }
+void set_head_u32(Bytes& f, uint32_t off, uint32_t v) {
+    plat::wr_u32(f.data(), PackedImage::kHead + off, v);
+}
 
 } // namespace
 
@@ -144,24 +146,29 @@ TEST(TexfileDamage, FailedPlanesAndClippedRows) {
     const Case cases[] = {
         {"intact", nullptr, nullptr, whole},
         {"a run reaches past its row's count: rows before it stay",
-         [](PackedImage& img) { img.planes[0].bytes = packed_plane({{253, 0x11}, {253}, {253, 0x11}}); }, nullptr,
+         [](PackedImage& img) {
+             img.planes[0].bytes = packed_plane({{253, 0x11}, {253}, {253, 0x11}});
+         },
+         nullptr,
          [](const Result& r) {
              EXPECT_EQ(r.at(3, 0), 0x44112233u);
              EXPECT_EQ(r.at(0, 1), 0x44002233u);
              EXPECT_EQ(r.at(0, 2), 0x44002233u);
          }},
         {"a literal run longer than its row",
-         [](PackedImage& img) { img.planes[0].bytes = packed_plane({{5, 1, 2}, {253, 0x11}, {253, 0x11}}); }, nullptr,
-         [](const Result& r) { EXPECT_EQ(r.at(0, 2), 0x44002233u); }},
+         [](PackedImage& img) {
+             img.planes[0].bytes = packed_plane({{5, 1, 2}, {253, 0x11}, {253, 0x11}});
+         },
+         nullptr, [](const Result& r) { EXPECT_EQ(r.at(0, 2), 0x44002233u); }},
         {"row counts never add up to the plane",
          [](PackedImage& img) { img.planes[0].bytes = {0, 1, 0xFF, 0xFF, 253, 0x11}; }, nullptr, red_gone},
-        {"a plane code that is neither raw nor packed",
-         [](PackedImage& img) { img.planes[0].bytes[1] = 7; }, nullptr, red_gone},
+        {"a plane code that is neither raw nor packed", [](PackedImage& img) { img.planes[0].bytes[1] = 7; }, nullptr,
+         red_gone},
         {"a plane of one byte", [](PackedImage& img) { img.planes[0].bytes = {0}; }, nullptr, red_gone},
-        {"a plane offset outside the data",
-         nullptr, [](Bytes& f) { set_head_u32(f, OFF_TEXHEAD_PLANE_OFFSET, 0x7FFFFFF0u); }, red_gone},
-        {"a plane size past the end of the data",
-         nullptr, [](Bytes& f) { set_head_u32(f, OFF_TEXHEAD_PLANE_SIZE, 0xFFFFFFFFu); }, red_gone},
+        {"a plane offset outside the data", nullptr,
+         [](Bytes& f) { set_head_u32(f, OFF_TEXHEAD_PLANE_OFFSET, 0x7FFFFFF0u); }, red_gone},
+        {"a plane size past the end of the data", nullptr,
+         [](Bytes& f) { set_head_u32(f, OFF_TEXHEAD_PLANE_SIZE, 0xFFFFFFFFu); }, red_gone},
         {"rows that expand far past the width are cut at the canvas",
          [](PackedImage& img) {
              img.planes[0].bytes = packed_plane({{129, 0x11, 129, 0x11, 129, 0x11}, {253, 0x11}, {253, 0x11}});
@@ -173,13 +180,19 @@ TEST(TexfileDamage, FailedPlanesAndClippedRows) {
          },
          nullptr, whole},
         {"fewer rows than the height leave the rest clear",
-         [](PackedImage& img) { img.planes[0].bytes = packed_plane({{253, 0x11}}); }, nullptr,
+         [](PackedImage& img) {
+             img.planes[0].bytes = packed_plane({{253, 0x11}});
+         },
+         nullptr,
          [](const Result& r) {
              EXPECT_EQ(r.at(0, 0), 0x44112233u);
              EXPECT_EQ(r.at(0, 2), 0x44002233u);
          }},
         {"a raw plane shorter than its rows",
-         [](PackedImage& img) { img.planes[0].bytes = {0, 0, 0x11, 0x11}; }, nullptr,
+         [](PackedImage& img) {
+             img.planes[0].bytes = {0, 0, 0x11, 0x11};
+         },
+         nullptr,
          [](const Result& r) {
              EXPECT_EQ(r.at(0, 0), 0x44112233u);
              EXPECT_EQ(r.at(1, 0), 0x44002233u);
@@ -206,7 +219,8 @@ TEST(TexfileDamage, RoundedRowsStayInsideTheCanvas) {
     PackedImage img;
     img.width = 61, img.height = 2, img.origin_x = 3;
     const uint32_t ids[4] = {TEXFILE_CHANNEL_RED, TEXFILE_CHANNEL_GREEN, TEXFILE_CHANNEL_BLUE, TEXFILE_CHANNEL_ALPHA};
-    for (int p = 0; p < 4; p++) img.planes.push_back({ids[p], packed_plane({{197, 0x99, 253, 0x99}, {197, 0x99, 253, 0x99}})}); // 60 + 4
+    for (int p = 0; p < 4; p++)
+        img.planes.push_back({ids[p], packed_plane({{197, 0x99, 253, 0x99}, {197, 0x99, 253, 0x99}})}); // 60 + 4
     Result r = expand(img.bytes());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.width, 64u);

@@ -16,15 +16,20 @@ namespace {
 // A test picture: channel c (0 blue, 1 green, 2 red, 3 alpha) at (x, y), with flat stretches and gradients.
 uint8_t source(int c, uint32_t x, uint32_t y) {
     switch (c) {
-    case 0: return static_cast<uint8_t>(x * 7 + y * 3);
-    case 1: return x < 20 ? 0x40 : static_cast<uint8_t>(x + y);
-    case 2: return static_cast<uint8_t>(x ^ (y * 5));
-    default: return static_cast<uint8_t>((x + y * 11) | 1);
+    case 0:
+        return static_cast<uint8_t>(x * 7 + y * 3);
+    case 1:
+        return x < 20 ? 0x40 : static_cast<uint8_t>(x + y);
+    case 2:
+        return static_cast<uint8_t>(x ^ (y * 5));
+    default:
+        return static_cast<uint8_t>((x + y * 11) | 1);
     }
 }
 
 uint32_t source_pixel(uint32_t x, uint32_t y) {
-    return source(0, x, y) | source(1, x, y) << 8 | source(2, x, y) << 16 | static_cast<uint32_t>(source(3, x, y)) << 24;
+    return source(0, x, y) | source(1, x, y) << 8 | source(2, x, y) << 16 |
+           static_cast<uint32_t>(source(3, x, y)) << 24;
 }
 
 constexpr int kChannelOfPlane[4] = {2, 1, 0, 3}; // planes stored red, green, blue, alpha
@@ -86,7 +91,9 @@ void expect_same_image(const Bytes& got, const Bytes& want, const std::string& w
     }
 }
 
-uint32_t crc(const Bytes& b) { return Crc32(b.data(), static_cast<uint32_t>(b.size())); }
+uint32_t crc(const Bytes& b) {
+    return Crc32(b.data(), static_cast<uint32_t>(b.size()));
+}
 
 bool inside(uint32_t x, uint32_t y, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h) {
     return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
@@ -95,7 +102,7 @@ bool inside(uint32_t x, uint32_t y, uint32_t x0, uint32_t y0, uint32_t w, uint32
 } // namespace
 
 TEST(Texfile, Pow2Ceil) {
-    const uint32_t cases[][2] = {{0, 0},       {1, 1},       {2, 2},       {3, 4},      {64, 64},    {65, 128},
+    const uint32_t cases[][2] = {{0, 0},       {1, 1},       {2, 2},       {3, 4},       {64, 64},     {65, 128},
                                  {4095, 4096}, {4096, 4096}, {4097, 8192}, {5000, 8192}, {20000, 8192}};
     for (auto& c : cases) EXPECT_EQ(pow2_ceil(c[0]), c[1]) << c[0];
 }
@@ -120,9 +127,8 @@ TEST(Texfile, EveryTypeAndStorageExpandsToItsImage) {
         uint32_t crc;
     };
     const Case cases[] = {
-        {"type 5 packed, 100x60 at (10,4)", [] { return colour_image(TEXFILE_TYPE_RGBA, 100, 60, 10, 4, false); },
-         128, 64,
-         [](uint32_t x, uint32_t y) { return inside(x, y, 10, 4, 100, 60) ? source_pixel(x - 10, y - 4) : 0; }, 0,
+        {"type 5 packed, 100x60 at (10,4)", [] { return colour_image(TEXFILE_TYPE_RGBA, 100, 60, 10, 4, false); }, 128,
+         64, [](uint32_t x, uint32_t y) { return inside(x, y, 10, 4, 100, 60) ? source_pixel(x - 10, y - 4) : 0; }, 0,
          0, 0xDB30E3AE},
         {"type 5 raw rows, 9x5 at (2,1)", [] { return colour_image(TEXFILE_TYPE_RGBA, 9, 5, 2, 1, true); }, 16, 8,
          // Raw rows are read at the rounded width: their padding lands beside the picture.

@@ -238,7 +238,8 @@ std::vector<uint8_t> encode(const Picture& p, const Options& o) {
         planes.push_back({TEXFILE_CHANNEL_RED, pack_plane(channel_rows(p, 2, p.width))});
         planes.push_back({TEXFILE_CHANNEL_GREEN, pack_plane(channel_rows(p, 1, p.width))});
         planes.push_back({TEXFILE_CHANNEL_BLUE, pack_plane(channel_rows(p, 0, p.width))});
-        if (o.type == TEXFILE_TYPE_RGBA) planes.push_back({TEXFILE_CHANNEL_ALPHA, pack_plane(channel_rows(p, 3, p.width))});
+        if (o.type == TEXFILE_TYPE_RGBA)
+            planes.push_back({TEXFILE_CHANNEL_ALPHA, pack_plane(channel_rows(p, 3, p.width))});
     }
     return assemble(p, o, planes, palette);
 }
@@ -262,7 +263,8 @@ int main(int argc, char** argv) {
     Picture p = read_png(o.input);
     if (o.trim) p = trim(p, o);
     uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x, bottom = static_cast<uint64_t>(p.height) + o.origin_y;
-    if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS) fail("the picture and its origin exceed 8,192 pixels");
+    if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS)
+        fail("the picture and its origin exceed 8,192 pixels");
     write_file(o.output, encode(p, o));
     return 0;
 }
