@@ -146,3 +146,27 @@ TEST(Imgpack, PaletteRoundTrip) {
     EXPECT_NE(imgpack("--storage 0 " + g.file("pal.png") + " " + g.file("x.bin")), 0); // raw is for type 4
     EXPECT_NE(imgpack(g.file("missing.png") + " " + g.file("x.bin")), 0);
 }
+
+// Placeholders for the demo data: the asked size, a darker frame, the label drawn in white over the colour.
+TEST(Imgpack, Placeholder) {
+    TempGameFolder g;
+    ASSERT_EQ(imgpack("--placeholder 60x20 --label cid_ab --colour 406080 " + g.file("ph.bin")), 0);
+    Expanded e = expand(read_file(g.file("ph.bin")));
+    ASSERT_EQ(e.width, 64u);
+    ASSERT_EQ(e.height, 32u);
+    EXPECT_EQ(e.slot.packed_width, 60);
+    EXPECT_EQ(e.slot.packed_height, 20);
+    EXPECT_EQ(e.at(0, 0), 0xFF203040u); // frame
+    EXPECT_EQ(e.at(5, 2), 0xFF406080u); // inside, away from the label
+    EXPECT_EQ(e.at(60, 0), 0u);         // canvas beyond the picture
+    uint32_t white = 0, shadow = 0;
+    for (uint32_t y = 0; y < 20; y++)
+        for (uint32_t x = 0; x < 60; x++) {
+            white += e.at(x, y) == 0xFFFFFFFFu;
+            shadow += e.at(x, y) == 0xFF000000u;
+        }
+    // "CID_AB" at scale 1: C 13, I 11, D 18, _ 5, A 18, B 20 dots.
+    EXPECT_EQ(white, 85u);
+    EXPECT_GT(shadow, 0u);
+    EXPECT_NE(imgpack("--placeholder 0x5 " + g.file("bad.bin")), 0);
+}

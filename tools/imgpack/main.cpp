@@ -1,7 +1,8 @@
 // imgpack: turns a PNG into packed image data ("CLS_TEXFILE"), the form the game's CID_ images take in the
-// archives.
+// archives; or makes a labelled placeholder picture in that form for the demo data.
 //
 //   imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] input.png output
+//   imgpack --placeholder WxH [--label TEXT] [--colour RRGGBB] [--type ...] [--origin X,Y] output
 //
 //   --type 5      colour with alpha (the default)
 //   --type 4      colour without alpha (the PNG's alpha is dropped)
@@ -10,6 +11,9 @@
 //   --storage 0   raw blue-green-red rows; type 4 only
 //   --trim        cuts fully transparent rows and columns off the edges and adds the cut to the origin
 //   --origin X,Y  the origin written into the header (where the picture lies inside its canvas); default 0,0
+//   --placeholder WxH  no input: a W x H picture of one colour in a darker frame, the label written across it
+//   --label TEXT  the placeholder's label (letters, digits, '_', '-', '.'), usually the CID_ label
+//   --colour RRGGBB  the placeholder's colour in hexadecimal; default 406080
 //
 // Rows of the palette and raw forms are stored at the width rounded up to 4, as the expansion reads them.
 // The output is written to a temporary name beside it and renamed over it. Exit status 0 on success; 1 with a
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "gfx/texfile_layout.hpp"
+#include "picture.hpp"
 #include "platform/bytes.hpp"
 
 namespace {
@@ -36,13 +41,10 @@ struct Options {
     int storage = TEXFILE_STORAGE_PLANES;
     bool trim = false;
     uint32_t origin_x = 0, origin_y = 0;
+    uint32_t placeholder_w = 0, placeholder_h = 0; // 0: read the input PNG
+    std::string label;
+    uint32_t colour = 0x406080;
     std::string input, output;
-};
-
-struct Picture {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba; // rows top first
-    const uint8_t* at(uint32_t x, uint32_t y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
 [[noreturn]] void fail(const std::string& text) {
@@ -73,16 +75,30 @@ Options parse(int argc, char** argv) {
             if (std::sscanf(value().c_str(), "%u,%u", &x, &y) != 2) fail("origin must be X,Y");
             o.origin_x = x;
             o.origin_y = y;
+        } else if (a == "--placeholder") {
+            unsigned w, h;
+            if (std::sscanf(value().c_str(), "%ux%u", &w, &h) != 2 || w == 0 || h == 0) fail("placeholder must be WxH");
+            o.placeholder_w = w;
+            o.placeholder_h = h;
+        } else if (a == "--label") {
+            o.label = value();
+        } else if (a == "--colour") {
+            o.colour = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 16)) & 0xFFFFFF;
         } else if (!a.empty() && a[0] == '-') {
             fail("unknown option " + a);
         } else {
             files.push_back(a);
         }
     }
-    if (files.size() != 2) fail("usage: imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] in.png out");
+    if (o.placeholder_w) {
+        if (files.size() != 1) fail("usage: imgpack --placeholder WxH [--label TEXT] [--colour RRGGBB] out");
+        o.output = files[0];
+    } else {
+        if (files.size() != 2) fail("usage: imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] in.png out");
+        o.input = files[0];
+        o.output = files[1];
+    }
     if (o.storage == TEXFILE_STORAGE_RAW && o.type != TEXFILE_TYPE_RGB) fail("raw storage is for type 4 only");
-    o.input = files[0];
-    o.output = files[1];
     return o;
 }
 
@@ -95,8 +111,8 @@ Picture read_png(const std::string& path) {
     Picture p;
     p.width = image.width;
     p.height = image.height;
-    p.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) fail(path + ": " + image.message);
+    p.bgra.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.bgra.data(), 0, nullptr)) fail(path + ": " + image.message);
     return p;
 }
 
@@ -115,7 +131,7 @@ Picture trim(const Picture& p, Options& o) {
     Picture t;
     t.width = x1 - x0;
     t.height = y1 - y0;
-    for (uint32_t y = y0; y < y1; y++) t.rgba.insert(t.rgba.end(), p.at(x0, y), p.at(x1 - 1, y) + 4);
+    for (uint32_t y = y0; y < y1; y++) t.bgra.insert(t.bgra.end(), p.at(x0, y), p.at(x1 - 1, y) + 4);
     o.origin_x += x0;
     o.origin_y += y0;
     return t;
@@ -260,7 +276,8 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    Picture p = read_png(o.input);
+    Picture p =
+        o.placeholder_w ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.label) : read_png(o.input);
     if (o.trim) p = trim(p, o);
     uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x, bottom = static_cast<uint64_t>(p.height) + o.origin_y;
     if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS)
