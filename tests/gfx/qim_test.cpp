@@ -116,7 +116,8 @@ TEST_F(Qim, FourthEntryDecodesToTheDdsBlock) {
                     "target");
     ASSERT_EQ(l.error, nullptr);
     Bytes want = dds_header(5, 3);
-    want.insert(want.end(), pixels.begin(), pixels.end());
+    want.resize(DDS_HEADER_SIZE + pixels.size());
+    std::copy(pixels.begin(), pixels.end(), want.begin() + DDS_HEADER_SIZE);
     EXPECT_EQ(l.dds, want);
 }
 
