@@ -179,6 +179,7 @@ void CDeviceObjectMgr::OnResetDevice() {
 // --- CDeviceObject -------------------------------------------------------------------------------------------------
 
 CDeviceObject::CDeviceObject(CBaseMgr* mgr) : manager(mgr) {
+    if (!manager) return;
     manager->AddRef();
     manager->InsertTail(this);
 }

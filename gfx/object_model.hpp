@@ -79,7 +79,7 @@ public:
 
 class CDeviceObject : public CBaseObject {
 public:
-    // Joins the manager's list at its tail and holds a reference to the manager.
+    // Joins the manager's list at its tail and holds a reference to the manager (none without one).
     explicit CDeviceObject(CBaseMgr* manager);
     ~CDeviceObject() override;
 

@@ -92,6 +92,13 @@ TEST(ObjectModel, ManagerWithoutDevice) {
     CDeviceObjectMgr empty(nullptr);
     empty.OnLostDevice(); // nothing to tell
     EXPECT_EQ(empty.count, 0);
+
+    std::vector<std::string> log;
+    auto* orphan = new Probe(nullptr, &log, "orphan");
+    EXPECT_EQ(orphan->GetDevicePointer(), nullptr);
+    EXPECT_EQ(orphan->GetFocusWindow(), nullptr);
+    orphan->Release();
+    EXPECT_EQ(log, std::vector<std::string>{"dead orphan"});
 }
 
 TEST(ObjectModel, ListRemovalInEveryLinkCase) {
