@@ -1,0 +1,32 @@
+// Dialogs and message boxes on the screen: each dialog opens a window of its own (SDL2 + OpenGL 3) and is drawn
+// with Dear ImGui in the Japanese Gothic font. Where there is nobody to answer (SDL_VIDEODRIVER offscreen or dummy,
+// no display, or the window cannot open) a dialog answers Cancel at once and a box answers "not shown" after
+// writing its text to the standard error stream.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/dialog/dialog.hpp"
+#include "platform/msgbox.hpp"
+
+namespace plat::dlg {
+
+// Pixels per dialog unit, both ways.
+constexpr float kUnitPixels = 2.0f;
+// Height of the dialog font in pixels.
+constexpr float kFontPixels = 13.0f;
+
+bool screen_available();
+Provider& screen_dialogs();
+BoxProvider& screen_boxes();
+
+struct Capture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba; // rows top to bottom
+};
+
+// Draws the opened dialog into a hidden window, also without a screen, and reads back the last of `frames` frames.
+// False when no window or OpenGL context can be made.
+bool capture(Dialog& d, Handler* h, Capture* out, int frames = 3);
+
+} // namespace plat::dlg

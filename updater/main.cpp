@@ -1,0 +1,3 @@
+#include "updater/update_main.hpp"
+
+int main() { return update_main(); }
