@@ -8,6 +8,7 @@
 #include <cstring>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <string>
 #include <strings.h>
 
 #include "platform/dialog/draw.hpp"
@@ -43,6 +44,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         int w = static_cast<int>(d.w * kUnitPixels), h = static_cast<int>(d.h * kUnitPixels);
         Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        shown_caption_ = d.caption;
         win_ = SDL_CreateWindow(cp932_to_utf8(d.caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 w > 0 ? w : 320, h > 0 ? h : 200, flags);
         if (!win_) {
@@ -125,6 +127,10 @@ public:
     }
 
     void frame(Modal& m, bool swap) {
+        if (m.dialog().caption != shown_caption_) {
+            shown_caption_ = m.dialog().caption; // handlers set the caption as the dialog opens
+            SDL_SetWindowTitle(win_, cp932_to_utf8(shown_caption_).c_str());
+        }
         ImGui::SetCurrentContext(ctx_);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -176,6 +182,7 @@ private:
     ImGuiContext* ctx_ = nullptr;
     ImGuiContext* prev_ctx_ = nullptr;
     bool sdl_backend_ = false, gl_backend_ = false;
+    std::string shown_caption_;
 };
 
 // False when the window could not open; the dialog then has not run.
