@@ -68,4 +68,6 @@ std::string key_store_read(std::string_view key, std::string_view name, size_t c
     return {};
 }
 
-std::string update_reg_read(std::string_view key) { return key_store_read(key, "GAMEPATH", kFolderCap); }
+std::string update_reg_read(std::string_view key) {
+    return key_store_read(key, "GAMEPATH", kFolderCap);
+}

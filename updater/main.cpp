@@ -1,3 +1,5 @@
 #include "updater/update_main.hpp"
 
-int main() { return update_main(); }
+int main() {
+    return update_main();
+}

@@ -73,8 +73,8 @@ bool copy_file(const std::string& src, const std::string& dst) {
     }
     static unsigned serial = 0;
     size_t slash = dst.rfind('/');
-    std::string tmp = dst.substr(0, slash + 1) + "." + dst.substr(slash + 1) + ".update-" +
-                      std::to_string(getpid()) + "-" + std::to_string(++serial);
+    std::string tmp = dst.substr(0, slash + 1) + "." + dst.substr(slash + 1) + ".update-" + std::to_string(getpid()) +
+                      "-" + std::to_string(++serial);
     int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
         close(in);

@@ -18,12 +18,12 @@ struct ScalarKey {
 };
 
 constexpr ScalarKey kScalars[] = {
-    {"TITLE", &UpdateList::title, kTitleCap},     {"TITLE_OLD", &UpdateList::title_old, kTitleCap},
-    {"PATH", &UpdateList::path, kNameCap},        {"DEFDIR", &UpdateList::defdir, kNameCap},
-    {"MD", &UpdateList::md, kNameCap},            {"EXE", &UpdateList::exe, kNameCap},
-    {"LNK", &UpdateList::lnk, kNameCap},          {"REG_P", &UpdateList::reg_p, kRegCap},
-    {"REG_S", &UpdateList::reg_s, kRegCap},       {"REG_T", &UpdateList::reg_t, kRegCap},
-    {"SAVEDIR", &UpdateList::savedir, kNameCap},  {"SAVEFILE", &UpdateList::savefile, kNameCap},
+    {"TITLE", &UpdateList::title, kTitleCap},    {"TITLE_OLD", &UpdateList::title_old, kTitleCap},
+    {"PATH", &UpdateList::path, kNameCap},       {"DEFDIR", &UpdateList::defdir, kNameCap},
+    {"MD", &UpdateList::md, kNameCap},           {"EXE", &UpdateList::exe, kNameCap},
+    {"LNK", &UpdateList::lnk, kNameCap},         {"REG_P", &UpdateList::reg_p, kRegCap},
+    {"REG_S", &UpdateList::reg_s, kRegCap},      {"REG_T", &UpdateList::reg_t, kRegCap},
+    {"SAVEDIR", &UpdateList::savedir, kNameCap}, {"SAVEFILE", &UpdateList::savefile, kNameCap},
 };
 
 struct SectionKey {
@@ -36,7 +36,9 @@ constexpr SectionKey kSections[] = {
     {"INSTALL_C", Section::install_c},     {"FILE", Section::file},           {"SAVE_LST", Section::save_lst},
 };
 
-bool is_lead(std::string_view s, size_t i) { return plat::sjis_lead(static_cast<unsigned char>(s[i])); }
+bool is_lead(std::string_view s, size_t i) {
+    return plat::sjis_lead(static_cast<unsigned char>(s[i]));
+}
 
 // The key of a key line: after the '#', up to a NUL, tab, line end or space; '/' becomes '\'.
 std::string read_key(std::string_view line, size_t* at) {

@@ -29,9 +29,9 @@ struct UpdateKind {
 };
 
 struct UpdateFile {
-    std::string name;  // relative to the source folder, at most kFileNameCap - 1 bytes unless too_long
-    uint32_t mask = 0; // 1 << (group mod 32)
-    uint32_t size = 0; // measured, rounded up to even
+    std::string name;      // relative to the source folder, at most kFileNameCap - 1 bytes unless too_long
+    uint32_t mask = 0;     // 1 << (group mod 32)
+    uint32_t size = 0;     // measured, rounded up to even
     bool too_long = false; // the name did not fit: kept whole so that the copy can refuse it by its name
 };
 

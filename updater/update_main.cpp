@@ -32,7 +32,9 @@ bool read_list(std::string* text) {
     return true;
 }
 
-void box(const char* caption, const char* text) { plat::message_box(caption, text, plat::BoxIcon::none); }
+void box(const char* caption, const char* text) {
+    plat::message_box(caption, text, plat::BoxIcon::none);
+}
 
 } // namespace
 
@@ -68,7 +70,8 @@ int update_main() {
     if (missed == 0) {
         plat::text_format(msg, sizeof(msg), "ＵＰＤＡＴＥが完了しました。");
     } else {
-        plat::text_format(msg, sizeof(msg), "ＵＰＤＡＴＥが完了しました。\nコピーできなかったファイル：%d個（拒否 %d個、失敗 %d個）",
+        plat::text_format(msg, sizeof(msg),
+                          "ＵＰＤＡＴＥが完了しました。\nコピーできなかったファイル：%d個（拒否 %d個、失敗 %d個）",
                           missed, update_copy.refused, update_copy.failed);
     }
     box(caption, msg);

@@ -77,8 +77,8 @@ std::string update_normalize_path(std::string_view cp932) {
 
 bool update_path_inside(const std::string& path, const std::string& root) {
     if (root == "/") return !path.empty() && path[0] == '/';
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 std::string update_cwd() {

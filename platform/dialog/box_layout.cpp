@@ -7,7 +7,7 @@ namespace plat::dlg {
 namespace {
 
 // Dialog units of one half-width character and of one line of the dialog font.
-constexpr int kCharUnits = 13;  // in quarters
+constexpr int kCharUnits = 13; // in quarters
 constexpr int kLineUnits = 8;
 constexpr int kTextMin = 60, kTextMax = 300;
 
@@ -27,8 +27,7 @@ Dialog box_dialog(const char* caption, const char* text, BoxIcon icon) {
         if (nl == std::string_view::npos) break;
         at = nl + 1;
     }
-    int text_w = std::clamp(static_cast<int>(std::min<size_t>(longest, 1000)) * kCharUnits / 4 + 4, kTextMin,
-                            kTextMax);
+    int text_w = std::clamp(static_cast<int>(std::min<size_t>(longest, 1000)) * kCharUnits / 4 + 4, kTextMin, kTextMax);
     int lines = 0;
     for (size_t at = 0; at <= t.size();) {
         size_t nl = t.find('\n', at);

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "platform/dialog/dialog.hpp"
-#include "platform/dialog/scripted.hpp"
 #include "platform/dialog/screen.hpp"
+#include "platform/dialog/scripted.hpp"
 #include "platform/text.hpp"
 
 namespace plat::dlg {
@@ -25,7 +25,9 @@ Control* Dialog::find(int id) {
     return nullptr;
 }
 
-const Control* Dialog::find(int id) const { return const_cast<Dialog*>(this)->find(id); }
+const Control* Dialog::find(int id) const {
+    return const_cast<Dialog*>(this)->find(id);
+}
 
 void Modal::set_text(int id, std::string_view cp932) {
     Control* c = item(id);
@@ -114,7 +116,9 @@ ScriptedAnswers* answers_file() {
 
 } // namespace
 
-void install(Provider* p) { installed = p; }
+void install(Provider* p) {
+    installed = p;
+}
 
 int run(Dialog& d, Handler* h) {
     if (installed) return installed->run(d, h);

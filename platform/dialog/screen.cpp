@@ -69,6 +69,7 @@ public:
         style.WindowBorderSize = 0;
         style.FrameBorderSize = 1;
         style.WindowPadding = ImVec2(0, 0);
+        style.FramePadding = ImVec2(2, 3);
         add_dialog_font(io.Fonts, d, kFontPixels);
         if (!ImGui_ImplSDL2_InitForOpenGL(win_, gl_)) return false;
         sdl_backend_ = true;
@@ -102,15 +103,28 @@ public:
     void event(const SDL_Event& e, Modal& m) {
         Uint32 wid = 0;
         switch (e.type) {
-        case SDL_WINDOWEVENT: wid = e.window.windowID; break;
+        case SDL_WINDOWEVENT:
+            wid = e.window.windowID;
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: wid = e.key.windowID; break;
-        case SDL_TEXTINPUT: wid = e.text.windowID; break;
-        case SDL_MOUSEMOTION: wid = e.motion.windowID; break;
+        case SDL_KEYUP:
+            wid = e.key.windowID;
+            break;
+        case SDL_TEXTINPUT:
+            wid = e.text.windowID;
+            break;
+        case SDL_MOUSEMOTION:
+            wid = e.motion.windowID;
+            break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: wid = e.button.windowID; break;
-        case SDL_MOUSEWHEEL: wid = e.wheel.windowID; break;
-        default: break;
+        case SDL_MOUSEBUTTONUP:
+            wid = e.button.windowID;
+            break;
+        case SDL_MOUSEWHEEL:
+            wid = e.wheel.windowID;
+            break;
+        default:
+            break;
         }
         if (e.type == SDL_QUIT) {
             m.command(kIdCancel);
@@ -164,8 +178,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         size_t stride = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; y++)
-            std::memcpy(&out->rgba[y * stride], &rows[(h - 1 - y) * stride], stride);
+        for (int y = 0; y < h; y++) std::memcpy(&out->rgba[y * stride], &rows[(h - 1 - y) * stride], stride);
     }
 
 private:

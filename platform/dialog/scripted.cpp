@@ -38,9 +38,12 @@ void complain(int line_no, const std::string& line) {
 
 const char* box_word(BoxResult r) {
     switch (r) {
-    case BoxResult::ok: return "ok";
-    case BoxResult::cancel: return "cancel";
-    case BoxResult::not_shown: return "not_shown";
+    case BoxResult::ok:
+        return "ok";
+    case BoxResult::cancel:
+        return "cancel";
+    case BoxResult::not_shown:
+        return "not_shown";
     }
     return "?";
 }
@@ -62,9 +65,12 @@ ScriptedAnswers::ScriptedAnswers(std::string_view script) {
             std::string arg = next_word(rest);
             if (word == "box") {
                 Answer a{true, {}, BoxResult::ok, {}};
-                if (arg == "ok") a.box = BoxResult::ok;
-                else if (arg == "cancel") a.box = BoxResult::cancel;
-                else if (arg == "not_shown") a.box = BoxResult::not_shown;
+                if (arg == "ok")
+                    a.box = BoxResult::ok;
+                else if (arg == "cancel")
+                    a.box = BoxResult::cancel;
+                else if (arg == "not_shown")
+                    a.box = BoxResult::not_shown;
                 else {
                     complain(line_no, line);
                     continue;

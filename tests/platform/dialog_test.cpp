@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dialog/dialog.hpp"
-#include "platform/dialog/scripted.hpp"
 #include "platform/dialog/screen.hpp"
+#include "platform/dialog/scripted.hpp"
 #include "platform/msgbox.hpp"
 #include "platform/text.hpp"
 #include "png_file.hpp"
@@ -77,7 +77,9 @@ TEST(Dialog, ScriptedAnswerSetsControlsAndEndsWithTheButtonPressed) {
                             "  value 21 1\n"
                             "  value 30 1\n"
                             "  value 40 15\n"
-                            "  set 50 " + plat::cp932_to_utf8("テキストが長すぎる") + "\n"
+                            "  set 50 " +
+                            plat::cp932_to_utf8("テキストが長すぎる") +
+                            "\n"
                             "  value 60 0\n"
                             "  value 70 2\n"
                             "  value 80 5\n"
@@ -90,7 +92,7 @@ TEST(Dialog, ScriptedAnswerSetsControlsAndEndsWithTheButtonPressed) {
     EXPECT_EQ(h.commands, (std::vector<int>{21, 30, 40, 50, 60, 70, 80, kIdOk}));
     EXPECT_EQ(d.find(20)->value, 0); // a radio group holds one choice
     EXPECT_EQ(d.find(21)->value, 1);
-    EXPECT_EQ(d.find(40)->value, 10); // the track bar stops at 10
+    EXPECT_EQ(d.find(40)->value, 10);        // the track bar stops at 10
     EXPECT_EQ(d.find(50)->text, "テキスト"); // cut at 8 bytes, on a character boundary
     EXPECT_EQ(d.find(60)->value, 1);
     EXPECT_EQ(d.find(70)->value, 2);

@@ -81,8 +81,8 @@ TEST(UpdateList, SectionsGroupsAndLookups) {
     struct Want {
         const char* name;
         uint32_t mask;
-    } want[] = {{"before.dat", 1u << 31}, {"qx_base.dat", 1}, {"data\\表.dat", 1},    {"voice.dat", 2},
-                {"none.dat", 1u << 31},   {"prefix.dat", 1}};
+    } want[] = {{"before.dat", 1u << 31}, {"qx_base.dat", 1},     {"data\\表.dat", 1},
+                {"voice.dat", 2},         {"none.dat", 1u << 31}, {"prefix.dat", 1}};
     ASSERT_EQ(l.files.size(), std::size(want));
     for (size_t i = 0; i < l.files.size(); i++) {
         EXPECT_EQ(l.files[i].name, want[i].name);

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include "game_folder.hpp"
+#include "platform/dialog/screen.hpp"
 #include "platform/dialog/scripted.hpp"
 #include "platform/text.hpp"
+#include "png_file.hpp"
 #include "recorded_boxes.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_main.hpp"
@@ -32,8 +34,10 @@ public:
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
     ~ConfigHome() {
-        if (had_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
     }
 
 private:
@@ -233,7 +237,7 @@ TEST(UpdatePath, NormalisingAFolder) {
         {"\\\\srv\\\\game\\\\", "/srv/game"},
         {"/a//b///c/", "/a/b/c"},
         {"/a/\r\nb\n", "/a/b"},
-        {"/表/ソ", "/表/ソ"}, // trail bytes 0x5C stay inside their characters
+        {"/表/ソ", "/表/ソ"},                   // trail bytes 0x5C stay inside their characters
         {base + "/Game.v2", base + "/Game.v2"}, // a folder with a dot is a folder
         {base + "/Game.v2/QX.exe", base + "/Game.v2"},
         {base + "/Game.v2/none.txt", base + "/Game.v2/none.txt"}, // not an existing file: kept, then found missing
@@ -286,6 +290,49 @@ TEST(KeyStore, ReadsTheGamesFormat) {
     EXPECT_EQ(update_reg_read("Software\\TAVOLINSOFT\\QX"), "/home/me/ゲーム\\x\ty");
     EXPECT_EQ(key_store_read("Software\\TAVOLINSOFT\\QX", "CDPATH", 8192), ""); // longer than a value may be
     EXPECT_EQ(update_reg_read("Software\\TAVOLINSOFT\\GAME"), "");
+}
+
+} // namespace
+
+namespace {
+
+// Draws each dialog instead of running it, then answers Cancel.
+class CapturingDialogs final : public plat::dlg::Provider {
+public:
+    CapturingDialogs() { plat::dlg::install(this); }
+    ~CapturingDialogs() override { plat::dlg::install(nullptr); }
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        shots.emplace_back();
+        captions.push_back(d.caption);
+        if (!plat::dlg::capture(d, h, &shots.back())) shots.pop_back();
+        captions.back() = d.caption; // as the dialog set it when it opened
+        return plat::dlg::kIdCancel;
+    }
+    std::vector<plat::dlg::Capture> shots;
+    std::vector<std::string> captions;
+};
+
+TEST(UpdateRun, UpdateDialogDrawsWithItsJapaneseTexts) {
+    UpdateTree t;
+    t.tmp.write("update.ini", "#TITLE \"クエスト\"\n#REG_T QX\n");
+    CapturingDialogs dialogs;
+    RecordedBoxes boxes;
+    update_main();
+    ASSERT_EQ(dialogs.shots.size(), 1u);
+    EXPECT_EQ(dialogs.captions[0], "クエストのＵＰＤＡＴＥ");
+    const plat::dlg::Capture& cap = dialogs.shots[0];
+    EXPECT_EQ(cap.w, static_cast<int>(203 * plat::dlg::kUnitPixels));
+    // Glyphs of the first line of text (dialog units 5, 25): dark pixels in that band.
+    int dark = 0;
+    for (int y = 25 * 2; y < 25 * 2 + 14; y++)
+        for (int x = 10; x < cap.w; x++) {
+            const uint8_t* p = &cap.rgba[(static_cast<size_t>(y) * cap.w + x) * 4];
+            if (p[0] < 100 && p[1] < 100 && p[2] < 100) dark++;
+        }
+    EXPECT_GT(dark, 200);
+    const char* dir = std::getenv("TEST_OUTPUT_DIR");
+    EXPECT_TRUE(write_png(std::string(dir && *dir ? dir : ".") + "/update_dialog.png", cap.w, cap.h, cap.rgba));
+    EXPECT_TRUE(boxes.boxes.empty()); // Cancel: the program ends without a word
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string utf8(const char* cp932) { return plat::cp932_to_utf8(cp932); }
+std::string utf8(const char* cp932) {
+    return plat::cp932_to_utf8(cp932);
+}
 
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
