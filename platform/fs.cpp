@@ -75,94 +75,57 @@ std::string find_folded(const std::string& dir, const std::string& name) {
     return found;
 }
 
-uint32_t last_error() {
-    return error_code;
-}
-void set_last_error(uint32_t code) {
-    error_code = code;
-}
+uint32_t last_error() { return error_code; }
+void set_last_error(uint32_t code) { error_code = code; }
 
 uint32_t error_from_errno(int err) {
     switch (err) {
-    case 0:
-        return kErrNone;
-    case ENOENT:
-        return kErrFileNotFound;
-    case ENOTDIR:
-        return kErrPathNotFound;
+    case 0: return kErrNone;
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
-        return kErrAccessDenied;
+    case EROFS: return kErrAccessDenied;
     case EMFILE:
-    case ENFILE:
-        return kErrTooManyOpenFiles;
-    case ENOMEM:
-        return kErrNotEnoughMemory;
+    case ENFILE: return kErrTooManyOpenFiles;
+    case ENOMEM: return kErrNotEnoughMemory;
     case EBUSY:
     case ETXTBSY:
-    case EWOULDBLOCK:
-        return kErrSharingViolation;
-    case EEXIST:
-        return kErrAlreadyExists;
+    case EWOULDBLOCK: return kErrSharingViolation;
+    case EEXIST: return kErrAlreadyExists;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return kErrDiskFull;
-    case ENAMETOOLONG:
-        return kErrFilenameTooLong;
-    case ENOTEMPTY:
-        return kErrDirNotEmpty;
-    case EINVAL:
-        return kErrInvalidParameter;
-    case ENOTSUP:
-        return kErrNotSupported;
-    case EIO:
-        return kErrWriteFault;
-    default:
-        return kErrAccessDenied;
+    case EFBIG: return kErrDiskFull;
+    case ENAMETOOLONG: return kErrFilenameTooLong;
+    case ENOTEMPTY: return kErrDirNotEmpty;
+    case EINVAL: return kErrInvalidParameter;
+    case ENOTSUP: return kErrNotSupported;
+    case EIO: return kErrWriteFault;
+    default: return kErrAccessDenied;
     }
 }
 
 const char* error_text(uint32_t code) {
     switch (code) {
-    case kErrNone:
-        return "この操作を正しく終了しました。";
-    case kErrFileNotFound:
-        return "指定されたファイルが見つかりません。";
-    case kErrPathNotFound:
-        return "指定されたパスが見つかりません。";
-    case kErrTooManyOpenFiles:
-        return "開いているファイルが多すぎます。";
-    case kErrAccessDenied:
-        return "アクセスが拒否されました。";
-    case kErrNotEnoughMemory:
-        return "この操作に必要なメモリが足りません。";
-    case kErrWriteFault:
-        return "書き込みに失敗しました。";
-    case kErrReadFault:
-        return "読み込みに失敗しました。";
-    case kErrSharingViolation:
-        return "別の処理がこのファイルを使っているため、開けません。";
-    case kErrNotSupported:
-        return "この操作には対応していません。";
-    case kErrFileExists:
-        return "このファイルは既にあります。";
-    case kErrInvalidParameter:
-        return "引数が正しくありません。";
-    case kErrDiskFull:
-        return "ディスクに空きがありません。";
-    case kErrInvalidName:
-        return "ファイル名、フォルダ名、またはボリュームラベルの形式が正しくありません。";
-    case kErrDirNotEmpty:
-        return "フォルダが空ではありません。";
-    case kErrAlreadyExists:
-        return "既にあるファイルは作成できません。";
-    case kErrFilenameTooLong:
-        return "ファイル名または拡張子が長すぎます。";
-    default:
-        return nullptr;
+    case kErrNone: return "この操作を正しく終了しました。";
+    case kErrFileNotFound: return "指定されたファイルが見つかりません。";
+    case kErrPathNotFound: return "指定されたパスが見つかりません。";
+    case kErrTooManyOpenFiles: return "開いているファイルが多すぎます。";
+    case kErrAccessDenied: return "アクセスが拒否されました。";
+    case kErrNotEnoughMemory: return "この操作に必要なメモリが足りません。";
+    case kErrWriteFault: return "書き込みに失敗しました。";
+    case kErrReadFault: return "読み込みに失敗しました。";
+    case kErrSharingViolation: return "別の処理がこのファイルを使っているため、開けません。";
+    case kErrNotSupported: return "この操作には対応していません。";
+    case kErrFileExists: return "このファイルは既にあります。";
+    case kErrInvalidParameter: return "引数が正しくありません。";
+    case kErrDiskFull: return "ディスクに空きがありません。";
+    case kErrInvalidName: return "ファイル名、フォルダ名、またはボリュームラベルの形式が正しくありません。";
+    case kErrDirNotEmpty: return "フォルダが空ではありません。";
+    case kErrAlreadyExists: return "既にあるファイルは作成できません。";
+    case kErrFilenameTooLong: return "ファイル名または拡張子が長すぎます。";
+    default: return nullptr;
     }
 }
 

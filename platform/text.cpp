@@ -41,13 +41,9 @@ std::string convert(bool to_utf8, std::string_view in, const char* bad) {
 
 } // namespace
 
-std::string cp932_to_utf8(std::string_view cp932) {
-    return convert(true, cp932, "\xEF\xBF\xBD");
-}
+std::string cp932_to_utf8(std::string_view cp932) { return convert(true, cp932, "\xEF\xBF\xBD"); }
 
-std::string utf8_to_cp932(std::string_view utf8) {
-    return convert(false, utf8, "?");
-}
+std::string utf8_to_cp932(std::string_view utf8) { return convert(false, utf8, "?"); }
 
 std::string cp932_cut(std::string_view s, size_t limit) {
     size_t n = 0;

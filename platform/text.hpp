@@ -13,9 +13,7 @@ std::string cp932_to_utf8(std::string_view cp932);
 std::string utf8_to_cp932(std::string_view utf8);
 
 // True for a byte that starts a double-byte CP932 character.
-constexpr bool sjis_lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+constexpr bool sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // CP932 text cut to at most `limit` bytes, never inside a double-byte character.
 std::string cp932_cut(std::string_view cp932, size_t limit);
