@@ -49,6 +49,20 @@ void draw_group(ImDrawList* dl, ImVec2 p0, ImVec2 p1, const std::string& label) 
     dl->AddText(t, ImGui::GetColorU32(ImGuiCol_Text), label.c_str());
 }
 
+// The rows of an open combo or list; true when one was chosen.
+bool choose_row(Control& c) {
+    bool chosen = false;
+    for (size_t r = 0; r < c.items.size(); r++) {
+        ImGui::PushID(static_cast<int>(r));
+        if (ImGui::Selectable(cp932_to_utf8(c.items[r]).c_str(), c.value == static_cast<int>(r))) {
+            c.value = static_cast<int>(r);
+            chosen = true;
+        }
+        ImGui::PopID();
+    }
+    return chosen;
+}
+
 } // namespace
 
 void draw_controls(Modal& m, float unit) {
@@ -126,28 +140,14 @@ void draw_controls(Modal& m, float unit) {
             std::string preview =
                 c.value >= 0 && static_cast<size_t>(c.value) < c.items.size() ? cp932_to_utf8(c.items[c.value]) : "";
             if (ImGui::BeginCombo("##combo", preview.c_str())) {
-                for (size_t r = 0; r < c.items.size(); r++) {
-                    ImGui::PushID(static_cast<int>(r));
-                    if (ImGui::Selectable(cp932_to_utf8(c.items[r]).c_str(), c.value == static_cast<int>(r))) {
-                        c.value = static_cast<int>(r);
-                        fired.push_back(c.id);
-                    }
-                    ImGui::PopID();
-                }
+                if (choose_row(c)) fired.push_back(c.id);
                 ImGui::EndCombo();
             }
             break;
         }
         case Ctl::list:
             if (ImGui::BeginListBox("##list", size)) {
-                for (size_t r = 0; r < c.items.size(); r++) {
-                    ImGui::PushID(static_cast<int>(r));
-                    if (ImGui::Selectable(cp932_to_utf8(c.items[r]).c_str(), c.value == static_cast<int>(r))) {
-                        c.value = static_cast<int>(r);
-                        fired.push_back(c.id);
-                    }
-                    ImGui::PopID();
-                }
+                if (choose_row(c)) fired.push_back(c.id);
                 ImGui::EndListBox();
             }
             break;
