@@ -198,9 +198,33 @@ private:
     std::string shown_caption_;
 };
 
-// False when the window could not open; the dialog then has not run.
-bool run_window(Dialog& d, Handler* h, int* result) {
-    if (!screen_available()) return false;
+bool run_window(Dialog& d, Handler* h, int* result) { return screen_available() && run_on_window(d, h, result); }
+
+class ScreenDialogs final : public Provider {
+public:
+    int run(Dialog& d, Handler* h) override {
+        int result = kIdCancel;
+        if (!run_window(d, h, &result))
+            std::fprintf(stderr, "[dialog %s] no screen: Cancel\n", d.name.empty() ? "?" : d.name.c_str());
+        return result;
+    }
+};
+
+class ScreenBoxes final : public BoxProvider {
+public:
+    BoxResult show(const char* caption, const char* text, BoxIcon icon) override {
+        Dialog d = box_dialog(caption, text, icon);
+        int result = kIdCancel;
+        if (run_window(d, nullptr, &result)) return BoxResult::ok; // an OK-only box answers OK however it closes
+        std::fprintf(stderr, "[%s] %s\n", cp932_to_utf8(caption ? caption : "").c_str(),
+                     cp932_to_utf8(text ? text : "").c_str());
+        return BoxResult::not_shown;
+    }
+};
+
+} // namespace
+
+bool run_on_window(Dialog& d, Handler* h, int* result) {
     Window w;
     if (!w.open(d, false)) return false;
     Modal m(d, h);
@@ -227,30 +251,6 @@ bool run_window(Dialog& d, Handler* h, int* result) {
     *result = m.result();
     return true;
 }
-
-class ScreenDialogs final : public Provider {
-public:
-    int run(Dialog& d, Handler* h) override {
-        int result = kIdCancel;
-        if (!run_window(d, h, &result))
-            std::fprintf(stderr, "[dialog %s] no screen: Cancel\n", d.name.empty() ? "?" : d.name.c_str());
-        return result;
-    }
-};
-
-class ScreenBoxes final : public BoxProvider {
-public:
-    BoxResult show(const char* caption, const char* text, BoxIcon icon) override {
-        Dialog d = box_dialog(caption, text, icon);
-        int result = kIdCancel;
-        if (run_window(d, nullptr, &result)) return BoxResult::ok; // an OK-only box answers OK however it closes
-        std::fprintf(stderr, "[%s] %s\n", cp932_to_utf8(caption ? caption : "").c_str(),
-                     cp932_to_utf8(text ? text : "").c_str());
-        return BoxResult::not_shown;
-    }
-};
-
-} // namespace
 
 bool screen_available() {
     if (SDL_WasInit(SDL_INIT_VIDEO) && headless_driver(SDL_GetCurrentVideoDriver())) return false;

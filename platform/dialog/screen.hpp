@@ -20,6 +20,10 @@ bool screen_available();
 Provider& screen_dialogs();
 BoxProvider& screen_boxes();
 
+// Runs the dialog in a window even where nobody may see it (SDL_VIDEODRIVER offscreen): for tests of the window's
+// loop, and for hosts that know a screen is there. False when no window can be made; the dialog has not run then.
+bool run_on_window(Dialog& d, Handler* h, int* result);
+
 struct Capture {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba; // rows top to bottom

@@ -1,5 +1,6 @@
 // The dialog toolkit: dialogs answered by a script run their handlers as on the screen, nothing waits without a
 // screen, and a dialog with Japanese texts draws headless.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -165,6 +166,43 @@ TEST(Dialog, MessageBoxLayoutHoldsItsText) {
     EXPECT_GE(text.h, 2 * 8);
     EXPECT_LE(text.x + text.w, d.w);
     EXPECT_LE(d.find(kIdOk)->y + d.find(kIdOk)->h, d.h);
+}
+
+// The window's own loop: the timer ticks between drawn frames, Esc in the window is Cancel.
+class WindowHandler : public Handler {
+public:
+    explicit WindowHandler(bool press_esc) : press_esc_(press_esc) {}
+    void init(Modal& m) override { m.set_timer(1); }
+    void tick(Modal& m) override {
+        if (++ticks < 3) return;
+        if (!press_esc_) {
+            m.end(9);
+            return;
+        }
+        if (ticks > 50) m.end(8); // the key never arrived
+        if (ticks != 3) return;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    int ticks = 0;
+
+private:
+    bool press_esc_;
+};
+
+TEST(Dialog, WindowLoopRunsTheTimerAndTakesEsc) {
+    Dialog d = sample_dialog();
+    WindowHandler ends_itself(false), escaped(true);
+    int result = 0;
+    ASSERT_TRUE(run_on_window(d, &ends_itself, &result));
+    EXPECT_EQ(result, 9);
+    EXPECT_EQ(ends_itself.ticks, 3);
+    ASSERT_TRUE(run_on_window(d, &escaped, &result));
+    EXPECT_EQ(result, kIdCancel);
 }
 
 TEST(Dialog, CaptureDrawsTheDialogHeadless) {

@@ -336,3 +336,25 @@ TEST(UpdateRun, UpdateDialogDrawsWithItsJapaneseTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UpdateRun, FolderChooserReplacesTheFolder) {
+    UpdateTree t;
+    t.tmp.write("update.ini", "#REG_T QX\n#INSTALL_LST\n[A]\n#FILE\n[A]\na.dat\n");
+    t.tmp.write("GAME/a.dat", "a");
+    fs::create_directories(t.tmp.file("other/inner"));
+    // The store names "install"; the chooser goes to other/inner, then up one folder with the ".." row.
+    plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1000\n  press 1\n"
+                                       "dialog FOLDER\n  set 10 " +
+                                       t.tmp.file("other/inner") + "\n  value 11 0\n  press 1\n"
+                                                                   "dialog FILECOPY\n");
+    answers.install();
+    RecordedBoxes boxes;
+    update_main();
+    EXPECT_EQ(read_text(t.tmp.file("other/a.dat")), "a");
+    EXPECT_FALSE(fs::exists(t.tmp.file("install/a.dat")));
+    EXPECT_EQ(answers.pending(), 0u);
+}
+
+} // namespace
