@@ -195,7 +195,15 @@ bool update_copy_step(const UpdateList& list, UpdateCopy& c) {
     }
     std::vector<std::string> parts;
     std::string src, dst;
-    if (!update_split_relative(f->name, &parts) || !update_source_path(c.cwd, list.path, f->name, &src)) {
+    std::string src_root;
+    if (!update_split_relative(f->name, &parts) || !update_source_path(c.cwd, list.path, f->name, &src) ||
+        !update_source_root(c.cwd, list.path, &src_root)) {
+        refuse(c, f->name, kRefusedOutside);
+        return true;
+    }
+    // A source reached through a link must stay inside the source folder too.
+    std::string src_real = resolved(src);
+    if (!src_real.empty() && !update_path_inside(src_real, resolved(src_root))) {
         refuse(c, f->name, kRefusedOutside);
         return true;
     }

@@ -27,19 +27,33 @@ bool update_split_relative(std::string_view cp932, std::vector<std::string>* par
     return !parts->empty();
 }
 
-bool update_source_path(const std::string& cwd, std::string_view path_cp932, std::string_view entry_cp932,
-                        std::string* out) {
-    std::vector<std::string> path_parts, entry_parts;
-    if (!update_split_relative(entry_cp932, &entry_parts)) return false;
-    // An empty PATH (or ".") names the current folder itself.
-    if (!(path_cp932.empty() || path_cp932 == ".") && !update_split_relative(path_cp932, &path_parts)) return false;
-    std::string at = cwd;
-    path_parts.insert(path_parts.end(), entry_parts.begin(), entry_parts.end());
-    for (const std::string& part : path_parts) {
+namespace {
+
+// `at` with each part appended, matched without regard to case.
+std::string descend(std::string at, const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
         std::string found = plat::find_folded(at, part);
         at += "/" + (found.empty() ? part : found);
     }
-    *out = at;
+    return at;
+}
+
+} // namespace
+
+bool update_source_root(const std::string& cwd, std::string_view path_cp932, std::string* out) {
+    std::vector<std::string> parts;
+    // An empty PATH (or ".") names the current folder itself.
+    if (!(path_cp932.empty() || path_cp932 == ".") && !update_split_relative(path_cp932, &parts)) return false;
+    *out = descend(cwd, parts);
+    return true;
+}
+
+bool update_source_path(const std::string& cwd, std::string_view path_cp932, std::string_view entry_cp932,
+                        std::string* out) {
+    std::vector<std::string> parts;
+    std::string root;
+    if (!update_split_relative(entry_cp932, &parts) || !update_source_root(cwd, path_cp932, &root)) return false;
+    *out = descend(root, parts);
     return true;
 }
 

@@ -9,6 +9,10 @@
 // dropped. False when the name is absolute, starts with a drive ("C:"), has a ".." component, or is empty.
 bool update_split_relative(std::string_view cp932, std::vector<std::string>* parts);
 
+// The source folder on disk: current folder (UTF-8) and PATH, matched without regard to case. False when PATH is
+// not a safe relative name.
+bool update_source_root(const std::string& cwd, std::string_view path_cp932, std::string* out);
+
 // The source file of an entry on disk: current folder (UTF-8), PATH, entry, each component matched without regard
 // to case. False when PATH or the entry is not a safe relative name.
 bool update_source_path(const std::string& cwd, std::string_view path_cp932, std::string_view entry_cp932,

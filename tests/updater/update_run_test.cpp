@@ -99,6 +99,7 @@ const char* const kList = "#TITLE \"クエスト\"\r\n"
                           "..\\evil.txt\r\n"
                           "/abs_update_test.txt\r\n"
                           "link\\victim.txt\r\n"
+                          "leak.dat\r\n"
                           "[]\r\n"
                           "skip.dat\r\n"
                           "##\r\n";
@@ -120,6 +121,7 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     tmp.write("install/MISSING.DAT", "old and kept");
     chmod(tmp.file("install/QX_BASE.DAT").c_str(), 0444);
     fs::create_directory_symlink(tmp.file("outside"), tmp.file("install/link"));
+    fs::create_symlink(tmp.file("outside/victim.txt"), tmp.file("GAME/leak.dat")); // a source that leads out
     auto outside_before = snapshot(tmp.file("outside"));
     std::string evil_before = read_text(tmp.file("evil.txt"));
 
@@ -151,7 +153,8 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     for (const auto& [path, body] : snapshot(tmp.file("install")))
         EXPECT_EQ(path.find(".update-"), std::string::npos) << path;
 
-    EXPECT_EQ(update_copy.refused, 3);
+    EXPECT_FALSE(fs::exists(tmp.file("install/leak.dat")));
+    EXPECT_EQ(update_copy.refused, 4);
     EXPECT_EQ(update_copy.failed, 2);
     EXPECT_TRUE(update_copy.success);
     ASSERT_FALSE(boxes.boxes.empty());
@@ -160,11 +163,11 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
         if (b.text.find("コピーしません") != std::string::npos) refused_boxes++;
         if (b.text.find("のファイルコピーができません。") != std::string::npos) failed_boxes++;
     }
-    EXPECT_EQ(refused_boxes, 3);
+    EXPECT_EQ(refused_boxes, 4);
     EXPECT_EQ(failed_boxes, 2);
     const auto& last = boxes.boxes.back();
     EXPECT_EQ(last.caption, "クエストのＵＰＤＡＴＥ");
-    EXPECT_EQ(last.text, "ＵＰＤＡＴＥが完了しました。\nコピーできなかったファイル：5個（拒否 3個、失敗 2個）");
+    EXPECT_EQ(last.text, "ＵＰＤＡＴＥが完了しました。\nコピーできなかったファイル：6個（拒否 4個、失敗 2個）");
 }
 
 TEST(UpdateRun, MissingOrWrongKeyGivesTheNotInstalledBox) {
