@@ -166,6 +166,11 @@ TEST(Dialog, MessageBoxLayoutHoldsItsText) {
     EXPECT_GE(text.h, 2 * 8);
     EXPECT_LE(text.x + text.w, d.w);
     EXPECT_LE(d.find(kIdOk)->y + d.find(kIdOk)->h, d.h);
+
+    Capture cap;
+    ASSERT_TRUE(capture(d, nullptr, &cap));
+    const char* dir = std::getenv("TEST_OUTPUT_DIR");
+    EXPECT_TRUE(write_png(std::string(dir && *dir ? dir : ".") + "/message_box.png", cap.w, cap.h, cap.rgba));
 }
 
 // The window's own loop: the timer ticks between drawn frames, Esc in the window is Cancel.
