@@ -1,0 +1,18 @@
+// The sound device and the game's sound-effect, voice and music services, as the engine and the frame loop call them.
+#pragma once
+
+namespace GameSound {
+bool Initialize();
+void Release();
+} // namespace GameSound
+
+void bgm_init();
+void se_init();
+void voice_init();
+void se_preload_sys();
+void se_update();
+void bgm_update();
+void voice_update();
+void se_stop_all();
+void bgm_release_all();
+void voice_release_all();
