@@ -79,14 +79,25 @@ Line parse(std::string raw) {
     return l;
 }
 
-std::vector<Line> read_lines(const std::string& path) {
+std::vector<Line> split_lines(std::string_view text) {
     std::vector<Line> lines;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return lines;
-    std::string raw;
-    while (std::getline(in, raw)) lines.push_back(parse(std::move(raw)));
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        lines.push_back(parse(std::string(raw)));
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    }
     return lines;
 }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    if (in) s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<Line> read_lines(const std::string& path) { return split_lines(read_file(path)); }
 
 bool make_dirs(const std::string& dir) {
     if (dir.empty()) return false;
@@ -144,8 +155,12 @@ bool keystore_set_string(std::string_view key_path, std::string_view name, std::
 bool keystore_enum_value(std::string_view key_path, uint32_t index, KeyValue* out) {
     std::string path = keystore_path();
     if (path.empty()) return false;
+    return keystore_enum_in(read_file(path), key_path, index, out);
+}
+
+bool keystore_enum_in(std::string_view file_text, std::string_view key_path, uint32_t index, KeyValue* out) {
     std::string key8 = cp932_to_utf8(key_path);
-    std::vector<Line> lines = read_lines(path);
+    std::vector<Line> lines = split_lines(file_text);
     std::vector<const Line*> values;
     for (const Line& l : lines) {
         if (!l.is_value || !same_ascii(l.key, key8)) continue;

@@ -20,5 +20,7 @@ struct KeyValue {
 };
 // The index-th value of the key, in the order of the file's lines. False past the last one.
 bool keystore_enum_value(std::string_view key_path, uint32_t index, KeyValue* out);
+// The same over the text of a store file.
+bool keystore_enum_in(std::string_view file_text, std::string_view key_path, uint32_t index, KeyValue* out);
 
 } // namespace plat

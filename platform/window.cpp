@@ -126,17 +126,18 @@ bool window_class_register(const char*, WindowProcFn proc) {
     if (!video_started) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        // The graphics library stays loaded for the whole run: closing and reopening windows (and the device)
+        // then never reloads the driver.
+        SDL_GL_LoadLibrary(nullptr);
         video_started = true;
     }
     class_proc = proc;
     return true;
 }
 
+// The video system itself runs until the process ends.
 void window_class_unregister() {
     class_proc = nullptr;
-    if (!video_started || first_alive()) return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    video_started = false;
     queue.clear();
 }
 
