@@ -59,6 +59,7 @@ int next_live(int i) {
 } // namespace
 
 bool Initialize() {
+    Release(); // a table left by an engine that never started
     plat::LockGuard guard(heap_lock());
     slots = new (std::nothrow) SLOT[kSlotCount]();
     if (!slots) return false;
