@@ -31,6 +31,7 @@ std::string temp_dir(const char* stem) {
 
 std::vector<unsigned char> sys_save_fixture() {
     std::vector<unsigned char> b(SYS_SAVE_SIZE, 0);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_INIT_FLAG, 1); // a file written before: no defaults over it
     plat::wr_u32(b.data(), OFF_SYS_SAVE_LOG_ON, 1);
     plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_WINDOW_W, 1280);
     plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_WINDOW_H, 720);
@@ -213,12 +214,13 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
 
     // A second start from the same folder is turned away and leaves the running one's files alone.
     std::vector<unsigned char> log_before = g.read("LOG.TXT");
+    std::vector<unsigned char> sys_before = g.read("QX_SYS.SAV");
     program_in(g);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     EXPECT_EQ(g.read("LOG.TXT"), log_before);
-    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_save_fixture());
+    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_before);
 
     kill(child, SIGTERM); // the session asks the program to end: as the close box does
     int status = 0;
