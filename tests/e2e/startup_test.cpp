@@ -194,7 +194,10 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     ASSERT_NE(built, nullptr);
     TempGameFolder g;
     lay_out_game(g);
-    std::filesystem::copy_file(std::string(built) + "/QX", g.file("QX"));
+    // The program and its demo archives, as the build lays out the game folder.
+    for (const char* n : {"QX", "QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"})
+        std::filesystem::copy_file(std::string(built) + "/" + n, g.file(n),
+                                   std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(g.file("QX"), std::filesystem::perms::owner_all);
 
     pid_t child = fork();
