@@ -3,6 +3,7 @@
 // archive, and the real program ending on a close request with exit code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
+#include "pending/pending_record.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
@@ -186,6 +188,49 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
+}
+
+TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
+    struct Case {
+        int frames, switches;
+    } cases[] = {{2, 0}, {3, 1}, {7, 1}};
+    for (const Case& c : cases) {
+        TempGameFolder g;
+        lay_out_game(g);
+        std::vector<unsigned char> sys = sys_save_fixture();
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FULLSCREEN, 1);
+        g.write("QX_SYS.SAV", sys);
+        program_in(g);
+        close_at_pump = c.frames + 1; // the pump that takes the close request runs no frame
+        plat::window_test_hook(close_when_due);
+        pending_calls.clear();
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "game_menu_proc command"), c.switches)
+            << c.frames;
+    }
+}
+
+int deactivate_at = 0, activate_at = 0;
+void deactivate_then_activate(int pumps) {
+    if (pumps == deactivate_at) plat::post_message(main_window, plat::kMsgActivateApp, 0, 0);
+    if (pumps == activate_at) plat::post_message(main_window, plat::kMsgActivateApp, 1, 0);
+    if (pumps == close_at_pump) plat::window_request_close(main_window);
+}
+
+TEST_F(Startup, AnInactiveWindowIdlesUntilActiveAgain) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    deactivate_at = 3;
+    activate_at = 9;
+    close_at_pump = 12;
+    plat::window_test_hook(deactivate_then_activate);
+    clock.sleeps.clear();
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    // Pumps 5 to 8 wait 50 ms each; then the loop runs normally again until the close request.
+    EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 50u), 4);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"MSTART OK!", "wm_active_app", "wm_active_app", "wm_close", "game_exit_end"}));
 }
 
 // The real program, started as its own process.
