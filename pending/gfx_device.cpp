@@ -6,17 +6,29 @@ namespace {
 bool device = false;
 }
 
-bool Game3D::Initialize() { return pending_record("Game3D::Initialize"); }
+bool Game3D::Initialize() {
+    return pending_record("Game3D::Initialize");
+}
 void Game3D::Release() {
     pending_record("Game3D::Release");
     device = false;
 }
-bool Game3D::Start() { return device = pending_record("Game3D::Start"); }
-bool Game3D::DeviceExists() { return device; }
+bool Game3D::Start() {
+    return device = pending_record("Game3D::Start");
+}
+bool Game3D::DeviceExists() {
+    return device;
+}
 void Game3D::Present() {}
-void Game3D::Reset2DZoom(float, float) { pending_record("Game3D::Reset2DZoom"); }
-void Game3D::Reset2DPerspective(float, float) { pending_record("Game3D::Reset2DPerspective"); }
+void Game3D::Reset2DZoom(float, float) {
+    pending_record("Game3D::Reset2DZoom");
+}
+void Game3D::Reset2DPerspective(float, float) {
+    pending_record("Game3D::Reset2DPerspective");
+}
 void Game3D::ClearTarget(uint32_t) {}
-bool Game3D::BeginScene() { return device; }
+bool Game3D::BeginScene() {
+    return device;
+}
 void Game3D::EndScene() {}
 void Game3D::SetDialogBoxMode(bool) {}

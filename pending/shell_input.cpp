@@ -4,9 +4,15 @@
 
 uint32_t key_fn_trg = 0;
 
-bool GameInput::Initialize() { return pending_record("GameInput::Initialize"); }
-void GameInput::Release() { pending_record("GameInput::Release"); }
+bool GameInput::Initialize() {
+    return pending_record("GameInput::Initialize");
+}
+void GameInput::Release() {
+    pending_record("GameInput::Release");
+}
 void GameInput::UpdateKeyboard() {}
 void GameInput::UpdatePads() {}
-void key_map_init() { pending_record("key_map_init"); }
+void key_map_init() {
+    pending_record("key_map_init");
+}
 void key_update() {}

@@ -3,4 +3,6 @@
 #include "shell/scene.hpp"
 
 void scene_update() {}
-void scene_req_boot() { pending_record("scene_req_boot"); }
+void scene_req_boot() {
+    pending_record("scene_req_boot");
+}

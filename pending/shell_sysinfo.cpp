@@ -2,4 +2,6 @@
 #include "shell/sysinfo.hpp"
 
 void SysInfoReport(plat::File*) {}
-const char* os_name() { return ""; }
+const char* os_name() {
+    return "";
+}

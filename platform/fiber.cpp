@@ -100,7 +100,9 @@ void fiber_switch(Fiber* to) {
     finish_switch(fake);
 }
 
-bool fiber_finished(const Fiber* f) { return f && f->finished; }
+bool fiber_finished(const Fiber* f) {
+    return f && f->finished;
+}
 
 void fiber_delete(Fiber* f) {
     if (!f || f == &main_fiber || f == current) return;

@@ -244,7 +244,9 @@ namespace {
 std::string module_override;
 } // namespace
 
-void module_path_override(std::string_view cp932_path) { module_override = std::string(cp932_path); }
+void module_path_override(std::string_view cp932_path) {
+    module_override = std::string(cp932_path);
+}
 
 std::string module_path() {
     if (!module_override.empty()) return module_override;

@@ -51,11 +51,20 @@ std::string escape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -97,7 +106,9 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-std::vector<Line> read_lines(const std::string& path) { return split_lines(read_file(path)); }
+std::vector<Line> read_lines(const std::string& path) {
+    return split_lines(read_file(path));
+}
 
 bool make_dirs(const std::string& dir) {
     if (dir.empty()) return false;

@@ -13,32 +13,52 @@ namespace {
 
 int from_errno(int e) {
     switch (e) {
-    case EINTR: return kNetErrInterrupted;
-    case EBADF: return kNetErrBadHandle;
-    case EACCES: return kNetErrAccess;
-    case EFAULT: return kNetErrFault;
-    case EMFILE: return kNetErrTooManyOpen;
-    case EAGAIN: return kNetErrWouldBlock;
-    case ENOTSOCK: return kNetErrNotSocket;
-    case ECONNABORTED: return kNetErrConnAborted;
+    case EINTR:
+        return kNetErrInterrupted;
+    case EBADF:
+        return kNetErrBadHandle;
+    case EACCES:
+        return kNetErrAccess;
+    case EFAULT:
+        return kNetErrFault;
+    case EMFILE:
+        return kNetErrTooManyOpen;
+    case EAGAIN:
+        return kNetErrWouldBlock;
+    case ENOTSOCK:
+        return kNetErrNotSocket;
+    case ECONNABORTED:
+        return kNetErrConnAborted;
     case ECONNRESET:
-    case EPIPE: return kNetErrConnReset;
-    case ENOBUFS: return kNetErrNoBuffers;
-    case ENOTCONN: return kNetErrNotConnected;
-    case ETIMEDOUT: return kNetErrTimedOut;
-    case ECONNREFUSED: return kNetErrRefused;
-    case EHOSTUNREACH: return kNetErrHostUnreachable;
-    default: return kNetErrInvalid;
+    case EPIPE:
+        return kNetErrConnReset;
+    case ENOBUFS:
+        return kNetErrNoBuffers;
+    case ENOTCONN:
+        return kNetErrNotConnected;
+    case ETIMEDOUT:
+        return kNetErrTimedOut;
+    case ECONNREFUSED:
+        return kNetErrRefused;
+    case EHOSTUNREACH:
+        return kNetErrHostUnreachable;
+    default:
+        return kNetErrInvalid;
     }
 }
 
 int from_gai(int e) {
     switch (e) {
-    case EAI_NONAME: return kNetErrHostNotFound;
-    case EAI_AGAIN: return kNetErrTryAgain;
-    case EAI_FAIL: return kNetErrNoRecovery;
-    case EAI_NODATA: return kNetErrNoData;
-    default: return kNetErrNoRecovery;
+    case EAI_NONAME:
+        return kNetErrHostNotFound;
+    case EAI_AGAIN:
+        return kNetErrTryAgain;
+    case EAI_FAIL:
+        return kNetErrNoRecovery;
+    case EAI_NODATA:
+        return kNetErrNoData;
+    default:
+        return kNetErrNoRecovery;
     }
 }
 
@@ -84,8 +104,14 @@ int net_recv(int sock, void* buffer, int length) {
     return n < 0 ? -1 : static_cast<int>(n);
 }
 
-void net_shutdown_send(int sock) { shutdown(sock, SHUT_WR); }
-void net_shutdown_both(int sock) { shutdown(sock, SHUT_RDWR); }
-void net_close(int sock) { close(sock); }
+void net_shutdown_send(int sock) {
+    shutdown(sock, SHUT_WR);
+}
+void net_shutdown_both(int sock) {
+    shutdown(sock, SHUT_RDWR);
+}
+void net_close(int sock) {
+    close(sock);
+}
 
 } // namespace plat

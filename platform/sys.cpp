@@ -53,7 +53,9 @@ bool thread_pin_first_processor() {
     return false;
 }
 
-bool com_initialize() { return true; }
+bool com_initialize() {
+    return true;
+}
 void com_uninitialize() {}
 void beep_exclamation() {}
 

@@ -172,9 +172,13 @@ void window_destroy(Window* w) {
         it = it->window == w ? queue.erase(it) : it + 1;
 }
 
-bool window_alive(const Window* w) { return w && w->alive; }
+bool window_alive(const Window* w) {
+    return w && w->alive;
+}
 
-void* window_native(const Window* w) { return w && w->alive ? w->sdl : nullptr; }
+void* window_native(const Window* w) {
+    return w && w->alive ? w->sdl : nullptr;
+}
 
 void window_set_title(Window* w, const char* title) {
     if (window_alive(w)) SDL_SetWindowTitle(w->sdl, cp932_to_utf8(title ? title : "").c_str());
@@ -204,7 +208,9 @@ void cursor_client_pos(int* x, int* y) {
     *y = cy;
 }
 
-FrameMetrics window_frame_metrics() { return FrameMetrics{0, 0, 0, 0, 0, 0, 0, 0}; }
+FrameMetrics window_frame_metrics() {
+    return FrameMetrics{0, 0, 0, 0, 0, 0, 0, 0};
+}
 
 bool desktop_mode(int* width, int* height, int* bpp) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;

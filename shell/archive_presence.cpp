@@ -35,10 +35,18 @@ int dat_check_files() {
     return add_flag;
 }
 
-int dat_add_present() { return add_flag != 0; }
-int dat_add_missing() { return add_flag == 0; }
-int dat_plus_flag() { return plus_flag; }
-const char* dat_missing_name() { return missing; }
+int dat_add_present() {
+    return add_flag != 0;
+}
+int dat_add_missing() {
+    return add_flag == 0;
+}
+int dat_plus_flag() {
+    return plus_flag;
+}
+const char* dat_missing_name() {
+    return missing;
+}
 
 void dat_dummy_check() {
     if (!file_exists("QX_DUMMY.DAT")) return;

@@ -115,7 +115,8 @@ int start_up(void* instance, const char* command_line) {
     log_txt_printf("kidou %s %s\n", kGameTitle, os_name());
     if (!saved && save_error != plat::kErrFileNotFound) {
         const char* reason = plat::error_text(save_error);
-        InfoBox("システムファイルの%sがセーブできません。\nERR_ID:%d\n原因：%s\n%sを管理権限で実行すると、解決する場合があります。\n",
+        InfoBox("システムファイルの%sがセーブできません。\nERR_ID:%d\n原因：%s\n%"
+                "sを管理権限で実行すると、解決する場合があります。\n",
                 game_path("QX_SYS.SAV").c_str(), static_cast<int>(save_error), reason ? reason : "", "QX");
         return 0;
     }
@@ -222,7 +223,9 @@ int Boot(void* instance) {
     return 0;
 }
 
-int AclTestFile() { return 0; }
+int AclTestFile() {
+    return 0;
+}
 
 bool AclLookupAccount(void** sid) {
     if (sid) *sid = nullptr;

@@ -132,7 +132,9 @@ bool Initialize() {
     fiber_block = true;
     return true;
 }
-void Release() { fiber_block = false; }
+void Release() {
+    fiber_block = false;
+}
 } // namespace GameFiber
 
 void SeedRandom(uint32_t seed) {
@@ -142,5 +144,9 @@ void SeedRandom(uint32_t seed) {
     mt_next = 624;
 }
 
-const uint32_t* mt_state() { return mt; }
-int mt_index() { return mt_next; }
+const uint32_t* mt_state() {
+    return mt;
+}
+int mt_index() {
+    return mt_next;
+}

@@ -23,19 +23,18 @@ struct ManagerStep {
 
 // "START 3" to "START 17", in the order the managers depend on each other.
 constexpr ManagerStep kManagers[] = {
-    {"START 3\n", CreateTextureMgr},       {"START 4\n", CreateSheetMgr},
-    {"START 5\n", Game::Initialize},       {"START 6\n", CreateFontMgr},
-    {"START 7\n", CreatePoint2DMgr},       {"START 8\n", CreatePoint3DMgr},
-    {"START 9\n", CreateLine2DMgr},        {"START 10\n", CreateLine3DMgr},
-    {"START 11\n", CreatePrimitive2DMgr},  {"START 12\n", CreatePrimitive3DMgr},
-    {"START 13\n", CreateSprite2DMgr},     {"START 14\n", CreateSprite3DMgr},
-    {"START 15\n", CreateFontSprite2DMgr}, {"START 16\n", CreateFontSprite3DMgr},
-    {"START 17\n", CreateModelMgr},
+    {"START 3\n", CreateTextureMgr},       {"START 4\n", CreateSheetMgr},         {"START 5\n", Game::Initialize},
+    {"START 6\n", CreateFontMgr},          {"START 7\n", CreatePoint2DMgr},       {"START 8\n", CreatePoint3DMgr},
+    {"START 9\n", CreateLine2DMgr},        {"START 10\n", CreateLine3DMgr},       {"START 11\n", CreatePrimitive2DMgr},
+    {"START 12\n", CreatePrimitive3DMgr},  {"START 13\n", CreateSprite2DMgr},     {"START 14\n", CreateSprite3DMgr},
+    {"START 15\n", CreateFontSprite2DMgr}, {"START 16\n", CreateFontSprite3DMgr}, {"START 17\n", CreateModelMgr},
 };
 
 } // namespace
 
-bool engine_started() { return started; }
+bool engine_started() {
+    return started;
+}
 
 bool StartEngine() {
     started = true;

@@ -13,9 +13,13 @@ char buffer[kTextLimit + 1];
 int len = 0;
 uint8_t pending = 0;
 
-bool lead_byte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE); }
+bool lead_byte(uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE);
+}
 
-void append(uint8_t c) { buffer[len++] = static_cast<char>(c); }
+void append(uint8_t c) {
+    buffer[len++] = static_cast<char>(c);
+}
 
 } // namespace
 
@@ -78,7 +82,11 @@ void DeleteLast() {
     buffer[len] = 0;
 }
 
-const char* text() { return buffer; }
-int length() { return len; }
+const char* text() {
+    return buffer;
+}
+int length() {
+    return len;
+}
 
 } // namespace FEP

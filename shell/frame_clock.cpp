@@ -34,18 +34,26 @@ void title_statistics(int64_t window_ticks) {
 
 } // namespace
 
-int64_t ReadPerfCounter() { return plat::clock_perf_counter(); }
+int64_t ReadPerfCounter() {
+    return plat::clock_perf_counter();
+}
 
 int32_t frame_step() {
     int32_t fps = measured_fps;
-    if (fps <= 0 || fps >= 55) fps = 60;
-    else if (fps < 15) fps = 12;
+    if (fps <= 0 || fps >= 55)
+        fps = 60;
+    else if (fps < 15)
+        fps = 12;
     return 960 / fps;
 }
 
-void frame_time_reset() { frame_time_total = 0; }
+void frame_time_reset() {
+    frame_time_total = 0;
+}
 
-int32_t frame_time_ms() { return static_cast<int32_t>(frame_time_total * 1000.0f); }
+int32_t frame_time_ms() {
+    return static_cast<int32_t>(frame_time_total * 1000.0f);
+}
 
 void frame_clock_start() {
     prev_time = ReadPerfCounter();
@@ -70,8 +78,7 @@ void UpdateFrameTime() {
         if (elapsed < frame_length) {
             int64_t remaining_ms = (frame_length - elapsed) * 1000 / freq;
             if (remaining_ms > 2) plat::clock_sleep(static_cast<uint32_t>(remaining_ms - 1));
-            while (ReadPerfCounter() - prev_time < frame_length) {
-            }
+            while (ReadPerfCounter() - prev_time < frame_length) {}
         }
     }
 
@@ -83,9 +90,8 @@ void UpdateFrameTime() {
 
     int64_t window = now - stats_start;
     if (window >= freq) {
-        measured_fps = static_cast<int32_t>(static_cast<double>(stats_frames) * static_cast<double>(freq) /
-                                                static_cast<double>(window) +
-                                            0.5);
+        measured_fps = static_cast<int32_t>(
+            static_cast<double>(stats_frames) * static_cast<double>(freq) / static_cast<double>(window) + 0.5);
         if (engine_config.title_stats) title_statistics(window);
         stats_frames = 0;
         stats_start = now;

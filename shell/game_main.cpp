@@ -114,8 +114,10 @@ void frame() {
 
     Game3D::ClearTarget(0xFF000000u);
     if (Game3D::BeginScene()) {
-        if (!win_suspended && !win_draw_mode2) win_update_all();
-        else win_tick_all();
+        if (!win_suspended && !win_draw_mode2)
+            win_update_all();
+        else
+            win_tick_all();
         spr_draw_all();
         fade_draw();
         Game3D::EndScene();
@@ -151,7 +153,9 @@ void run_loop() {
 
 } // namespace
 
-void scene_frame() { scene_update(); }
+void scene_frame() {
+    scene_update();
+}
 
 void game_main() {
     spr_pool_clear();

@@ -123,8 +123,10 @@ void Terminate(int slot) {
     if (!slots || slot < 0 || slot >= kSlotCount || !slots[slot].used) return;
     LogPrintf("MicroThread::Terminate : [%02d] : {", slot);
     if (slots[slot].callback) slots[slot].callback(0);
-    if (slot != kMainSlot) clear_slot(slot);
-    else slots[slot].used = slots[slot].alive = false;
+    if (slot != kMainSlot)
+        clear_slot(slot);
+    else
+        slots[slot].used = slots[slot].alive = false;
     UpdateList();
     LogPrintf("} : ");
 }
@@ -171,6 +173,8 @@ int Create(void (*entry)(), void (*callback)(int)) {
     return -1;
 }
 
-float main_load() { return load; }
+float main_load() {
+    return load;
+}
 
 } // namespace MicroThread

@@ -106,8 +106,7 @@ void graceful_close(int sock) {
     if (sock < 0) return;
     plat::net_shutdown_send(sock);
     char drain[64];
-    while (plat::net_recv(sock, drain, sizeof(drain)) > 0) {
-    }
+    while (plat::net_recv(sock, drain, sizeof(drain)) > 0) {}
     plat::net_shutdown_both(sock);
     plat::net_close(sock);
 }
@@ -178,8 +177,10 @@ void OnSocket(uintptr_t sock, intptr_t event) {
         break;
     case kEventWrite:
         c->writable = 1;
-        if (c->pending) Send(c->pending, static_cast<int>(c->pending_size), c->sock);
-        else if (cb_write) cb_write(c);
+        if (c->pending)
+            Send(c->pending, static_cast<int>(c->pending_size), c->sock);
+        else if (cb_write)
+            cb_write(c);
         break;
     case kEventAccept:
         if (Accept() && cb_accept) cb_accept(c);
@@ -283,8 +284,12 @@ void ErrorText(int code) {
     }
 }
 
-const char* error_buffer() { return error_text_buffer; }
-int connection_count() { return count; }
+const char* error_buffer() {
+    return error_text_buffer;
+}
+int connection_count() {
+    return count;
+}
 void Cleanup() {}
 
 void set_callbacks(void (*on_read)(CONNECTION*), void (*on_write)(CONNECTION*), void (*on_accept)(CONNECTION*),

@@ -10,8 +10,12 @@ uint32_t crt_rand_state = 1;
 
 namespace {
 
-uint16_t rol1(uint16_t x) { return static_cast<uint16_t>(x << 1 | x >> 15); }
-uint16_t ror1(uint16_t x) { return static_cast<uint16_t>(x >> 1 | x << 15); }
+uint16_t rol1(uint16_t x) {
+    return static_cast<uint16_t>(x << 1 | x >> 15);
+}
+uint16_t ror1(uint16_t x) {
+    return static_cast<uint16_t>(x >> 1 | x << 15);
+}
 
 void push_history(RND_STATE& s) {
     s.h[3] = s.h[2];

@@ -27,7 +27,9 @@ void reset_scales() {
     engine_config.scale2_x = engine_config.scale2_y = 1.0f;
 }
 
-void error(const char* text) { ErrorBox(plat::BoxIcon::hand, "ERROR", "%s", text); }
+void error(const char* text) {
+    ErrorBox(plat::BoxIcon::hand, "ERROR", "%s", text);
+}
 
 } // namespace
 

@@ -14,12 +14,12 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "pending/pending_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/keystore.hpp"
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
-#include "pending/pending_record.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
@@ -78,17 +78,31 @@ std::vector<std::string> numbered(const char* stem, int first, int last) {
 }
 
 std::vector<std::string> start_markers() {
-    std::vector<std::string> v = {"kidou ミレルーン  Version 1.29 ", "kidou end", "boot start", "boot a0", "boot a1",
-                                  "boot a2", "boot b", "boot c", "boot d", "boot e", "boot f", "boot g", "boot h",
-                                  "boot i", "wm_create", "boot j", "GAME START"};
+    std::vector<std::string> v = {"kidou ミレルーン  Version 1.29 ",
+                                  "kidou end",
+                                  "boot start",
+                                  "boot a0",
+                                  "boot a1",
+                                  "boot a2",
+                                  "boot b",
+                                  "boot c",
+                                  "boot d",
+                                  "boot e",
+                                  "boot f",
+                                  "boot g",
+                                  "boot h",
+                                  "boot i",
+                                  "wm_create",
+                                  "boot j",
+                                  "GAME START"};
     for (auto& s : numbered("START ", 1, 27)) v.push_back(s);
     for (auto& s : numbered("MSTART ", 1, 16)) v.push_back(s);
     v.push_back("MSTART OK!");
     return v;
 }
 
-const std::vector<std::string> kShutdownMarkers = {"wm_close", "wm_destroy", "GAME END", "boot k", "boot l", "boot m",
-                                                   "boot n",   "game_exit",  "game_exit_end"};
+const std::vector<std::string> kShutdownMarkers = {"wm_close", "wm_destroy", "GAME END",  "boot k",       "boot l",
+                                                   "boot m",   "boot n",     "game_exit", "game_exit_end"};
 
 std::string stored_game_path() {
     plat::KeyValue v;
@@ -156,7 +170,8 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
     // The system file and the first part of the log belong to the recorded folder...
     EXPECT_TRUE(in_order(log_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
     // ...while the game itself runs from the program's folder.
-    EXPECT_TRUE(in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
+    EXPECT_TRUE(
+        in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
     EXPECT_FALSE(program.exists("QX_SYS.SAV"));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
     std::filesystem::remove_all(recorded);

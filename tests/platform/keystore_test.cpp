@@ -37,7 +37,8 @@ TEST_F(KeyStore, WritesOneEscapedLineAndReplacesItInPlace) {
     EXPECT_EQ(plat::keystore_path(), dir_ + "/qx/keystore");
     ASSERT_TRUE(plat::keystore_set_string(kKey, "GAMEPATH", "/home/a b/ゲーム\\x\ty"));
     // CP932 data is stored as UTF-8 ("ゲーム" in the source is CP932 here).
-    EXPECT_EQ(file_text(), "Software\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\t/home/a b/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\\\\x\\ty\n");
+    EXPECT_EQ(file_text(),
+              "Software\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\t/home/a b/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\\\\x\\ty\n");
     EXPECT_EQ(std::filesystem::status(dir_ + "/qx").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
 

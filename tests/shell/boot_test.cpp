@@ -125,8 +125,10 @@ TEST(ArchivePresence, FirstMissingArchiveAndTheAddOnFlag) {
         EXPECT_EQ(dat_add_present(), c.result);
         EXPECT_EQ(dat_add_missing(), 1 - c.result);
         EXPECT_EQ(dat_plus_flag(), 0);
-        if (c.missing) EXPECT_STREQ(dat_missing_name(), c.missing);
-        else EXPECT_EQ(dat_missing_name(), nullptr);
+        if (c.missing)
+            EXPECT_STREQ(dat_missing_name(), c.missing);
+        else
+            EXPECT_EQ(dat_missing_name(), nullptr);
     }
 }
 

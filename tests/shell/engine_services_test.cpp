@@ -22,14 +22,10 @@ TEST(GameNetwork, ErrorTextsAndNoListeningSocket) {
     struct Case {
         int code;
         const char* text;
-    } cases[] = {{10000, "エラーは発生していない"},
-                 {10035, "操作はブロッキングされる"},
-                 {10048, "アドレスは既に使用中である"},
-                 {10060, "接続要求がタイムアウトした"},
-                 {10061, "接続が拒否された"},
-                 {10093, "WinSockシステムが初期化されていない"},
-                 {11001, "ホストが見つからない"},
-                 {11004, "要求されたタイプのデータレコードが見つからない"}};
+    } cases[] = {{10000, "エラーは発生していない"},     {10035, "操作はブロッキングされる"},
+                 {10048, "アドレスは既に使用中である"}, {10060, "接続要求がタイムアウトした"},
+                 {10061, "接続が拒否された"},           {10093, "WinSockシステムが初期化されていない"},
+                 {11001, "ホストが見つからない"},       {11004, "要求されたタイプのデータレコードが見つからない"}};
     for (const Case& c : cases) {
         GameNetwork::ErrorText(c.code);
         EXPECT_STREQ(GameNetwork::error_buffer(), c.text) << c.code;
@@ -42,7 +38,7 @@ TEST(GameNetwork, ErrorTextsAndNoListeningSocket) {
     EXPECT_EQ(shared, GameNetwork::error_buffer());
 
     EXPECT_FALSE(GameNetwork::Accept());
-    EXPECT_EQ(GameNetwork::Send("x", 1, 99), 0); // unknown socket
+    EXPECT_EQ(GameNetwork::Send("x", 1, 99), 0);        // unknown socket
     GameNetwork::OnSocket(99, GameNetwork::kEventRead); // ignored
     EXPECT_EQ(GameNetwork::connection_count(), 0);
     GameNetwork::HOST_INFO host;
@@ -53,7 +49,9 @@ TEST(GameNetwork, ErrorTextsAndNoListeningSocket) {
     GameNetwork::CloseClient();
 }
 
-std::string fep_text() { return std::string(FEP::text(), static_cast<size_t>(FEP::length())); }
+std::string fep_text() {
+    return std::string(FEP::text(), static_cast<size_t>(FEP::length()));
+}
 
 void type(const std::string& bytes) {
     for (unsigned char c : bytes) FEP::OnChar(c);
@@ -69,8 +67,10 @@ TEST(Fep, PairsBackspaceAndTheCarriageReturn) {
     EXPECT_EQ(fep_text(), "ab");
     type("\x83\x5C\x08"); // a double-byte character whose second byte is a backslash
     EXPECT_EQ(fep_text(), "ab");
-    type("\x0D" "c");
-    EXPECT_EQ(fep_text(), "ab\x0D" "c"); // the return waits and is stored with the next character
+    type("\x0D"
+         "c");
+    EXPECT_EQ(fep_text(), "ab\x0D"
+                          "c"); // the return waits and is stored with the next character
     type("\x08\x08\x08\x08");
     EXPECT_EQ(fep_text(), "");
 }
@@ -97,7 +97,9 @@ void counting() {
     }
 }
 
-void short_lived() { ++counter; }
+void short_lived() {
+    ++counter;
+}
 
 TEST(MicroThread, TurnsEndsAndQuitReadiness) {
     ASSERT_TRUE(MicroThread::Initialize());

@@ -36,24 +36,24 @@ struct EngineStart : ::testing::Test {
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
     std::vector<std::string> creates(pending_calls.begin(), pending_calls.begin() + 17);
-    EXPECT_EQ(creates, (std::vector<std::string>{
-                           "Game3D::Start", "CreateSurfaceMgr", "CreateTextureMgr", "CreateSheetMgr",
-                           "Game::Initialize", "CreateFontMgr", "CreatePoint2DMgr", "CreatePoint3DMgr",
-                           "CreateLine2DMgr", "CreateLine3DMgr", "CreatePrimitive2DMgr", "CreatePrimitive3DMgr",
-                           "CreateSprite2DMgr", "CreateSprite3DMgr", "CreateFontSprite2DMgr",
-                           "CreateFontSprite3DMgr", "CreateModelMgr"}));
+    EXPECT_EQ(creates,
+              (std::vector<std::string>{"Game3D::Start", "CreateSurfaceMgr", "CreateTextureMgr", "CreateSheetMgr",
+                                        "Game::Initialize", "CreateFontMgr", "CreatePoint2DMgr", "CreatePoint3DMgr",
+                                        "CreateLine2DMgr", "CreateLine3DMgr", "CreatePrimitive2DMgr",
+                                        "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
+                                        "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "GameSound::Initialize"), 1);
     EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "GameInput::Initialize"), 1);
     EXPECT_TRUE(engine_started());
 
     pending_calls.clear();
     ShutdownEngine();
-    EXPECT_EQ(only_deletes(pending_calls),
-              (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr",
-                                        "DeletePoint3DMgr", "DeleteLine2DMgr", "DeleteLine3DMgr",
-                                        "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr", "DeleteFontSprite2DMgr",
-                                        "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
-                                        "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
+    EXPECT_EQ(
+        only_deletes(pending_calls),
+        (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
+                                  "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
+                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
+                                  "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
     // Services by their bits: input released before sound, nothing of media or music.
     auto at = [](const char* name) { return std::find(pending_calls.begin(), pending_calls.end(), name); };
     EXPECT_LT(at("GameInput::Release"), at("GameSound::Release"));

@@ -32,8 +32,7 @@ struct Pump : ::testing::Test {
     void TearDown() override {
         if (plat::window_alive(main_window)) plat::window_destroy(main_window);
         plat::Msg m;
-        while (plat::peek_message(&m)) {
-        }
+        while (plat::peek_message(&m)) {}
         main_window = game_window = nullptr;
         plat::window_test_hook(nullptr);
         plat::window_class_unregister();
