@@ -97,6 +97,19 @@ void translate(const SDL_Event& e) {
         if (e.button.button == SDL_BUTTON_MIDDLE) enqueue(w, kMsgMButtonDblClk, 0, pos);
         break;
     }
+    case SDL_KEYDOWN: {
+        // The keys that type a control character do so as characters too, as the system's key translation does.
+        Window* w = find_window(e.key.windowID);
+        if (!w) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        uintptr_t c = k == SDLK_RETURN || k == SDLK_KP_ENTER ? 13
+                      : k == SDLK_BACKSPACE                  ? 8
+                      : k == SDLK_TAB                        ? 9
+                      : k == SDLK_ESCAPE                     ? 27
+                                                             : 0;
+        if (c) enqueue(w, kMsgChar, c, 0);
+        break;
+    }
     case SDL_TEXTINPUT: {
         Window* w = find_window(e.text.windowID);
         if (!w) w = first_alive();
