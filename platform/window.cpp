@@ -287,3 +287,57 @@ void window_request_close(Window* w) {
 }
 
 } // namespace plat
+
+#include "platform/window_test.hpp"
+
+namespace plat {
+
+void window_test_push_text(Window* w, const char* utf8) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = w->id;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+}
+
+void window_test_push_wheel(Window* w, int notches, bool flipped) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = w->id;
+    e.wheel.y = notches;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+void window_test_push_click(Window* w, int button, int clicks) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = w->id;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.clicks = static_cast<Uint8>(clicks);
+    SDL_PushEvent(&e);
+}
+
+void window_test_push_enter(Window* w) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = w->id;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&e);
+}
+
+void window_test_push_focus(Window* w, bool gained) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = w->id;
+    SDL_PushEvent(&e);
+}
+
+} // namespace plat
