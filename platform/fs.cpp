@@ -1,4 +1,5 @@
 #include "platform/fs.hpp"
+#include "platform/fs_test.hpp"
 
 #include <cerrno>
 #include <climits>

@@ -54,8 +54,6 @@ bool file_size(std::string_view game_path, uint64_t* size);
 std::string current_dir(); // CP932, without a trailing separator
 bool set_current_dir(std::string_view game_path);
 std::string module_path(); // the running program's file, CP932
-// For tests that run the program's start-up in-process: the file module_path reports; empty restores the real one.
-void module_path_override(std::string_view cp932_path);
 
 struct FileTimes {
     FileTime creation = 0, last_access = 0, last_write = 0;

@@ -16,6 +16,7 @@
 #include "game_folder.hpp"
 #include "pending/pending_record.hpp"
 #include "platform/bytes.hpp"
+#include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
@@ -203,6 +204,39 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
+}
+
+TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
+    struct Case {
+        const char* failing;
+        std::vector<std::string> boxes;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"Game3D::Initialize", {"３Ｄシステムの初期化に失敗"}, {"boot e", "game_exit", "game_exit_end"}},
+        {"AnimationTable::Initialize",
+         {"アニメーションクラスの初期化に失敗\nメモリの割り当て量が少ないかもしれません", "DirectXの初期化に失敗"},
+         {"boot i", "wm_create", "game_exit", "game_exit_end"}},
+        {"CameraTable::Initialize", {"DirectXの初期化に失敗"}, {"boot i", "game_exit", "game_exit_end"}},
+        {"Game3D::Start", {"ＤＩＲＥＣＴ３Ｄの起動に失敗しました"},
+         {"boot j", "GAME START", "START 1", "GAME END", "boot k", "boot n", "game_exit_end"}},
+    };
+    for (const Case& c : cases) {
+        TempGameFolder g;
+        lay_out_game(g);
+        program_in(g);
+        boxes.boxes.clear();
+        pending_fail = c.failing;
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        pending_fail.clear();
+        std::vector<std::string> texts;
+        for (const auto& b : boxes.boxes) texts.push_back(b.text);
+        EXPECT_EQ(texts, c.boxes) << c.failing;
+        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        EXPECT_TRUE(in_order(lines, c.log)) << c.failing;
+        EXPECT_EQ(instance_mutex, -1) << c.failing;
+        if (main_window) plat::window_destroy(main_window); // a window the failed start left behind
+        main_window = game_window = nullptr;
+    }
 }
 
 TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {

@@ -10,6 +10,7 @@
 #include "game_folder.hpp"
 #include "pending/pending_record.hpp"
 #include "platform/bytes.hpp"
+#include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/text.hpp"
 #include "recorded_boxes.hpp"

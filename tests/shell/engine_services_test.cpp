@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "shell/engine_services.hpp"
 
@@ -47,6 +49,37 @@ TEST(GameNetwork, ErrorTextsAndNoListeningSocket) {
     EXPECT_EQ(host.first_address[0], 127);
     GameNetwork::CloseAll();
     GameNetwork::CloseClient();
+}
+
+GameNetwork::CONNECTION* closed_seen = nullptr;
+int closed_sock = -1;
+
+TEST(GameNetwork, SendAndCloseOnAConnectedRecord) {
+    ASSERT_TRUE(GameNetwork::Initialize());
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    GameNetwork::CONNECTION rec{};
+    rec.sock = pair[0];
+    GameNetwork::AddConnection(rec);
+    EXPECT_EQ(GameNetwork::connection_count(), 1);
+
+    EXPECT_EQ(GameNetwork::Send("hello", 5, pair[0]), 0); // not writable until the write event
+    GameNetwork::OnSocket(static_cast<uintptr_t>(pair[0]), GameNetwork::kEventWrite);
+    EXPECT_EQ(GameNetwork::Send("hello", 5, pair[0]), 5);
+    char got[8] = {};
+    ASSERT_EQ(read(pair[1], got, sizeof(got)), 5);
+    EXPECT_STREQ(got, "hello");
+
+    GameNetwork::set_callbacks(nullptr, nullptr, nullptr, [](GameNetwork::CONNECTION* c) {
+        closed_seen = c;
+        closed_sock = c->sock;
+    });
+    close(pair[1]);
+    GameNetwork::OnSocket(static_cast<uintptr_t>(pair[0]), GameNetwork::kEventClose);
+    EXPECT_EQ(GameNetwork::connection_count(), 0);
+    EXPECT_NE(closed_seen, nullptr);
+    EXPECT_EQ(closed_sock, pair[0]); // the callback sees the record of the closed connection
+    GameNetwork::set_callbacks(nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string fep_text() {
