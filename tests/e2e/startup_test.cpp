@@ -217,7 +217,8 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
          {"アニメーションクラスの初期化に失敗\nメモリの割り当て量が少ないかもしれません", "DirectXの初期化に失敗"},
          {"boot i", "wm_create", "game_exit", "game_exit_end"}},
         {"CameraTable::Initialize", {"DirectXの初期化に失敗"}, {"boot i", "game_exit", "game_exit_end"}},
-        {"Game3D::Start", {"ＤＩＲＥＣＴ３Ｄの起動に失敗しました"},
+        {"Game3D::Start",
+         {"ＤＩＲＥＣＴ３Ｄの起動に失敗しました"},
          {"boot j", "GAME START", "START 1", "GAME END", "boot k", "boot n", "game_exit_end"}},
     };
     for (const Case& c : cases) {

@@ -90,12 +90,8 @@ TEST_F(WindowQueue, OnlySecondClicksAreDoubleClicks) {
     struct Case {
         int button, clicks;
         uint32_t message;
-    } cases[] = {{1, 1, plat::kMsgNone},
-                 {1, 2, plat::kMsgLButtonDblClk},
-                 {3, 2, plat::kMsgRButtonDblClk},
-                 {2, 2, plat::kMsgMButtonDblClk},
-                 {1, 3, plat::kMsgNone},
-                 {1, 4, plat::kMsgLButtonDblClk}};
+    } cases[] = {{1, 1, plat::kMsgNone},          {1, 2, plat::kMsgLButtonDblClk}, {3, 2, plat::kMsgRButtonDblClk},
+                 {2, 2, plat::kMsgMButtonDblClk}, {1, 3, plat::kMsgNone},          {1, 4, plat::kMsgLButtonDblClk}};
     for (const Case& c : cases) {
         plat::window_test_push_click(w, c.button, c.clicks);
         std::vector<plat::Msg> got = drain();
