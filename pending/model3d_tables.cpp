@@ -1,39 +1,39 @@
 // Stand-ins for the 3D model engine's tables until it is built.
 #include "model3d/model_tables.hpp"
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 
 bool AnimationTable::Initialize() {
-    return pending_record("AnimationTable::Initialize");
+    return stand_in_answer("AnimationTable::Initialize");
 }
 void AnimationTable::Release() {
-    pending_record("AnimationTable::Release");
+    stand_in_answer("AnimationTable::Release");
 }
 bool CameraTable::Initialize() {
-    return pending_record("CameraTable::Initialize");
+    return stand_in_answer("CameraTable::Initialize");
 }
 void CameraTable::Release() {
-    pending_record("CameraTable::Release");
+    stand_in_answer("CameraTable::Release");
 }
 bool ModelTable::Initialize() {
-    return pending_record("ModelTable::Initialize");
+    return stand_in_answer("ModelTable::Initialize");
 }
 void ModelTable::Release() {
-    pending_record("ModelTable::Release");
+    stand_in_answer("ModelTable::Release");
 }
 bool GridMeshTable::Initialize() {
-    return pending_record("GridMeshTable::Initialize");
+    return stand_in_answer("GridMeshTable::Initialize");
 }
 void GridMeshTable::Release() {
-    pending_record("GridMeshTable::Release");
+    stand_in_answer("GridMeshTable::Release");
 }
 
 namespace {
 bool model_mgr = false;
 }
 bool CreateModelMgr() {
-    return model_mgr = pending_record("CreateModelMgr");
+    return model_mgr = stand_in_answer("CreateModelMgr");
 }
 void DeleteModelMgr() {
-    if (model_mgr) pending_record("DeleteModelMgr");
+    if (model_mgr) stand_in_answer("DeleteModelMgr");
     model_mgr = false;
 }

@@ -1,13 +1,13 @@
 // Stand-in for the start-up dialog until it is built: OK with the current settings. A display block that no
 // dialog has filled yet gets the first display row (a 1280 x 720 window), as OK without a choice does.
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/boot.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/sys_save.hpp"
 
 void dlg_kidou_open(void*) {
-    pending_record("dlg_kidou_open");
+    stand_in_answer("dlg_kidou_open");
     if (plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_WINDOW_W) == 0) {
         plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ROW, 0);
         plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_WINDOW_KIND, 0);

@@ -1,9 +1,9 @@
 // Stand-ins for the window menu and the display modes until they are built: no menu, no mode change.
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 #include "shell/display_mode.hpp"
 
 bool game_menu_proc(plat::Window*, uint32_t message, uintptr_t wparam) {
-    if (message == plat::kMsgCommand) pending_record("game_menu_proc command");
+    if (message == plat::kMsgCommand) stand_in_answer("game_menu_proc command");
     (void)wparam;
     return true;
 }

@@ -23,7 +23,7 @@ extern int32_t menu_attached;
 extern uint8_t menu_hover;
 // What the window procedure collects for the input code.
 extern int32_t mouse_wheel_total;
-extern uint8_t dblclk_left, dblclk_right, dblclk_middle;
+extern uint8_t mouse_dblclick[3]; // left, right, middle
 
 // Logic time of this frame in sixteenths of a tick: 16 at 60 frames per second, 32 at 30, at most 80.
 int32_t frame_step();

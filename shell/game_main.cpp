@@ -1,7 +1,11 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/draw_pools.hpp"
+#include "gfx/fade.hpp"
+#include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
 #include "shell/archive.hpp"
@@ -13,13 +17,14 @@
 #include "shell/engine_start.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/game_input.hpp"
-#include "shell/game_sound.hpp"
+#include "shell/key_words.hpp"
+#include "shell/sound.hpp"
 #include "shell/log.hpp"
 #include "shell/memory.hpp"
 #include "shell/random.hpp"
 #include "shell/scene.hpp"
 #include "shell/sys_save.hpp"
-#include "ui/fonts.hpp"
+#include "ui/ui_services.hpp"
 
 int32_t game_quit_req = 0;
 int32_t fullscreen_delay = 0;

@@ -10,7 +10,7 @@
 #include "shell/log.hpp"
 
 int32_t mouse_wheel_total = 0;
-uint8_t dblclk_left = 0, dblclk_right = 0, dblclk_middle = 0;
+uint8_t mouse_dblclick[3] = {};
 
 namespace {
 
@@ -92,15 +92,15 @@ intptr_t WindowProc(plat::Window* window, uint32_t message, uintptr_t wparam, in
         break;
     case plat::kMsgLButtonDblClk:
         log_txt_printf("wm_lbd\n");
-        dblclk_left = 1;
+        mouse_dblclick[0] = 1;
         break;
     case plat::kMsgRButtonDblClk:
         log_txt_printf("wm_rbd\n");
-        dblclk_right = 1;
+        mouse_dblclick[1] = 1;
         break;
     case plat::kMsgMButtonDblClk:
         log_txt_printf("wm_wbd\n");
-        dblclk_middle = 1;
+        mouse_dblclick[2] = 1;
         break;
     case plat::kMsgMciNotify:
         log_txt_printf("wm_mci\n");

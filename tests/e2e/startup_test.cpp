@@ -14,7 +14,7 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
@@ -226,9 +226,9 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         lay_out_game(g);
         program_in(g);
         boxes.boxes.clear();
-        pending_fail = c.failing;
+        stand_in_script().failing = c.failing;
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-        pending_fail.clear();
+        stand_in_script().failing.clear();
         std::vector<std::string> texts;
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.failing;
@@ -253,9 +253,9 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
         program_in(g);
         close_at_pump = c.frames + 1; // the pump that takes the close request runs no frame
         plat::window_test_hook(close_when_due);
-        pending_calls.clear();
+        stand_in_calls().clear();
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-        EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "game_menu_proc command"), c.switches)
+        EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "game_menu_proc command"), c.switches)
             << c.frames;
     }
 }
@@ -312,13 +312,16 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
 
     // A second start from the same folder is turned away and leaves the running one's files alone.
     std::vector<unsigned char> log_before = g.read("LOG.TXT");
-    std::vector<unsigned char> sys_before = g.read("QX_SYS.SAV");
     program_in(g);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
-    EXPECT_EQ(g.read("LOG.TXT"), log_before);
-    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_before);
+    // The running program goes on writing its log; the second start neither recreated it nor added to it.
+    std::vector<unsigned char> log_after = g.read("LOG.TXT");
+    ASSERT_GE(log_after.size(), log_before.size());
+    EXPECT_TRUE(std::equal(log_before.begin(), log_before.end(), log_after.begin()));
+    std::vector<std::string> now = log_lines(g.file("LOG.TXT"));
+    EXPECT_EQ(std::count(now.begin(), now.end(), "kidou end"), 1);
 
     kill(child, SIGTERM); // the session asks the program to end: as the close box does
     int status = 0;

@@ -8,7 +8,7 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
@@ -158,9 +158,9 @@ TEST(WinMain, AnArgumentWithAnEmptyGamePathIsReadEightTimes) {
     plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
     FakeClock clock;
     RecordedBoxes boxes;
-    pending_fail = "Game3D::Initialize"; // the start then takes the exit path at once
+    stand_in_script().failing = "Game3D::Initialize"; // the start then takes the exit path at once
     EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 0);
-    pending_fail.clear();
+    stand_in_script().failing.clear();
     plat::module_path_override("");
     // Eight empty reads, then eight tries to enter the empty folder, 120 ms after each failure.
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(16, 120));

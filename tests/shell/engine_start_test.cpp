@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pending/pending_record.hpp"
+#include "pending/call_record.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/engine_services.hpp"
@@ -21,74 +21,68 @@ std::vector<std::string> only_deletes(const std::vector<std::string>& calls) {
 
 struct EngineStart : ::testing::Test {
     void SetUp() override {
-        pending_calls.clear();
-        pending_fail.clear();
+        stand_in_calls().clear();
+        stand_in_script().failing.clear();
         engine_config.services = kServiceInput | kServiceSound;
         MicroThread::Initialize();
     }
     void TearDown() override {
         ShutdownEngine();
-        pending_fail.clear();
+        stand_in_script().failing.clear();
     }
     RecordedBoxes boxes;
 };
 
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
-    std::vector<std::string> creates(pending_calls.begin(), pending_calls.begin() + 17);
+    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 17);
     EXPECT_EQ(creates,
               (std::vector<std::string>{"Game3D::Start", "CreateSurfaceMgr", "CreateTextureMgr", "CreateSheetMgr",
                                         "Game::Initialize", "CreateFontMgr", "CreatePoint2DMgr", "CreatePoint3DMgr",
                                         "CreateLine2DMgr", "CreateLine3DMgr", "CreatePrimitive2DMgr",
                                         "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
                                         "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
-    EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "GameSound::Initialize"), 1);
-    EXPECT_EQ(std::count(pending_calls.begin(), pending_calls.end(), "GameInput::Initialize"), 1);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "GameSound::Initialize"), 1);
     EXPECT_TRUE(engine_started());
 
-    pending_calls.clear();
+    stand_in_calls().clear();
     ShutdownEngine();
     EXPECT_EQ(
-        only_deletes(pending_calls),
+        only_deletes(stand_in_calls()),
         (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
                                   "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
                                   "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
-    // Services by their bits: input released before sound, nothing of media or music.
-    auto at = [](const char* name) { return std::find(pending_calls.begin(), pending_calls.end(), name); };
-    EXPECT_LT(at("GameInput::Release"), at("GameSound::Release"));
+    // Services by their bits before the managers.
+    auto at = [](const char* name) { return std::find(stand_in_calls().begin(), stand_in_calls().end(), name); };
     EXPECT_LT(at("GameSound::Release"), at("DeleteModelMgr"));
 
-    pending_calls.clear();
+    stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
-    EXPECT_TRUE(pending_calls.empty());
+    EXPECT_TRUE(stand_in_calls().empty());
 }
 
 TEST_F(EngineStart, StopAtTheTenthStepDeletesExactlyWhatWasMade) {
-    pending_fail = "CreateLine3DMgr"; // "START 10"
+    stand_in_script().failing = "CreateLine3DMgr"; // "START 10"
     EXPECT_FALSE(StartEngine());
-    EXPECT_EQ(pending_calls.back(), "CreateLine3DMgr");
-    pending_calls.clear();
+    EXPECT_EQ(stand_in_calls().back(), "CreateLine3DMgr");
+    stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_EQ(only_deletes(pending_calls),
+    EXPECT_EQ(only_deletes(stand_in_calls()),
               (std::vector<std::string>{"DeletePoint2DMgr", "DeletePoint3DMgr", "DeleteLine2DMgr", "DeleteFontMgr",
                                         "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
 }
 
-TEST_F(EngineStart, DeviceSoundAndInputFailures) {
-    pending_fail = "Game3D::Start";
+TEST_F(EngineStart, DeviceAndSoundFailures) {
+    stand_in_script().failing = "Game3D::Start";
     EXPECT_FALSE(StartEngine());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "ＤＩＲＥＣＴ３Ｄの起動に失敗しました");
     EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
     ShutdownEngine();
 
-    pending_fail = "GameSound::Initialize"; // the game runs silent
+    stand_in_script().failing = "GameSound::Initialize"; // the game runs silent
     EXPECT_TRUE(StartEngine());
-    ShutdownEngine();
-
-    pending_fail = "GameInput::Initialize";
-    EXPECT_FALSE(StartEngine());
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/engine_config.hpp"
 #include "shell/engine_services.hpp"
 #include "shell/frame_loop.hpp"
+#include "shell/game_input.hpp"
 
 namespace {
 
@@ -57,13 +58,16 @@ TEST_F(Pump, ActivationMovesAndDoubleClicksReachTheirGlobals) {
     ASSERT_TRUE(PumpMessages(true));
     EXPECT_EQ(engine_config.window_active, 0);
     EXPECT_EQ(frame_resync, 0); // the pump's frame clock already took the request of 2
+    // The input service takes each double click over in the same pump.
     plat::post_message(main_window, plat::kMsgLButtonDblClk, 0, 0);
     plat::post_message(main_window, plat::kMsgMButtonDblClk, 0, 0);
     ASSERT_TRUE(PumpMessages(true));
+    EXPECT_EQ(game_mouse.dblclick[0], 1);
+    EXPECT_EQ(game_mouse.dblclick[2], 0);
     ASSERT_TRUE(PumpMessages(true));
-    EXPECT_EQ(dblclk_left, 1);
-    EXPECT_EQ(dblclk_middle, 1);
-    EXPECT_EQ(dblclk_right, 0);
+    EXPECT_EQ(game_mouse.dblclick[0], 0);
+    EXPECT_EQ(game_mouse.dblclick[2], 1);
+    EXPECT_EQ(game_mouse.dblclick[1], 0);
 }
 
 void activate_on_third(int pumps) {

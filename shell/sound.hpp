@@ -1,5 +1,11 @@
-// The sound device and the game's sound-effect, voice and music services, as the engine and the frame loop call them.
+// The sound device and the sound-effect, voice and music services, as the engine, the frame loop and the state
+// machine use them.
 #pragma once
+#include <cstdint>
+
+void bgm_stop();
+void bgm_request(int32_t track);
+void voice_stop();
 
 namespace GameSound {
 bool Initialize();

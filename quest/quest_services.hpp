@@ -1,0 +1,8 @@
+// What the shell calls of quests and the stage map.
+#pragma once
+
+void map_tables_init();
+void map_kiri_update();
+void map_kiri_reset();
+void map_teardown();
+void tobira_close();
