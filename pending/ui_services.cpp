@@ -3,10 +3,10 @@
 #include "ui/ui_services.hpp"
 
 #include "pending/call_record.hpp"
-#include "shell/log.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/ingame.hpp"
+#include "shell/log.hpp"
 #include "shell/scene.hpp"
 #include "shell/sys_save.hpp"
 

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "gfx/fade.hpp"
+#include "gfx/game3d.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
-#include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
 #include "shell/archive.hpp"
 #include "shell/archive_presence.hpp"
@@ -18,11 +18,11 @@
 #include "shell/frame_loop.hpp"
 #include "shell/game_input.hpp"
 #include "shell/key_words.hpp"
-#include "shell/sound.hpp"
 #include "shell/log.hpp"
 #include "shell/memory.hpp"
 #include "shell/random.hpp"
 #include "shell/scene.hpp"
+#include "shell/sound.hpp"
 #include "shell/sys_save.hpp"
 #include "ui/ui_services.hpp"
 
