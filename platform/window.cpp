@@ -48,6 +48,11 @@ void enqueue(Window* w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     queue.push_back({w, message, wparam, lparam});
 }
 
+// A position as window messages carry it: x in the low 16 bits, y in the next 16.
+intptr_t pack_xy(int x, int y) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu));
+}
+
 void translate_window_event(const SDL_WindowEvent& e) {
     Window* w = find_window(e.windowID);
     if (!w) return;
@@ -62,7 +67,7 @@ void translate_window_event(const SDL_WindowEvent& e) {
         enqueue(w, kMsgActivateApp, 0, 0);
         break;
     case SDL_WINDOWEVENT_MOVED:
-        enqueue(w, kMsgMove, 0, static_cast<intptr_t>((e.data2 & 0xFFFF) << 16 | (e.data1 & 0xFFFF)));
+        enqueue(w, kMsgMove, 0, pack_xy(e.data1, e.data2));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         enqueue(w, kMsgSysCommand, kSysCmdMinimize, 0);
@@ -91,7 +96,7 @@ void translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN: {
         Window* w = find_window(e.button.windowID);
         if (!w || e.button.clicks < 2 || e.button.clicks % 2 != 0) break;
-        intptr_t pos = (e.button.y & 0xFFFF) << 16 | (e.button.x & 0xFFFF);
+        intptr_t pos = pack_xy(e.button.x, e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT) enqueue(w, kMsgLButtonDblClk, 0, pos);
         if (e.button.button == SDL_BUTTON_RIGHT) enqueue(w, kMsgRButtonDblClk, 0, pos);
         if (e.button.button == SDL_BUTTON_MIDDLE) enqueue(w, kMsgMButtonDblClk, 0, pos);
