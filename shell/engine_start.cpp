@@ -10,7 +10,7 @@
 #include "shell/frame_loop.hpp"
 #include "shell/game_input.hpp"
 #include "shell/log.hpp"
-#include "shell/sound.hpp"
+#include "shell/game_sound.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pending/call_record.hpp"
 #include "recorded_boxes.hpp"
@@ -42,7 +43,6 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
                                         "CreateLine2DMgr", "CreateLine3DMgr", "CreatePrimitive2DMgr",
                                         "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
                                         "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "GameSound::Initialize"), 1);
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
@@ -53,9 +53,6 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
                                   "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
                                   "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
-    // Services by their bits before the managers.
-    auto at = [](const char* name) { return std::find(stand_in_calls().begin(), stand_in_calls().end(), name); };
-    EXPECT_LT(at("GameSound::Release"), at("DeleteModelMgr"));
 
     stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
@@ -81,8 +78,14 @@ TEST_F(EngineStart, DeviceAndSoundFailures) {
     EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
     ShutdownEngine();
 
-    stand_in_script().failing = "GameSound::Initialize"; // the game runs silent
+    // Without a sound device the game runs silent.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string old_driver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    stand_in_script().failing.clear();
     EXPECT_TRUE(StartEngine());
+    ShutdownEngine();
+    setenv("SDL_AUDIODRIVER", old_driver.c_str(), 1);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 

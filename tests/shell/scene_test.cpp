@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "shell/ingame.hpp"
 #include "shell/savefile.hpp"
 #include "shell/scene.hpp"
+#include "shell/sound.hpp"
 #include "shell/sys_save.hpp"
 
 namespace {
@@ -143,13 +145,15 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     frame();
     stand_in_script().title_leave_to = 0;
     reset_record();
+    std::snprintf(bgm_last_name, sizeof(bgm_last_name), "qx_adv.ogg"); // the music stops: its request is cleared
     scene_req_title();
     run_to(18);
     EXPECT_EQ(states, (std::vector<int32_t>{10, 2, 11, 14, 16, 17, 2}));
-    EXPECT_EQ(only({"hit_disable_all", "bgm_stop", "tutorial_close", "main_term", "chr_gfx_release_all",
-                    "event_reset", "save_mode_set 1", "cgmode_init"}),
-              (Calls{"hit_disable_all", "hit_disable_all", "bgm_stop", "tutorial_close", "main_term",
-                     "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(bgm_last_name[0], '\0');
+    EXPECT_EQ(only({"hit_disable_all", "tutorial_close", "main_term", "chr_gfx_release_all", "event_reset",
+                    "save_mode_set 1", "cgmode_init"}),
+              (Calls{"hit_disable_all", "hit_disable_all", "tutorial_close", "main_term", "chr_gfx_release_all",
+                     "event_reset", "save_mode_set 1", "cgmode_init"}));
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
