@@ -9,8 +9,8 @@
 #include "shell/engine_services.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/game_input.hpp"
-#include "shell/log.hpp"
 #include "shell/game_sound.hpp"
+#include "shell/log.hpp"
 
 namespace {
 

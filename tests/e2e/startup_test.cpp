@@ -260,6 +260,27 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
     }
 }
 
+int client_w = 0, client_h = 0;
+void measure_then_close(int pumps) {
+    if (pumps == 2) plat::window_client_size(main_window, &client_w, &client_h);
+    if (pumps == 3) plat::window_request_close(main_window);
+}
+
+TEST_F(Startup, TheSmallWindowKindTakesThePictureSize) {
+    TempGameFolder g;
+    lay_out_game(g);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_WINDOW_KIND, 3);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_W, 640);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_H, 360);
+    g.write("QX_SYS.SAV", sys);
+    program_in(g);
+    plat::window_test_hook(measure_then_close);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(client_w, 640);
+    EXPECT_EQ(client_h, 360);
+}
+
 int deactivate_at = 0, activate_at = 0;
 void deactivate_then_activate(int pumps) {
     if (pumps == deactivate_at) plat::post_message(main_window, plat::kMsgActivateApp, 0, 0);
