@@ -38,8 +38,3 @@ bool Initialize();
 void ReleaseQuad();
 } // namespace Game
 void VelaShaderFx_DeleteAll();
-
-// The light table.
-namespace LightTable {
-bool Initialize();
-}

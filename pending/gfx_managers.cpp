@@ -127,6 +127,3 @@ void Game::ReleaseQuad() {
 void VelaShaderFx_DeleteAll() {
     stand_in_answer("VelaShaderFx_DeleteAll");
 }
-bool LightTable::Initialize() {
-    return stand_in_answer("LightTable::Initialize");
-}

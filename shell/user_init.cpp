@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gfx/engine_managers.hpp"
+#include "gfx/light_table.hpp"
 #include "model3d/model_tables.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
@@ -135,6 +136,6 @@ bool InitEngine() {
         error("ファイバーの初期化に失敗");
         return false;
     }
-    return CameraTable::Initialize() && LightTable::Initialize() && ModelTable::Initialize() &&
+    return CameraTable::Initialize() && light_table.Initialize() && ModelTable::Initialize() &&
            GridMeshTable::Initialize();
 }
