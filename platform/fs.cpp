@@ -1,4 +1,5 @@
 #include "platform/fs.hpp"
+#include "platform/fs_test.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -235,7 +236,16 @@ bool set_current_dir(std::string_view game_path) {
     return true;
 }
 
+namespace {
+std::string module_override;
+} // namespace
+
+void module_path_override(std::string_view cp932_path) {
+    module_override = std::string(cp932_path);
+}
+
 std::string module_path() {
+    if (!module_override.empty()) return module_override;
     char buf[kPathLimit];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n < 0) {

@@ -36,3 +36,9 @@ void tutorial_close();
 void tutorial_reset();
 void waku_init_all();
 void yesno_close();
+
+void font_clear_all();
+// Registers every font; writes the start-up marker "MSTART 13" itself.
+void font_register_all();
+void font_release_all();
+void mes_window_free();
