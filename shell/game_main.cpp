@@ -109,7 +109,7 @@ void frame() {
     if (attach_after_present) menu_attach();
 
     rnd_stir();
-    if (engine_config.window_active) key_update();
+    key_update(); // clears the trigger words itself while the window is inactive
     se_update();
     bgm_update();
     voice_update();

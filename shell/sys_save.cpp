@@ -5,6 +5,7 @@
 
 #include "platform/bytes.hpp"
 #include "shell/file_routines.hpp"
+#include "shell/key_words.hpp"
 #include "shell/log.hpp"
 
 uint8_t sys_save[SYS_SAVE_SIZE];
@@ -120,4 +121,15 @@ int small_window_mode() {
                    plat::rd_u32(sys_save, OFF_SYS_SAVE_LOW_RES_QUALITY) == 0
                ? 1
                : 0;
+}
+
+// Learning a button for the key configuration: the input layer fills in the first pad button or key pressed.
+void key_pad_learn_start() {
+    key_pad_learn_state = 1;
+    key_pad_learned = 0;
+}
+
+void key_kbd_learn_start() {
+    key_kbd_learn_state = 1;
+    key_kbd_learned = 0;
 }
