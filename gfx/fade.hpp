@@ -12,6 +12,7 @@ struct FADE_WORK {
     uint8_t drawing;
     int32_t frozen_alpha;
     int32_t default_duration; // 240
+    int32_t size_w, size_h;   // the rectangle covered: the back buffer's size
 };
 extern FADE_WORK fade_work;
 

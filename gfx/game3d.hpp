@@ -11,6 +11,9 @@ public:
     static bool DeviceExists();
     // Shows the frame drawn last and recovers a lost device.
     static void Present();
+    // Tells every device resource of a loss, resets the device (for a new back-buffer size after a switch between
+    // window and full screen) and tells them of the reset; forced, it runs without a lost device.
+    static void RestoreDevice(bool force);
     static void Reset2DZoom(float center_x, float center_y);
     static void Reset2DPerspective(float center_x, float center_y);
     // Clears the render target to the colour (A8R8G8B8).

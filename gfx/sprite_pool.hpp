@@ -43,6 +43,8 @@ void spr_set_texture(SPR_DATA* sprite, TEX_DATA* slot);
 void spr_fit_texture(SPR_DATA* sprite);
 
 // The pool as a whole: cleared at the game's start, drawn every frame, released at its end.
+// While non-zero, the sprite drawing skips that many frames (set when the screen becomes full).
+extern int32_t spr_frame_skip;
 void spr_pool_clear();
 void spr_draw_all();
 void spr_release_all();

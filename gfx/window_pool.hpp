@@ -6,6 +6,8 @@
 extern uint8_t win_suspended;
 // The second drawing method: while set, windows also draw themselves directly.
 extern uint8_t win_draw_mode2;
+// While non-zero every window is redrawn each frame (counted down once a frame).
+extern int32_t win_redraw_all;
 
 void win_pool_clear();
 // Per frame: redraw the windows that asked for it, or, while drawing directly, only advance their timers.

@@ -20,6 +20,9 @@ bool Game3D::DeviceExists() {
     return device;
 }
 void Game3D::Present() {}
+void Game3D::RestoreDevice(bool) {
+    stand_in_record("Game3D::RestoreDevice");
+}
 void Game3D::Reset2DZoom(float, float) {
     stand_in_answer("Game3D::Reset2DZoom");
 }

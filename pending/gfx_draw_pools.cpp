@@ -11,7 +11,7 @@
 
 uint8_t win_suspended = 0;
 uint8_t hit_suspended = 0;
-FADE_WORK fade_work = {0, 0, 0, 0, {0, 0, 0}, 0, 0, 0, 240};
+FADE_WORK fade_work = {0, 0, 0, 0, {0, 0, 0}, 0, 0, 0, 240, 0, 0};
 
 namespace {
 SPR_DATA sprites[8];
@@ -58,6 +58,8 @@ void fade_clear() {
 }
 
 uint8_t win_draw_mode2 = 0;
+int32_t win_redraw_all = 0;
+int32_t spr_frame_skip = 0;
 void* hit_mas_table = nullptr;
 int32_t hit_mas_count = 0;
 

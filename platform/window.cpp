@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/input_events.hpp"
+#include "platform/menu.hpp"
 #include "platform/text.hpp"
+#include "platform/window_internal.hpp"
 
 namespace plat {
-
-struct Window {
-    SDL_Window* sdl = nullptr;
-    uint32_t id = 0;
-    bool alive = false;
-    bool destroying = false;
-};
-
 namespace {
 
 // The system's own queue holds at most this many messages; a flood (a spinning wheel) loses the newest.
@@ -96,7 +91,7 @@ void translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN: {
         Window* w = find_window(e.button.windowID);
         if (!w || e.button.clicks < 2 || e.button.clicks % 2 != 0) break;
-        intptr_t pos = pack_xy(e.button.x, e.button.y);
+        intptr_t pos = pack_xy(e.button.x, e.button.y - detail::strip_above_client(w));
         if (e.button.button == SDL_BUTTON_LEFT) enqueue(w, kMsgLButtonDblClk, 0, pos);
         if (e.button.button == SDL_BUTTON_RIGHT) enqueue(w, kMsgRButtonDblClk, 0, pos);
         if (e.button.button == SDL_BUTTON_MIDDLE) enqueue(w, kMsgMButtonDblClk, 0, pos);
@@ -133,12 +128,37 @@ void drain_events() {
     if (!video_started) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && detail::menu_take_press(find_window(e.button.windowID), e)) continue;
         input_on_event(&e);
         translate(e);
     }
 }
 
 } // namespace
+
+namespace detail {
+
+void enqueue(Window* w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    plat::enqueue(w, message, wparam, lparam);
+}
+
+Window* find_window(uint32_t id) {
+    return plat::find_window(id);
+}
+
+int strip_above_client(const Window* w) {
+    return w && w->menu && w->screen == ScreenKind::window ? kMenuStripHeight : 0;
+}
+
+// In a window the strip takes room above the client area, whose size stays what the program asked for.
+void client_origin_changed(Window* w) {
+    if (!w || !w->alive) return;
+    int strip = strip_above_client(w);
+    if (w->screen == ScreenKind::window) SDL_SetWindowSize(w->sdl, w->client_w, w->client_h + strip);
+    input_set_client_origin(0, strip);
+}
+
+} // namespace detail
 
 bool window_class_register(const char*, WindowProcFn proc) {
     if (!video_started) {
@@ -171,6 +191,9 @@ Window* window_create(const WindowDesc& d) {
     w->sdl = sdl;
     w->id = SDL_GetWindowID(sdl);
     w->alive = true;
+    w->client_w = d.client_width;
+    w->client_h = d.client_height;
+    input_set_client_origin(0, 0);
     class_proc(w, kMsgCreate, 0, 0);
     if (d.hidden_cursor) cursor_show(false);
     // Showing the window makes it the active application, as the user's desktop would; this is told at once,
@@ -183,6 +206,7 @@ void window_destroy(Window* w) {
     if (!w || !w->alive || w->destroying) return;
     w->destroying = true;
     if (class_proc) class_proc(w, kMsgDestroy, 0, 0);
+    if (w->menu) window_set_menu(w, nullptr);
     SDL_DestroyWindow(w->sdl);
     w->sdl = nullptr;
     w->alive = false;
@@ -204,13 +228,16 @@ void window_set_title(Window* w, const char* title) {
 
 void window_set_rect(Window* w, int x, int y, int cw, int ch) {
     if (!window_alive(w)) return;
-    SDL_SetWindowSize(w->sdl, cw, ch);
+    w->client_w = cw;
+    w->client_h = ch;
+    SDL_SetWindowSize(w->sdl, cw, ch + detail::strip_above_client(w));
     SDL_SetWindowPosition(w->sdl, x, y);
 }
 
 void window_client_size(const Window* w, int* width, int* height) {
     int cw = 0, ch = 0;
     if (window_alive(w)) SDL_GetWindowSize(w->sdl, &cw, &ch);
+    ch -= detail::strip_above_client(w);
     if (width) *width = cw;
     if (height) *height = ch;
 }
@@ -221,13 +248,17 @@ void cursor_show(bool show) {
 
 void cursor_client_pos(int* x, int* y) {
     int cx = 0, cy = 0;
-    if (video_started) SDL_GetMouseState(&cx, &cy);
+    if (video_started) {
+        SDL_Window* focus = SDL_GetMouseFocus();
+        SDL_GetMouseState(&cx, &cy);
+        if (focus) cy -= detail::strip_above_client(detail::find_window(SDL_GetWindowID(focus)));
+    }
     *x = cx;
     *y = cy;
 }
 
 FrameMetrics window_frame_metrics() {
-    return FrameMetrics{0, 0, 0, 0, 0, 0, 0, 0};
+    return FrameMetrics{0, 0, 0, 0, 0, 0, 0, kMenuStripHeight};
 }
 
 bool desktop_mode(int* width, int* height, int* bpp) {

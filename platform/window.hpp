@@ -34,6 +34,7 @@ enum : uintptr_t {
     kSysCmdClose,
     kSysCmdScreenSave,
     kSysCmdMonitorPower,
+    kSysCmdMaximize,
 };
 
 enum : uintptr_t { kMciNotifySuccessful = 1, kMciNotifyFailure = 8 };

@@ -6,6 +6,7 @@
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
+#include "platform/menu.hpp"
 #include "platform/sys.hpp"
 #include "shell/archive_presence.hpp"
 #include "shell/boxes.hpp"
@@ -214,6 +215,8 @@ int Boot(void* instance) {
     }
 
     log_txt_printf("game_exit\n");
+    plat::menu_destroy(static_cast<plat::Menu*>(main_menu));
+    main_menu = nullptr;
     Game3D::Release();
     PackCloseAll();
     LogClose();

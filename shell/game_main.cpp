@@ -81,9 +81,8 @@ void size_small_window() {
     plat::FrameMetrics m = plat::window_frame_metrics();
     int outer_w = w + m.edge_w + m.frame_w + m.border_w;
     int outer_h = h + m.edge_h + m.frame_h + m.border_h + m.caption_h;
-    int menu_h = main_menu ? m.menu_h : 0;
-    plat::window_set_rect(main_window, desktop_width / 2 - outer_w / 2, desktop_height / 2 - outer_h / 2, w,
-                          h + menu_h);
+    // The strip above the client area is the window layer's: the client area keeps the picture size.
+    plat::window_set_rect(main_window, desktop_width / 2 - outer_w / 2, desktop_height / 2 - outer_h / 2, w, h);
 }
 
 // One iteration of the loop after the pump: false when the loop must end.

@@ -6,8 +6,10 @@
 #include "model3d/model_tables.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
+#include "platform/menu.hpp"
 #include "shell/boot.hpp"
 #include "shell/boxes.hpp"
+#include "shell/display_mode.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/engine_files.hpp"
 #include "shell/engine_services.hpp"
@@ -79,7 +81,8 @@ void SetScreenMetrics(bool windowed) {
 }
 
 bool RegisterWindowClass() {
-    main_menu = nullptr; // the menu strip is drawn by the window menu code, not loaded from a resource
+    plat::menu_destroy(static_cast<plat::Menu*>(main_menu)); // one left by an earlier start in this process
+    main_menu = menu_sys_load();
     return plat::window_class_register(engine_config.window_title, WindowProc);
 }
 
@@ -104,6 +107,7 @@ bool CreateMainWindow() {
         return false;
     }
     main_window = game_window = w;
+    if (engine_config.windowed && main_menu) menu_attach();
     return true;
 }
 

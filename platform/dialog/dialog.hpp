@@ -25,8 +25,11 @@ enum class Ctl {
     number, // number field: value from lo to hi
     combo,  // drop-down list: value is the chosen row of items, -1 for none
     list,   // list box: value is the chosen row of items, -1 for none
-    icon,   // a message-box icon: value is a BoxIcon
+    icon,   // a message-box icon: value is a BoxIcon, or kIconProgram
 };
+
+// The value of an icon control that shows the program's own emblem.
+constexpr int kIconProgram = 100;
 
 // The commands of the standard buttons (and of Enter and Esc).
 constexpr int kIdOk = 1;

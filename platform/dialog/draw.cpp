@@ -15,6 +15,13 @@ void draw_icon(ImDrawList* dl, ImVec2 p, float size, int icon) {
     ImVec2 c(p.x + size / 2, p.y + size / 2);
     float r = size / 2;
     const ImU32 white = IM_COL32(255, 255, 255, 255);
+    if (icon == kIconProgram) { // a shield with a star
+        dl->AddRectFilled(p, ImVec2(p.x + size, p.y + size * 0.6f), IM_COL32(40, 70, 160, 255), 3);
+        dl->AddTriangleFilled(ImVec2(p.x, p.y + size * 0.6f), ImVec2(p.x + size, p.y + size * 0.6f),
+                              ImVec2(c.x, p.y + size), IM_COL32(40, 70, 160, 255));
+        dl->AddNgonFilled(ImVec2(c.x, p.y + size * 0.4f), r * 0.45f, IM_COL32(250, 210, 60, 255), 5);
+        return;
+    }
     switch (static_cast<BoxIcon>(icon)) {
     case BoxIcon::hand:
         dl->AddCircleFilled(c, r, IM_COL32(200, 30, 30, 255));

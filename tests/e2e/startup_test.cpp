@@ -16,11 +16,13 @@
 #include "game_folder.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "platform/display.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
+#include "answered_dialogs.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
@@ -135,6 +137,7 @@ struct Startup : ::testing::Test {
     std::string places;
     FakeClock clock;
     RecordedBoxes boxes;
+    AnsweredDialogs dialogs; // the start-up dialog answers OK
 };
 
 TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
@@ -248,15 +251,21 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
         TempGameFolder g;
         lay_out_game(g);
         std::vector<unsigned char> sys = sys_save_fixture();
-        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FULLSCREEN, 1);
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 2); // 1280 x 720, starting in full screen
         g.write("QX_SYS.SAV", sys);
         program_in(g);
         close_at_pump = c.frames + 1; // the pump that takes the close request runs no frame
         plat::window_test_hook(close_when_due);
         stand_in_calls().clear();
+        std::vector<plat::DisplayMode> monitor = {{1280, 720, 32, 60}};
+        plat::display_test_modes(&monitor);
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-        EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "game_menu_proc command"), c.switches)
+        plat::display_test_modes(nullptr);
+        // Each switch resets the device for the new back buffer.
+        EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "Game3D::RestoreDevice"), c.switches)
             << c.frames;
+        EXPECT_TRUE(boxes.boxes.empty());
     }
 }
 
@@ -270,9 +279,8 @@ TEST_F(Startup, TheSmallWindowKindTakesThePictureSize) {
     TempGameFolder g;
     lay_out_game(g);
     std::vector<unsigned char> sys = sys_save_fixture();
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_WINDOW_KIND, 3);
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_W, 640);
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_H, 360);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 9); // the 640 x 360 window
     g.write("QX_SYS.SAV", sys);
     program_in(g);
     plat::window_test_hook(measure_then_close);
@@ -316,12 +324,16 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
                                    std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(g.file("QX"), std::filesystem::perms::owner_all);
 
+    // The program's start-up dialog is answered from a file, as in any unattended run.
+    g.write("answers.txt", "dialog VB_KIDOU_EX\n  press 1\n");
+    setenv("QX_ANSWERS", g.file("answers.txt").c_str(), 1);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         execl(g.file("QX").c_str(), "QX", static_cast<char*>(nullptr));
         _exit(127);
     }
+    unsetenv("QX_ANSWERS");
     // Wait (bounded) until the program is in its frame loop.
     bool running = false;
     for (int i = 0; i < 600 && !running; ++i) {

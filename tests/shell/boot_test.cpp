@@ -13,6 +13,7 @@
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/text.hpp"
+#include "answered_dialogs.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/archive_presence.hpp"
 #include "shell/boot.hpp"
@@ -158,6 +159,7 @@ TEST(WinMain, AnArgumentWithAnEmptyGamePathIsReadEightTimes) {
     plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
     FakeClock clock;
     RecordedBoxes boxes;
+    AnsweredDialogs dialogs;
     stand_in_script().failing = "Game3D::Initialize"; // the start then takes the exit path at once
     EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 0);
     stand_in_script().failing.clear();
