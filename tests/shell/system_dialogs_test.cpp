@@ -1,0 +1,248 @@
+// The start-up, settings, capture and question dialogs, answered by scripts: the bytes of the system file they
+// change, the rows the monitor cannot show, the capture's number rules and the music they replay.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "game_folder.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "platform/dialog/screen.hpp"
+#include "platform/dialog/scripted.hpp"
+#include "platform/display.hpp"
+#include "platform/text.hpp"
+#include "png_file.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/boot.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/display_mode.hpp"
+#include "shell/sound.hpp"
+#include "shell/sys_save.hpp"
+
+namespace {
+
+// The radio of each display row.
+constexpr int kRowRadio[kDispModeRows] = {0x40F, 0x409, 0x40A, 0,     0x410, 0x411, 0,     0x40D, 0x40E, 0x412,
+                                          0x413, 0x414, 0x415, 0x416, 0x418, 0x41A, 0x417, 0x419, 0x41C, 0x41D};
+
+struct Dialogs : ::testing::Test {
+    void SetUp() override {
+        std::memset(sys_save, 0, sizeof(sys_save));
+        plat::wr_u32(sys_save, OFF_SYS_SAVE_INIT_FLAG, 1);
+        plat::display_test_modes(&monitor);
+        desktop_width = 1280;
+        desktop_height = 720;
+        stand_in_calls().clear();
+    }
+    void TearDown() override { plat::display_test_modes(nullptr); }
+    // Runs the script (UTF-8 lines) for the dialogs that follow.
+    void answer(const std::string& script) {
+        answers = std::make_unique<plat::dlg::ScriptedAnswers>(script);
+        answers->install();
+    }
+    std::vector<unsigned char> saved() const { return game.read("QX_SYS.SAV"); }
+    uint32_t saved_u32(uint32_t off) const { return plat::rd_u32(saved().data(), off); }
+
+    TempGameFolder game;
+    std::vector<plat::DisplayMode> monitor = {{1280, 720, 32, 60}, {1280, 720, 16, 60}, {1920, 1080, 32, 60}};
+    std::unique_ptr<plat::dlg::ScriptedAnswers> answers;
+};
+
+class ProcHandler : public plat::dlg::Handler {
+public:
+    explicit ProcHandler(DlgProc p) : proc_(p) {}
+    void init(plat::dlg::Modal& m) override { proc_(m, DlgMsg::init, 0); }
+    bool command(plat::dlg::Modal& m, int id) override { return proc_(m, DlgMsg::command, id); }
+
+private:
+    DlgProc proc_;
+};
+
+TEST_F(Dialogs, StartUpCaptureShowsTheRowsWithThoseTheMonitorLacksDisabled) {
+    plat::dlg::Dialog d = dlg_kidou_resource();
+    ProcHandler h(dlg_kidou_proc);
+    plat::dlg::Capture cap;
+    ASSERT_TRUE(plat::dlg::capture(d, &h, &cap));
+    ASSERT_EQ(cap.w, static_cast<int>(d.w * plat::dlg::kUnitPixels));
+    std::set<uint32_t> colours;
+    int dark = 0;
+    for (size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
+        colours.insert(cap.rgba[i] | cap.rgba[i + 1] << 8 | cap.rgba[i + 2] << 16);
+        if (cap.rgba[i] < 80 && cap.rgba[i + 1] < 80 && cap.rgba[i + 2] < 80) dark++;
+    }
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_GT(dark, 2000); // eighteen rows of labels and the options
+    const char* dir = std::getenv("TEST_OUTPUT_DIR");
+    EXPECT_TRUE(write_png(std::string(dir && *dir ? dir : ".") + "/kidou_capture.png", cap.w, cap.h, cap.rgba));
+    // The monitor offers 1280 x 720 only (at 32 bits): the 1280 x 800 and 1280 x 1024 rows are disabled, the first
+    // rows and every row from 9 on are offered, and the first row is chosen on a first survey.
+    for (int row = 0; row < kDispModeRows; row++) {
+        if (!kRowRadio[row]) continue;
+        bool offered = row < 3 || row > 8;
+        EXPECT_EQ(d.find(kRowRadio[row])->enabled, offered) << row;
+        EXPECT_EQ(d.find(kRowRadio[row])->value, row == 0 ? 1 : 0) << row;
+    }
+    EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY), 1u);
+    EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_ASPECT), 0u); // a 1280 x 720 desktop is 16:9
+}
+
+TEST_F(Dialogs, StartUpOkWritesTheChosenRowIntoTheSystemFile) {
+    struct Case {
+        int row;
+        bool force_full;
+        uint32_t kind, w, h, full, pic_w, pic_h, scaled;
+    } cases[] = {
+        {0, false, 0, 1280, 720, 0, 1280, 720, 0},      {2, false, 1, 1280, 720, 1, 1280, 720, 0},
+        {9, false, 3, 1280, 720, 0, 640, 360, 1},       {12, false, 2, 1440, 900, 0, 1440, 810, 1},
+        {12, true, 2, 1440, 900, 0, 1440, 810, 1},      // the monitor has no 1440 x 900: no full-screen start
+        {16, true, 2, 1920, 1080, 1, 1920, 1080, 1},    // it has 1920 x 1080
+        {19, false, 2, 2560, 1600, 0, 2560, 1440, 1},
+    };
+    for (const Case& c : cases) {
+        plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+        answer("dialog VB_KIDOU_EX\n  value " + std::to_string(kRowRadio[c.row]) + " 1\n  value 1051 " +
+               (c.force_full ? "1" : "0") + "\n  value 1108 1\n  value 1109 1\n  press 1\n");
+        kidou_result = 0;
+        dlg_kidou_open(nullptr);
+        EXPECT_EQ(kidou_result, 1) << c.row;
+        ASSERT_EQ(saved().size(), SYS_SAVE_SIZE);
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_ROW), static_cast<uint32_t>(c.row));
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_WINDOW_KIND), c.kind) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_WINDOW_W), c.w) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_WINDOW_H), c.h) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_FULLSCREEN), c.full) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_PICTURE_W), c.pic_w) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_PICTURE_H), c.pic_h) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_TARGET_W), c.pic_w) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_TARGET_H), c.pic_h) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_SCALED), c.scaled) << c.row;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_FORCE_FULL), c.force_full ? 1u : 0u);
+        EXPECT_EQ(saved()[OFF_SYS_SAVE_FULLSCREEN_B], 1);
+        EXPECT_EQ(saved()[OFF_SYS_SAVE_BICUBIC], 0); // bilinear chosen
+    }
+}
+
+TEST_F(Dialogs, StartUpRefusesADisabledRowAndCancelWritesNothing) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ROW, 9);
+    answer("dialog VB_KIDOU_EX\n  value 1040 1\n  press 1\n"); // 0x410, row 4: the monitor has no 1280 x 800
+    dlg_kidou_open(nullptr);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_ROW), 9u);
+
+    std::vector<unsigned char> before = saved();
+    answer("dialog VB_KIDOU_EX\n  value 1042 1\n  press 2\n");
+    kidou_result = 1;
+    dlg_kidou_open(nullptr);
+    EXPECT_EQ(kidou_result, 0);
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_ROW), 9u);
+}
+
+TEST_F(Dialogs, SettingsChangeTheirBytesAndMusicReplaysTheLastTrack) {
+    sys_save[OFF_SYS_SAVE_BGM_ON] = 1;
+    sys_save[OFF_SYS_SAVE_VOICE_ON] = 1;
+    sys_save[OFF_SYS_SAVE_SE_ON] = 1;
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_CFG_VALUES, 77);
+    sys_save[OFF_SYS_SAVE_CFG_RADIO_B] = 5;
+    sys_save[OFF_SYS_SAVE_CFG_FLAG_H] = 3;
+    std::strcpy(bgm_replay_name, "qx_title.ogg");
+    std::strcpy(bgm_last_name, "qx_title.ogg");
+    answer("dialog VB_CONFIG_EX\n  value 1006 3\n  value 1008 12\n  value 1010 0\n  value 1017 4\n"
+           "  value 1012 6\n  value 1019 9\n  value 1005 1\n  value 1007 1\n  value 1018 1\n  value 1073 1\n"
+           "  value 1108 1\n  value 1054 1\n  press 1\n");
+    dlg_config_open(nullptr);
+    std::vector<unsigned char> s = saved();
+    struct Field {
+        uint32_t off, value;
+    } u32s[] = {{OFF_SYS_SAVE_VOICE_VOLUME, 3}, {OFF_SYS_SAVE_BGM_VOLUME, 10}, {OFF_SYS_SAVE_SE_VOLUME, 0},
+                {OFF_SYS_SAVE_MES_SPEED, 4},    {OFF_SYS_SAVE_MES_AUTO_SPEED, 6}, {OFF_SYS_SAVE_BTL_SPEED, 9},
+                {OFF_SYS_SAVE_BTL_MES_INSTANT, 1}, {OFF_SYS_SAVE_CFG_CHOICE_A, 4}, {OFF_SYS_SAVE_CFG_VALUES, 77}};
+    for (const Field& f : u32s) EXPECT_EQ(plat::rd_u32(s.data(), f.off), f.value) << f.off;
+    Field bytes[] = {{OFF_SYS_SAVE_VOICE_ON, 0},  {OFF_SYS_SAVE_BGM_ON, 0},       {OFF_SYS_SAVE_SE_ON, 1},
+                     {OFF_SYS_SAVE_MES_INSTANT, 0}, {OFF_SYS_SAVE_RUN_INACTIVE, 1}, {OFF_SYS_SAVE_FULLSCREEN_B, 1},
+                     {OFF_SYS_SAVE_BICUBIC, 1},   {OFF_SYS_SAVE_CFG_RADIO_B, 0},  {OFF_SYS_SAVE_CFG_FLAG_H, 0},
+                     {OFF_SYS_SAVE_CFG_TABLE, 0}, {OFF_SYS_SAVE_CFG_TABLE + 1, 1}, {OFF_SYS_SAVE_CFG_TABLE + 28, 1}};
+    for (const Field& f : bytes) EXPECT_EQ(s[f.off], f.value) << f.off;
+    // Music off stops the track but keeps its name; music on again plays that track.
+    EXPECT_STREQ(bgm_last_name, "");
+    EXPECT_STREQ(bgm_replay_name, "qx_title.ogg");
+    answer("dialog VB_CONFIG_EX\n  value 1007 0\n  press 1\n");
+    dlg_config_open(nullptr);
+    EXPECT_EQ(saved()[OFF_SYS_SAVE_BGM_ON], 1);
+    EXPECT_STREQ(bgm_last_name, "qx_title.ogg");
+    // Cancel changes nothing.
+    std::vector<unsigned char> before = saved();
+    answer("dialog VB_CONFIG_EX\n  value 1006 10\n  press 2\n");
+    dlg_config_open(nullptr);
+    EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_VOICE_VOLUME), 3u);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(Dialogs, CaptureNumberAndNameRules) {
+    struct Case {
+        const char* name;
+        const char* number;
+        int auto_inc;
+        const char* file;
+        uint32_t stored_no;
+        const char* stored_name;
+    } cases[] = {
+        {"CG", "12345", 0, "CG2345.png", 2345, "CG"},       {"CG", "9999", 1, "CG9999.png", 0, "CG"},
+        {"SHOTS", "7", 1, "SHOT0007.png", 8, "SHOT"},       {"画像取込", "42", 0, "画像0042.png", 42, "画像"},
+        {"CG", "12a", 0, "CG0000.png", 0, "CG"},            {"", "4294967296", 0, "0000.png", 0, ""},
+    };
+    for (const Case& c : cases) {
+        stand_in_calls().clear();
+        answer("dialog BMPGETBOX\n  set 1027 " + plat::cp932_to_utf8(c.name) + "\n  set 1028 " + c.number +
+               "\n  value 1029 " + std::to_string(c.auto_inc) + "\n  press 1\n");
+        dlg_capture_open(nullptr);
+        ASSERT_EQ(stand_in_calls().size(), 1u) << c.number;
+        EXPECT_EQ(stand_in_calls()[0], std::string("screenshot_png ") + c.file);
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_CAPTURE_NO), c.stored_no) << c.number;
+        EXPECT_EQ(saved_u32(OFF_SYS_SAVE_CAPTURE_AUTO_INC), static_cast<uint32_t>(c.auto_inc));
+        EXPECT_STREQ(reinterpret_cast<const char*>(saved().data() + OFF_SYS_SAVE_CAPTURE_NAME), c.stored_name);
+    }
+    // The dialog opens with what was stored; Cancel captures nothing.
+    stand_in_calls().clear();
+    answer("dialog BMPGETBOX\n  press 2\n");
+    dlg_capture_open(nullptr);
+    EXPECT_TRUE(stand_in_calls().empty());
+}
+
+TEST_F(Dialogs, QuestionAnswers) {
+    answer("dialog TITLE\n  press 1\ndialog TITLE\n  press 2\ndialog VB_GAMEEND\n  press 1\n"
+           "dialog VB_GAMEEND\n  press 2\ndialog VB_GAMEVERSION\n  press 1\n");
+    dlg_title_open(nullptr);
+    EXPECT_EQ(title_answer, 1);
+    dlg_title_open(nullptr);
+    EXPECT_EQ(title_answer, 0);
+    dlg_gameend_open(nullptr);
+    EXPECT_EQ(gameend_answer, 1);
+    dlg_gameend_open(nullptr);
+    EXPECT_EQ(gameend_answer, 0);
+    dlg_version_open(nullptr);
+    EXPECT_EQ(answers->pending(), 0u);
+}
+
+TEST_F(Dialogs, DebugPanelKeepsBadNumbersAndPadOffOnlyByItsBox) {
+    sys_save[OFF_SYS_SAVE_PAD_OFF] = 1;
+    plat::wr_u32(sys_save, 35728, 5);
+    plat::wr_u32(sys_save, 35732, 9);
+    plat::wr_u32(sys_save, 35680, 3);
+    answer("dialog VB_DB_MJ\n  set 1261 123\n  set 1042 x9\n  value 1134 0\n  value 1082 2\n  press 1\n");
+    dlg_db_open(nullptr);
+    EXPECT_EQ(plat::rd_u32(sys_save, 35728), 123u);
+    EXPECT_EQ(plat::rd_u32(sys_save, 35732), 9u);  // not a number: kept
+    EXPECT_EQ(plat::rd_u32(sys_save, 35680), 3u);  // its list shows the stored row
+    EXPECT_EQ(plat::rd_u32(sys_save, 35684), 2u);
+    EXPECT_EQ(sys_save[OFF_SYS_SAVE_PAD_OFF], 0);
+    answer("dialog MJAUTO\n  value 1287 1\n  value 1292 1\n  press 1\n");
+    dlg_mjauto_open(nullptr);
+    std::vector<unsigned char> s = saved();
+    EXPECT_EQ(std::vector<unsigned char>(s.begin() + OFF_SYS_SAVE_MJAUTO, s.begin() + OFF_SYS_SAVE_MJAUTO + 8),
+              (std::vector<unsigned char>{0, 1, 0, 0, 0, 0, 0, 1}));
+}
+
+} // namespace
