@@ -43,7 +43,8 @@ DisplayChange window_fullscreen_mode(Window* w, const DisplayMode& mode) {
     if (!window_alive(w)) return DisplayChange::failed;
     if (fake_monitor) {
         for (const DisplayMode& m : fake_modes)
-            if (m.width == mode.width && m.height == mode.height && m.bpp == mode.bpp) return enter(w, ScreenKind::mode);
+            if (m.width == mode.width && m.height == mode.height && m.bpp == mode.bpp)
+                return enter(w, ScreenKind::mode);
         return DisplayChange::bad_mode;
     }
     SDL_DisplayMode want{}, got{};

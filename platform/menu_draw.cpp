@@ -83,11 +83,10 @@ void menu_strip_draw(Window* w) {
         menu_item_span(w->menu, i, &x, &width);
         ImVec2 p0(static_cast<float>(x), 0), p1(static_cast<float>(x + width), strip_h - 1);
         if (static_cast<int>(i) == pressed && labels[i].second) dl->AddRectFilled(p0, p1, IM_COL32(0, 120, 215, 255));
-        ImU32 colour = !labels[i].second                 ? IM_COL32(150, 150, 150, 255)
+        ImU32 colour = !labels[i].second                ? IM_COL32(150, 150, 150, 255)
                        : static_cast<int>(i) == pressed ? IM_COL32(255, 255, 255, 255)
                                                         : IM_COL32(0, 0, 0, 255);
-        dl->AddText(ImVec2(p0.x + 8, (strip_h - dlg::kFontPixels) / 2), colour,
-                    cp932_to_utf8(labels[i].first).c_str());
+        dl->AddText(ImVec2(p0.x + 8, (strip_h - dlg::kFontPixels) / 2), colour, cp932_to_utf8(labels[i].first).c_str());
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

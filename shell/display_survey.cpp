@@ -50,7 +50,8 @@ void disp_mode_list() {
     std::memset(disp_mode_count16, 0, sizeof(disp_mode_count16));
     disp_mode_count32[0] = disp_mode_count16[0] = 1; // the first row is always offered
     for (const plat::DisplayMode& m : plat::display_modes()) disp_mode_count(m.bpp, m.width, m.height);
-    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ASPECT, static_cast<uint32_t>(disp_aspect_class(desktop_width, desktop_height)));
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ASPECT,
+                 static_cast<uint32_t>(disp_aspect_class(desktop_width, desktop_height)));
     if (plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY) == 0) {
         plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
         plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ROW, 0);

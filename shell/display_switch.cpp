@@ -32,7 +32,8 @@ void wr(uint32_t off, int32_t v) {
 } // namespace
 
 void disp_menu_rule() {
-    bool grey = rd(OFF_SYS_SAVE_DISP_WINDOW_KIND) == 0 && engine_config.windowed && !sys_save[OFF_SYS_SAVE_FULLSCREEN_B];
+    bool grey =
+        rd(OFF_SYS_SAVE_DISP_WINDOW_KIND) == 0 && engine_config.windowed && !sys_save[OFF_SYS_SAVE_FULLSCREEN_B];
     menu_item_enable(kMenuDisplaySwitch, !grey);
 }
 

@@ -24,16 +24,15 @@ struct Track {
 };
 constexpr Track kTracks[] = {
     {1006, OFF_SYS_SAVE_VOICE_VOLUME, "ボイス音量"},       {1008, OFF_SYS_SAVE_BGM_VOLUME, "ＢＧＭ音量"},
-    {1010, OFF_SYS_SAVE_SE_VOLUME, "効果音音量"},         {1017, OFF_SYS_SAVE_MES_SPEED, "メッセージ速度"},
+    {1010, OFF_SYS_SAVE_SE_VOLUME, "効果音音量"},          {1017, OFF_SYS_SAVE_MES_SPEED, "メッセージ速度"},
     {1012, OFF_SYS_SAVE_MES_AUTO_SPEED, "オート送り速度"}, {1019, OFF_SYS_SAVE_BTL_SPEED, "戦闘速度"},
 };
 
 // Options of other versions of this dialog: their bytes are written as 0 on OK.
-constexpr uint32_t kClearedOptions[] = {OFF_SYS_SAVE_CFG_RADIO_B,   OFF_SYS_SAVE_CFG_RADIO_C,
-                                        OFF_SYS_SAVE_CFG_FLAGS_D,   OFF_SYS_SAVE_CFG_FLAGS_D + 1,
-                                        OFF_SYS_SAVE_CFG_FLAGS_D + 2, OFF_SYS_SAVE_CFG_FLAG_E,
-                                        OFF_SYS_SAVE_LAUNCHER_TEXT, OFF_SYS_SAVE_CFG_FLAG_G,
-                                        OFF_SYS_SAVE_CFG_FLAG_H};
+constexpr uint32_t kClearedOptions[] = {
+    OFF_SYS_SAVE_CFG_RADIO_B,     OFF_SYS_SAVE_CFG_RADIO_C,     OFF_SYS_SAVE_CFG_FLAGS_D,
+    OFF_SYS_SAVE_CFG_FLAGS_D + 1, OFF_SYS_SAVE_CFG_FLAGS_D + 2, OFF_SYS_SAVE_CFG_FLAG_E,
+    OFF_SYS_SAVE_LAUNCHER_TEXT,   OFF_SYS_SAVE_CFG_FLAG_G,      OFF_SYS_SAVE_CFG_FLAG_H};
 constexpr uint32_t kCfgTableFirst = 1, kCfgTableLast = 28;
 
 void ok(plat::dlg::Modal& m) {

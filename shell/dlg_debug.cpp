@@ -46,7 +46,8 @@ plat::dlg::Dialog dlg_mjauto_resource() {
     d.h = 130;
     static const char* const kLabels[8] = {"自動設定１", "自動設定２", "自動設定３", "自動設定４",
                                            "自動設定５", "自動設定６", "自動設定７", "自動設定８"};
-    for (int i = 0; i < 8; i++) d.controls.push_back(ctl(Ctl::check, kMjautoIds[i], 10, 8 + i * 12, 130, 10, kLabels[i]));
+    for (int i = 0; i < 8; i++)
+        d.controls.push_back(ctl(Ctl::check, kMjautoIds[i], 10, 8 + i * 12, 130, 10, kLabels[i]));
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdOk, 20, 108, 50, 14, "OK"));
     d.controls.back().is_default = true;
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdCancel, 80, 108, 50, 14, "キャンセル"));

@@ -48,8 +48,8 @@ struct CheckField {
     bool is_u32;
 };
 constexpr CheckField kChecks[] = {
-    {kForceFull, OFF_SYS_SAVE_DISP_FORCE_FULL, true}, {kDraw16, OFF_SYS_SAVE_DRAW16, false},
-    {kDrawMode2, OFF_SYS_SAVE_DRAW_MODE2, false},     {kLogOn, OFF_SYS_SAVE_LOG_ON, true},
+    {kForceFull, OFF_SYS_SAVE_DISP_FORCE_FULL, true},     {kDraw16, OFF_SYS_SAVE_DRAW16, false},
+    {kDrawMode2, OFF_SYS_SAVE_DRAW_MODE2, false},         {kLogOn, OFF_SYS_SAVE_LOG_ON, true},
     {kLowResQuality, OFF_SYS_SAVE_LOW_RES_QUALITY, true},
 };
 

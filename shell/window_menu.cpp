@@ -12,8 +12,8 @@
 namespace {
 
 constexpr plat::MenuItemDesc kMenuSys[] = {
-    {kMenuExit, "終了"},           {kMenuTitle, "タイトルへ"},   {kMenuDisplaySwitch, "画面切り替え"},
-    {kMenuConfig, "設定"},         {kMenuCapture, "画面取り込み"}, {kMenuInfo, "環境情報"},
+    {kMenuExit, "終了"},          {kMenuTitle, "タイトルへ"},     {kMenuDisplaySwitch, "画面切り替え"},
+    {kMenuConfig, "設定"},        {kMenuCapture, "画面取り込み"}, {kMenuInfo, "環境情報"},
     {kMenuVersion, "バージョン"},
 };
 

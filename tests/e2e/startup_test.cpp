@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "answered_dialogs.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "pending/call_record.hpp"
@@ -22,7 +23,6 @@
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
-#include "answered_dialogs.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
@@ -179,6 +179,20 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
     EXPECT_FALSE(program.exists("QX_SYS.SAV"));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
     std::filesystem::remove_all(recorded);
+}
+
+TEST_F(Startup, CancellingTheStartUpDialogEndsTheProgram) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    AnsweredDialogs cancel(plat::dlg::kIdCancel);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(cancel.shown, std::vector<std::string>{"VB_KIDOU_EX"});
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"kidou ミレルーン  Version 1.29 ", "kidou yame"}));
+    EXPECT_FALSE(in_order(lines, {"boot start"}));
+    EXPECT_EQ(main_window, nullptr);
+    EXPECT_EQ(instance_mutex, -1);
 }
 
 TEST_F(Startup, ASecondInstanceTouchesNothing) {

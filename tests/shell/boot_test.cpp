@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "answered_dialogs.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "pending/call_record.hpp"
@@ -13,7 +14,6 @@
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/text.hpp"
-#include "answered_dialogs.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/archive_presence.hpp"
 #include "shell/boot.hpp"

@@ -30,8 +30,8 @@ namespace {
 TEST(DisplayRows, AspectClassesOfDesktops) {
     struct Case {
         int w, h, cls;
-    } cases[] = {{1920, 1080, 0}, {1366, 768, 0},  {1920, 1200, 3}, {1280, 800, 3},  {1440, 900, 3},
-                 {1280, 1024, 6}, {1600, 1200, 6}, {1200, 1024, 6}, {1024, 768, 6},  {2560, 1080, 0},
+    } cases[] = {{1920, 1080, 0}, {1366, 768, 0},  {1920, 1200, 3}, {1280, 800, 3}, {1440, 900, 3},
+                 {1280, 1024, 6}, {1600, 1200, 6}, {1200, 1024, 6}, {1024, 768, 6}, {2560, 1080, 0},
                  {1360, 1024, 6}, {1280, 960, 6},  {10, 200, 0}}; // the last: narrower than 16
     for (const Case& c : cases) EXPECT_EQ(disp_aspect_class(c.w, c.h), c.cls) << c.w << "x" << c.h;
 }
@@ -167,8 +167,11 @@ TEST_F(Switch, TheSwitchItemIsGreyOnlyInAWindowOnlyRowWithoutDesktopFullScreen) 
     struct Case {
         int row;
         bool full_b, go_full, enabled;
-    } cases[] = {{0, false, false, false}, {0, true, false, true}, {1, false, false, true},
-                 {0, false, true, true},   {12, false, false, true}};
+    } cases[] = {{0, false, false, false},
+                 {0, true, false, true},
+                 {1, false, false, true},
+                 {0, false, true, true},
+                 {12, false, false, true}};
     for (const Case& c : cases) {
         open(c.row, c.full_b, 1280, 720);
         if (c.go_full) {

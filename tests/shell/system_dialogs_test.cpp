@@ -94,10 +94,10 @@ TEST_F(Dialogs, StartUpOkWritesTheChosenRowIntoTheSystemFile) {
         bool force_full;
         uint32_t kind, w, h, full, pic_w, pic_h, scaled;
     } cases[] = {
-        {0, false, 0, 1280, 720, 0, 1280, 720, 0},      {2, false, 1, 1280, 720, 1, 1280, 720, 0},
-        {9, false, 3, 1280, 720, 0, 640, 360, 1},       {12, false, 2, 1440, 900, 0, 1440, 810, 1},
-        {12, true, 2, 1440, 900, 0, 1440, 810, 1},      // the monitor has no 1440 x 900: no full-screen start
-        {16, true, 2, 1920, 1080, 1, 1920, 1080, 1},    // it has 1920 x 1080
+        {0, false, 0, 1280, 720, 0, 1280, 720, 0},    {2, false, 1, 1280, 720, 1, 1280, 720, 0},
+        {9, false, 3, 1280, 720, 0, 640, 360, 1},     {12, false, 2, 1440, 900, 0, 1440, 810, 1},
+        {12, true, 2, 1440, 900, 0, 1440, 810, 1},   // the monitor has no 1440 x 900: no full-screen start
+        {16, true, 2, 1920, 1080, 1, 1920, 1080, 1}, // it has 1920 x 1080
         {19, false, 2, 2560, 1600, 0, 2560, 1440, 1},
     };
     for (const Case& c : cases) {
@@ -156,14 +156,14 @@ TEST_F(Dialogs, SettingsChangeTheirBytesAndMusicReplaysTheLastTrack) {
     std::vector<unsigned char> s = saved();
     struct Field {
         uint32_t off, value;
-    } u32s[] = {{OFF_SYS_SAVE_VOICE_VOLUME, 3}, {OFF_SYS_SAVE_BGM_VOLUME, 10}, {OFF_SYS_SAVE_SE_VOLUME, 0},
-                {OFF_SYS_SAVE_MES_SPEED, 4},    {OFF_SYS_SAVE_MES_AUTO_SPEED, 6}, {OFF_SYS_SAVE_BTL_SPEED, 9},
-                {OFF_SYS_SAVE_BTL_MES_INSTANT, 1}, {OFF_SYS_SAVE_CFG_CHOICE_A, 4}, {OFF_SYS_SAVE_CFG_VALUES, 77}};
+    } u32s[] = {{OFF_SYS_SAVE_VOICE_VOLUME, 3},    {OFF_SYS_SAVE_BGM_VOLUME, 10},    {OFF_SYS_SAVE_SE_VOLUME, 0},
+                {OFF_SYS_SAVE_MES_SPEED, 4},       {OFF_SYS_SAVE_MES_AUTO_SPEED, 6}, {OFF_SYS_SAVE_BTL_SPEED, 9},
+                {OFF_SYS_SAVE_BTL_MES_INSTANT, 1}, {OFF_SYS_SAVE_CFG_CHOICE_A, 4},   {OFF_SYS_SAVE_CFG_VALUES, 77}};
     for (const Field& f : u32s) EXPECT_EQ(plat::rd_u32(s.data(), f.off), f.value) << f.off;
-    Field bytes[] = {{OFF_SYS_SAVE_VOICE_ON, 0},  {OFF_SYS_SAVE_BGM_ON, 0},       {OFF_SYS_SAVE_SE_ON, 1},
-                     {OFF_SYS_SAVE_MES_INSTANT, 0}, {OFF_SYS_SAVE_RUN_INACTIVE, 1}, {OFF_SYS_SAVE_FULLSCREEN_B, 1},
-                     {OFF_SYS_SAVE_BICUBIC, 1},   {OFF_SYS_SAVE_CFG_RADIO_B, 0},  {OFF_SYS_SAVE_CFG_FLAG_H, 0},
-                     {OFF_SYS_SAVE_CFG_TABLE, 0}, {OFF_SYS_SAVE_CFG_TABLE + 1, 1}, {OFF_SYS_SAVE_CFG_TABLE + 28, 1}};
+    Field bytes[] = {{OFF_SYS_SAVE_VOICE_ON, 0},    {OFF_SYS_SAVE_BGM_ON, 0},        {OFF_SYS_SAVE_SE_ON, 1},
+                     {OFF_SYS_SAVE_MES_INSTANT, 0}, {OFF_SYS_SAVE_RUN_INACTIVE, 1},  {OFF_SYS_SAVE_FULLSCREEN_B, 1},
+                     {OFF_SYS_SAVE_BICUBIC, 1},     {OFF_SYS_SAVE_CFG_RADIO_B, 0},   {OFF_SYS_SAVE_CFG_FLAG_H, 0},
+                     {OFF_SYS_SAVE_CFG_TABLE, 0},   {OFF_SYS_SAVE_CFG_TABLE + 1, 1}, {OFF_SYS_SAVE_CFG_TABLE + 28, 1}};
     for (const Field& f : bytes) EXPECT_EQ(s[f.off], f.value) << f.off;
     // Music off stops the track but keeps its name; music on again plays that track.
     EXPECT_STREQ(bgm_last_name, "");
@@ -189,9 +189,9 @@ TEST_F(Dialogs, CaptureNumberAndNameRules) {
         uint32_t stored_no;
         const char* stored_name;
     } cases[] = {
-        {"CG", "12345", 0, "CG2345.png", 2345, "CG"},       {"CG", "9999", 1, "CG9999.png", 0, "CG"},
-        {"SHOTS", "7", 1, "SHOT0007.png", 8, "SHOT"},       {"画像取込", "42", 0, "画像0042.png", 42, "画像"},
-        {"CG", "12a", 0, "CG0000.png", 0, "CG"},            {"", "4294967296", 0, "0000.png", 0, ""},
+        {"CG", "12345", 0, "CG2345.png", 2345, "CG"}, {"CG", "9999", 1, "CG9999.png", 0, "CG"},
+        {"SHOTS", "7", 1, "SHOT0007.png", 8, "SHOT"}, {"画像取込", "42", 0, "画像0042.png", 42, "画像"},
+        {"CG", "12a", 0, "CG0000.png", 0, "CG"},      {"", "4294967296", 0, "0000.png", 0, ""},
     };
     for (const Case& c : cases) {
         stand_in_calls().clear();
@@ -234,8 +234,8 @@ TEST_F(Dialogs, DebugPanelKeepsBadNumbersAndPadOffOnlyByItsBox) {
     answer("dialog VB_DB_MJ\n  set 1261 123\n  set 1042 x9\n  value 1134 0\n  value 1082 2\n  press 1\n");
     dlg_db_open(nullptr);
     EXPECT_EQ(plat::rd_u32(sys_save, 35728), 123u);
-    EXPECT_EQ(plat::rd_u32(sys_save, 35732), 9u);  // not a number: kept
-    EXPECT_EQ(plat::rd_u32(sys_save, 35680), 3u);  // its list shows the stored row
+    EXPECT_EQ(plat::rd_u32(sys_save, 35732), 9u); // not a number: kept
+    EXPECT_EQ(plat::rd_u32(sys_save, 35680), 3u); // its list shows the stored row
     EXPECT_EQ(plat::rd_u32(sys_save, 35684), 2u);
     EXPECT_EQ(sys_save[OFF_SYS_SAVE_PAD_OFF], 0);
     answer("dialog MJAUTO\n  value 1287 1\n  value 1292 1\n  press 1\n");
