@@ -1,19 +1,44 @@
 // The dialogs' launchers: each shows its resource with its procedure.
 #include "shell/dialogs.hpp"
 
+#include "shell/sys_save.hpp"
+
 namespace {
 
-class ProcHandler final : public plat::dlg::Handler {
-public:
-    explicit ProcHandler(DlgProc p) : proc_(p) {}
-    void init(plat::dlg::Modal& m) override { proc_(m, DlgMsg::init, 0); }
-    bool command(plat::dlg::Modal& m, int id) override { return proc_(m, DlgMsg::command, id); }
-
-private:
-    DlgProc proc_;
-};
+constexpr int kGroupFull = 101, kGroupFilter = 102;
 
 } // namespace
+
+void dlg_add_screen_radios(plat::dlg::Dialog& d, const ScreenRadios& ids, int x, int y, int w, int h, int next,
+                           bool beside) {
+    using plat::dlg::Ctl;
+    using plat::dlg::ctl;
+    struct Group {
+        const char* caption;
+        int a, b;
+        const char *label_a, *label_b;
+        int group;
+    } groups[] = {{"フルスクリーン", ids.full_a, ids.full_b, "A：解像度を変更", "B：デスクトップのまま", kGroupFull},
+                  {"拡大の補間", ids.bilinear, ids.bicubic, "バイリニア", "バイキュービック", kGroupFilter}};
+    for (const Group& g : groups) {
+        d.controls.push_back(ctl(Ctl::group, 0, x, y, w, h, g.caption));
+        d.controls.push_back(ctl(Ctl::radio, g.a, x + 5, y + 11, w - 8, 10, g.label_a));
+        d.controls.back().group = g.group;
+        d.controls.push_back(ctl(Ctl::radio, g.b, x + 5, y + 23, w - 8, 10, g.label_b));
+        d.controls.back().group = g.group;
+        (beside ? x : y) += next;
+    }
+}
+
+void dlg_screen_radios_load(plat::dlg::Modal& m, const ScreenRadios& ids) {
+    m.set_value(sys_save[OFF_SYS_SAVE_FULLSCREEN_B] ? ids.full_b : ids.full_a, 1);
+    m.set_value(sys_save[OFF_SYS_SAVE_BICUBIC] ? ids.bicubic : ids.bilinear, 1);
+}
+
+void dlg_screen_radios_store(plat::dlg::Modal& m, const ScreenRadios& ids) {
+    sys_save[OFF_SYS_SAVE_FULLSCREEN_B] = m.value(ids.full_b) ? 1 : 0;
+    sys_save[OFF_SYS_SAVE_BICUBIC] = m.value(ids.bicubic) ? 1 : 0;
+}
 
 bool dlg_parse_unsigned(const std::string& text, uint32_t* out) {
     size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
@@ -29,7 +54,7 @@ bool dlg_parse_unsigned(const std::string& text, uint32_t* out) {
 }
 
 int dlg_show(plat::dlg::Dialog resource, DlgProc proc) {
-    ProcHandler h(proc);
+    DlgProcHandler h(proc);
     return plat::dlg::run(resource, &h);
 }
 

@@ -48,5 +48,27 @@ plat::dlg::Dialog dlg_db_resource();
 // A field's text as an unsigned number: digits only (blanks around them allowed), at most 4,294,967,295.
 bool dlg_parse_unsigned(const std::string& text, uint32_t* out);
 
+// A procedure as the toolkit's handler.
+class DlgProcHandler final : public plat::dlg::Handler {
+public:
+    explicit DlgProcHandler(DlgProc p) : proc_(p) {}
+    void init(plat::dlg::Modal& m) override { proc_(m, DlgMsg::init, 0); }
+    bool command(plat::dlg::Modal& m, int id) override { return proc_(m, DlgMsg::command, id); }
+
+private:
+    DlgProc proc_;
+};
+
+// The full-screen kind (A changes the display mode, B keeps the desktop) and the scaling filter, offered by the
+// start-up and the settings dialog under their own ids: two groups of two radios, the second `next` units after
+// the first (right of it when `beside`, else below).
+struct ScreenRadios {
+    int full_a, full_b, bilinear, bicubic;
+};
+void dlg_add_screen_radios(plat::dlg::Dialog& d, const ScreenRadios& ids, int x, int y, int w, int h, int next,
+                           bool beside);
+void dlg_screen_radios_load(plat::dlg::Modal& m, const ScreenRadios& ids);
+void dlg_screen_radios_store(plat::dlg::Modal& m, const ScreenRadios& ids);
+
 // Shows the resource modally with its procedure; the number it ended with.
 int dlg_show(plat::dlg::Dialog resource, DlgProc proc);

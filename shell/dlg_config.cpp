@@ -13,8 +13,7 @@ namespace {
 
 constexpr int kVoiceOff = 1005, kBgmOff = 1007, kSeOff = 1009, kMesInstant = 1016, kBtlMesInstant = 1018;
 constexpr int kRunInactive = 1073;
-constexpr int kFullA = 1107, kFullB = 1108, kBilinear = 1109, kBicubic = 1054;
-constexpr int kGroupFull = 1, kGroupFilter = 2;
+constexpr ScreenRadios kScreen = {1107, 1108, 1109, 1054};
 constexpr uint32_t kChoiceInstantBattle = 4;
 
 struct Track {
@@ -49,8 +48,7 @@ void ok(plat::dlg::Modal& m) {
     }
     sys_save[OFF_SYS_SAVE_SE_ON] = m.value(kSeOff) ? 0 : 1;
     for (const Track& t : kTracks) plat::wr_u32(sys_save, t.off, static_cast<uint32_t>(m.value(t.id)));
-    sys_save[OFF_SYS_SAVE_FULLSCREEN_B] = m.value(kFullB) ? 1 : 0;
-    sys_save[OFF_SYS_SAVE_BICUBIC] = m.value(kBicubic) ? 1 : 0;
+    dlg_screen_radios_store(m, kScreen);
     plat::wr_u32(sys_save, OFF_SYS_SAVE_CFG_CHOICE_A, m.value(kBtlMesInstant) ? kChoiceInstantBattle : 0);
     sys_save[OFF_SYS_SAVE_RUN_INACTIVE] = m.value(kRunInactive) ? 1 : 0;
     for (uint32_t off : kClearedOptions) sys_save[off] = 0;
@@ -78,14 +76,7 @@ plat::dlg::Dialog dlg_config_resource() {
     d.controls.push_back(ctl(Ctl::check, kMesInstant, 188, 53, 78, 10, "瞬間表示"));
     d.controls.push_back(ctl(Ctl::check, kBtlMesInstant, 8, 100, 180, 10, "戦闘メッセージを瞬間表示"));
     d.controls.push_back(ctl(Ctl::check, kRunInactive, 8, 113, 180, 10, "非アクティブ時も動作する"));
-    d.controls.push_back(ctl(Ctl::group, 0, 5, 127, 128, 50, "フルスクリーン"));
-    d.controls.push_back(ctl(Ctl::radio, kFullA, 10, 140, 120, 10, "A：解像度を変更"));
-    d.controls.push_back(ctl(Ctl::radio, kFullB, 10, 155, 120, 10, "B：デスクトップのまま"));
-    d.controls.push_back(ctl(Ctl::group, 0, 137, 127, 128, 50, "拡大の補間"));
-    d.controls.push_back(ctl(Ctl::radio, kBilinear, 142, 140, 120, 10, "バイリニア"));
-    d.controls.push_back(ctl(Ctl::radio, kBicubic, 142, 155, 120, 10, "バイキュービック"));
-    d.find(kFullA)->group = d.find(kFullB)->group = kGroupFull;
-    d.find(kBilinear)->group = d.find(kBicubic)->group = kGroupFilter;
+    dlg_add_screen_radios(d, kScreen, 5, 127, 128, 50, 132, true);
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdOk, 160, 188, 50, 14, "OK"));
     d.controls.back().is_default = true;
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdCancel, 215, 188, 50, 14, "キャンセル"));
@@ -105,8 +96,7 @@ bool dlg_config_proc(plat::dlg::Modal& m, DlgMsg msg, int id) {
         m.set_value(kBtlMesInstant, plat::rd_u32(sys_save, OFF_SYS_SAVE_BTL_MES_INSTANT) == 1 ||
                                         plat::rd_u32(sys_save, OFF_SYS_SAVE_CFG_CHOICE_A) == kChoiceInstantBattle);
         m.set_value(kRunInactive, sys_save[OFF_SYS_SAVE_RUN_INACTIVE] != 0);
-        m.set_value(sys_save[OFF_SYS_SAVE_FULLSCREEN_B] ? kFullB : kFullA, 1);
-        m.set_value(sys_save[OFF_SYS_SAVE_BICUBIC] ? kBicubic : kBilinear, 1);
+        dlg_screen_radios_load(m, kScreen);
         return true;
     }
     if (id == plat::dlg::kIdOk) {

@@ -11,8 +11,8 @@ using plat::dlg::ctl;
 namespace {
 
 constexpr int kForceFull = 0x41B, kDraw16 = 0x435, kDrawMode2 = 0x436, kLogOn = 0x437, kLowResQuality = 0x438;
-constexpr int kFullA = 0x453, kFullB = 0x454, kBilinear = 0x455, kBicubic = 0x41E;
-constexpr int kGroupRows = 1, kGroupFull = 2, kGroupFilter = 3;
+constexpr ScreenRadios kScreen = {0x453, 0x454, 0x455, 0x41E};
+constexpr int kGroupRows = 1;
 
 struct RowRadio {
     int id;
@@ -70,8 +70,7 @@ void ok(plat::dlg::Modal& m) {
         else
             sys_save[c.off] = static_cast<uint8_t>(v);
     }
-    sys_save[OFF_SYS_SAVE_FULLSCREEN_B] = m.value(kFullB) ? 1 : 0;
-    sys_save[OFF_SYS_SAVE_BICUBIC] = m.value(kBicubic) ? 1 : 0;
+    dlg_screen_radios_store(m, kScreen);
     const DISP_MODE& d = disp_mode_table[row];
     put(OFF_SYS_SAVE_DISP_WINDOW_KIND, d.kind);
     put(OFF_SYS_SAVE_DISP_WINDOW_W, d.window_w);
@@ -113,14 +112,7 @@ plat::dlg::Dialog dlg_kidou_resource() {
     d.controls.push_back(ctl(Ctl::check, kDrawMode2, 245, 38, 92, 10, "描画方法２"));
     d.controls.push_back(ctl(Ctl::check, kLogOn, 245, 50, 92, 10, "操作ログを出力"));
     d.controls.push_back(ctl(Ctl::check, kLowResQuality, 245, 62, 92, 10, "小画面を高画質で"));
-    d.controls.push_back(ctl(Ctl::group, 0, 240, 82, 100, 38, "フルスクリーン"));
-    d.controls.push_back(ctl(Ctl::radio, kFullA, 245, 93, 92, 10, "A：解像度を変更"));
-    d.controls.push_back(ctl(Ctl::radio, kFullB, 245, 105, 92, 10, "B：デスクトップのまま"));
-    d.controls.push_back(ctl(Ctl::group, 0, 240, 124, 100, 38, "拡大の補間"));
-    d.controls.push_back(ctl(Ctl::radio, kBilinear, 245, 135, 92, 10, "バイリニア"));
-    d.controls.push_back(ctl(Ctl::radio, kBicubic, 245, 147, 92, 10, "バイキュービック"));
-    d.find(kFullA)->group = d.find(kFullB)->group = kGroupFull;
-    d.find(kBilinear)->group = d.find(kBicubic)->group = kGroupFilter;
+    dlg_add_screen_radios(d, kScreen, 240, 82, 100, 38, 42, false);
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdOk, 240, 184, 48, 14, "起動"));
     d.controls.back().is_default = true;
     d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdCancel, 292, 184, 48, 14, "キャンセル"));
@@ -133,8 +125,7 @@ bool dlg_kidou_proc(plat::dlg::Modal& m, DlgMsg msg, int id) {
         kidou_result = 0;
         for (const CheckField& c : kChecks)
             m.set_value(c.id, c.is_u32 ? plat::rd_u32(sys_save, c.off) != 0 : sys_save[c.off] != 0);
-        m.set_value(sys_save[OFF_SYS_SAVE_FULLSCREEN_B] ? kFullB : kFullA, 1);
-        m.set_value(sys_save[OFF_SYS_SAVE_BICUBIC] ? kBicubic : kBilinear, 1);
+        dlg_screen_radios_load(m, kScreen);
         uint32_t current = plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_ROW);
         bool found = false;
         for (const RowRadio& r : kRowRadios) {

@@ -50,19 +50,9 @@ struct Dialogs : ::testing::Test {
     std::unique_ptr<plat::dlg::ScriptedAnswers> answers;
 };
 
-class ProcHandler : public plat::dlg::Handler {
-public:
-    explicit ProcHandler(DlgProc p) : proc_(p) {}
-    void init(plat::dlg::Modal& m) override { proc_(m, DlgMsg::init, 0); }
-    bool command(plat::dlg::Modal& m, int id) override { return proc_(m, DlgMsg::command, id); }
-
-private:
-    DlgProc proc_;
-};
-
 TEST_F(Dialogs, StartUpCaptureShowsTheRowsWithThoseTheMonitorLacksDisabled) {
     plat::dlg::Dialog d = dlg_kidou_resource();
-    ProcHandler h(dlg_kidou_proc);
+    DlgProcHandler h(dlg_kidou_proc);
     plat::dlg::Capture cap;
     ASSERT_TRUE(plat::dlg::capture(d, &h, &cap));
     ASSERT_EQ(cap.w, static_cast<int>(d.w * plat::dlg::kUnitPixels));
