@@ -218,14 +218,9 @@ TEST(Dialog, CaptureDrawsTheDialogHeadless) {
     ASSERT_EQ(cap.w, static_cast<int>(d.w * kUnitPixels));
     ASSERT_EQ(cap.h, static_cast<int>(d.h * kUnitPixels));
     // Not blank: many colours (text, frames, icon), and dark text pixels inside the label of the caption row.
-    std::set<uint32_t> colours;
-    int dark = 0;
-    for (size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
-        colours.insert(cap.rgba[i] | cap.rgba[i + 1] << 8 | cap.rgba[i + 2] << 16);
-        if (cap.rgba[i] < 80 && cap.rgba[i + 1] < 80 && cap.rgba[i + 2] < 80) dark++;
-    }
-    EXPECT_GT(colours.size(), 20u);
-    EXPECT_GT(dark, 300);
+    PictureVariety v = picture_variety(cap.rgba);
+    EXPECT_GT(v.colours, 20u);
+    EXPECT_GT(v.dark, 300);
     // The Japanese label "フルスクリーンで起動" lies right of its radio button: dark glyph pixels are there.
     int x0 = static_cast<int>(125 * kUnitPixels), y0 = static_cast<int>(18 * kUnitPixels);
     int glyph = 0;

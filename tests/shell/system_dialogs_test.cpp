@@ -56,14 +56,9 @@ TEST_F(Dialogs, StartUpCaptureShowsTheRowsWithThoseTheMonitorLacksDisabled) {
     plat::dlg::Capture cap;
     ASSERT_TRUE(plat::dlg::capture(d, &h, &cap));
     ASSERT_EQ(cap.w, static_cast<int>(d.w * plat::dlg::kUnitPixels));
-    std::set<uint32_t> colours;
-    int dark = 0;
-    for (size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
-        colours.insert(cap.rgba[i] | cap.rgba[i + 1] << 8 | cap.rgba[i + 2] << 16);
-        if (cap.rgba[i] < 80 && cap.rgba[i + 1] < 80 && cap.rgba[i + 2] < 80) dark++;
-    }
-    EXPECT_GT(colours.size(), 20u);
-    EXPECT_GT(dark, 2000); // eighteen rows of labels and the options
+    PictureVariety v = picture_variety(cap.rgba);
+    EXPECT_GT(v.colours, 20u);
+    EXPECT_GT(v.dark, 2000); // eighteen rows of labels and the options
     const char* dir = std::getenv("TEST_OUTPUT_DIR");
     EXPECT_TRUE(write_png(std::string(dir && *dir ? dir : ".") + "/kidou_capture.png", cap.w, cap.h, cap.rgba));
     // The monitor offers 1280 x 720 only (at 32 bits): the 1280 x 800 and 1280 x 1024 rows are disabled, the first

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <png.h>
+#include <set>
 
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return false;
@@ -11,4 +12,15 @@ bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>
     img.height = static_cast<png_uint_32>(h);
     img.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+PictureVariety picture_variety(const std::vector<uint8_t>& rgba) {
+    std::set<uint32_t> colours;
+    PictureVariety v;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+        if (rgba[i] < 80 && rgba[i + 1] < 80 && rgba[i + 2] < 80) v.dark++;
+    }
+    v.colours = colours.size();
+    return v;
 }

@@ -6,3 +6,10 @@
 
 // RGBA rows from top to bottom; false when the file cannot be written.
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+
+// How varied a capture is: its number of distinct colours and of dark (text) pixels.
+struct PictureVariety {
+    size_t colours = 0;
+    int dark = 0;
+};
+PictureVariety picture_variety(const std::vector<uint8_t>& rgba);
