@@ -24,6 +24,7 @@ bool video_started = false;
 std::vector<std::unique_ptr<Window>> windows; // kept for the whole run so that handles never dangle
 std::deque<Msg> queue;
 void (*test_hook)(int) = nullptr;
+int test_cursor_x = -1, test_cursor_y = 0;
 int pumps = 0;
 
 Window* find_window(uint32_t id) {
@@ -248,6 +249,11 @@ void cursor_show(bool show) {
 
 void cursor_client_pos(int* x, int* y) {
     int cx = 0, cy = 0;
+    if (test_cursor_x >= 0) {
+        *x = test_cursor_x;
+        *y = test_cursor_y;
+        return;
+    }
     if (video_started) {
         SDL_Window* focus = SDL_GetMouseFocus();
         SDL_GetMouseState(&cx, &cy);
@@ -365,6 +371,11 @@ void window_test_push_enter(Window* w) {
     e.key.keysym.sym = SDLK_RETURN;
     e.key.keysym.scancode = SDL_SCANCODE_RETURN;
     SDL_PushEvent(&e);
+}
+
+void window_test_cursor(int x, int y) {
+    test_cursor_x = x;
+    test_cursor_y = y;
 }
 
 void window_test_push_focus(Window* w, bool gained) {

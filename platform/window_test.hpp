@@ -12,5 +12,7 @@ void window_test_push_wheel(Window* window, int notches, bool flipped);
 void window_test_push_click(Window* window, int button, int clicks);
 void window_test_push_enter(Window* window);
 void window_test_push_focus(Window* window, bool gained);
+// The cursor's client position as cursor_client_pos reports it from now on; a negative x gives the real one back.
+void window_test_cursor(int x, int y);
 
 } // namespace plat

@@ -20,9 +20,11 @@
 #include "platform/display.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"
+#include "platform/menu.hpp"
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
+#include "platform/window_test.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
@@ -281,6 +283,36 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
             << c.frames;
         EXPECT_TRUE(boxes.boxes.empty());
     }
+}
+
+// In full screen the strip is attached while the cursor is within the top 8 pixels of the picture.
+std::vector<int> strip_seen;
+void hover_then_leave(int pumps) {
+    if (pumps >= 6) strip_seen.push_back(plat::window_menu(main_window) != nullptr);
+    if (pumps == 6) plat::window_test_cursor(100, 3);
+    if (pumps == 9) plat::window_test_cursor(100, 8);
+    if (pumps == 11) plat::window_request_close(main_window);
+}
+
+TEST_F(Startup, InFullScreenTheMenuStripShowsOnlyInTheTopBand) {
+    TempGameFolder g;
+    lay_out_game(g);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 2);
+    g.write("QX_SYS.SAV", sys);
+    program_in(g);
+    std::vector<plat::DisplayMode> monitor = {{1280, 720, 32, 60}};
+    plat::display_test_modes(&monitor);
+    plat::window_test_cursor(100, 300);
+    strip_seen.clear();
+    plat::window_test_hook(hover_then_leave);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    plat::window_test_cursor(-1, 0);
+    plat::display_test_modes(nullptr);
+    // Full screen from the fourth frame; the cursor enters the band before the sixth pump's frame and leaves it
+    // before the ninth's: the strip is attached after the frame's present and removed at once.
+    EXPECT_EQ(strip_seen, (std::vector<int>{0, 1, 1, 1, 0, 0}));
 }
 
 int client_w = 0, client_h = 0;
