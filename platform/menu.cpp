@@ -140,6 +140,10 @@ Menu* window_menu(const Window* w) {
     return w ? w->menu : nullptr;
 }
 
+int window_client_top(const Window* w) {
+    return detail::strip_above_client(w);
+}
+
 void menu_redraw(Window* w) {
     if (w && w->menu) w->menu->dirty = true;
 }

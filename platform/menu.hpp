@@ -30,6 +30,9 @@ size_t menu_item_count(const Menu* menu);
 // Attaches the strip (null detaches it). A menu belongs to one window at a time.
 void window_set_menu(Window* window, Menu* menu);
 Menu* window_menu(const Window* window);
+// Pixels between the top of the window's drawable and its client area: the strip's height in a window with a
+// strip, else 0 (the device places the picture there).
+int window_client_top(const Window* window);
 // Asks for the strip to be drawn again with the next frame.
 void menu_redraw(Window* window);
 

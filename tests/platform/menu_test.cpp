@@ -76,6 +76,7 @@ TEST_F(Strip, InAWindowTheStripLiesAboveTheClientArea) {
     EXPECT_EQ(cw, 320);
     EXPECT_EQ(ch, 200);
     EXPECT_EQ(oh, 200 + plat::kMenuStripHeight);
+    EXPECT_EQ(plat::window_client_top(w), plat::kMenuStripHeight);
     plat::window_set_rect(w, 0, 0, 640, 360);
     plat::window_client_size(w, &cw, &ch);
     EXPECT_EQ(ch, 360);
@@ -113,6 +114,7 @@ TEST_F(Strip, InFullScreenTheStripLiesOverThePicture) {
     int cw = 0, ch = 0;
     plat::window_client_size(w, &cw, &ch);
     EXPECT_EQ(ch, 200); // nothing taken from the picture
+    EXPECT_EQ(plat::window_client_top(w), 0);
     click(centre_of(0), 3, centre_of(0), 3);
     EXPECT_EQ(commands(), std::vector<uintptr_t>{0x800D});
     plat::window_leave_fullscreen(w);
