@@ -1,5 +1,6 @@
 // The display rows, the desktop's aspect class, the switch between window and full screen over a headless window
 // with a pretend monitor, and the window menu's commands and greyed item.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,37 @@ TEST_F(Switch, TheSwitchItemIsGreyOnlyInAWindowOnlyRowWithoutDesktopFullScreen) 
     EXPECT_EQ(bgm_volume_changed, 1);
     EXPECT_EQ(se_volume_changed, 1);
     EXPECT_EQ(plat::window_menu(main_window), main_menu); // attached again
+}
+
+TEST_F(Switch, EachStripItemReachesTheMenuProcedureWithItsId) {
+    open(0, false, 1280, 720); // a window-only row: the display switch is greyed
+    TempGameFolder g;
+    AnsweredDialogs dialogs(plat::dlg::kIdCancel);
+    plat::Menu* menu = static_cast<plat::Menu*>(main_menu);
+    ASSERT_EQ(plat::window_menu(main_window), menu);
+    ASSERT_FALSE(switch_item());
+    ASSERT_EQ(plat::menu_item_count(menu), 7u);
+    SDL_Window* sdl = static_cast<SDL_Window*>(plat::window_native(main_window));
+    for (size_t i = 0; i < 7; i++) {
+        int x = 0, width = 0;
+        plat::menu_item_span(menu, i, &x, &width);
+        for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(sdl);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x + width / 2;
+            e.button.y = 10;
+            SDL_PushEvent(&e);
+        }
+        plat::Msg m;
+        while (plat::peek_message(&m)) plat::dispatch_message(m);
+    }
+    // Exit, title, (the greyed display switch), settings, capture, environment, version: each did its part.
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"VB_GAMEEND", "TITLE", "VB_CONFIG_EX", "BMPGETBOX", "VB_GAMEVERSION"}));
+    EXPECT_EQ(restores(), 0);
+    EXPECT_NE(std::find(stand_in_calls().begin(), stand_in_calls().end(), "dlg_kankyo_open"), stand_in_calls().end());
 }
 
 TEST_F(Switch, MenuCommandsOpenTheirDialogsAndActOnTheAnswers) {
