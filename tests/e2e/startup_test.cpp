@@ -136,6 +136,15 @@ struct Startup : ::testing::Test {
         std::filesystem::remove_all(places);
     }
     void program_in(const TempGameFolder& g) { plat::module_path_override(plat::utf8_to_cp932(g.file("QX"))); }
+    // A game whose system file has the display row chosen (the start-up dialog's OK copies it).
+    void lay_out_game_with_row(const TempGameFolder& g, uint32_t row) {
+        lay_out_game(g);
+        std::vector<unsigned char> sys = sys_save_fixture();
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, row);
+        g.write("QX_SYS.SAV", sys);
+        program_in(g);
+    }
     std::string places;
     FakeClock clock;
     RecordedBoxes boxes;
@@ -265,12 +274,7 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
     } cases[] = {{2, 0}, {3, 1}, {7, 1}};
     for (const Case& c : cases) {
         TempGameFolder g;
-        lay_out_game(g);
-        std::vector<unsigned char> sys = sys_save_fixture();
-        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
-        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 2); // 1280 x 720, starting in full screen
-        g.write("QX_SYS.SAV", sys);
-        program_in(g);
+        lay_out_game_with_row(g, 2);  // 1280 x 720, starting in full screen
         close_at_pump = c.frames + 1; // the pump that takes the close request runs no frame
         plat::window_test_hook(close_when_due);
         stand_in_calls().clear();
@@ -296,12 +300,7 @@ void hover_then_leave(int pumps) {
 
 TEST_F(Startup, InFullScreenTheMenuStripShowsOnlyInTheTopBand) {
     TempGameFolder g;
-    lay_out_game(g);
-    std::vector<unsigned char> sys = sys_save_fixture();
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 2);
-    g.write("QX_SYS.SAV", sys);
-    program_in(g);
+    lay_out_game_with_row(g, 2);
     std::vector<plat::DisplayMode> monitor = {{1280, 720, 32, 60}};
     plat::display_test_modes(&monitor);
     plat::window_test_cursor(100, 300);
@@ -323,12 +322,7 @@ void measure_then_close(int pumps) {
 
 TEST_F(Startup, TheSmallWindowKindTakesThePictureSize) {
     TempGameFolder g;
-    lay_out_game(g);
-    std::vector<unsigned char> sys = sys_save_fixture();
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
-    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_ROW, 9); // the 640 x 360 window
-    g.write("QX_SYS.SAV", sys);
-    program_in(g);
+    lay_out_game_with_row(g, 9); // the 640 x 360 window
     plat::window_test_hook(measure_then_close);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     EXPECT_EQ(client_w, 640);
