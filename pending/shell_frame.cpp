@@ -7,3 +7,6 @@ int32_t logic_ticks = 1;
 int32_t frame_step() {
     return 16;
 }
+
+// The same number every time until the generator is built.
+uint16_t rnd_get() { return 0; }
