@@ -23,10 +23,18 @@ constexpr uint32_t kMedalCapScript = 9'999;
 // Set by removal, cleared by compaction; not saved.
 bool store_dirty = false;
 
-bool valid_item(int32_t id) { return id >= 0 && id < static_cast<int32_t>(SP::ITEM_IDS); }
-uint8_t* store(uint32_t i) { return sys_para + SP::OFF_INST_STORE + i * IINST::SIZE; }
-uint8_t* scratch() { return sys_para + SP::OFF_INST_SCRATCH; }
-uint32_t stack_off(int32_t id) { return SP::OFF_STACK_COUNTS + 4 * id; }
+bool valid_item(int32_t id) {
+    return id >= 0 && id < static_cast<int32_t>(SP::ITEM_IDS);
+}
+uint8_t* store(uint32_t i) {
+    return sys_para + SP::OFF_INST_STORE + i * IINST::SIZE;
+}
+uint8_t* scratch() {
+    return sys_para + SP::OFF_INST_SCRATCH;
+}
+uint32_t stack_off(int32_t id) {
+    return SP::OFF_STACK_COUNTS + 4 * id;
+}
 
 int32_t item_type(int32_t id) {
     const uint8_t* r = item_data_get(id);
@@ -41,7 +49,9 @@ uint8_t* scratch_with(uint32_t handle, int32_t item_id) {
     return s;
 }
 
-void refresh_count_cache() { plat::wr_u32(sys_para, SP::OFF_INST_COUNT_CACHE, static_cast<uint32_t>(bag_count())); }
+void refresh_count_cache() {
+    plat::wr_u32(sys_para, SP::OFF_INST_COUNT_CACHE, static_cast<uint32_t>(bag_count()));
+}
 
 void mark_obtained(int32_t id) {
     if (valid_item(id)) sys_para[SP::OFF_ITEM_OBTAINED + id] = 1;
@@ -63,13 +73,25 @@ void medal_add(uint32_t cap) {
 
 } // namespace
 
-bool item_is_type6(int32_t id) { return item_type(id) == ITEMD::TYPE_COUNTED; }
-bool item_is_type7(int32_t id) { return item_type(id) == ITEMD::TYPE_KEY; }
-bool item_is_type8(int32_t id) { return item_type(id) == ITEMD::TYPE_MATERIAL; }
-bool item_is_stack(int32_t id) { return id != 0 && (item_is_type6(id) || item_is_type7(id) || item_is_type8(id)); }
-bool item_is_inst(int32_t id) { return !item_is_stack(id); }
+bool item_is_type6(int32_t id) {
+    return item_type(id) == ITEMD::TYPE_COUNTED;
+}
+bool item_is_type7(int32_t id) {
+    return item_type(id) == ITEMD::TYPE_KEY;
+}
+bool item_is_type8(int32_t id) {
+    return item_type(id) == ITEMD::TYPE_MATERIAL;
+}
+bool item_is_stack(int32_t id) {
+    return id != 0 && (item_is_type6(id) || item_is_type7(id) || item_is_type8(id));
+}
+bool item_is_inst(int32_t id) {
+    return !item_is_stack(id);
+}
 
-int32_t inst_item_id(const uint8_t* inst) { return static_cast<int16_t>(plat::rd_u16(inst, IINST::OFF_ITEM_ID)); }
+int32_t inst_item_id(const uint8_t* inst) {
+    return static_cast<int16_t>(plat::rd_u16(inst, IINST::OFF_ITEM_ID));
+}
 
 uint32_t bag_handle_make(int32_t kind, uint32_t value) {
     uint32_t id = bag_inst_id_alloc();
@@ -79,15 +101,26 @@ uint32_t bag_handle_make(int32_t kind, uint32_t value) {
         if (id == 0) return 0;
         bag_inst_id_take(id);
         return kHandleInstBase | id;
-    case 9: return kHandleStack | (value & 0xFFFF);
-    case 10: return kHandleShop | (value & 0xFFFF);
-    default: return 0;
+    case 9:
+        return kHandleStack | (value & 0xFFFF);
+    case 10:
+        return kHandleShop | (value & 0xFFFF);
+    default:
+        return 0;
     }
 }
-uint32_t bag_handle_new_inst() { return bag_handle_make(4, 0); }
-uint32_t bag_handle_stack(int32_t item_id) { return bag_handle_make(9, static_cast<uint32_t>(item_id)); }
-uint32_t bag_handle_shop(uint32_t index) { return bag_handle_make(10, index); }
-int32_t handle_kind(uint32_t handle) { return static_cast<int32_t>(handle >> 28); }
+uint32_t bag_handle_new_inst() {
+    return bag_handle_make(4, 0);
+}
+uint32_t bag_handle_stack(int32_t item_id) {
+    return bag_handle_make(9, static_cast<uint32_t>(item_id));
+}
+uint32_t bag_handle_shop(uint32_t index) {
+    return bag_handle_make(10, index);
+}
+int32_t handle_kind(uint32_t handle) {
+    return static_cast<int32_t>(handle >> 28);
+}
 
 uint8_t* bag_handle_resolve(uint32_t handle) {
     uint16_t low = static_cast<uint16_t>(handle);
@@ -96,7 +129,8 @@ uint8_t* bag_handle_resolve(uint32_t handle) {
         return nullptr;
     }
     switch (handle_kind(handle)) {
-    case 1: return sys_para + SP::OFF_INST_FIXED1;
+    case 1:
+        return sys_para + SP::OFF_INST_FIXED1;
     case 2:
         for (uint32_t i = 0; i < SP::INST_FIXED2_COUNT; i++) {
             uint8_t* r = sys_para + SP::OFF_INST_FIXED2 + i * IINST::SIZE;
@@ -111,9 +145,12 @@ uint8_t* bag_handle_resolve(uint32_t handle) {
         if (!valid_item(low)) return nullptr;
         if (plat::rd_u32(sys_para, stack_off(low)) == 0) return low == kItemNone ? scratch_with(handle, low) : nullptr;
         return scratch_with(handle, low);
-    case 10: return low < kShopLineupMax ? shop_lineup + low * IINST::SIZE : nullptr;
-    case 11: return valid_item(low) ? scratch_with(handle, low) : nullptr;
-    default: return nullptr;
+    case 10:
+        return low < kShopLineupMax ? shop_lineup + low * IINST::SIZE : nullptr;
+    case 11:
+        return valid_item(low) ? scratch_with(handle, low) : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -152,8 +189,12 @@ bool bag_is_stat_up(uint32_t handle) {
     return r && item_is_stat_up(inst_item_id(r));
 }
 
-int32_t bag_limit() { return 9999; }
-int32_t bag_limit_hard() { return 10199; }
+int32_t bag_limit() {
+    return 9999;
+}
+int32_t bag_limit_hard() {
+    return 10199;
+}
 
 int32_t bag_count() {
     int32_t n = 0;
@@ -161,8 +202,12 @@ int32_t bag_count() {
         if (plat::rd_u32(store(i), IINST::OFF_HANDLE)) n++;
     return n;
 }
-bool bag_has_room() { return bag_count() < kStoreFull; }
-bool bag_has_room_shop() { return bag_count() < bag_limit(); }
+bool bag_has_room() {
+    return bag_count() < kStoreFull;
+}
+bool bag_has_room_shop() {
+    return bag_count() < bag_limit();
+}
 
 uint32_t bag_stack_count(int32_t item_id) {
     return valid_item(item_id) ? plat::rd_u32(sys_para, stack_off(item_id)) : 0;
@@ -207,8 +252,12 @@ uint32_t bag_inst_id_alloc() {
         if (sys_para[SP::OFF_INST_ID_USED + n] == 0) return n | 0x8000;
     return 0;
 }
-void bag_inst_id_take(uint32_t id) { sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 1; }
-void bag_inst_id_free(uint32_t id) { sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 0; }
+void bag_inst_id_take(uint32_t id) {
+    sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 1;
+}
+void bag_inst_id_free(uint32_t id) {
+    sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 0;
+}
 
 uint8_t* bag_inst_free_slot() {
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++)
@@ -249,7 +298,9 @@ uint32_t bag_add(int32_t item_id) {
     refresh_count_cache();
     return handle;
 }
-uint32_t bag_add_fwd(int32_t item_id) { return bag_add(item_id); }
+uint32_t bag_add_fwd(int32_t item_id) {
+    return bag_add(item_id);
+}
 
 uint32_t bag_stack_add(int32_t item_id) {
     if (!valid_item(item_id)) return 0;
@@ -297,7 +348,9 @@ int32_t bag_discard(uint32_t handle) {
     return bag_remove(handle);
 }
 
-void bag_mark_dirty() { store_dirty = true; }
+void bag_mark_dirty() {
+    store_dirty = true;
+}
 
 void bag_compact() {
     if (!store_dirty) return;

@@ -20,14 +20,14 @@ constexpr uint32_t OFF_STATE = 108;
 constexpr uint32_t OFF_LEVEL = 112;
 constexpr uint32_t OFF_PENDING_LEVELS = 120;
 constexpr uint32_t OFF_CREATION_LEVEL = 128;
-constexpr uint32_t OFF_GROWTH = 392;       // u64 x 32
-constexpr uint32_t OFF_PCT_ADD = 648;      // u64 x 32
-constexpr uint32_t OFF_PERMANENT = 904;    // u64 x 32
-constexpr uint32_t OFF_BASE = 1160;        // u64 x 32
-constexpr uint32_t OFF_FLAT_ADD = 1416;    // u64 x 32
-constexpr uint32_t OFF_BASE_PCT = 1672;    // u64 x 32
-constexpr uint32_t OFF_FINAL = 1928;       // u64 x 32; +1,928 max HP, +1,936 max MP
-constexpr uint32_t OFF_BATTLE = 2184;      // u64 x 32, written by the battle values
+constexpr uint32_t OFF_GROWTH = 392;    // u64 x 32
+constexpr uint32_t OFF_PCT_ADD = 648;   // u64 x 32
+constexpr uint32_t OFF_PERMANENT = 904; // u64 x 32
+constexpr uint32_t OFF_BASE = 1160;     // u64 x 32
+constexpr uint32_t OFF_FLAT_ADD = 1416; // u64 x 32
+constexpr uint32_t OFF_BASE_PCT = 1672; // u64 x 32
+constexpr uint32_t OFF_FINAL = 1928;    // u64 x 32; +1,928 max HP, +1,936 max MP
+constexpr uint32_t OFF_BATTLE = 2184;   // u64 x 32, written by the battle values
 constexpr uint32_t OFF_EXP_RATE_BASE = 2072;
 constexpr uint32_t OFF_HP = 2440;
 constexpr uint32_t OFF_MP = 2448;
@@ -73,7 +73,7 @@ constexpr uint32_t OFF_EQUIPSET_CUR = 7976;
 constexpr uint32_t OFF_SKILLSETS = 7980; // 8 sets x 8 u32
 constexpr uint32_t SKILLSET_COUNT = 8;
 constexpr uint32_t SKILLSET_ENTRIES = 8;
-constexpr uint32_t SKILLSET_SLOTS = 5; // entries 0-4 are the usable skills
+constexpr uint32_t SKILLSET_SLOTS = 5;   // entries 0-4 are the usable skills
 constexpr uint32_t OFF_EQUIPSETS = 8236; // 4 sets x 32 u32 handles
 constexpr uint32_t EQUIPSET_COUNT = 4;
 constexpr uint32_t EQUIP_SLOTS = 32;
@@ -133,7 +133,9 @@ constexpr uint32_t SLOT_NONE = 20;
 constexpr uint32_t skillset_entry(uint32_t set, uint32_t entry) {
     return OFF_SKILLSETS + set * SKILLSET_ENTRIES * 4 + entry * 4;
 }
-constexpr uint32_t equip_slot(uint32_t set, uint32_t slot) { return OFF_EQUIPSETS + set * EQUIP_SLOTS * 4 + slot * 4; }
+constexpr uint32_t equip_slot(uint32_t set, uint32_t slot) {
+    return OFF_EQUIPSETS + set * EQUIP_SLOTS * 4 + slot * 4;
+}
 
 static_assert(OFF_SKILLSETS + SKILLSET_COUNT * SKILLSET_ENTRIES * 4 == OFF_EQUIPSETS);
 static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SKILLS);

@@ -14,7 +14,9 @@ namespace {
 ITEM_PARAM preview;
 
 // Entries keep their values in 12 signed bits: a forged total beyond them stops at the end of the range.
-uint32_t field12(int32_t v) { return static_cast<uint32_t>(std::clamp(v, -2048, 2047)) & 0xFFF; }
+uint32_t field12(int32_t v) {
+    return static_cast<uint32_t>(std::clamp(v, -2048, 2047)) & 0xFFF;
+}
 
 uint32_t entry_count(const uint8_t* inst) {
     uint32_t n = (plat::rd_u16(inst, IINST::OFF_CAP_COUNT) & IINST::ENTRY_COUNT_MASK) >> IINST::ENTRY_COUNT_SHIFT;
@@ -28,7 +30,9 @@ void set_entry_count(uint8_t* inst, uint32_t n) {
 
 } // namespace
 
-const ITEM_PARAM* forge_preview() { return &preview; }
+const ITEM_PARAM* forge_preview() {
+    return &preview;
+}
 
 void forge_preview_init() {
     preview = *item_param_of_inst(forge_sel_handle, 0);
@@ -41,9 +45,8 @@ void forge_preview_add(uint32_t material) {
     const uint8_t* inst = bag_handle_resolve(material);
     bool full = inst && item_is_base(inst_item_id(inst));
     const ITEM_PARAM m = *item_param_of_inst(material, 0);
-    preview.v[IP::FORGE_POINTS] = static_cast<int32_t>(
-        std::clamp<int64_t>(static_cast<int64_t>(preview.v[IP::FORGE_POINTS]) + m.v[IP::FORGE_POINTS], INT32_MIN,
-                            INT32_MAX));
+    preview.v[IP::FORGE_POINTS] = static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(preview.v[IP::FORGE_POINTS]) + m.v[IP::FORGE_POINTS], INT32_MIN, INT32_MAX));
     item_param_stars(&preview);
     preview.v[IP::FORGE_COUNT]++;
     for (int k = 0; k < 10; k++) {
@@ -76,8 +79,8 @@ void forge_commit() {
     }
     set_entry_count(inst, n);
     uint16_t forge = plat::rd_u16(inst, IINST::OFF_FORGE);
-    int64_t points = (forge & IINST::FORGE_POINTS_MASK) +
-                     static_cast<int64_t>(preview.v[IP::FORGE_POINTS]) - preview.v[IP::PREVIEW_START];
+    int64_t points = (forge & IINST::FORGE_POINTS_MASK) + static_cast<int64_t>(preview.v[IP::FORGE_POINTS]) -
+                     preview.v[IP::PREVIEW_START];
     points = std::clamp<int64_t>(points, 0, IINST::FORGE_POINTS_MASK);
     uint32_t stars = static_cast<uint32_t>(std::clamp(preview.v[IP::STAR_RANK], 0, 3));
     forge = static_cast<uint16_t>((forge & ~(IINST::FORGE_POINTS_MASK | IINST::FORGE_STAR_MASK)) | points |

@@ -29,11 +29,10 @@ struct FeatureStat {
     bool second;
 };
 constexpr FeatureStat kFeatureStats[] = {
-    {1056, 11, false}, {1057, 12, false}, {1068, 14, false}, {1069, 17, false}, {1070, 18, false},
-    {1071, 10, false}, {1072, 22, false}, {1073, 24, false}, {1074, 21, false}, {1076, 15, false},
-    {1077, 26, false}, {1078, 29, false}, {1058, 2, true},   {1059, 4, true},   {1060, 5, true},
-    {1061, 0, true},   {1062, 1, true},   {1063, 3, true},   {1064, 6, true},   {1065, 8, true},
-    {1066, 7, true},   {1067, 9, true}};
+    {1056, 11, false}, {1057, 12, false}, {1068, 14, false}, {1069, 17, false}, {1070, 18, false}, {1071, 10, false},
+    {1072, 22, false}, {1073, 24, false}, {1074, 21, false}, {1076, 15, false}, {1077, 26, false}, {1078, 29, false},
+    {1058, 2, true},   {1059, 4, true},   {1060, 5, true},   {1061, 0, true},   {1062, 1, true},   {1063, 3, true},
+    {1064, 6, true},   {1065, 8, true},   {1066, 7, true},   {1067, 9, true}};
 
 const uint8_t* item_of(uint32_t handle, ITEM_PARAM** p) {
     const uint8_t* r = bag_handle_resolve(handle);
@@ -43,7 +42,9 @@ const uint8_t* item_of(uint32_t handle, ITEM_PARAM** p) {
 
 } // namespace
 
-int32_t sign12(uint32_t bits) { return static_cast<int32_t>(bits << 20) >> 20; }
+int32_t sign12(uint32_t bits) {
+    return static_cast<int32_t>(bits << 20) >> 20;
+}
 
 void item_param_stars(ITEM_PARAM* p) {
     int64_t cap = std::min<int64_t>(p->v[IP::FORGE_CAP], 500);
@@ -150,7 +151,9 @@ ITEM_PARAM* item_param_of_inst(uint32_t handle, int32_t describe) {
     return p;
 }
 
-ITEM_PARAM* item_param_of_inst_fwd(uint32_t handle) { return item_param_of_inst(handle, 0); }
+ITEM_PARAM* item_param_of_inst_fwd(uint32_t handle) {
+    return item_param_of_inst(handle, 0);
+}
 
 int32_t item_feature_count(uint32_t handle, int32_t feature_id) {
     ITEM_PARAM* p;
@@ -176,14 +179,16 @@ int32_t item_feature_sum(uint32_t handle, int32_t feature_id) {
 int32_t soubi_feature_count(const uint8_t* unit, int32_t feature_id) {
     if (!unit) return 0;
     int32_t n = 0;
-    for (uint32_t s = 0; s < 28; s++) n += item_feature_count(plat::rd_u32(unit, chr_equip_slot_off(unit, s)), feature_id);
+    for (uint32_t s = 0; s < 28; s++)
+        n += item_feature_count(plat::rd_u32(unit, chr_equip_slot_off(unit, s)), feature_id);
     return n;
 }
 
 int32_t soubi_feature_sum(const uint8_t* unit, int32_t feature_id) {
     if (!unit) return 0;
     int64_t n = 0;
-    for (uint32_t s = 0; s < 28; s++) n += item_feature_sum(plat::rd_u32(unit, chr_equip_slot_off(unit, s)), feature_id);
+    for (uint32_t s = 0; s < 28; s++)
+        n += item_feature_sum(plat::rd_u32(unit, chr_equip_slot_off(unit, s)), feature_id);
     return clamp32(n);
 }
 
@@ -278,9 +283,13 @@ uint32_t item_list_value_slot(int32_t item_id, int32_t n) {
     return v ? v : plat::rd_u16(r, ITEMD::OFF_LIST_VALUE_FALLBACK);
 }
 
-bool item_is_base(int32_t item_id) { return std::find(kBaseItems, kBaseItems + 4, item_id) != kBaseItems + 4; }
+bool item_is_base(int32_t item_id) {
+    return std::find(kBaseItems, kBaseItems + 4, item_id) != kBaseItems + 4;
+}
 
-int32_t item_base_of_slot(int32_t slot) { return slot >= 0 && slot < 4 ? kBaseItems[slot] : 0; }
+int32_t item_base_of_slot(int32_t slot) {
+    return slot >= 0 && slot < 4 ? kBaseItems[slot] : 0;
+}
 
 bool item_is_stat_up(int32_t item_id) {
     return (item_id >= 1856 && item_id <= 1879) || item_id == 1902 || item_id == 1961 || item_id == 1962;
@@ -292,8 +301,12 @@ int32_t best_of(int32_t item_id, const ITEM_PARAM* p) {
     const uint8_t* r = item_data_get(item_id);
     if (!r) return 0;
     switch (item_equip_slot(item_id)) {
-    case 0: return std::max({p->v[IP::BONUS + 2], p->v[IP::BONUS + 4], p->v[IP::BONUS + 5]});
-    case 1: case 2: case 3: return std::max(p->v[IP::BONUS + 3], p->v[IP::BONUS + 6]);
+    case 0:
+        return std::max({p->v[IP::BONUS + 2], p->v[IP::BONUS + 4], p->v[IP::BONUS + 5]});
+    case 1:
+    case 2:
+    case 3:
+        return std::max(p->v[IP::BONUS + 3], p->v[IP::BONUS + 6]);
     case 4: {
         int32_t best = 0;
         for (uint32_t i = 0; i < ITEMD::ACCESSORY_VALUE_COUNT; i++) {
@@ -302,7 +315,8 @@ int32_t best_of(int32_t item_id, const ITEM_PARAM* p) {
         }
         return best;
     }
-    default: return static_cast<int16_t>(plat::rd_u16(r, ITEMD::OFF_DEFAULT_STRENGTH));
+    default:
+        return static_cast<int16_t>(plat::rd_u16(r, ITEMD::OFF_DEFAULT_STRENGTH));
     }
 }
 
@@ -314,4 +328,6 @@ int32_t item_best_stat(uint32_t handle) {
     return inst ? best_of(inst_item_id(inst), p) : 0;
 }
 
-int32_t item_stat_summary(int32_t item_id) { return best_of(item_id, item_param_of_kind(item_id)); }
+int32_t item_stat_summary(int32_t item_id) {
+    return best_of(item_id, item_param_of_kind(item_id));
+}

@@ -23,9 +23,10 @@ constexpr const char* kIcons[50] = {
 constexpr int kIconBase = 49;
 
 constexpr const char* kStatLabels[kStatIds] = {
-    "ＨＰ", "ＭＰ", "攻撃", "守備", "攻魔", "回魔", "魔防", "素早", "器用", "魅力", "移動",
-    "物射程", "魔射程", "回射程", "命中", "回避", "復活", "会心", "暴走", "ふっとばし", "効果拡大",
-    "再行動", "反撃", "追撃", "カウンター", "魔法カウンター", "ガード率", "痛恨ガード率", "", "援護", ""};
+    "ＨＰ",       "ＭＰ",           "攻撃",     "守備",         "攻魔",     "回魔",   "魔防", "素早",
+    "器用",       "魅力",           "移動",     "物射程",       "魔射程",   "回射程", "命中", "回避",
+    "復活",       "会心",           "暴走",     "ふっとばし",   "効果拡大", "再行動", "反撃", "追撃",
+    "カウンター", "魔法カウンター", "ガード率", "痛恨ガード率", "",         "援護",   ""};
 
 // Groups 6-15, 26-29 and 32 are spells of the game's world.
 constexpr const char* kResistLabels[35] = {
@@ -36,14 +37,14 @@ constexpr const char* kResistLabels[35] = {
 
 // Features 9-15 (bonus damage against families) and 39 are of the game's world.
 constexpr const char* kFeatureLabels[48] = {
-    "なし",         "２回全部",     "会心ミス",     "混乱攻撃",     "即死攻撃",       "眠り攻撃",
-    "マヒ攻撃",     "毒攻撃",       "猛毒攻撃",     "竜系＋１",     "獣系＋１",       "鳥系＋１",
-    "虫系＋１",     "草系＋１",     "霊系＋１",     "魔系＋１",     "人間男",         "人間女",
-    "メタル系＋１", "ＭＰ吸収",     "消費ＭＰ１／２", "消費ＭＰ３／４", "歩きＨＰ回復", "歩きＭＰ回復",
-    "攻撃ＨＰ回復", "攻撃ＭＰ回復", "ターンＨＰ回復", "ターンＭＰ回復", "物理攻撃反射", "もろは",
-    "ほしふる",     "しあわせ",     "やまびこ",     "２回剣技",     "２回体技",       "２回攻撃",
-    "２回ＳＰ",     "杖ＭＰ回復",   "オリハルコン", "常時反射",     "魔法改心プラス", "アタリ牌",
-    "牌透視",       "魅力",         "エンカウントなし", "浮遊",     "スカウトアップ", "47"};
+    "なし",         "２回全部",     "会心ミス",         "混乱攻撃",       "即死攻撃",       "眠り攻撃",
+    "マヒ攻撃",     "毒攻撃",       "猛毒攻撃",         "竜系＋１",       "獣系＋１",       "鳥系＋１",
+    "虫系＋１",     "草系＋１",     "霊系＋１",         "魔系＋１",       "人間男",         "人間女",
+    "メタル系＋１", "ＭＰ吸収",     "消費ＭＰ１／２",   "消費ＭＰ３／４", "歩きＨＰ回復",   "歩きＭＰ回復",
+    "攻撃ＨＰ回復", "攻撃ＭＰ回復", "ターンＨＰ回復",   "ターンＭＰ回復", "物理攻撃反射",   "もろは",
+    "ほしふる",     "しあわせ",     "やまびこ",         "２回剣技",       "２回体技",       "２回攻撃",
+    "２回ＳＰ",     "杖ＭＰ回復",   "オリハルコン",     "常時反射",       "魔法改心プラス", "アタリ牌",
+    "牌透視",       "魅力",         "エンカウントなし", "浮遊",           "スカウトアップ", "47"};
 
 char name_buf[128];
 
@@ -77,7 +78,9 @@ size_t fit_bytes(const char* s, size_t chars) {
     return i;
 }
 
-bool next_line_allowed() { return text.cur + 1 < text.limit && text.cur + 1 < 5; }
+bool next_line_allowed() {
+    return text.cur + 1 < text.limit && text.cur + 1 < 5;
+}
 
 void signed_phrase(char* out, size_t cap, const char* label, int32_t value, bool negative_sign, bool percent) {
     out[0] = 0;
@@ -182,8 +185,8 @@ int32_t item_text_describe(uint32_t handle, int32_t width) {
     while (i < n && p.v[IP::RESIST_IDS + i] >= 1 && p.v[IP::RESIST_IDS + i] <= 13) {
         int32_t v = p.v[IP::RESIST_VALS + i];
         buf[0] = 0;
-        for (bool joined = false; i < n && p.v[IP::RESIST_VALS + i] == v && p.v[IP::RESIST_IDS + i] >= 1 &&
-                                  p.v[IP::RESIST_IDS + i] <= 13;
+        for (bool joined = false;
+             i < n && p.v[IP::RESIST_VALS + i] == v && p.v[IP::RESIST_IDS + i] >= 1 && p.v[IP::RESIST_IDS + i] <= 13;
              i++, joined = true) {
             if (joined) cat(buf, sizeof(buf), "＆");
             cat(buf, sizeof(buf), label(p.v[IP::RESIST_IDS + i]));
@@ -244,4 +247,6 @@ int32_t item_text_describe_copy(uint32_t handle, int32_t width, char* line1, cha
     return n;
 }
 
-const char* item_text_line(int32_t n) { return n >= 0 && n < 5 ? text.line[n] : ""; }
+const char* item_text_line(int32_t n) {
+    return n >= 0 && n < 5 ? text.line[n] : "";
+}

@@ -29,11 +29,10 @@ struct StatUp {
     int8_t stat;
     int8_t amount; // 0: the percentage rule
 };
-constexpr StatUp kStatUps[] = {
-    {1856, 0, 6},  {1857, 1, 1},  {1858, 2, 3},  {1859, 6, 3},  {1862, 6, 3},  {1863, 6, 3},  {1860, 3, 3},
-    {1861, 7, 3},  {1864, 9, 3},  {1865, 8, 3},  {1866, 4, 3},  {1867, 5, 3},  {1869, 1, 10}, {1868, 0, 0},
-    {1870, 2, 0},  {1871, 6, 0},  {1874, 6, 0},  {1875, 6, 0},  {1872, 3, 0},  {1873, 7, 0},  {1876, 9, 0},
-    {1877, 8, 0},  {1878, 4, 0},  {1879, 5, 0}};
+constexpr StatUp kStatUps[] = {{1856, 0, 6},  {1857, 1, 1}, {1858, 2, 3}, {1859, 6, 3}, {1862, 6, 3}, {1863, 6, 3},
+                               {1860, 3, 3},  {1861, 7, 3}, {1864, 9, 3}, {1865, 8, 3}, {1866, 4, 3}, {1867, 5, 3},
+                               {1869, 1, 10}, {1868, 0, 0}, {1870, 2, 0}, {1871, 6, 0}, {1874, 6, 0}, {1875, 6, 0},
+                               {1872, 3, 0},  {1873, 7, 0}, {1876, 9, 0}, {1877, 8, 0}, {1878, 4, 0}, {1879, 5, 0}};
 
 constexpr int32_t kRestEnd = 1902, kAccessorySlot = 1961, kCostUp = 1962;
 constexpr uint32_t kAccessoryLimit = 9, kAccessoryLimitHard = 15;
@@ -54,11 +53,14 @@ void cat_num(char* buf, int64_t v) {
     sjis_cat_num64(num, v, 0);
     cat(buf, num);
 }
-const char* unit_name(const uint8_t* unit) { return reinterpret_cast<const char*>(unit + CHR::OFF_NAME); }
+const char* unit_name(const uint8_t* unit) {
+    return reinterpret_cast<const char*>(unit + CHR::OFF_NAME);
+}
 
 // The percentage rule: a tenth of the unit's value of the stat (computed, permanent bonus and growth), plus 10.
 int64_t percent_gain(const uint8_t* unit, int stat, int64_t so_far) {
-    int64_t v = add_clamp64(plat::rd_i64(unit, CHR::OFF_FINAL + 8 * stat), plat::rd_i64(unit, CHR::OFF_PERMANENT + 8 * stat));
+    int64_t v =
+        add_clamp64(plat::rd_i64(unit, CHR::OFF_FINAL + 8 * stat), plat::rd_i64(unit, CHR::OFF_PERMANENT + 8 * stat));
     v = add_clamp64(add_clamp64(v, plat::rd_i64(unit, CHR::OFF_GROWTH + 8 * stat)), so_far);
     return add_clamp64(v / 10, 10);
 }
@@ -68,8 +70,10 @@ int64_t add_permanent(uint8_t* unit, int stat, int64_t gain) {
     uint32_t off = CHR::OFF_PERMANENT + 8 * stat;
     int64_t have = plat::rd_i64(unit, off);
     if (gain < 0) gain = 0;
-    if (have >= SAT_CAP) gain = 0;
-    else if (gain > SAT_CAP - have) gain = SAT_CAP - have;
+    if (have >= SAT_CAP)
+        gain = 0;
+    else if (gain > SAT_CAP - have)
+        gain = SAT_CAP - have;
     plat::wr_i64(unit, off, cap64(add_clamp64(have, gain)));
     return gain;
 }

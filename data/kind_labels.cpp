@@ -31,12 +31,11 @@ struct Face {
     int32_t id;
     const char* stem;
 };
-constexpr Face kFaces[] = {
-    {-149, "RIVAL"},  {3, "ALMA"},    {4, "BERTA"},   {5, "CELIA"},   {8, "HERO"},    {11, "DORA"},
-    {15, "ELSA"},     {25, "FIONA"},  {31, "GRETA"},  {32, "HILDA"},  {33, "IRIS"},   {34, "JUNO"},
-    {35, "KARLA"},    {36, "LENA"},   {37, "MIRA"},   {53, "NORA"},   {54, "OLGA"},   {95, "PIA"},
-    {97, "QUINN"},    {98, "ROSA"},   {108, "SELMA"}, {109, "TILDA"}, {110, "UMA"},   {111, "VERA"},
-    {114, "WANDA"},   {149, "XENIA"}};
+constexpr Face kFaces[] = {{-149, "RIVAL"}, {3, "ALMA"},   {4, "BERTA"},   {5, "CELIA"},   {8, "HERO"},  {11, "DORA"},
+                           {15, "ELSA"},    {25, "FIONA"}, {31, "GRETA"},  {32, "HILDA"},  {33, "IRIS"}, {34, "JUNO"},
+                           {35, "KARLA"},   {36, "LENA"},  {37, "MIRA"},   {53, "NORA"},   {54, "OLGA"}, {95, "PIA"},
+                           {97, "QUINN"},   {98, "ROSA"},  {108, "SELMA"}, {109, "TILDA"}, {110, "UMA"}, {111, "VERA"},
+                           {114, "WANDA"},  {149, "XENIA"}};
 static_assert(sizeof(kFaces) / sizeof(kFaces[0]) == 26);
 
 char label_buf[256];
@@ -53,18 +52,40 @@ const char* kind_base_name(int32_t kind) {
     return kind_base_names[kind].text;
 }
 
-int32_t kind_id_fwd(int32_t kind) { return kind; }
+int32_t kind_id_fwd(int32_t kind) {
+    return kind;
+}
 
-const char* chr_cid_z_sd(int32_t kind) { return kind_label("CID_MON_Z_SD_%s", kind); }
-const char* chr_cid_zk_sd(int32_t kind) { return kind_label("CID_MON_ZK_SD_%s", kind); }
-const char* chr_cid_nora(int32_t kind) { return kind_label("CID_MON_NORA_%s", kind); }
-const char* chr_cid_sd(int32_t kind) { return kind_label("CID_MON_SD_%s", kind); }
-const char* chr_cid_serifu(int32_t kind) { return kind_label("CID_MON_SERIFU_%s", kind); }
-const char* chr_cid_talk(int32_t kind) { return kind_label("CID_MON_TALK_%s", kind); }
-const char* chr_cid_sd_a_cur() { return kind_label("CID_MON_SD_A_%s", event_sel_kind); }
-const char* chr_cid_sd_a_k_cur() { return kind_label("CID_MON_SD_A_%s_K", event_sel_kind); }
-const char* chr_cid_sd_b_cur() { return kind_label("CID_MON_SD_B_%s", event_sel_kind); }
-const char* chr_cid_sd_b_k_cur() { return kind_label("CID_MON_SD_B_%s_K", event_sel_kind); }
+const char* chr_cid_z_sd(int32_t kind) {
+    return kind_label("CID_MON_Z_SD_%s", kind);
+}
+const char* chr_cid_zk_sd(int32_t kind) {
+    return kind_label("CID_MON_ZK_SD_%s", kind);
+}
+const char* chr_cid_nora(int32_t kind) {
+    return kind_label("CID_MON_NORA_%s", kind);
+}
+const char* chr_cid_sd(int32_t kind) {
+    return kind_label("CID_MON_SD_%s", kind);
+}
+const char* chr_cid_serifu(int32_t kind) {
+    return kind_label("CID_MON_SERIFU_%s", kind);
+}
+const char* chr_cid_talk(int32_t kind) {
+    return kind_label("CID_MON_TALK_%s", kind);
+}
+const char* chr_cid_sd_a_cur() {
+    return kind_label("CID_MON_SD_A_%s", event_sel_kind);
+}
+const char* chr_cid_sd_a_k_cur() {
+    return kind_label("CID_MON_SD_A_%s_K", event_sel_kind);
+}
+const char* chr_cid_sd_b_cur() {
+    return kind_label("CID_MON_SD_B_%s", event_sel_kind);
+}
+const char* chr_cid_sd_b_k_cur() {
+    return kind_label("CID_MON_SD_B_%s_K", event_sel_kind);
+}
 
 const char* chr_cid_face(int32_t character_id) {
     for (const Face& f : kFaces) {

@@ -48,6 +48,7 @@ public:
 
 // Copies text (already CP932) into a field of len bytes, cut to leave room for the NUL; false when cut.
 inline bool put_text(uint8_t* rec, uint32_t off, uint32_t len, std::string_view text) {
+    if (!rec || len == 0) return false;
     size_t n = text.size() < len ? text.size() : len - 1;
     std::memset(rec + off, 0, len);
     std::memcpy(rec + off, text.data(), n);

@@ -64,9 +64,13 @@ void para_dat_unbind() {
     for (Table& t : tables) t = Table{};
 }
 
-bool para_dat_loaded() { return tables[para::TBL_SKILL].base != nullptr; }
+bool para_dat_loaded() {
+    return tables[para::TBL_SKILL].base != nullptr;
+}
 
-uint32_t para_count(uint32_t k) { return k <= para::PAIR_LAST ? tables[k].count : 0; }
+uint32_t para_count(uint32_t k) {
+    return k <= para::PAIR_LAST ? tables[k].count : 0;
+}
 
 void para_dat_load() {
     if (void* buffer = savefile_buffer()) std::memset(buffer, 0, kSaveBufferSize);
@@ -90,8 +94,12 @@ const uint8_t* skl_data_get(int32_t id) {
 
 // Kinds and items are used without a test by the game; the loader guarantees full-size tables, and an id
 // outside them still gives null here instead of a read past the image.
-const uint8_t* kind_data_at(int32_t kind) { return record(para::TBL_KIND, kind); }
-const uint8_t* kind_data_get(int32_t kind) { return record(para::TBL_KIND, kind); }
+const uint8_t* kind_data_at(int32_t kind) {
+    return record(para::TBL_KIND, kind);
+}
+const uint8_t* kind_data_get(int32_t kind) {
+    return record(para::TBL_KIND, kind);
+}
 
 const uint8_t* kind_tmpl_get(int32_t kind) {
     const uint8_t* r = kind_data_at(kind);
@@ -115,8 +123,12 @@ const char* serifu_line(uint32_t set, int32_t n) {
     return r ? reinterpret_cast<const char*>(r + SERIFU::OFF_LINES + n * SERIFU::LINE_LEN) : nullptr;
 }
 
-const uint8_t* item_data_get(int32_t id) { return record(para::TBL_ITEM, id); }
-const char* item_data_name(int32_t id) { return reinterpret_cast<const char*>(item_data_get(id)); }
+const uint8_t* item_data_get(int32_t id) {
+    return record(para::TBL_ITEM, id);
+}
+const char* item_data_name(int32_t id) {
+    return reinterpret_cast<const char*>(item_data_get(id));
+}
 const char* item_data_desc(int32_t id) {
     const uint8_t* r = item_data_get(id);
     return r ? reinterpret_cast<const char*>(r + ITEMD::OFF_DESC) : nullptr;
@@ -167,13 +179,27 @@ const uint8_t* kind_group_find(int32_t kind) {
     return nullptr;
 }
 
-const uint8_t* zukan_data_get(int32_t i) { return record(para::TBL_ZUKAN, i); }
-const uint8_t* map_para2_get(int32_t i) { return record(para::TBL_MAP2, i); }
-const uint8_t* skill_learn_get(int32_t i) { return record(para::TBL_SKILL_LEARN, i); }
-const uint8_t* map_para_get(int32_t i) { return record(para::TBL_MAP, i); }
-const uint8_t* stage_para_get(int32_t i) { return record(para::TBL_STAGE, i); }
-const uint8_t* quest_para_get(int32_t i) { return record(para::TBL_QUEST, i); }
-const uint8_t* pick20_get(int32_t i) { return record(para::TBL_PICK, i); }
+const uint8_t* zukan_data_get(int32_t i) {
+    return record(para::TBL_ZUKAN, i);
+}
+const uint8_t* map_para2_get(int32_t i) {
+    return record(para::TBL_MAP2, i);
+}
+const uint8_t* skill_learn_get(int32_t i) {
+    return record(para::TBL_SKILL_LEARN, i);
+}
+const uint8_t* map_para_get(int32_t i) {
+    return record(para::TBL_MAP, i);
+}
+const uint8_t* stage_para_get(int32_t i) {
+    return record(para::TBL_STAGE, i);
+}
+const uint8_t* quest_para_get(int32_t i) {
+    return record(para::TBL_QUEST, i);
+}
+const uint8_t* pick20_get(int32_t i) {
+    return record(para::TBL_PICK, i);
+}
 
 int32_t map_para_kind(int32_t i) {
     const uint8_t* r = map_para_get(i);

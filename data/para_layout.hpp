@@ -10,8 +10,12 @@ constexpr uint32_t DIR_WORDS = 78;
 constexpr uint32_t DIR_BYTES = DIR_WORDS * 4;
 constexpr uint32_t PAIR_FIRST = 1;
 constexpr uint32_t PAIR_LAST = 38;
-constexpr uint32_t count_word(uint32_t k) { return 2 * k; }
-constexpr uint32_t offset_word(uint32_t k) { return 2 * k + 1; }
+constexpr uint32_t count_word(uint32_t k) {
+    return 2 * k;
+}
+constexpr uint32_t offset_word(uint32_t k) {
+    return 2 * k + 1;
+}
 
 // Directory pairs of the tables the game reads; all others are reserved.
 constexpr uint32_t TBL_SKILL = 1;
@@ -45,20 +49,34 @@ constexpr uint32_t PICK_SIZE = 20;
 // Record size by directory pair, 0 for the reserved pairs.
 constexpr uint32_t record_size(uint32_t k) {
     switch (k) {
-    case TBL_SKILL: return SKILL_SIZE;
-    case TBL_KIND: return KIND_SIZE;
-    case TBL_MAP2: return MAP2_SIZE;
-    case TBL_SERIFU: return SERIFU_SIZE;
-    case TBL_ITEM: return ITEM_SIZE;
-    case TBL_LIST: return LIST_SIZE;
-    case TBL_SKILL_LEARN: return SKILL_LEARN_SIZE;
-    case TBL_KIND_GROUP: return KIND_GROUP_SIZE;
-    case TBL_ZUKAN: return ZUKAN_SIZE;
-    case TBL_MAP: return MAP_SIZE;
-    case TBL_STAGE: return STAGE_SIZE;
-    case TBL_QUEST: return QUEST_SIZE;
-    case TBL_PICK: return PICK_SIZE;
-    default: return 0;
+    case TBL_SKILL:
+        return SKILL_SIZE;
+    case TBL_KIND:
+        return KIND_SIZE;
+    case TBL_MAP2:
+        return MAP2_SIZE;
+    case TBL_SERIFU:
+        return SERIFU_SIZE;
+    case TBL_ITEM:
+        return ITEM_SIZE;
+    case TBL_LIST:
+        return LIST_SIZE;
+    case TBL_SKILL_LEARN:
+        return SKILL_LEARN_SIZE;
+    case TBL_KIND_GROUP:
+        return KIND_GROUP_SIZE;
+    case TBL_ZUKAN:
+        return ZUKAN_SIZE;
+    case TBL_MAP:
+        return MAP_SIZE;
+    case TBL_STAGE:
+        return STAGE_SIZE;
+    case TBL_QUEST:
+        return QUEST_SIZE;
+    case TBL_PICK:
+        return PICK_SIZE;
+    default:
+        return 0;
     }
 }
 
@@ -70,11 +88,16 @@ constexpr uint32_t KIND_COUNT = 1498;
 constexpr uint32_t SERIFU_COUNT = 1024;
 constexpr uint32_t min_count(uint32_t k) {
     switch (k) {
-    case TBL_SKILL: return SKILL_COUNT;
-    case TBL_ITEM: return ITEM_COUNT;
-    case TBL_KIND: return KIND_COUNT;
-    case TBL_SERIFU: return SERIFU_COUNT;
-    default: return 0;
+    case TBL_SKILL:
+        return SKILL_COUNT;
+    case TBL_ITEM:
+        return ITEM_COUNT;
+    case TBL_KIND:
+        return KIND_COUNT;
+    case TBL_SERIFU:
+        return SERIFU_COUNT;
+    default:
+        return 0;
     }
 }
 

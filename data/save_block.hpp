@@ -5,4 +5,3 @@
 
 extern uint8_t* game_para;
 extern uint8_t* sys_para;
-

@@ -21,10 +21,10 @@ constexpr const char* kWeaponPrefix[48] = {
     "道",       "大",       "素材",     "斬撃",     "体技",     "盾",       "\x87\x4E", "息"};
 
 constexpr const char* kBonusLabels[34] = {
-    "なし", "ＨＰ", "ＭＰ", "攻撃", "守備", "攻魔", "回魔", "魔防", "素早", "器用", "魅力", "移動",
-    "物射", "魔射", "命中", "回避", "復活", "会心", "暴走", "ふっとばし", "効果拡大", "再行動", "反撃",
-    "追撃", "カウンター", "ガード率", "痛恨ガード率", "援護", "", "炎息系", "氷息系", "雷系", "大地系",
-    "攻撃呪文"};
+    "なし", "ＨＰ",       "ＭＰ",     "攻撃",   "守備", "攻魔",   "回魔",       "魔防",     "素早",
+    "器用", "魅力",       "移動",     "物射",   "魔射", "命中",   "回避",       "復活",     "会心",
+    "暴走", "ふっとばし", "効果拡大", "再行動", "反撃", "追撃",   "カウンター", "ガード率", "痛恨ガード率",
+    "援護", "",           "炎息系",   "氷息系", "雷系", "大地系", "攻撃呪文"};
 
 char name_buf[64];
 char name_value_buf[96];
@@ -67,7 +67,9 @@ const char* skl_name(int32_t id) {
     return name_buf;
 }
 
-const char* skl_name_fwd(int32_t id) { return skl_name(id); }
+const char* skl_name_fwd(int32_t id) {
+    return skl_name(id);
+}
 
 const char* skl_name_with_value(int32_t id, int32_t value) {
     name_value_buf[0] = 0;

@@ -14,7 +14,9 @@ namespace {
 constexpr uint32_t kAccessoryMax = CHR::SLOT_FIRST_FREE_ACCESSORY - CHR::SLOT_ACCESSORY_FIRST;
 
 // The take-off entry of the equipment lists.
-bool is_nothing(uint32_t handle) { return item_is_2399(handle); }
+bool is_nothing(uint32_t handle) {
+    return item_is_2399(handle);
+}
 
 void clear_wearer(uint32_t handle) {
     if (uint8_t* r = bag_handle_resolve(handle)) plat::wr_u16(r, IINST::OFF_WEARER, 0);
@@ -26,7 +28,9 @@ void clear_slots_holding(uint8_t* unit, uint32_t handle) {
             if (plat::rd_u32(unit, CHR::equip_slot(set, s)) == handle) plat::wr_u32(unit, CHR::equip_slot(set, s), 0);
 }
 
-uint32_t slot_get(const uint8_t* unit, uint32_t slot) { return plat::rd_u32(unit, chr_equip_slot_off(unit, slot)); }
+uint32_t slot_get(const uint8_t* unit, uint32_t slot) {
+    return plat::rd_u32(unit, chr_equip_slot_off(unit, slot));
+}
 
 void put(uint8_t* unit, uint32_t slot, uint32_t handle) {
     plat::wr_u32(unit, chr_equip_slot_off(unit, slot), handle);

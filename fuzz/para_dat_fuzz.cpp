@@ -13,8 +13,8 @@ namespace {
 const std::vector<uint8_t>& base_image() {
     static const std::vector<uint8_t> image = [] {
         para::TableCounts c = para::full_size_counts();
-        for (uint32_t k : {para::TBL_LIST, para::TBL_SKILL_LEARN, para::TBL_KIND_GROUP, para::TBL_ZUKAN,
-                           para::TBL_MAP, para::TBL_STAGE, para::TBL_QUEST, para::TBL_PICK, para::TBL_MAP2})
+        for (uint32_t k : {para::TBL_LIST, para::TBL_SKILL_LEARN, para::TBL_KIND_GROUP, para::TBL_ZUKAN, para::TBL_MAP,
+                           para::TBL_STAGE, para::TBL_QUEST, para::TBL_PICK, para::TBL_MAP2})
             c.n[k] = 4;
         para::Builder b(c);
         para::put_text(b.rec(para::TBL_LIST, 1), LIST::OFF_NAME, LIST::NAME_LEN, "SHOP");
@@ -25,7 +25,9 @@ const std::vector<uint8_t>& base_image() {
     return image;
 }
 
-uint32_t rd32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t rd32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 } // namespace
 

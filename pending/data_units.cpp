@@ -6,10 +6,18 @@
 #include "data/rule_switches.hpp"
 #include "data/unit_rules.hpp"
 
-uint8_t* chr_get_by_id(int32_t) { return nullptr; }
+uint8_t* chr_get_by_id(int32_t) {
+    return nullptr;
+}
 void chr_recalc(uint8_t*) {}
 void chr_recalc_heal(uint8_t*) {}
-int32_t chr_weapon_type(const uint8_t*) { return 46; }
-int32_t chr_skill_known(const uint8_t*, int32_t) { return 0; }
-bool diff_is_hard_any() { return false; }
+int32_t chr_weapon_type(const uint8_t*) {
+    return 46;
+}
+int32_t chr_skill_known(const uint8_t*, int32_t) {
+    return 0;
+}
+bool diff_is_hard_any() {
+    return false;
+}
 void chr_gfx_reset() {}

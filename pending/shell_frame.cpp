@@ -9,4 +9,6 @@ int32_t frame_step() {
 }
 
 // The same number every time until the generator is built.
-uint16_t rnd_get() { return 0; }
+uint16_t rnd_get() {
+    return 0;
+}

@@ -14,7 +14,9 @@ constexpr int64_t add_cap64(int64_t a, int64_t b) {
 }
 
 // The ceiling alone: negative values pass unchanged.
-constexpr int64_t cap64(int64_t v) { return v > SAT_CAP ? SAT_CAP : v; }
+constexpr int64_t cap64(int64_t v) {
+    return v > SAT_CAP ? SAT_CAP : v;
+}
 
 // Sums and products that are not saturated by the game's rules still stay inside the signed 64-bit range.
 constexpr int64_t clamp_i64(__int128 v) {
@@ -22,5 +24,9 @@ constexpr int64_t clamp_i64(__int128 v) {
     if (v < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(v);
 }
-constexpr int64_t add_clamp64(int64_t a, int64_t b) { return clamp_i64(static_cast<__int128>(a) + b); }
-constexpr int64_t mul_clamp64(int64_t a, int64_t b) { return clamp_i64(static_cast<__int128>(a) * b); }
+constexpr int64_t add_clamp64(int64_t a, int64_t b) {
+    return clamp_i64(static_cast<__int128>(a) + b);
+}
+constexpr int64_t mul_clamp64(int64_t a, int64_t b) {
+    return clamp_i64(static_cast<__int128>(a) * b);
+}

@@ -17,8 +17,12 @@
 
 namespace {
 
-uint8_t* store(uint32_t i) { return sys_para + SP::OFF_INST_STORE + i * IINST::SIZE; }
-uint32_t stack(int32_t id) { return plat::rd_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * id); }
+uint8_t* store(uint32_t i) {
+    return sys_para + SP::OFF_INST_STORE + i * IINST::SIZE;
+}
+uint32_t stack(int32_t id) {
+    return plat::rd_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * id);
+}
 
 // Fills store records from the back (without ids) so that only n records stay free.
 void fill_store_leaving(uint32_t free_records) {

@@ -38,10 +38,10 @@ protected:
 
 TEST_F(Items, StarThresholdsAndFeatures) {
     uint8_t* sword = md.item(10, "ソード", 1, 1);
-    set_forge(sword, 100, 800); // a cap above 500 counts as 500
-    set_feature(sword, 0, 1058, 4);  // second value of attack
-    set_feature(sword, 1, 1056, 2);  // bonus of stat 11
-    set_feature(sword, 2, 1071, 9);  // active from three stars
+    set_forge(sword, 100, 800);     // a cap above 500 counts as 500
+    set_feature(sword, 0, 1058, 4); // second value of attack
+    set_feature(sword, 1, 1056, 2); // bonus of stat 11
+    set_feature(sword, 2, 1071, 9); // active from three stars
     set_stat(sword, 2, 10);
     plat::wr_u16(sword, ITEMD::OFF_STAT_REDUCE + 2 * 2, 3);
     ASSERT_TRUE(md.bind());

@@ -56,8 +56,8 @@ TEST(ParaDat, AccessorBoundsFollowTheirTables) {
 
 TEST(ParaDat, ListedFlagAndValuesAreDerivedAtLoad) {
     MasterData md;
-    md.skill(5)[SKL::OFF_LISTED] = 1;   // in no category list: cleared
-    md.skill(48)[SKL::OFF_LISTED] = 0;  // attack spell: set
+    md.skill(5)[SKL::OFF_LISTED] = 1;    // in no category list: cleared
+    md.skill(48)[SKL::OFF_LISTED] = 0;   // attack spell: set
     md.skill(1170)[SKL::OFF_LISTED] = 0; // hidden list 20: set
     plat::wr_i32(md.skill(660), SKL::OFF_VALUE_MIN, 1);
     ASSERT_TRUE(md.bind());
@@ -140,17 +140,13 @@ TEST(ParaDat, DamagedImagesAreRefused) {
          [](MasterData& md) { plat::wr_u32(md.bytes().data(), para::offset_word(para::TBL_PICK) * 4, 0xFFFFFFF0u); },
          "table 38"},
         {"offset inside the directory",
-         [](MasterData& md) { plat::wr_u32(md.bytes().data(), para::offset_word(para::TBL_LIST) * 4, 8); },
-         "table 21"},
+         [](MasterData& md) { plat::wr_u32(md.bytes().data(), para::offset_word(para::TBL_LIST) * 4, 8); }, "table 21"},
         {"short skill table",
          [](MasterData& md) { plat::wr_u32(md.bytes().data(), para::count_word(para::TBL_SKILL) * 4, 2030); },
          "table 1 holds 2030"},
-        {"name without an end",
-         [](MasterData& md) { std::memset(md.item(4), 'A', ITEMD::NAME_LEN); },
-         "item 4"},
+        {"name without an end", [](MasterData& md) { std::memset(md.item(4), 'A', ITEMD::NAME_LEN); }, "item 4"},
         {"too many alternative names",
-         [](MasterData& md) { plat::wr_u32(md.kind(2), KIND::OFF_ALIAS_COUNT, 0xFFFFFFFF); },
-         "kind 2"},
+         [](MasterData& md) { plat::wr_u32(md.kind(2), KIND::OFF_ALIAS_COUNT, 0xFFFFFFFF); }, "kind 2"},
         {"cut short", [](MasterData& md) { md.bytes().resize(200); }, "shorter than the directory"},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 
 TEST(Skill, DisplayNamesTakeTheirPrefix) {
     MasterData md;
-    md.skill(5, "ぎり", 1)[SKL::OFF_WEAPON_REQ] = 1; // sword prefix
+    md.skill(5, "ぎり", 1)[SKL::OFF_WEAPON_REQ] = 1;  // sword prefix
     md.skill(6, "まほう", 9);                         // type 9 icon
     md.skill(7, "けん", 9)[SKL::OFF_WEAPON_REQ] = 42; // the weapon prefix wins over type 9
     md.skill(8, "たいあたり", 1);

@@ -13,8 +13,8 @@ namespace {
 para::TableCounts fixture_counts() {
     para::TableCounts c = para::full_size_counts();
     c.n[para::TBL_LIST] = MasterData::kLists;
-    for (uint32_t k : {para::TBL_MAP2, para::TBL_SKILL_LEARN, para::TBL_KIND_GROUP, para::TBL_ZUKAN,
-                       para::TBL_MAP, para::TBL_STAGE, para::TBL_QUEST})
+    for (uint32_t k : {para::TBL_MAP2, para::TBL_SKILL_LEARN, para::TBL_KIND_GROUP, para::TBL_ZUKAN, para::TBL_MAP,
+                       para::TBL_STAGE, para::TBL_QUEST})
         c.n[k] = MasterData::kSmall;
     c.n[para::TBL_PICK] = MasterData::kPicks;
     return c;
@@ -23,7 +23,9 @@ para::TableCounts fixture_counts() {
 } // namespace
 
 MasterData::MasterData() : build_(fixture_counts()) {}
-MasterData::~MasterData() { para_dat_unbind(); }
+MasterData::~MasterData() {
+    para_dat_unbind();
+}
 
 uint8_t* MasterData::skill(int32_t id, const char* name, uint8_t type) {
     uint8_t* r = build_.rec(para::TBL_SKILL, id);
@@ -58,9 +60,13 @@ uint8_t* MasterData::list(uint32_t index, const char* name, std::initializer_lis
     return r;
 }
 
-bool MasterData::bind() { return para_dat_bind(build_.image.data(), static_cast<uint32_t>(build_.image.size())); }
+bool MasterData::bind() {
+    return para_dat_bind(build_.image.data(), static_cast<uint32_t>(build_.image.size()));
+}
 
-void world_clear() { std::memset(game_para, 0, SAVE::GAME_PARA_SIZE); }
+void world_clear() {
+    std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
+}
 
 uint8_t* unit_make(int32_t unit_id, int32_t kind, const char* name, int32_t slot) {
     uint8_t* u = game_para + SAVE::OFF_CHR_PARA + slot * CHR::SIZE;

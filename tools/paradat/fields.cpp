@@ -4,18 +4,27 @@ namespace paradat {
 
 uint32_t type_size(Type t) {
     switch (t) {
-    case Type::u8: case Type::i8: case Type::text: return 1;
-    case Type::u16: case Type::i16: return 2;
-    default: return 4;
+    case Type::u8:
+    case Type::i8:
+    case Type::text:
+        return 1;
+    case Type::u16:
+    case Type::i16:
+        return 2;
+    default:
+        return 4;
     }
 }
 
-uint32_t field_bytes(const Field& f) { return f.type == Type::text ? f.count * f.texts : type_size(f.type) * f.count; }
+uint32_t field_bytes(const Field& f) {
+    return f.type == Type::text ? f.count * f.texts : type_size(f.type) * f.count;
+}
 
 const std::vector<TableDef>& table_defs() {
     using T = Type;
     static const std::vector<TableDef> defs = {
-        {"skill", para::TBL_SKILL,
+        {"skill",
+         para::TBL_SKILL,
          {{"name", SKL::OFF_NAME, T::text, SKL::NAME_LEN},
           {"desc", SKL::OFF_DESC, T::text, SKL::DESC_LEN},
           {"type", SKL::OFF_TYPE, T::u8},
@@ -49,7 +58,8 @@ const std::vector<TableDef>& table_defs() {
           {"v824", SKL::OFF_RECALC_824, T::i32},
           {"bonus_stat", SKL::OFF_BONUS_STAT, T::i32},
           {"bonus_value", SKL::OFF_BONUS_VALUE, T::i32}}},
-        {"kind", para::TBL_KIND,
+        {"kind",
+         para::TBL_KIND,
          {{"name", KIND::OFF_NAME, T::text, KIND::NAME_LEN},
           {"class", KIND::OFF_CLASS, T::u8},
           {"byte29", KIND::OFF_BYTE29, T::u8},
@@ -69,7 +79,8 @@ const std::vector<TableDef>& table_defs() {
           {"hire_base", KIND::OFF_TEMPLATE + KIND::TMPL_OFF_HIRE_BASE, T::u16},
           {"hire_per_level", KIND::OFF_TEMPLATE + KIND::TMPL_OFF_HIRE_PER_LEVEL, T::u16},
           {"tmpl2", KIND::OFF_TEMPLATE + 368, T::i32, 106}}},
-        {"map2", para::TBL_MAP2,
+        {"map2",
+         para::TBL_MAP2,
          {{"type", MAP2::OFF_TYPE, T::i32},
           {"area_count", MAP2::OFF_AREA_COUNT, T::i32},
           {"move", MAP2::OFF_MOVE, T::i32},
@@ -79,7 +90,8 @@ const std::vector<TableDef>& table_defs() {
           {"v196", MAP2::OFF_196, T::i32},
           {"ally_count", MAP2::OFF_ALLY_COUNT, T::i32}}},
         {"serifu", para::TBL_SERIFU, {{"lines", SERIFU::OFF_LINES, T::text, SERIFU::LINE_LEN, SERIFU::LINE_COUNT}}},
-        {"item", para::TBL_ITEM,
+        {"item",
+         para::TBL_ITEM,
          {{"name", ITEMD::OFF_NAME, T::text, ITEMD::NAME_LEN},
           {"desc", ITEMD::OFF_DESC, T::text, ITEMD::DESC_LEN},
           {"strength", ITEMD::OFF_DEFAULT_STRENGTH, T::i16},
@@ -104,17 +116,20 @@ const std::vector<TableDef>& table_defs() {
           {"bonus", ITEMD::OFF_STAT_BONUS, T::i16, ITEMD::STAT_COUNT},
           {"reduce", ITEMD::OFF_STAT_REDUCE, T::i16, ITEMD::STAT_COUNT},
           {"second", ITEMD::OFF_STAT_SECOND, T::i16, ITEMD::STAT_COUNT}}},
-        {"list", para::TBL_LIST,
+        {"list",
+         para::TBL_LIST,
          {{"count", LIST::OFF_COUNT, T::i16},
           {"type", LIST::OFF_TYPE, T::u32},
           {"name", LIST::OFF_NAME, T::text, LIST::NAME_LEN},
           {"ids", LIST::OFF_IDS, T::u16, LIST::ID_MAX},
           {"rows", LIST::OFF_ROWS, T::u32, LIST::ROW_MAX * 4}}},
-        {"skill_learn", para::TBL_SKILL_LEARN,
+        {"skill_learn",
+         para::TBL_SKILL_LEARN,
          {{"count", SLEARN::OFF_COUNT, T::u32},
           {"levels", SLEARN::OFF_LEVELS, T::u8, SLEARN::ENTRY_MAX},
           {"skills", SLEARN::OFF_SKILLS, T::u16, SLEARN::ENTRY_MAX}}},
-        {"kind_group", para::TBL_KIND_GROUP,
+        {"kind_group",
+         para::TBL_KIND_GROUP,
          {{"skill_count", KGROUP::OFF_SKILL_COUNT, T::u32},
           {"member_count", KGROUP::OFF_MEMBER_COUNT, T::u32},
           {"members", KGROUP::OFF_MEMBERS, T::u32, KGROUP::MEMBER_MAX},
@@ -123,7 +138,9 @@ const std::vector<TableDef>& table_defs() {
           {"skills", KGROUP::OFF_SKILLS, T::u16, KGROUP::SKILL_MAX}}},
         {"zukan", para::TBL_ZUKAN, {{"kind", ZUKAN::OFF_KIND, T::u32}}},
         {"map", para::TBL_MAP, {{"kind", MAPP::OFF_KIND, T::i32}, {"layers", MAPP::OFF_LAYERS, T::i32, 2}}},
-        {"stage", para::TBL_STAGE, {{"map_id", STAGEP::OFF_MAP_ID, T::i32}, {"generated_ok", STAGEP::OFF_GENERATED_OK, T::i32}}},
+        {"stage",
+         para::TBL_STAGE,
+         {{"map_id", STAGEP::OFF_MAP_ID, T::i32}, {"generated_ok", STAGEP::OFF_GENERATED_OK, T::i32}}},
         {"quest", para::TBL_QUEST, {}},
         {"pick", para::TBL_PICK, {{"values", PICK::OFF_VALUES, T::i16, PICK::VALUE_COUNT}}},
     };

@@ -60,18 +60,23 @@ bool refuses_damage(const std::vector<uint8_t>& good) {
         void (*apply)(std::vector<uint8_t>&, uint8_t* (*)(std::vector<uint8_t>&, uint32_t, uint32_t));
     };
     const Damage damages[] = {
-        {"table past the end", [](auto& img, auto) { plat::wr_u32(img.data(), para::count_word(para::TBL_QUEST) * 4, 1u << 30); }},
+        {"table past the end",
+         [](auto& img, auto) { plat::wr_u32(img.data(), para::count_word(para::TBL_QUEST) * 4, 1u << 30); }},
         {"thin chapter picks",
          [](auto& img, auto r) {
              for (uint32_t i = 240; i < 270; i++) plat::wr_u32(r(img, para::TBL_PICK, i), PICK::OFF_VALUES, 0);
          }},
-        {"shop list of another type", [](auto& img, auto r) { plat::wr_u32(r(img, para::TBL_LIST, 0), LIST::OFF_TYPE, 2); }},
-        {"33 resistances", [](auto& img, auto r) { std::memset(r(img, para::TBL_ITEM, 1) + ITEMD::OFF_RESIST, 1, 33); }},
+        {"shop list of another type",
+         [](auto& img, auto r) { plat::wr_u32(r(img, para::TBL_LIST, 0), LIST::OFF_TYPE, 2); }},
+        {"33 resistances",
+         [](auto& img, auto r) { std::memset(r(img, para::TBL_ITEM, 1) + ITEMD::OFF_RESIST, 1, 33); }},
         {"learning set without a record",
          [](auto& img, auto r) { plat::wr_u16(r(img, para::TBL_KIND, 8), KIND::OFF_LEARN_SETS, 999); }},
-        {"five group members", [](auto& img, auto r) { plat::wr_u32(r(img, para::TBL_KIND_GROUP, 0), KGROUP::OFF_MEMBER_COUNT, 5); }},
+        {"five group members",
+         [](auto& img, auto r) { plat::wr_u32(r(img, para::TBL_KIND_GROUP, 0), KGROUP::OFF_MEMBER_COUNT, 5); }},
         {"hero missing", [](auto& img, auto r) { r(img, para::TBL_KIND, 8)[KIND::OFF_NAME] = 0; }},
-        {"name without an end", [](auto& img, auto r) { std::memset(r(img, para::TBL_SKILL, 1), 'A', SKL::NAME_LEN + SKL::DESC_LEN); }},
+        {"name without an end",
+         [](auto& img, auto r) { std::memset(r(img, para::TBL_SKILL, 1), 'A', SKL::NAME_LEN + SKL::DESC_LEN); }},
     };
     bool all = true;
     for (const Damage& d : damages) {

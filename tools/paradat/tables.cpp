@@ -93,21 +93,39 @@ bool put_number(uint8_t* rec, Type t, uint32_t off, const std::string& cell, std
     }
     long long lo = 0, hi = 0;
     switch (t) {
-    case Type::u8: lo = 0, hi = 255; break;
-    case Type::i8: lo = -128, hi = 127; break;
-    case Type::u16: lo = 0, hi = 65535; break;
-    case Type::i16: lo = -32768, hi = 32767; break;
-    case Type::u32: lo = 0, hi = 4294967295LL; break;
-    default: lo = INT32_MIN, hi = INT32_MAX; break;
+    case Type::u8:
+        lo = 0, hi = 255;
+        break;
+    case Type::i8:
+        lo = -128, hi = 127;
+        break;
+    case Type::u16:
+        lo = 0, hi = 65535;
+        break;
+    case Type::i16:
+        lo = -32768, hi = 32767;
+        break;
+    case Type::u32:
+        lo = 0, hi = 4294967295LL;
+        break;
+    default:
+        lo = INT32_MIN, hi = INT32_MAX;
+        break;
     }
     if (v < lo || v > hi) {
         why = "out of range: " + cell;
         return false;
     }
     switch (type_size(t)) {
-    case 1: rec[off] = static_cast<uint8_t>(v); break;
-    case 2: plat::wr_u16(rec, off, static_cast<uint16_t>(v)); break;
-    default: plat::wr_u32(rec, off, static_cast<uint32_t>(v)); break;
+    case 1:
+        rec[off] = static_cast<uint8_t>(v);
+        break;
+    case 2:
+        plat::wr_u16(rec, off, static_cast<uint16_t>(v));
+        break;
+    default:
+        plat::wr_u32(rec, off, static_cast<uint32_t>(v));
+        break;
     }
     return true;
 }
@@ -155,24 +173,42 @@ std::string field_cell(const uint8_t* rec, const Field& f) {
         }
         while (!texts.empty() && texts.back().empty()) texts.pop_back();
         std::string out;
-        for (size_t i = 0; i < texts.size(); i++) out += (i ? "|" : "") + texts[i];
+        for (size_t i = 0; i < texts.size(); i++) {
+            if (i) out += '|';
+            out += texts[i];
+        }
         return out;
     }
     std::vector<long long> v;
     for (uint32_t i = 0; i < f.count; i++) {
         uint32_t off = f.off + i * type_size(f.type);
         switch (f.type) {
-        case Type::u8: v.push_back(rec[off]); break;
-        case Type::i8: v.push_back(static_cast<int8_t>(rec[off])); break;
-        case Type::u16: v.push_back(plat::rd_u16(rec, off)); break;
-        case Type::i16: v.push_back(static_cast<int16_t>(plat::rd_u16(rec, off))); break;
-        case Type::u32: v.push_back(plat::rd_u32(rec, off)); break;
-        default: v.push_back(plat::rd_i32(rec, off)); break;
+        case Type::u8:
+            v.push_back(rec[off]);
+            break;
+        case Type::i8:
+            v.push_back(static_cast<int8_t>(rec[off]));
+            break;
+        case Type::u16:
+            v.push_back(plat::rd_u16(rec, off));
+            break;
+        case Type::i16:
+            v.push_back(static_cast<int16_t>(plat::rd_u16(rec, off)));
+            break;
+        case Type::u32:
+            v.push_back(plat::rd_u32(rec, off));
+            break;
+        default:
+            v.push_back(plat::rd_i32(rec, off));
+            break;
         }
     }
     while (!v.empty() && v.back() == 0) v.pop_back();
     std::string out;
-    for (size_t i = 0; i < v.size(); i++) out += (i ? "," : "") + std::to_string(v[i]);
+    for (size_t i = 0; i < v.size(); i++) {
+        if (i) out += ',';
+        out += std::to_string(v[i]);
+    }
     return out;
 }
 
@@ -339,7 +375,9 @@ bool dump_image(const std::vector<uint8_t>& image, const std::string& folder, st
                     j++;
                     continue;
                 }
-                raw += (raw.empty() ? "" : " ") + std::to_string(j) + ":";
+                if (!raw.empty()) raw += ' ';
+                raw += std::to_string(j);
+                raw += ':';
                 for (; j < rs && rec[j] != rebuilt[j]; j++) {
                     char hex[3];
                     std::snprintf(hex, sizeof(hex), "%02X", rec[j]);

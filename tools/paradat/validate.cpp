@@ -20,7 +20,9 @@ struct Image {
 };
 
 // Literals are compiled to CP932, as the tables hold them; messages go out as UTF-8.
-std::string shown(const std::string& cp932) { return plat::cp932_to_utf8(cp932); }
+std::string shown(const std::string& cp932) {
+    return plat::cp932_to_utf8(cp932);
+}
 
 } // namespace
 
@@ -110,7 +112,8 @@ bool validate_image(const std::vector<uint8_t>& bytes, std::vector<std::string>&
         std::set<int16_t> values;
         for (uint32_t i = 240; i < 270; i++)
             for (int n = 0; n < 2; n++)
-                if (int16_t v = static_cast<int16_t>(plat::rd_u16(img.rec(para::TBL_PICK, i), PICK::OFF_VALUES + 2 * n)))
+                if (int16_t v =
+                        static_cast<int16_t>(plat::rd_u16(img.rec(para::TBL_PICK, i), PICK::OFF_VALUES + 2 * n)))
                     values.insert(v);
         if (values.size() < 3) fail("pick records 240-269: fewer than three different values");
     }
@@ -118,23 +121,23 @@ bool validate_image(const std::vector<uint8_t>& bytes, std::vector<std::string>&
         int32_t lo, hi;
         int type; // -1: any
     };
-    const Need items[] = {{577, 577, 1},     {1074, 1074, 2},   {1185, 1185, 3},   {1424, 1424, 4},
-                          {1889, 1889, 6},   {2303, 2303, 6},   {2399, 2399, -1},  {2221, 2227, 7},
-                          {2248, 2248, 7},   {1856, 1879, -1},  {1902, 1902, -1},  {1961, 1962, -1},
-                          {2337, 2337, -1},  {2354, 2361, -1},  {1746, 1746, -1}};
+    const Need items[] = {{577, 577, 1},    {1074, 1074, 2},  {1185, 1185, 3},  {1424, 1424, 4},  {1889, 1889, 6},
+                          {2303, 2303, 6},  {2399, 2399, -1}, {2221, 2227, 7},  {2248, 2248, 7},  {1856, 1879, -1},
+                          {1902, 1902, -1}, {1961, 1962, -1}, {2337, 2337, -1}, {2354, 2361, -1}, {1746, 1746, -1}};
     for (const Need& n : items)
         for (int32_t id = n.lo; id <= n.hi; id++) {
             const uint8_t* r = img.rec(para::TBL_ITEM, id);
-            if (!r[ITEMD::OFF_NAME]) fail("item " + std::to_string(id) + " is needed");
+            if (!r[ITEMD::OFF_NAME])
+                fail("item " + std::to_string(id) + " is needed");
             else if (n.type >= 0 && r[ITEMD::OFF_TYPE] != n.type)
                 fail("item " + std::to_string(id) + " needs type " + std::to_string(n.type));
         }
     for (int32_t id : {1, 37, 40, 41})
         if (!img.rec(para::TBL_SKILL, id)[SKL::OFF_NAME]) fail("skill " + std::to_string(id) + " is needed");
     if (!img.rec(para::TBL_KIND, 8)[KIND::OFF_NAME]) fail("kind 8 (the hero) is needed");
-    std::vector<std::string> lists = {"錬金オンリー", "ドロップオンリー", "唯一品", "素材オンリー", "アクセドロップ",
-                                      "レアドロップ", "素材ドロップ", "Ｈ回数アイテム", "大事なのもの", "試練リスト",
-                                      "ボーナス"};
+    std::vector<std::string> lists = {"錬金オンリー",   "ドロップオンリー", "唯一品",       "素材オンリー",
+                                      "アクセドロップ", "レアドロップ",     "素材ドロップ", "Ｈ回数アイテム",
+                                      "大事なのもの",   "試練リスト",       "ボーナス"};
     const char* digits[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２", "１３"};
     for (int i = 0; i < 13; i++) lists.push_back(std::string("店") + digits[i]);
     for (int i = 0; i < 5; i++) lists.push_back(std::string("錬金レシピ") + digits[i]);
