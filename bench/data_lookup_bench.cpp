@@ -8,7 +8,7 @@
 #include "data/item.hpp"
 #include "data/para_build.hpp"
 #include "data/para_dat.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
@@ -25,6 +25,10 @@ struct World {
         para::put_text(build.rec(para::TBL_SKILL, 212), SKL::OFF_NAME, SKL::NAME_LEN, "SKILL");
         build.rec(para::TBL_SKILL, 212)[SKL::OFF_WEAPON_REQ] = 1;
         para_dat_bind(build.image.data(), static_cast<uint32_t>(build.image.size()));
+        game_para = save_static_block();
+        sys_para = game_para + SAVE::OFF_SYS_PARA;
+        game_para = save_static_block();
+        sys_para = game_para + SAVE::OFF_SYS_PARA;
         std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
         // A nearly full store: the handle looked up last sits at its end.
         for (uint32_t i = 0; i < 10198; i++) {

@@ -3,16 +3,16 @@
 
 #include <cstring>
 
-#include "castle/shop_lineup.hpp"
+#include "castle/castle_services.hpp"
 #include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "ui/event_select.hpp"
+#include "ui/ui_services.hpp"
 
 namespace {
 
@@ -50,11 +50,11 @@ uint8_t* scratch_with(uint32_t handle, int32_t item_id) {
 }
 
 void refresh_count_cache() {
-    plat::wr_u32(sys_para, SP::OFF_INST_COUNT_CACHE, static_cast<uint32_t>(bag_count()));
+    if (sys_para) plat::wr_u32(sys_para, SP::OFF_INST_COUNT_CACHE, static_cast<uint32_t>(bag_count()));
 }
 
 void mark_obtained(int32_t id) {
-    if (valid_item(id)) sys_para[SP::OFF_ITEM_OBTAINED + id] = 1;
+    if (sys_para && valid_item(id)) sys_para[SP::OFF_ITEM_OBTAINED + id] = 1;
 }
 
 uint32_t add_capped(uint32_t off, uint32_t cap) {
@@ -124,6 +124,8 @@ int32_t handle_kind(uint32_t handle) {
 
 uint8_t* bag_handle_resolve(uint32_t handle) {
     uint16_t low = static_cast<uint16_t>(handle);
+    // Outside a game only the shop's lineup resolves.
+    if (!sys_para) return handle_kind(handle) == 10 && low < kShopLineupMax ? shop_lineup + low * IINST::SIZE : nullptr;
     if (handle == 0) {
         scratch_with(0, 0);
         return nullptr;
@@ -155,7 +157,7 @@ uint8_t* bag_handle_resolve(uint32_t handle) {
 }
 
 uint32_t bag_handle_of_item(int32_t item_id) {
-    if (!valid_item(item_id)) return 0;
+    if (!sys_para || !valid_item(item_id)) return 0;
     if (item_is_stack(item_id)) return bag_stack_count(item_id) ? bag_handle_stack(item_id) : 0;
     uint32_t found = 0;
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++) {
@@ -197,6 +199,7 @@ int32_t bag_limit_hard() {
 }
 
 int32_t bag_count() {
+    if (!sys_para) return 0;
     int32_t n = 0;
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++)
         if (plat::rd_u32(store(i), IINST::OFF_HANDLE)) n++;
@@ -210,10 +213,11 @@ bool bag_has_room_shop() {
 }
 
 uint32_t bag_stack_count(int32_t item_id) {
-    return valid_item(item_id) ? plat::rd_u32(sys_para, stack_off(item_id)) : 0;
+    return sys_para && valid_item(item_id) ? plat::rd_u32(sys_para, stack_off(item_id)) : 0;
 }
 
 int32_t bag_inst_count_all(int32_t item_id) {
+    if (!sys_para) return 0;
     int32_t n = 0;
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++)
         if (plat::rd_u32(store(i), IINST::OFF_HANDLE) && inst_item_id(store(i)) == item_id) n++;
@@ -221,6 +225,7 @@ int32_t bag_inst_count_all(int32_t item_id) {
 }
 
 int32_t bag_inst_count_free(int32_t item_id) {
+    if (!sys_para) return 0;
     int32_t n = 0;
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++) {
         const uint8_t* r = store(i);
@@ -241,25 +246,27 @@ int32_t bag_count_free_of(int32_t item_id) {
 }
 
 bool bag_can_add(int32_t item_id) {
-    if (!valid_item(item_id)) return false;
+    if (!sys_para || !valid_item(item_id)) return false;
     if (item_is_inst(item_id)) return bag_has_room() && bag_count_of(item_id) < kInstPerItemMax;
     // The medal item keeps its own, larger cap in bag_stack_add.
     return bag_count_of(item_id) < static_cast<int32_t>(kStackMax);
 }
 
 uint32_t bag_inst_id_alloc() {
+    if (!sys_para) return 0;
     for (uint32_t n = 1; n < SP::INST_IDS; n++)
         if (sys_para[SP::OFF_INST_ID_USED + n] == 0) return n | 0x8000;
     return 0;
 }
 void bag_inst_id_take(uint32_t id) {
-    sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 1;
+    if (sys_para) sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 1;
 }
 void bag_inst_id_free(uint32_t id) {
-    sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 0;
+    if (sys_para) sys_para[SP::OFF_INST_ID_USED + (id & 0x7FFF)] = 0;
 }
 
 uint8_t* bag_inst_free_slot() {
+    if (!sys_para) return nullptr;
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++)
         if (plat::rd_u32(store(i), IINST::OFF_HANDLE) == 0) return store(i);
     return nullptr;
@@ -278,7 +285,7 @@ uint32_t bag_inst_add(int32_t item_id) {
 
 void bag_inst_init(uint8_t* record, uint32_t handle, int32_t item_id) {
     if (!record) return;
-    if (valid_item(item_id)) sys_para[SP::OFF_ITEM_INST_MADE + item_id] = 1;
+    if (sys_para && valid_item(item_id)) sys_para[SP::OFF_ITEM_INST_MADE + item_id] = 1;
     std::memset(record, 0, IINST::SIZE);
     plat::wr_u32(record, IINST::OFF_HANDLE, handle);
     plat::wr_u16(record, IINST::OFF_ITEM_ID, static_cast<uint16_t>(item_id));
@@ -303,7 +310,7 @@ uint32_t bag_add_fwd(int32_t item_id) {
 }
 
 uint32_t bag_stack_add(int32_t item_id) {
-    if (!valid_item(item_id)) return 0;
+    if (!sys_para || !valid_item(item_id)) return 0;
     if (item_id == kItemMedal)
         medal_add(kMedalCap);
     else
@@ -313,7 +320,7 @@ uint32_t bag_stack_add(int32_t item_id) {
 
 int32_t bag_stack_add_cur() {
     int32_t id = static_cast<int32_t>(event_sel_item);
-    if (!valid_item(id)) return 1;
+    if (!sys_para || !valid_item(id)) return 1;
     mark_obtained(id);
     if (id == kItemMedal)
         medal_add(kMedalCapScript);
@@ -353,7 +360,7 @@ void bag_mark_dirty() {
 }
 
 void bag_compact() {
-    if (!store_dirty) return;
+    if (!store_dirty || !sys_para) return;
     store_dirty = false;
     uint32_t to = 0;
     for (uint32_t from = 0; from < SP::INST_STORE_COUNT; from++) {

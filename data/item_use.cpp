@@ -8,16 +8,16 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rule_switches.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/unit_rules.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "quest/tizu.hpp"
-#include "shell/cap64.hpp"
+#include "quest/quest_services.hpp"
 #include "shell/frame_loop.hpp"
+#include "shell/numbers.hpp"
 #include "shell/sjis_text.hpp"
-#include "shell/sound_effects.hpp"
+#include "shell/sound.hpp"
 
 namespace {
 
@@ -194,6 +194,7 @@ int32_t item_use_field(int32_t item_id) {
 }
 
 int32_t item_pick_random(int32_t lo, int32_t hi) {
+    if (!sys_para) return 0;
     static int16_t candidates[SP::ITEM_IDS];
     int32_t n = 0;
     for (int32_t id = 0; id < static_cast<int32_t>(SP::ITEM_IDS); id++) {

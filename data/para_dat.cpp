@@ -73,7 +73,7 @@ uint32_t para_count(uint32_t k) {
 }
 
 void para_dat_load() {
-    if (void* buffer = savefile_buffer()) std::memset(buffer, 0, kSaveBufferSize);
+    if (uint8_t* buffer = savefile_buffer()) std::memset(buffer, 0, SAVEFILE_BUFFER_SIZE);
     uint32_t size = cls_filectrl_size(kParaDatLabel);
     auto* data = static_cast<uint8_t*>(size ? cls_filectrl_load_data(kParaDatLabel) : nullptr);
     if (!data) {

@@ -3,13 +3,13 @@
 
 #include <initializer_list>
 
-#include "battle/rules/status.hpp"
+#include "battle/rules/btl_services.hpp"
 #include "data/chr_sets.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill_lists.hpp"
 #include "data/unit_rules.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
 

@@ -4,7 +4,7 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
 #include "shell/sjis_text.hpp"

@@ -5,7 +5,7 @@
 #include "data/chr_sets.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -35,3 +35,6 @@ void InfoBox(const char* format, ...) {
 #include "shell/engine_config.hpp"
 
 ENGINE_CONFIG engine_config = {};
+
+int32_t bar_width = 0;
+int32_t bar_height = 0;

@@ -3,12 +3,17 @@
 
 int32_t frame_resync = 0;
 int32_t logic_ticks = 1;
+float frame_seconds = 0.0f;
+int32_t game_quit_req = 0;
+int32_t mouse_wheel_total = 0;
+uint8_t mouse_dblclick[3] = {};
 
 int32_t frame_step() {
     return 16;
 }
 
-// The same number every time until the generator is built.
+// A plain counter until the game's generator exists.
 uint16_t rnd_get() {
-    return 0;
+    static uint16_t v = 0;
+    return ++v;
 }

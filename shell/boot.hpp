@@ -4,3 +4,6 @@
 
 // The game folder (CP932), without a trailing backslash.
 extern char game_dir[plat::kPathLimit];
+
+// Black bars around the picture, in window pixels.
+extern int32_t bar_width, bar_height;

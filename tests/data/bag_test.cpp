@@ -3,17 +3,18 @@
 
 #include <vector>
 
-#include "castle/shop_lineup.hpp"
+#include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "ui/event_select.hpp"
+#include "ui/ui_services.hpp"
 
 namespace {
 
@@ -218,6 +219,31 @@ TEST_F(Bag, DiscardTakesOffThenRemoves) {
     plat::wr_u16(bag_handle_resolve(h), IINST::OFF_WEARER, 300);
     EXPECT_EQ(bag_discard(h), 1);
     EXPECT_EQ(bag_count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Outside a game (no save block bound) every bag operation gives its "nothing" answer.
+TEST(BagUnbound, GivesNothing) {
+    MasterData md;
+    world_clear();
+    items_standard(md);
+    game_para = nullptr;
+    sys_para = nullptr;
+    EXPECT_EQ(bag_add(10), 0u);
+    EXPECT_EQ(bag_add(1889), 0u);
+    EXPECT_EQ(bag_count(), 0);
+    EXPECT_FALSE(bag_can_add(10));
+    EXPECT_EQ(bag_handle_resolve(kHandleStack | kItemNone), nullptr);
+    EXPECT_EQ(bag_handle_resolve(0), nullptr);
+    EXPECT_EQ(bag_remove(kHandleStack | 1889), 0);
+    EXPECT_EQ(bag_handle_of_item(10), 0u);
+    EXPECT_EQ(item_pick_random(-1, -1), 0);
+    bag_mark_dirty();
+    bag_compact();
+    world_clear();
 }
 
 } // namespace

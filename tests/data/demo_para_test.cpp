@@ -1,30 +1,47 @@
-// The demo master data built from demo/para: it binds, its derived flags follow the category lists, and the
-// records and lists the game looks up by literal name are there.
+// The demo master data built from demo/para and packed into QX_BASE.DAT: it loads through the archives, its derived
+// flags follow the category lists, and the records and lists the game looks up by literal name are there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
+#include <filesystem>
 
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
+#include "shell/archive.hpp"
+#include "shell/boot.hpp"
 
 namespace {
 
-std::vector<uint8_t> demo_image() {
-    const char* game = std::getenv("QX_GAME_DIR");
-    std::ifstream in(std::string(game ? game : ".") + "/../demo_data/PARA_DAT", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Mounts the demo archives of the built game folder and loads the master data from them.
+class DemoParaDat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* game = std::getenv("QX_GAME_DIR");
+        ASSERT_NE(game, nullptr);
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(game);
+        std::snprintf(game_dir, sizeof(game_dir), "%s", game);
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        int set = cls_filectrl_open_boot();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(set, 0);
+    }
+    void TearDown() override {
+        para_dat_unbind();
+        cls_filectrl_init();
+        game_dir[0] = 0;
+        std::filesystem::current_path(old_cwd_);
+    }
+    std::filesystem::path old_cwd_;
+};
 
-TEST(DemoParaDat, BindsWithItsTablesAndLists) {
-    std::vector<uint8_t> image = demo_image();
-    ASSERT_GT(image.size(), para::DIR_BYTES);
-    ASSERT_TRUE(para_dat_bind(image.data(), static_cast<uint32_t>(image.size())));
+TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
     EXPECT_EQ(para_count(para::TBL_SKILL), para::SKILL_COUNT);
     EXPECT_EQ(para_count(para::TBL_ITEM), para::ITEM_COUNT);
     EXPECT_EQ(para_count(para::TBL_KIND), para::KIND_COUNT);
@@ -52,7 +69,6 @@ TEST(DemoParaDat, BindsWithItsTablesAndLists) {
     ASSERT_NE(recipe, nullptr);
     EXPECT_EQ(list_data_row(recipe, 0, 1), 1500u);
     EXPECT_NE(list_data_find("試練リスト"), nullptr);
-    para_dat_unbind();
 }
 
 } // namespace

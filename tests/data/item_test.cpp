@@ -9,10 +9,10 @@
 #include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

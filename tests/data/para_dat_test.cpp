@@ -10,7 +10,7 @@
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
 #include "shell/sys_save.hpp"
-#include "ui/event_select.hpp"
+#include "ui/ui_services.hpp"
 
 namespace {
 

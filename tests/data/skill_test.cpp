@@ -8,7 +8,7 @@
 #include "data/para_dat.hpp"
 #include "data/skill.hpp"
 #include "data_fixtures.hpp"
-#include "mainscene/party_select.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

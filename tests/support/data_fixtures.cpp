@@ -4,7 +4,7 @@
 
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
-#include "data/save_block.hpp"
+#include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "platform/bytes.hpp"
 
@@ -65,6 +65,9 @@ bool MasterData::bind() {
 }
 
 void world_clear() {
+    // Bound as a game in play binds it: the block the slot layer is given.
+    game_para = save_static_block();
+    sys_para = game_para + SAVE::OFF_SYS_PARA;
     std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
 }
 

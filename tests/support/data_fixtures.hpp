@@ -32,7 +32,7 @@ private:
     para::Builder build_;
 };
 
-// Zeroes the whole bound save block.
+// Binds the save block (the one the slot layer is given) and zeroes it.
 void world_clear();
 // A unit in slot (default: the first of the player's units) of the bound save block: in use, id, kind, name,
 // role 1, level 1. Returns the record.

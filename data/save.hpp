@@ -1,0 +1,35 @@
+// The save block: binding, the current and last slots, loading, the system-file write and the repairs at every
+// game entry; and the data model's other services the shell calls.
+#pragma once
+#include <cstdint>
+
+extern uint8_t* game_para;
+extern uint8_t* sys_para;
+// Set by an automatic save, cleared at every game entry.
+extern int32_t autosave_done;
+
+void save_mode_set(int32_t mode);
+int32_t save_mode_get();
+void save_slot_set(int32_t slot);
+int32_t save_slot_get();
+void save_last_slot_set(int32_t slot);
+int32_t save_mode_slot_get();
+bool save_slot_exists(int32_t slot);
+void save_bind();
+void save_unbind();
+void save_slot_load();
+int32_t save_system_write();
+void game_start_fix_name();
+void game_start_fix_para();
+// The world record's game-started flag.
+bool save_game_started();
+void save_game_started_set();
+
+// The static save block the slot layer is given at boot.
+uint8_t* save_static_block();
+
+void roster_build();
+uint8_t* hero_unit_get(); // the hero's unit record, or null
+void clock_stamp_now();
+void chr_gfx_release_all();
+void save_slot_list_free();

@@ -1,0 +1,24 @@
+// Stand-ins for the battle rules and the battle scene: each records its call.
+#include "battle/rules/btl_services.hpp"
+#include "battle/scene/btl_scene_services.hpp"
+#include "pending/call_record.hpp"
+
+void btl_log_used_clear() {
+    stand_in_record("btl_log_used_clear");
+}
+void btl_banner_release() {
+    stand_in_record("btl_banner_release");
+}
+void btl_maou_banner_release() {
+    stand_in_record("btl_maou_banner_release");
+}
+void bouei_banner_release() {
+    stand_in_record("bouei_banner_release");
+}
+uint8_t* btl_status_find(uint8_t*, int32_t) {
+    stand_in_record("btl_status_find");
+    return nullptr;
+}
+void btl_stats_recompute(uint8_t*) {
+    stand_in_record("btl_stats_recompute");
+}

@@ -1,0 +1,20 @@
+// Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
+// reach them; and the few answers those stand-ins give, which tests may script.
+#pragma once
+#include <string>
+#include <vector>
+
+std::vector<std::string>& stand_in_calls();
+void stand_in_record(const char* name);
+
+// Scripted answers.
+struct StandInScript {
+    int title_leave_to = 0;      // title_update: 0 stays, 26 or 56 fades out to that state, -1 asks to quit
+    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;         // ending_update's answer
+    int event_return = 11;       // the sub-state event_run returns to
+    bool game_started = false;   // the game-started flag of the bound world record
+    std::vector<int> slot_files; // slots whose file exists
+    int mode_last_slot = 0;      // the current mode's last slot
+};
+StandInScript& stand_in_script();

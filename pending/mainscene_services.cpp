@@ -1,0 +1,29 @@
+// Stand-ins for the scene "main": each records its call.
+#include "mainscene/main_services.hpp"
+
+#include "pending/call_record.hpp"
+
+int32_t main_input_lock = 0;
+int32_t party_state_words[2] = {};
+
+void main_init() {
+    stand_in_record("main_init");
+}
+void main_reset() {
+    stand_in_record("main_reset");
+}
+void main_term() {
+    stand_in_record("main_term");
+}
+void main_update() {
+    stand_in_record("main_update");
+}
+void main_field_tick() {
+    stand_in_record("main_field_tick");
+}
+
+uint8_t* party_sel_unit = nullptr;
+uint32_t cur_item_handle = 0;
+uint32_t forge_sel_handle = 0;
+uint32_t item_use_count = 1;
+uint32_t skill_sel_id = 0;

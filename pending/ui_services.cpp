@@ -1,0 +1,127 @@
+// Stand-ins for the UI toolkit and story presentation: each records its call; the title, gallery, events and
+// ending answer as the test script says, through the same requests the real screens make.
+#include "ui/ui_services.hpp"
+
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "shell/frame_loop.hpp"
+#include "shell/ingame.hpp"
+#include "shell/scene.hpp"
+#include "shell/sys_save.hpp"
+
+void cgmode_init() {
+    stand_in_record("cgmode_init");
+}
+void cgmode_enter() {
+    stand_in_record("cgmode_enter");
+}
+void cgmode_update() {
+    stand_in_record("cgmode_update");
+    if (stand_in_script().cgmode_leave) scene_fade_req2(58);
+}
+void cgmode_leave() {
+    stand_in_record("cgmode_leave");
+}
+void ending_setup() {
+    stand_in_record("ending_setup");
+}
+int32_t ending_update() {
+    stand_in_record("ending_update");
+    return stand_in_script().ending_done;
+}
+void ending_release() {
+    stand_in_record("ending_release");
+}
+void event_begin() {
+    stand_in_record("event_begin");
+    ingame_state = 8;
+}
+void event_run() {
+    stand_in_record("event_run");
+    ingame_state = stand_in_script().event_return;
+}
+void event_reset() {
+    stand_in_record("event_reset");
+}
+void event_request(int32_t, int32_t) {
+    stand_in_record("event_request");
+    ingame_state = 7;
+}
+void event_fx_update() {
+    stand_in_record("event_fx_update");
+}
+void event_release_textures() {
+    stand_in_record("event_release_textures");
+}
+void event_release_surfaces() {
+    stand_in_record("event_release_surfaces");
+}
+void field_info_load() {
+    stand_in_record("field_info_load");
+}
+void field_info_update() {
+    stand_in_record("field_info_update");
+}
+void field_info_free() {
+    stand_in_record("field_info_free");
+}
+void mes_data_init() {
+    stand_in_record("mes_data_init");
+}
+void mes_data_load(int32_t) {
+    stand_in_record("mes_data_load");
+}
+void mes_queue_init() {
+    stand_in_record("mes_queue_init");
+}
+int32_t mes_queue_update() {
+    stand_in_record("mes_queue_update");
+    return 0;
+}
+void mes_type_cgwin() {
+    stand_in_record("mes_type_cgwin");
+}
+void mes_window_create() {
+    stand_in_record("mes_window_create");
+}
+void mes_window_update() {
+    stand_in_record("mes_window_update");
+}
+void popup_close() {
+    stand_in_record("popup_close");
+}
+void sys_save_merge_seen() {
+    stand_in_record("sys_save_merge_seen");
+}
+void title_init() {
+    stand_in_record("title_init");
+}
+int32_t title_mode_select() {
+    stand_in_record("title_mode_select");
+    return 1;
+}
+void title_update() {
+    stand_in_record("title_update");
+    int to = stand_in_script().title_leave_to;
+    if (to == -1) {
+        game_quit_req = 1;
+    } else if (to == 26 || to == 56) {
+        if (to == 26) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
+        scene_fade_req2(to);
+    }
+}
+void tutorial_close() {
+    stand_in_record("tutorial_close");
+}
+void tutorial_reset() {
+    stand_in_record("tutorial_reset");
+}
+void waku_init_all() {
+    stand_in_record("waku_init_all");
+}
+void yesno_close() {
+    stand_in_record("yesno_close");
+}
+
+uint32_t event_sel_kind = 0;
+uint32_t event_sel_item = 0;

@@ -1,0 +1,9 @@
+// Rolls of 0..99 drawn from a shuffled table of the hundred values, refilled from the game's generator.
+#pragma once
+#include <cstdint>
+
+extern int32_t rand_table[100];
+extern int32_t rand_table_pos; // 0..100; 0 or 100 refills on the next roll
+
+void rand_table_fill(uint16_t seed);
+int32_t rand_table_next();

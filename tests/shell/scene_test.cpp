@@ -1,0 +1,260 @@
+// The top-level state machine and the in-game controller, with the neighbours' stand-ins recording their calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/save.hpp"
+#include "game_folder.hpp"
+#include "gfx/fade.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "shell/frame_loop.hpp"
+#include "shell/ingame.hpp"
+#include "shell/savefile.hpp"
+#include "shell/scene.hpp"
+#include "shell/sys_save.hpp"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Scene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(sys_save, 0, SYS_SAVE_SIZE);
+        stand_in_calls().clear();
+        stand_in_script() = StandInScript{};
+        fade_work = FADE_WORK{};
+        fade_work.default_duration = 240;
+        scene_req_boot();
+        ingame_state = 0;
+        game_quit_req = 0;
+        play_time_ms = 0;
+        frame_seconds = 0.0f;
+    }
+
+    // One frame of the loop as far as the machine sees it: the scene, then the fade advancing after it.
+    void frame() {
+        if (states.empty() || states.back() != scene_state) states.push_back(scene_state);
+        if (scene_state == 98 && (ingame.empty() || ingame.back() != ingame_state)) ingame.push_back(ingame_state);
+        scene_update();
+        if ((fade_work.mode == 1 || fade_work.mode == 2) && !fade_work.finished) {
+            fade_work.step += fade_work.rate;
+            if (fade_work.step > fade_work.duration) fade_work.finished = 1;
+        }
+    }
+    // Runs frames until the machine is in `state` (at most `limit` frames).
+    void run_to(int32_t state, int limit = 300) {
+        for (int i = 0; i < limit && scene_state != state; i++) frame();
+        ASSERT_EQ(scene_state, state);
+    }
+    void reset_record() {
+        states.clear();
+        ingame.clear();
+        stand_in_calls().clear();
+    }
+    static bool called(const char* name) {
+        const Calls& c = stand_in_calls();
+        return std::find(c.begin(), c.end(), name) != c.end();
+    }
+    // The recorded calls that are in `names`, in order.
+    static Calls only(std::initializer_list<const char*> names) {
+        Calls out;
+        for (const std::string& c : stand_in_calls())
+            for (const char* n : names)
+                if (c == n) out.push_back(c);
+        return out;
+    }
+
+    std::vector<int32_t> states;
+    std::vector<int32_t> ingame;
+};
+
+TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
+    frame();
+    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
+                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
+                        "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    EXPECT_EQ(stand_in_calls(), boot);
+    // The slot layer now works on the game's own save block, with the main buffer selected.
+    EXPECT_EQ(savefile_buffer(), save_static_block());
+    EXPECT_EQ(savefile_is_work(), 0);
+    int logo_frames = 0;
+    for (int i = 0; i < 300 && scene_state != 18; i++) {
+        if (scene_state == 8) logo_frames++;
+        frame();
+    }
+    frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
+    EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
+    EXPECT_EQ(only({"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}),
+              (Calls{"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}));
+    EXPECT_TRUE(called("tex_release"));
+    EXPECT_TRUE(called("spr_release"));
+    EXPECT_TRUE(called("title_init"));
+    EXPECT_TRUE(called("cgmode_init"));
+}
+
+TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
+    run_to(18);
+    stand_in_script().title_leave_to = 26;
+    reset_record();
+    run_to(98);
+    for (int i = 0; i < 8; i++) frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
+    EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
+    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
+                    "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
+                    "event_request", "save_game_started_set"}),
+              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
+                     "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
+                     "clock_stamp_now", "save_game_started_set", "event_request"}));
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
+}
+
+TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = 26;
+    run_to(98);
+    for (int i = 0; i < 5; i++) frame();
+    EXPECT_EQ(ingame, (std::vector<int32_t>{0, 3, 4}));
+    EXPECT_FALSE(called("event_request"));
+}
+
+TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
+    run_to(18);
+    stand_in_script().title_leave_to = 56;
+    reset_record();
+    frame();
+    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == 18); i++) frame();
+    frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 56, 2, 57, 2, 58, 14, 16, 17, 2, 18}));
+    EXPECT_EQ(only({"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}),
+              (Calls{"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}));
+}
+
+TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = 26;
+    run_to(98);
+    frame();
+    stand_in_script().title_leave_to = 0;
+    reset_record();
+    scene_req_title();
+    run_to(18);
+    EXPECT_EQ(states, (std::vector<int32_t>{10, 2, 11, 14, 16, 17, 2}));
+    EXPECT_EQ(only({"hit_disable_all", "bgm_stop", "tutorial_close", "main_term", "chr_gfx_release_all", "event_reset",
+                    "save_mode_set 1", "cgmode_init"}),
+              (Calls{"hit_disable_all", "hit_disable_all", "bgm_stop", "tutorial_close", "main_term",
+                     "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(savefile_is_work(), 0);
+}
+
+TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = 26;
+    run_to(98);
+    for (int i = 0; i < 3; i++) frame();
+    ingame_state = 12; // a story script asks for the ending
+    frame();
+    EXPECT_EQ(ingame_state, 13);
+    reset_record();
+    frame(); // the ending reports its end: fade out, back to the start of the game
+    EXPECT_EQ(scene_state, 2);
+    EXPECT_EQ(scene_next_state, 98);
+    stand_in_calls().clear();
+    int fade_frames = 0;
+    while (scene_state == 2 && fade_frames < 100) {
+        frame();
+        fade_frames++;
+    }
+    EXPECT_EQ(scene_state, 98);
+    // While the fade ran the controller stood still, but the per-frame tail did not.
+    EXPECT_FALSE(called("main_field_tick"));
+    EXPECT_EQ(only({"mes_queue_update"}).size(), static_cast<size_t>(fade_frames));
+    frame();
+    EXPECT_TRUE(called("main_field_tick"));
+}
+
+TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = 26;
+    run_to(98);
+    for (int i = 0; i < 3; i++) frame();
+    reset_record();
+    ingame_req_reset();
+    for (int i = 0; i < 4; i++) frame();
+    EXPECT_EQ(ingame, (std::vector<int32_t>{14, 0, 3, 4}));
+    EXPECT_TRUE(called("main_term"));
+    EXPECT_EQ(only({"main_term", "save_slot_load 0", "game_start_fix_para"}),
+              (Calls{"main_term", "save_slot_load 0", "game_start_fix_para"}));
+}
+
+TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
+    run_to(18);
+    stand_in_script().title_leave_to = -1;
+    frame();
+    EXPECT_EQ(game_quit_req, 1);
+    EXPECT_EQ(scene_state, 18);
+}
+
+TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
+    TempGameFolder folder;
+    stand_in_script().slot_files = {1, 3, 12};
+    stand_in_script().mode_last_slot = 3;
+    scene_state = 16;
+    frame();
+    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",    "sys_save_merge_seen", "save_slot_set 3",
+                        "save_slot_load 3", "sys_save_merge_seen", "save_system_write",   "save_slot_set 3"};
+    Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
+    EXPECT_EQ(got, nine);
+    EXPECT_FALSE(called("save_slot_load 12"));
+
+    // A test system file beside the game asks once for every slot.
+    folder.write("QX_FILE_T.SAV", "x");
+    stand_in_calls().clear();
+    scene_state = 16;
+    frame();
+    EXPECT_TRUE(called("save_slot_load 12"));
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_ALL_SLOTS_SCANNED), 1);
+    EXPECT_EQ(only({"save_system_write"}).size(), 2u);
+    stand_in_calls().clear();
+    scene_state = 16;
+    frame();
+    EXPECT_FALSE(called("save_slot_load 12"));
+}
+
+TEST_F(Scene, PlayTimeAddsTheFrameAndStopsAtTwoToThe31st) {
+    scene_state = 30; // a state that does nothing
+    frame();
+    EXPECT_EQ(play_time_ms, 16u); // no measured duration: the frame step
+    frame_seconds = 0.0334f;
+    frame();
+    EXPECT_EQ(play_time_ms, 16u + 33u);
+    play_time_ms = kPlayTimeCap - 10;
+    frame();
+    EXPECT_EQ(play_time_ms, kPlayTimeCap);
+    frame();
+    EXPECT_EQ(play_time_ms, kPlayTimeCap);
+}
+
+TEST_F(Scene, AFadeRequestedWithMinusOneReturnsToTheStateThatAsked) {
+    scene_state = 98;
+    EXPECT_EQ(scene_fade_req2(-1), 16);
+    EXPECT_EQ(scene_state, 2);
+    EXPECT_EQ(scene_next_state, 98);
+    EXPECT_EQ(fade_work.mode, 2);
+    EXPECT_EQ(fade_work.duration, 240);
+    EXPECT_EQ(fade_work.finished, 0);
+    fade_work.drawing = 1;
+    scene_state = 30;
+    scene_fade_req(-1);
+    EXPECT_EQ(scene_next_state, 30);
+    EXPECT_EQ(fade_work.mode, 1);
+    EXPECT_EQ(fade_work.drawing, 0);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// What the shell calls of the UI toolkit and story presentation: title, gallery, story events, ending, the
+// message window and queue, and the small shared windows.
+#pragma once
+#include <cstdint>
+
+void cgmode_init();
+void cgmode_enter();
+void cgmode_update();
+void cgmode_leave();
+void ending_setup();
+int32_t ending_update(); // non-zero when the ending has finished
+void ending_release();
+void event_begin();
+void event_run();
+void event_reset();
+void event_request(int32_t unused, int32_t message_id);
+void event_fx_update();
+void event_release_textures();
+void event_release_surfaces();
+void field_info_load();
+void field_info_update();
+void field_info_free();
+void mes_data_init();
+void mes_data_load(int32_t set);
+void mes_queue_init();
+int32_t mes_queue_update();
+void mes_type_cgwin();
+void mes_window_create();
+void mes_window_update();
+void popup_close();
+void sys_save_merge_seen();
+void title_init();
+int32_t title_mode_select();
+void title_update();
+void tutorial_close();
+void tutorial_reset();
+void waku_init_all();
+void yesno_close();
+
+// What the running event script has selected: its current speaker kind and its current item.
+extern uint32_t event_sel_kind;
+extern uint32_t event_sel_item;
