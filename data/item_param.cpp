@@ -229,12 +229,8 @@ int32_t item_weapon_category(int32_t item_id) {
 }
 
 int32_t item_icon_category(int32_t item_id) {
-    const uint8_t* r = item_id == 0 ? nullptr : item_data_get(item_id);
-    if (!r) return 46;
-    int32_t c = r[ITEMD::OFF_CATEGORY];
-    if (c >= 2 && c <= 4) return 2;
-    if (c == 5 || c == 6) return 5;
-    if (c == 12 || c == 13) return 12;
+    // The weapon groups merge as for the weapon category; the icons merge a few groups more.
+    int32_t c = item_weapon_category(item_id);
     if (c >= 24 && c <= 26) return 24;
     if ((c >= 30 && c <= 32) || c == 45) return 30;
     if (c >= 36 && c <= 38) return 36;

@@ -9,6 +9,7 @@
 #include "platform/bytes.hpp"
 #include "shell/archive.hpp"
 #include "shell/log.hpp"
+#include "shell/memory.hpp"
 #include "shell/savefile.hpp"
 
 namespace {
@@ -73,15 +74,18 @@ uint32_t para_count(uint32_t k) {
 }
 
 void para_dat_load() {
+    // Loaded once per run; a second load gives the earlier image back first.
+    static void* image = nullptr;
     if (uint8_t* buffer = savefile_buffer()) std::memset(buffer, 0, SAVEFILE_BUFFER_SIZE);
+    para_dat_unbind();
+    if (image) mem_free(image);
     uint32_t size = cls_filectrl_size(kParaDatLabel);
-    auto* data = static_cast<uint8_t*>(size ? cls_filectrl_load_data(kParaDatLabel) : nullptr);
-    if (!data) {
-        para_dat_unbind();
+    image = size ? cls_filectrl_load_data(kParaDatLabel) : nullptr;
+    if (!image) {
         log_txt_printf("para_dat_load %s: not in the archives Failed!\n", kParaDatLabel);
-    } else {
-        // The image stays allocated for the whole run, also when it is refused.
-        para_dat_bind(data, size);
+    } else if (!para_dat_bind(static_cast<uint8_t*>(image), size)) {
+        mem_free(image); // refused: nothing points into it
+        image = nullptr;
     }
     chr_gfx_reset();
 }
