@@ -248,7 +248,7 @@ int32_t bag_count_free_of(int32_t item_id) {
 bool bag_can_add(int32_t item_id) {
     if (!sys_para || !valid_item(item_id)) return false;
     if (item_is_inst(item_id)) return bag_has_room() && bag_count_of(item_id) < kInstPerItemMax;
-    // The medal item keeps its own, larger cap in bag_stack_add.
+    // Every counted item, the medal item too, is refused from 999 on; only the counts behind a medal run higher.
     return bag_count_of(item_id) < static_cast<int32_t>(kStackMax);
 }
 
