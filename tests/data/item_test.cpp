@@ -299,3 +299,49 @@ TEST_F(Items, RandomPickAndFieldItems) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemEntries, OwnStatsAndSaturatedEntries) {
+    MasterData md;
+    world_clear();
+    uint8_t* sword = md.item(10, "ソード", 1, 1);
+    set_forge(sword, 0, 400);
+    set_stat(sword, 2, 50);
+    uint8_t* heavy = md.item(11, "おもし", 1, 1);
+    set_stat(heavy, 0, 30000); // half of it still passes what an entry holds
+    ASSERT_TRUE(md.bind());
+
+    // An instance with its own stats: the item's own values are replaced, the cap comes from the instance.
+    uint32_t h = bag_add(10);
+    uint8_t* inst = bag_handle_resolve(h);
+    plat::wr_u16(inst, IINST::OFF_FORGE, IINST::FORGE_INIT_FLAG | IINST::FORGE_OWN_STATS_FLAG);
+    plat::wr_u16(inst, IINST::OFF_CAP_COUNT, 200);
+    plat::wr_u32(inst, IINST::OFF_OWN_STATS, 4 | (9u << 8) | (0xFFEu << 20));
+    ITEM_PARAM* p = item_param_of_inst(h, 0);
+    EXPECT_EQ(p->v[IP::BONUS + 2], 0);
+    EXPECT_EQ(p->v[IP::BONUS + 4], 9);
+    EXPECT_EQ(p->v[IP::SECOND + 4], -2);
+    EXPECT_EQ(p->v[IP::FORGE_CAP], 200);
+    EXPECT_EQ(p->v[IP::THRESHOLDS + 2], 180);
+
+    // A forged total beyond the 12 signed bits of an entry stops at 2,047.
+    uint32_t target = bag_add(10);
+    forge_sel_handle = target;
+    forge_preview_init();
+    forge_preview_add(bag_add(11));
+    forge_commit();
+    EXPECT_EQ(item_param_of_inst(target, 0)->v[IP::BONUS + 0], 2047);
+    // The existing entries join the new ones, at most eleven in all.
+    inst = bag_handle_resolve(target);
+    for (uint32_t i = 0; i < 11; i++) plat::wr_u32(inst, IINST::OFF_ENTRIES + 4 * i, (10 + i) | (1u << 8));
+    plat::wr_u16(inst, IINST::OFF_CAP_COUNT, 11 << IINST::ENTRY_COUNT_SHIFT);
+    forge_preview_init();
+    forge_preview_add(bag_add(11));
+    forge_commit();
+    uint16_t w = plat::rd_u16(bag_handle_resolve(target), IINST::OFF_CAP_COUNT);
+    EXPECT_EQ((w & IINST::ENTRY_COUNT_MASK) >> IINST::ENTRY_COUNT_SHIFT, 11);
+    EXPECT_EQ(plat::rd_u32(bag_handle_resolve(target), IINST::OFF_ENTRIES) & 0x3F, 0u); // stat 0 comes first
+}
+
+} // namespace
