@@ -14,7 +14,7 @@
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/random.hpp"
 #include "shell/numbers.hpp"
 #include "shell/sjis_text.hpp"
 #include "shell/sound.hpp"

@@ -11,7 +11,7 @@
 #include "data/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/random.hpp"
 
 namespace {
 

@@ -16,3 +16,6 @@ struct FADE_WORK {
 extern FADE_WORK fade_work;
 
 void fade_clear();
+void fade_init();
+void fade_update();
+void fade_draw();

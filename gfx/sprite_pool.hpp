@@ -41,3 +41,8 @@ void spr_release(SPR_DATA* sprite);
 void spr_set_texture(SPR_DATA* sprite, TEX_DATA* slot);
 // Source and drawn size = the slot's picture.
 void spr_fit_texture(SPR_DATA* sprite);
+
+// The pool as a whole: cleared at the game's start, drawn every frame, released at its end.
+void spr_pool_clear();
+void spr_draw_all();
+void spr_release_all();

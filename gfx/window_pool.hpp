@@ -4,3 +4,10 @@
 
 // While set, the windows draw themselves directly; cleared when the gallery or a game starts.
 extern uint8_t win_suspended;
+// The second drawing method: while set, windows also draw themselves directly.
+extern uint8_t win_draw_mode2;
+
+void win_pool_clear();
+// Per frame: redraw the windows that asked for it, or, while drawing directly, only advance their timers.
+void win_update_all();
+void win_tick_all();

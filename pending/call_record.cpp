@@ -13,3 +13,8 @@ StandInScript& stand_in_script() {
     static StandInScript script;
     return script;
 }
+
+bool stand_in_answer(const char* name) {
+    stand_in_record(name);
+    return stand_in_script().failing != name;
+}

@@ -6,6 +6,8 @@
 
 std::vector<std::string>& stand_in_calls();
 void stand_in_record(const char* name);
+// Records the call; false when the script names this stand-in as the one that fails.
+bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
@@ -16,5 +18,6 @@ struct StandInScript {
     bool game_started = false;   // the game-started flag of the bound world record
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot
+    std::string failing;         // the stand-in of this name answers failure
 };
 StandInScript& stand_in_script();

@@ -56,3 +56,33 @@ void fade_clear() {
     fade_work.drawing = 0;
     fade_work.default_duration = 240;
 }
+
+uint8_t win_draw_mode2 = 0;
+void* hit_mas_table = nullptr;
+int32_t hit_mas_count = 0;
+
+void spr_pool_clear() {
+    stand_in_answer("spr_pool_clear");
+}
+void spr_draw_all() {}
+void spr_release_all() {
+    stand_in_answer("spr_release_all");
+}
+void tex_pool_clear() {
+    stand_in_answer("tex_pool_clear");
+}
+void tex_release_all() {
+    stand_in_answer("tex_release_all");
+}
+void win_pool_clear() {
+    stand_in_answer("win_pool_clear");
+}
+void win_update_all() {}
+void win_tick_all() {}
+void hit_state_clear() {}
+void hit_update() {}
+void fade_init() {
+    stand_in_answer("fade_init");
+}
+void fade_update() {}
+void fade_draw() {}

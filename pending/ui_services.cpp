@@ -6,6 +6,7 @@
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/ingame.hpp"
+#include "shell/log.hpp"
 #include "shell/scene.hpp"
 #include "shell/sys_save.hpp"
 
@@ -121,6 +122,20 @@ void waku_init_all() {
 }
 void yesno_close() {
     stand_in_record("yesno_close");
+}
+
+void font_clear_all() {
+    stand_in_answer("font_clear_all");
+}
+void font_register_all() {
+    stand_in_answer("font_register_all");
+    log_txt_printf("MSTART 13\n");
+}
+void font_release_all() {
+    stand_in_answer("font_release_all");
+}
+void mes_window_free() {
+    stand_in_answer("mes_window_free");
 }
 
 uint32_t event_sel_kind = 0;

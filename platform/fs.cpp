@@ -1,4 +1,5 @@
 #include "platform/fs.hpp"
+#include "platform/fs_test.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -43,21 +44,6 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// The entry of `dir` whose name equals `name` without regard to ASCII case; empty when there is none.
-std::string find_folded(const std::string& dir, const std::string& name) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            if (found == name) break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
 FileTime to_filetime(const timespec& ts) {
     return filetime_from_unix_ns(static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
 }
@@ -76,12 +62,22 @@ timespec to_timespec(FileTime ft) {
 
 } // namespace
 
-uint32_t last_error() {
-    return error_code;
+std::string find_folded(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            if (found == name) break;
+        }
+    }
+    closedir(d);
+    return found;
 }
-void set_last_error(uint32_t code) {
-    error_code = code;
-}
+
+uint32_t last_error() { return error_code; }
+void set_last_error(uint32_t code) { error_code = code; }
 
 uint32_t error_from_errno(int err) {
     switch (err) {
@@ -240,7 +236,16 @@ bool set_current_dir(std::string_view game_path) {
     return true;
 }
 
+namespace {
+std::string module_override;
+} // namespace
+
+void module_path_override(std::string_view cp932_path) {
+    module_override = std::string(cp932_path);
+}
+
 std::string module_path() {
+    if (!module_override.empty()) return module_override;
     char buf[kPathLimit];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n < 0) {

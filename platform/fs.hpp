@@ -44,6 +44,10 @@ const char* error_text(uint32_t code);
 // another case is taken as it is on disk. Components that do not exist are kept as given.
 std::string native_path(std::string_view game_path);
 
+// The entry of the folder `dir` (on disk, UTF-8; empty for the current folder) whose name equals `name` without
+// regard to ASCII case, the exact name first; empty when there is none.
+std::string find_folded(const std::string& dir, const std::string& name);
+
 bool path_exists(std::string_view game_path); // a file or a folder
 bool path_is_dir(std::string_view game_path);
 bool make_dir(std::string_view game_path);

@@ -1,32 +1,18 @@
 #include "platform/msgbox.hpp"
 
-#include <cstdio>
-
-#include "platform/text.hpp"
+#include "platform/dialog/dialog.hpp"
 
 namespace plat {
 namespace {
 
-class ConsoleBoxes final : public BoxProvider {
-public:
-    BoxResult show(const char* caption, const char* text, BoxIcon) override {
-        std::fprintf(stderr, "[%s] %s\n", cp932_to_utf8(caption ? caption : "").c_str(),
-                     cp932_to_utf8(text ? text : "").c_str());
-        return BoxResult::ok;
-    }
-};
-
-ConsoleBoxes console_boxes;
-BoxProvider* provider = &console_boxes;
+BoxProvider* provider = nullptr; // null: the dialog toolkit's default (scripted answers, the screen, or stderr)
 
 } // namespace
 
-void msgbox_install(BoxProvider* p) {
-    provider = p ? p : &console_boxes;
-}
+void msgbox_install(BoxProvider* p) { provider = p; }
 
 BoxResult message_box(const char* caption, const char* text, BoxIcon icon) {
-    return provider->show(caption, text, icon);
+    return (provider ? *provider : dlg::default_boxes()).show(caption, text, icon);
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
-// Message boxes. Texts are CP932. Until a window toolkit provides real boxes, the default provider writes the box
-// to the standard error stream and answers OK; tests install a provider that records and answers as scripted.
+// Message boxes. Texts are CP932. The default provider is the dialog toolkit's (platform/dialog): the answers
+// script named by QX_ANSWERS, else a box on the screen, else (no screen) the text on the standard error stream and
+// the answer "not shown". Tests install a provider that records and answers as they choose.
 #pragma once
 
 namespace plat {

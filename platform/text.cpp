@@ -49,6 +49,16 @@ std::string utf8_to_cp932(std::string_view utf8) {
     return convert(false, utf8, "?");
 }
 
+std::string cp932_cut(std::string_view s, size_t limit) {
+    size_t n = 0;
+    while (n < s.size()) {
+        size_t step = sjis_lead(static_cast<unsigned char>(s[n])) ? 2 : 1;
+        if (n + step > limit) break;
+        n += step;
+    }
+    return std::string(s.substr(0, n < s.size() ? n : s.size()));
+}
+
 int text_vformat(char* out, size_t cap, const char* fmt, va_list args) {
     if (!out || cap == 0) return 0;
     if (cap > kFormatLimit) cap = kFormatLimit;

@@ -17,6 +17,9 @@ constexpr bool sjis_lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// CP932 text cut to at most `limit` bytes, never inside a double-byte character.
+std::string cp932_cut(std::string_view cp932, size_t limit);
+
 // The formatting of the game's texts: printf conversions, output cut at 1,023 bytes (plus the NUL) or at the
 // buffer's size, whichever is smaller. Returns the number of bytes written without the NUL.
 constexpr size_t kFormatLimit = 1024;

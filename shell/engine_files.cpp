@@ -318,9 +318,13 @@ bool LzssDecodedSize(const uint8_t* in, uint32_t in_size, uint32_t* decoded) {
 bool LzssDecode(const uint8_t* in, uint32_t in_size, uint8_t* out) {
     uint32_t total;
     if (!LzssDecodedSize(in, in_size, &total)) return false;
+    return LzssDecodeStream(in + 8, in_size - 8, out, total);
+}
+
+bool LzssDecodeStream(const uint8_t* in, uint32_t in_size, uint8_t* out, uint32_t total) {
     uint8_t ring[4096] = {};
     uint32_t r = 0xFF0;
-    uint32_t pos = 8;
+    uint32_t pos = 0;
     uint32_t done = 0;
     while (done < total) {
         if (pos >= in_size) return false;

@@ -46,6 +46,8 @@ void FileClose(ENGINE_FILE* file);
 bool LzssDecodedSize(const uint8_t* in, uint32_t in_size, uint32_t* decoded);
 // Decodes into out (the decoded size); false when the data is not of this form or the stream ends early.
 bool LzssDecode(const uint8_t* in, uint32_t in_size, uint8_t* out);
+// The stream alone (no header): total bytes into out; false when the input ends first.
+bool LzssDecodeStream(const uint8_t* in, uint32_t in_size, uint8_t* out, uint32_t total);
 
 // Byte copies that keep double-byte characters whole: '/' becomes '\', and the second also upper-cases a-z.
 void CopyPathSlash(char* dst, const char* src);

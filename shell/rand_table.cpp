@@ -1,6 +1,6 @@
 #include "shell/rand_table.hpp"
 
-#include "shell/frame_loop.hpp"
+#include "shell/random.hpp"
 
 int32_t rand_table[100];
 int32_t rand_table_pos = 0;

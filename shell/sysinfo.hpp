@@ -3,3 +3,5 @@
 #include "platform/fs.hpp"
 
 void SysInfoReport(plat::File* file);
+// The operating system's name for the log and the report.
+const char* os_name();

@@ -37,6 +37,12 @@ void tutorial_reset();
 void waku_init_all();
 void yesno_close();
 
+void font_clear_all();
+// Registers every font; writes the start-up marker "MSTART 13" itself.
+void font_register_all();
+void font_release_all();
+void mes_window_free();
+
 // What the running event script has selected: its current speaker kind and its current item.
 extern uint32_t event_sel_kind;
 extern uint32_t event_sel_item;

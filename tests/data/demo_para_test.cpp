@@ -20,7 +20,7 @@ class DemoParaDat : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* game = std::getenv("QX_GAME_DIR");
-        ASSERT_NE(game, nullptr);
+        if (!game) GTEST_SKIP() << "QX_GAME_DIR names the built game folder (ctest sets it)";
         old_cwd_ = std::filesystem::current_path();
         std::filesystem::current_path(game);
         std::snprintf(game_dir, sizeof(game_dir), "%s", game);
@@ -34,7 +34,7 @@ protected:
         para_dat_unbind();
         cls_filectrl_init();
         game_dir[0] = 0;
-        std::filesystem::current_path(old_cwd_);
+        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
     }
     std::filesystem::path old_cwd_;
 };

@@ -10,6 +10,7 @@
 #include "data_fixtures.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
+#include "shell/random.hpp"
 
 namespace {
 
@@ -134,27 +135,31 @@ TEST(Skill, WeaponRequirement) {
 
 TEST(Skill, LearningByWatching) {
     MasterData md;
-    plat::wr_i32(md.skill(5), SKL::OFF_WATCH_CHANCE, 0);
-    plat::wr_i32(md.skill(6), SKL::OFF_WATCH_CHANCE, 40);
+    plat::wr_i32(md.skill(5), SKL::OFF_WATCH_CHANCE, 1);
+    plat::wr_i32(md.skill(6), SKL::OFF_WATCH_CHANCE, 2);
     plat::wr_i32(md.skill(7), SKL::OFF_AREA_KIND, 1); // unlearnable
     ASSERT_TRUE(md.bind());
     world_clear();
     uint8_t* u = unit_make(300);
-    skl_learn_roll(u, 5); // the roll (0) is not below a chance of 0
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 0u);
+    // From the generator's starting state the first number is 1: a roll of 1, learnt below a chance of 2 only.
+    auto roll = [&](int32_t id) {
+        rnd_state = RND_STATE{};
+        skl_learn_roll(u, id);
+        return plat::rd_u32(u, CHR::OFF_LEARN_MARK);
+    };
+    EXPECT_EQ(roll(5), 0u);
     plat::wr_u32(u, CHR::OFF_LEARN_MARK, 1);
-    skl_learn_roll(u, 5); // a failed roll leaves the earlier mark
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 1u);
+    EXPECT_EQ(roll(5), 1u); // a failed roll leaves the earlier mark
     plat::wr_u32(u, CHR::OFF_LEARN_MARK, 0);
-    skl_learn_roll(u, 6);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 1u);
+    EXPECT_EQ(roll(6), 1u);
+    plat::wr_i32(u, CHR::OFF_LEARN_BONUS, -1); // the unit's own bonus takes part
+    plat::wr_u32(u, CHR::OFF_LEARN_MARK, 0);
+    EXPECT_EQ(roll(6), 0u);
     plat::wr_u32(u, CHR::OFF_ROLE, 2); // units made for a stage never learn
-    skl_learn_roll(u, 6);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 0u);
-    skl_learn_roll(u, 16384 + 5); // the special-move form is always learnable
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 1u);
-    skl_learn_roll(u, 16384 + 7);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_LEARN_MARK), 0u);
+    plat::wr_i32(u, CHR::OFF_LEARN_BONUS, 0);
+    EXPECT_EQ(roll(6), 0u);
+    EXPECT_EQ(roll(16384 + 5), 1u); // the special-move form is always learnable
+    EXPECT_EQ(roll(16384 + 7), 0u);
 }
 
 TEST(Skill, SlotEditingOnTheChosenUnit) {

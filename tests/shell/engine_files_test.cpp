@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_folder.hpp"
+#include "pack_bytes.hpp"
 #include "platform/bytes.hpp"
 #include "shell/engine_files.hpp"
 #include "shell/memory.hpp"
@@ -29,26 +30,6 @@ std::string decode(const Bytes& in) {
     if (!LzssDecode(in.data(), static_cast<uint32_t>(in.size()), reinterpret_cast<uint8_t*>(out.data())))
         return "<failed>";
     return out;
-}
-
-// A pack file: header, entries sorted by CRC, data behind.
-Bytes make_pack(std::vector<std::pair<std::string, Bytes>> files) {
-    std::sort(files.begin(), files.end(), [](auto& a, auto& b) {
-        return Crc32(a.first.data(), static_cast<uint32_t>(a.first.size())) <
-               Crc32(b.first.data(), static_cast<uint32_t>(b.first.size()));
-    });
-    Bytes pack(8 + 80 * files.size(), 0);
-    std::memcpy(pack.data(), "PACK", 4);
-    plat::wr_u32(pack.data(), 4, static_cast<uint32_t>(files.size()));
-    for (size_t i = 0; i < files.size(); i++) {
-        uint8_t* e = pack.data() + 8 + 80 * i;
-        std::memcpy(e, files[i].first.data(), std::min<size_t>(63, files[i].first.size()));
-        plat::wr_u32(e, 64, Crc32(files[i].first.data(), static_cast<uint32_t>(files[i].first.size())));
-        plat::wr_u32(e, 72, static_cast<uint32_t>(pack.size()));
-        plat::wr_u32(e, 76, static_cast<uint32_t>(files[i].second.size()));
-        pack.insert(pack.end(), files[i].second.begin(), files[i].second.end());
-    }
-    return pack;
 }
 
 std::string load(const char* name) {

@@ -10,7 +10,11 @@ public:
     FakeClock() { plat::clock_install(this); }
     ~FakeClock() override { plat::clock_install(nullptr); }
 
-    int64_t monotonic_ns() override { return now_ns; }
+    int64_t monotonic_ns() override {
+        int64_t t = now_ns;
+        now_ns += read_step_ns;
+        return t;
+    }
     int64_t unix_time_ns() override { return wall_origin_ns + now_ns; }
     void sleep_ms(uint32_t ms) override {
         sleeps.push_back(ms);
@@ -19,6 +23,7 @@ public:
     void advance_ms(int64_t ms) { now_ns += ms * 1000000; }
 
     int64_t now_ns = 0;
+    int64_t read_step_ns = 0; // each read moves the clock on by this much, so that spinning code ends
     int64_t wall_origin_ns = 1767225600LL * 1000000000LL; // 2026-01-01 00:00 UTC
     std::vector<uint32_t> sleeps;
 };

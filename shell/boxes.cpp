@@ -1,16 +1,21 @@
-// Stand-ins for the start-up: the game folder and the message boxes, until the program's start-up is built.
+#include "shell/boxes.hpp"
+
 #include <cstdarg>
 #include <cstdlib>
 
+#include "gfx/game3d.hpp"
+#include "platform/sys.hpp"
 #include "platform/text.hpp"
+#include "platform/window.hpp"
 #include "shell/boot.hpp"
-#include "shell/boxes.hpp"
-
-char game_dir[plat::kPathLimit];
+#include "shell/engine_services.hpp"
 
 void fatal_box(const char* text) {
+    plat::cursor_show(true);
+    plat::beep_exclamation();
     if (plat::message_box("ERROR in QX.EXE", text, plat::BoxIcon::hand) != plat::BoxResult::ok) return;
     plat::message_box("ERROR in QX.EXE", "ゲームが出来ませんので終了します。", plat::BoxIcon::hand);
+    if (game_window) plat::send_message(game_window, plat::kMsgDestroy, 0, 0);
     std::exit(1);
 }
 
@@ -20,7 +25,11 @@ void ErrorBox(plat::BoxIcon icon, const char* caption, const char* format, ...) 
     va_start(args, format);
     plat::text_vformat(text, sizeof(text), format, args);
     va_end(args);
+    bool device = Game3D::DeviceExists();
+    if (device) Game3D::SetDialogBoxMode(true);
     plat::message_box(caption, text, icon);
+    if (device) Game3D::SetDialogBoxMode(false);
+    FEP::Close();
 }
 
 void InfoBox(const char* format, ...) {
@@ -31,10 +40,3 @@ void InfoBox(const char* format, ...) {
     va_end(args);
     plat::message_box("INFO", text, plat::BoxIcon::none);
 }
-
-#include "shell/engine_config.hpp"
-
-ENGINE_CONFIG engine_config = {};
-
-int32_t bar_width = 0;
-int32_t bar_height = 0;

@@ -1,0 +1,62 @@
+#include "platform/sys.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace plat {
+
+std::string instance_lock_path(const char* name) {
+    // FNV-1a over the name's bytes: the name is the window title, which may hold any CP932 bytes.
+    uint64_t h = 1469598103934665603ULL;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name ? name : ""); *p; ++p) {
+        h ^= *p;
+        h *= 1099511628211ULL;
+    }
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = dir && dir[0] == '/' ? std::string(dir) : std::filesystem::temp_directory_path().string();
+    char file[40];
+    std::snprintf(file, sizeof(file), "/qx-%016llx.lock", static_cast<unsigned long long>(h));
+    return folder + file;
+}
+
+int instance_lock_acquire(const char* name) {
+    int fd = open(instance_lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void instance_lock_release(int handle) {
+    if (handle >= 0) close(handle); // the file stays: removing it could split two later starts onto two files
+}
+
+bool thread_pin_first_processor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    return false;
+}
+
+bool com_initialize() {
+    return true;
+}
+void com_uninitialize() {}
+void beep_exclamation() {}
+
+} // namespace plat

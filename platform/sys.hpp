@@ -1,0 +1,25 @@
+// Process services: the single-instance lock, the thread's processor, COM (nothing to do here).
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Takes the lock named by the (CP932) name without waiting: an exclusive lock on a file in $XDG_RUNTIME_DIR (or
+// the temporary folder) whose name is a hash of the name. The handle (>= 0), or -1 when another process holds it.
+// The lock ends with the process, or with instance_lock_release.
+int instance_lock_acquire(const char* name);
+void instance_lock_release(int handle);
+// The lock file's path for a name (UTF-8).
+std::string instance_lock_path(const char* name);
+
+// Keeps the calling thread on the first processor it may use. False when the system refuses.
+bool thread_pin_first_processor();
+
+// The apartment start and end of the component system; nothing needs it here.
+bool com_initialize();
+void com_uninitialize();
+
+// The system's alert sound; there is none to give.
+void beep_exclamation();
+
+} // namespace plat

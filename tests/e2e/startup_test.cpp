@@ -1,0 +1,358 @@
+// The program's start-up, frame loop and shutdown, run for real on a headless window in a temporary game
+// folder: the log's markers, the recorded folder, a start with an argument, a second instance, a missing
+// archive, and the real program ending on a close request with exit code 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "fake_clock.hpp"
+#include "game_folder.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "platform/fs_test.hpp"
+#include "platform/keystore.hpp"
+#include "platform/sys.hpp"
+#include "platform/text.hpp"
+#include "platform/window.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/boot.hpp"
+#include "shell/sys_save_layout.hpp"
+
+namespace {
+
+std::string temp_dir(const char* stem) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "XXXXXX")).string();
+    return mkdtemp(tmpl.data());
+}
+
+std::vector<unsigned char> sys_save_fixture() {
+    std::vector<unsigned char> b(SYS_SAVE_SIZE, 0);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_INIT_FLAG, 1); // a file written before: no defaults over it
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_LOG_ON, 1);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_WINDOW_W, 1280);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_WINDOW_H, 720);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_PICTURE_W, 1280);
+    plat::wr_u32(b.data(), OFF_SYS_SAVE_DISP_PICTURE_H, 720);
+    return b;
+}
+
+void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
+    g.write("QX_SYS.SAV", sys_save_fixture());
+    g.write("QX_BOOT.DAT", "");
+    for (const char* n : {"QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
+    if (with_add_on) g.write("QX_ADD.DAT", "");
+}
+
+std::vector<std::string> log_lines(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// Every expected line appears, in this order (other lines may stand between them).
+::testing::AssertionResult in_order(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& e : expected) {
+        while (at < lines.size() && lines[at] != e) ++at;
+        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << e << "\"";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> numbered(const char* stem, int first, int last) {
+    std::vector<std::string> v;
+    for (int i = first; i <= last; ++i) v.push_back(stem + std::to_string(i));
+    return v;
+}
+
+std::vector<std::string> start_markers() {
+    std::vector<std::string> v = {"kidou ミレルーン  Version 1.29 ",
+                                  "kidou end",
+                                  "boot start",
+                                  "boot a0",
+                                  "boot a1",
+                                  "boot a2",
+                                  "boot b",
+                                  "boot c",
+                                  "boot d",
+                                  "boot e",
+                                  "boot f",
+                                  "boot g",
+                                  "boot h",
+                                  "boot i",
+                                  "wm_create",
+                                  "boot j",
+                                  "GAME START"};
+    for (auto& s : numbered("START ", 1, 27)) v.push_back(s);
+    for (auto& s : numbered("MSTART ", 1, 16)) v.push_back(s);
+    v.push_back("MSTART OK!");
+    return v;
+}
+
+const std::vector<std::string> kShutdownMarkers = {"wm_close", "wm_destroy", "GAME END",  "boot k",       "boot l",
+                                                   "boot m",   "boot n",     "game_exit", "game_exit_end"};
+
+std::string stored_game_path() {
+    plat::KeyValue v;
+    for (uint32_t i = 0; plat::keystore_enum_value("Software\\TAVOLINSOFT\\QX", i, &v); ++i)
+        if (v.name == "GAMEPATH") return v.data;
+    return {};
+}
+
+int close_at_pump = 0;
+void close_when_due(int pumps) {
+    if (pumps == close_at_pump) plat::window_request_close(main_window);
+}
+
+struct Startup : ::testing::Test {
+    void SetUp() override {
+        places = temp_dir("qxplaces");
+        setenv("XDG_CONFIG_HOME", places.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
+        clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
+        close_at_pump = 8;
+        plat::window_test_hook(close_when_due);
+    }
+    void TearDown() override {
+        plat::window_test_hook(nullptr);
+        plat::module_path_override("");
+        std::filesystem::remove_all(places);
+    }
+    void program_in(const TempGameFolder& g) { plat::module_path_override(plat::utf8_to_cp932(g.file("QX"))); }
+    std::string places;
+    FakeClock clock;
+    RecordedBoxes boxes;
+};
+
+TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, start_markers()));
+    EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
+    std::vector<std::string> after_start(std::find(lines.begin(), lines.end(), "MSTART OK!"), lines.end());
+    EXPECT_TRUE(in_order(after_start, kShutdownMarkers));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
+    EXPECT_EQ(instance_mutex, -1);
+}
+
+TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
+    TempGameFolder program; // the program's own folder, with the archives
+    lay_out_game(program);
+    std::filesystem::remove(program.file("QX_SYS.SAV"));
+    program_in(program);
+    // The recorded folder is where the last normal start ran: the game's folder with its archives.
+    std::string recorded = temp_dir("qxrecorded");
+    {
+        std::ofstream(recorded + "/QX_SYS.SAV", std::ios::binary)
+            .write(reinterpret_cast<const char*>(sys_save_fixture().data()), SYS_SAVE_SIZE);
+        for (const char* n : {"QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"})
+            std::ofstream(recorded + "/" + n);
+    }
+    ASSERT_TRUE(plat::keystore_set_string("Software\\TAVOLINSOFT\\QX", "GAMEPATH", plat::utf8_to_cp932(recorded)));
+
+    EXPECT_EQ(WinMain(nullptr, nullptr, "/update", 1), 0);
+    // The system file and the first part of the log belong to the recorded folder...
+    EXPECT_TRUE(in_order(log_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
+    // ...while the game itself runs from the program's folder.
+    EXPECT_TRUE(
+        in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
+    EXPECT_FALSE(program.exists("QX_SYS.SAV"));
+    EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
+    std::filesystem::remove_all(recorded);
+}
+
+TEST_F(Startup, ASecondInstanceTouchesNothing) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    int first = plat::instance_lock_acquire("ミレルーン  Version 1.29");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    plat::instance_lock_release(first);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
+    EXPECT_EQ(boxes.boxes[0].icon, plat::BoxIcon::hand);
+    EXPECT_FALSE(g.exists("LOG.TXT"));
+    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_save_fixture());
+    EXPECT_EQ(stored_game_path(), "");
+}
+
+TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
+    TempGameFolder g;
+    lay_out_game(g, false);
+    program_in(g);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
+    EXPECT_FALSE(in_order(lines, {"START 1"}));
+}
+
+TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
+    struct Case {
+        const char* failing;
+        std::vector<std::string> boxes;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"Game3D::Initialize", {"３Ｄシステムの初期化に失敗"}, {"boot e", "game_exit", "game_exit_end"}},
+        {"AnimationTable::Initialize",
+         {"アニメーションクラスの初期化に失敗\nメモリの割り当て量が少ないかもしれません", "DirectXの初期化に失敗"},
+         {"boot i", "wm_create", "game_exit", "game_exit_end"}},
+        {"CameraTable::Initialize", {"DirectXの初期化に失敗"}, {"boot i", "game_exit", "game_exit_end"}},
+        {"Game3D::Start",
+         {"ＤＩＲＥＣＴ３Ｄの起動に失敗しました"},
+         {"boot j", "GAME START", "START 1", "GAME END", "boot k", "boot n", "game_exit_end"}},
+    };
+    for (const Case& c : cases) {
+        TempGameFolder g;
+        lay_out_game(g);
+        program_in(g);
+        boxes.boxes.clear();
+        stand_in_script().failing = c.failing;
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        stand_in_script().failing.clear();
+        std::vector<std::string> texts;
+        for (const auto& b : boxes.boxes) texts.push_back(b.text);
+        EXPECT_EQ(texts, c.boxes) << c.failing;
+        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        EXPECT_TRUE(in_order(lines, c.log)) << c.failing;
+        EXPECT_EQ(instance_mutex, -1) << c.failing;
+        if (main_window) plat::window_destroy(main_window); // a window the failed start left behind
+        main_window = game_window = nullptr;
+    }
+}
+
+TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
+    struct Case {
+        int frames, switches;
+    } cases[] = {{2, 0}, {3, 1}, {7, 1}};
+    for (const Case& c : cases) {
+        TempGameFolder g;
+        lay_out_game(g);
+        std::vector<unsigned char> sys = sys_save_fixture();
+        plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_FULLSCREEN, 1);
+        g.write("QX_SYS.SAV", sys);
+        program_in(g);
+        close_at_pump = c.frames + 1; // the pump that takes the close request runs no frame
+        plat::window_test_hook(close_when_due);
+        stand_in_calls().clear();
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "game_menu_proc command"), c.switches)
+            << c.frames;
+    }
+}
+
+int client_w = 0, client_h = 0;
+void measure_then_close(int pumps) {
+    if (pumps == 2) plat::window_client_size(main_window, &client_w, &client_h);
+    if (pumps == 3) plat::window_request_close(main_window);
+}
+
+TEST_F(Startup, TheSmallWindowKindTakesThePictureSize) {
+    TempGameFolder g;
+    lay_out_game(g);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_WINDOW_KIND, 3);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_W, 640);
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_DISP_PICTURE_H, 360);
+    g.write("QX_SYS.SAV", sys);
+    program_in(g);
+    plat::window_test_hook(measure_then_close);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(client_w, 640);
+    EXPECT_EQ(client_h, 360);
+}
+
+int deactivate_at = 0, activate_at = 0;
+void deactivate_then_activate(int pumps) {
+    if (pumps == deactivate_at) plat::post_message(main_window, plat::kMsgActivateApp, 0, 0);
+    if (pumps == activate_at) plat::post_message(main_window, plat::kMsgActivateApp, 1, 0);
+    if (pumps == close_at_pump) plat::window_request_close(main_window);
+}
+
+TEST_F(Startup, AnInactiveWindowIdlesUntilActiveAgain) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    deactivate_at = 3;
+    activate_at = 9;
+    close_at_pump = 12;
+    plat::window_test_hook(deactivate_then_activate);
+    clock.sleeps.clear();
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    // Pumps 5 to 8 wait 50 ms each; then the loop runs normally again until the close request.
+    EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 50u), 4);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"MSTART OK!", "wm_active_app", "wm_active_app", "wm_close", "game_exit_end"}));
+}
+
+// The real program, started as its own process.
+TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    // The program and its demo archives, as the build lays out the game folder.
+    for (const char* n : {"QX", "QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"})
+        std::filesystem::copy_file(std::string(built) + "/" + n, g.file(n),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(g.file("QX"), std::filesystem::perms::owner_all);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(g.file("QX").c_str(), "QX", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait (bounded) until the program is in its frame loop.
+    bool running = false;
+    for (int i = 0; i < 600 && !running; ++i) {
+        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        running = std::find(lines.begin(), lines.end(), "MSTART OK!") != lines.end();
+        if (!running) usleep(100000);
+    }
+    EXPECT_TRUE(running);
+
+    // A second start from the same folder is turned away and leaves the running one's files alone.
+    std::vector<unsigned char> log_before = g.read("LOG.TXT");
+    program_in(g);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
+    // The running program goes on writing its log; the second start neither recreated it nor added to it.
+    std::vector<unsigned char> log_after = g.read("LOG.TXT");
+    ASSERT_GE(log_after.size(), log_before.size());
+    EXPECT_TRUE(std::equal(log_before.begin(), log_before.end(), log_after.begin()));
+    std::vector<std::string> now = log_lines(g.file("LOG.TXT"));
+    EXPECT_EQ(std::count(now.begin(), now.end(), "kidou end"), 1);
+
+    kill(child, SIGTERM); // the session asks the program to end: as the close box does
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, start_markers()));
+    EXPECT_TRUE(in_order(lines, kShutdownMarkers));
+    EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The single-instance lock and fibers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/fiber.hpp"
+#include "platform/sys.hpp"
+
+namespace {
+
+TEST(InstanceLock, OneHolderPerNameUntilReleased) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qxlockXXXXXX").string();
+    std::string dir = mkdtemp(tmpl.data());
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    EXPECT_EQ(plat::instance_lock_path("a").rfind(dir + "/qx-", 0), 0u);
+    EXPECT_NE(plat::instance_lock_path("a"), plat::instance_lock_path("b"));
+
+    int first = plat::instance_lock_acquire("ミレルーン");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), -1);
+    int other = plat::instance_lock_acquire("other title");
+    EXPECT_GE(other, 0);
+    plat::instance_lock_release(first);
+    int again = plat::instance_lock_acquire("ミレルーン");
+    EXPECT_GE(again, 0);
+    plat::instance_lock_release(again);
+    plat::instance_lock_release(other);
+    std::filesystem::remove_all(dir);
+}
+
+std::vector<int> trace;
+plat::Fiber* back = nullptr;
+
+void worker(void* arg) {
+    int base = *static_cast<int*>(arg);
+    trace.push_back(base + 1);
+    plat::fiber_switch(back);
+    trace.push_back(base + 2);
+}
+
+TEST(Fiber, RunsTakesTurnsAndEndsBackInTheThread) {
+    back = plat::fiber_main();
+    int base = 10;
+    plat::Fiber* f = plat::fiber_create(64 * 1024, worker, &base);
+    ASSERT_NE(f, nullptr);
+    trace.push_back(1);
+    plat::fiber_switch(f);
+    trace.push_back(2);
+    EXPECT_FALSE(plat::fiber_finished(f));
+    plat::fiber_switch(f);
+    trace.push_back(3);
+    EXPECT_TRUE(plat::fiber_finished(f));
+    plat::fiber_switch(f); // a finished fiber is not entered again
+    EXPECT_EQ(trace, (std::vector<int>{1, 11, 2, 12, 3}));
+    plat::fiber_delete(f);
+}
+
+} // namespace

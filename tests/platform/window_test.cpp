@@ -1,0 +1,133 @@
+// The window's message queue: which events become messages, in what form, and the window's life.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/window.hpp"
+#include "platform/window_test.hpp"
+
+namespace {
+
+std::vector<plat::Msg> seen;
+
+intptr_t record(plat::Window* w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    seen.push_back({w, message, wparam, lparam});
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
+
+struct WindowQueue : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(plat::window_class_register("test", record));
+        plat::WindowDesc d;
+        d.title = "ミレルーン";
+        d.client_width = 320;
+        d.client_height = 200;
+        w = plat::window_create(d);
+        ASSERT_NE(w, nullptr);
+        drain();
+        seen.clear();
+    }
+    void TearDown() override {
+        plat::window_destroy(w);
+        drain();
+        plat::window_class_unregister();
+    }
+    // Messages in the order the queue gives them (not dispatched).
+    std::vector<plat::Msg> drain() {
+        std::vector<plat::Msg> out;
+        plat::Msg m;
+        while (plat::peek_message(&m)) out.push_back(m);
+        return out;
+    }
+    std::vector<plat::Msg> only(uint32_t message) {
+        std::vector<plat::Msg> out;
+        for (const plat::Msg& m : drain())
+            if (m.message == message) out.push_back(m);
+        return out;
+    }
+    plat::Window* w = nullptr;
+};
+
+TEST_F(WindowQueue, CreationSendsCreateThenActivation) {
+    plat::WindowDesc d;
+    d.client_width = d.client_height = 64;
+    plat::Window* other = plat::window_create(d);
+    ASSERT_NE(other, nullptr);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, plat::kMsgCreate);
+    EXPECT_EQ(seen[1].message, plat::kMsgActivateApp);
+    EXPECT_EQ(seen[1].wparam, 1u);
+    int cw = 0, ch = 0;
+    plat::window_client_size(other, &cw, &ch);
+    EXPECT_EQ(cw, 64);
+    EXPECT_NE(plat::window_native(other), nullptr);
+    plat::window_destroy(other);
+    EXPECT_FALSE(plat::window_alive(other));
+    EXPECT_EQ(plat::window_native(other), nullptr);
+}
+
+TEST_F(WindowQueue, TypedTextBecomesOneCharacterMessagePerShiftJisByte) {
+    plat::window_test_push_text(w, "a\xE3\x82\xB2"); // "a" and katakana GE
+    plat::window_test_push_enter(w);
+    std::vector<plat::Msg> chars = only(plat::kMsgChar);
+    ASSERT_EQ(chars.size(), 4u);
+    EXPECT_EQ(chars[0].wparam, uintptr_t{'a'});
+    EXPECT_EQ(chars[1].wparam, 0x83u);
+    EXPECT_EQ(chars[2].wparam, 0x51u);
+    EXPECT_EQ(chars[3].wparam, 13u);
+}
+
+TEST_F(WindowQueue, WheelNotchesAreSignedDeltasOf120) {
+    plat::window_test_push_wheel(w, 2, false);
+    plat::window_test_push_wheel(w, 1, true);
+    std::vector<plat::Msg> wheel = only(plat::kMsgMouseWheel);
+    ASSERT_EQ(wheel.size(), 2u);
+    EXPECT_EQ(static_cast<int16_t>(wheel[0].wparam >> 16), 240);
+    EXPECT_EQ(static_cast<int16_t>(wheel[1].wparam >> 16), -120);
+}
+
+TEST_F(WindowQueue, OnlySecondClicksAreDoubleClicks) {
+    struct Case {
+        int button, clicks;
+        uint32_t message;
+    } cases[] = {{1, 1, plat::kMsgNone},          {1, 2, plat::kMsgLButtonDblClk}, {3, 2, plat::kMsgRButtonDblClk},
+                 {2, 2, plat::kMsgMButtonDblClk}, {1, 3, plat::kMsgNone},          {1, 4, plat::kMsgLButtonDblClk}};
+    for (const Case& c : cases) {
+        plat::window_test_push_click(w, c.button, c.clicks);
+        std::vector<plat::Msg> got = drain();
+        if (c.message == plat::kMsgNone) {
+            EXPECT_TRUE(got.empty()) << c.button << " " << c.clicks;
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].message, c.message);
+        }
+    }
+}
+
+TEST_F(WindowQueue, FocusCloseAndTheQuitMessage) {
+    plat::window_test_push_focus(w, false);
+    plat::window_test_push_focus(w, true);
+    std::vector<plat::Msg> act = only(plat::kMsgActivateApp);
+    ASSERT_EQ(act.size(), 2u);
+    EXPECT_EQ(act[0].wparam, 0u);
+    EXPECT_EQ(act[1].wparam, 1u);
+
+    // Posted messages wait behind the queue; a close passed on to the default procedure destroys the window.
+    plat::post_message(w, plat::kMsgMove, 0, 0);
+    plat::window_request_close(w);
+    plat::Msg m;
+    ASSERT_TRUE(plat::peek_message(&m));
+    EXPECT_EQ(m.message, plat::kMsgMove);
+    ASSERT_TRUE(plat::peek_message(&m));
+    EXPECT_EQ(m.message, plat::kMsgClose);
+    plat::dispatch_message(m);
+    EXPECT_FALSE(plat::window_alive(w));
+    EXPECT_EQ(seen.back().message, plat::kMsgDestroy);
+    EXPECT_FALSE(plat::post_message(w, plat::kMsgMove, 0, 0)); // nothing reaches a closed window
+    plat::post_quit_message(3);
+    ASSERT_TRUE(plat::peek_message(&m));
+    EXPECT_EQ(m.message, plat::kMsgQuit);
+    EXPECT_EQ(m.wparam, 3u);
+}
+
+} // namespace

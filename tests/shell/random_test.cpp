@@ -1,0 +1,52 @@
+// The game's random generator and the runtime library's generator give fixed sequences from known states.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_clock.hpp"
+#include "shell/frame_loop.hpp"
+#include "shell/random.hpp"
+
+namespace {
+
+TEST(Random, RuntimeGeneratorFromItsStartingState) {
+    crt_rand_state = 1;
+    std::vector<int> got;
+    for (int i = 0; i < 6; ++i) got.push_back(crt_rand());
+    EXPECT_EQ(got, (std::vector<int>{41, 18467, 6334, 26500, 19169, 15724}));
+    crt_rand_state = 0xFFFFFFFFu; // any state: results stay within 15 bits
+    for (int i = 0; i < 1000; ++i) EXPECT_LE(crt_rand(), 32767);
+}
+
+TEST(Random, GameGeneratorFromZero) {
+    rnd_state = {};
+    std::vector<int> got;
+    for (int i = 0; i < 6; ++i) got.push_back(rnd_get());
+    EXPECT_EQ(got, (std::vector<int>{1, 4, 3, 6, 13, 32}));
+    EXPECT_EQ(rnd_state.n, 6);
+    EXPECT_EQ(rnd_state.h[0], 13);
+}
+
+TEST(Random, StirMixesRuntimeStepAndTicks) {
+    FakeClock clock;
+    rnd_state = {};
+    crt_rand_state = 1;
+    struct Step {
+        int64_t tick_ms;
+        int fps;
+        uint16_t expected;
+    } steps[] = {{5000, 60, 5058}, {5016, 60, 28560}, {5048, 30, 39978}};
+    for (const Step& s : steps) {
+        clock.now_ns = s.tick_ms * 1000000;
+        measured_fps = s.fps;
+        EXPECT_EQ(rnd_stir(), s.expected);
+    }
+    EXPECT_EQ(rnd_get(), 33);
+    EXPECT_EQ(rnd_get(), 4);
+    EXPECT_EQ(rnd_get(), 67);
+    EXPECT_EQ(rnd_state.a, 65475);
+    EXPECT_EQ(rnd_state.s0, 58625);
+    measured_fps = 0;
+}
+
+} // namespace

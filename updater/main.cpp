@@ -1,0 +1,5 @@
+#include "updater/update_main.hpp"
+
+int main() {
+    return update_main();
+}
