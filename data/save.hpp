@@ -28,7 +28,6 @@ void save_game_started_set();
 // The static save block the slot layer is given at boot.
 uint8_t* save_static_block();
 
-void para_dat_load();
 void roster_build();
 uint8_t* hero_unit_get(); // the hero's unit record, or null
 void clock_stamp_now();

@@ -72,9 +72,6 @@ uint8_t* save_static_block() {
     return static_block;
 }
 
-void para_dat_load() {
-    stand_in_record("para_dat_load");
-}
 void roster_build() {
     stand_in_record("roster_build");
 }
