@@ -29,7 +29,9 @@ protected:
     void open(uint32_t w, uint32_t h, bool null_device = false) {
         use_null_devices(null_device);
         if (!null_device) {
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            // Video stays up for the whole program: unloading the GL driver between tests loses its memory.
+            static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+            ASSERT_TRUE(video) << SDL_GetError();
             window_ = SDL_CreateWindow("gpu test", 0, 0, static_cast<int>(w), static_cast<int>(h),
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -57,10 +59,7 @@ protected:
             EXPECT_EQ(dev_->Release(), 0u) << "the test left objects alive";
         }
         if (d3d_) d3d_->Release();
-        if (window_) {
-            SDL_DestroyWindow(window_);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
+        if (window_) SDL_DestroyWindow(window_);
         use_null_devices(false);
     }
 
