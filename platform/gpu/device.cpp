@@ -310,7 +310,7 @@ Result Device::SetTexture(uint32_t stage, Texture* texture) {
     if (stage >= MAX_STAGES) return ERR_INVALIDCALL;
     if (textures_[stage] == texture) return OK;
     hold<Texture>(textures_[stage], texture);
-    on_states_changed();
+    on_textures_changed();
     return OK;
 }
 

@@ -203,6 +203,7 @@ protected:
     virtual Result on_present(const Rect& src, const Rect* dst) = 0;
     virtual bool on_reset() { return true; }
     virtual void on_states_changed() {}
+    virtual void on_textures_changed() { on_states_changed(); }
 
     CreationParameters creation_;
     PresentParameters params_;

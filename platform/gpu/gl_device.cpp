@@ -225,7 +225,7 @@ public:
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
                             static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
         }
-        states_dirty_ = true;
+        textures_dirty_ = true; // the texture bound to unit 0 changed
     }
 
     void gpu_destroy(Surface* s) override {
@@ -233,7 +233,7 @@ public:
         if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
         s->gl_fbo = s->gl_tex = 0;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
-        states_dirty_ = true;
+        textures_dirty_ = true; // the texture bound to unit 0 changed
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
@@ -243,7 +243,7 @@ public:
         glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / format_bytes(s->desc.Format)));
         glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, g.format, g.type, data);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        states_dirty_ = true;
+        textures_dirty_ = true; // the texture bound to unit 0 changed
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
@@ -254,7 +254,7 @@ public:
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
         glGetTexImage(GL_TEXTURE_2D, 0, g.format, g.type, data);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        states_dirty_ = true;
+        textures_dirty_ = true; // the texture bound to unit 0 changed
         // Bits a format does not store read as set, whatever blending left in them.
         if (!format_has_no_alpha(s->desc.Format)) return;
         for (uint32_t y = 0; y < s->desc.Height; y++) {
@@ -303,6 +303,7 @@ public:
 protected:
     void on_target_changed() override { target_dirty_ = true; }
     void on_states_changed() override { states_dirty_ = true; }
+    void on_textures_changed() override { textures_dirty_ = true; }
 
     void on_clear(const Rect& r, Color color) override {
         bind_target_fbo();
@@ -320,7 +321,10 @@ protected:
                  uint32_t stride) override {
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
-        if (states_dirty_) apply_states();
+        if (states_dirty_)
+            apply_states();
+        else if (textures_dirty_)
+            apply_textures();
         VertexLayout l = vertex_layout(fvf_);
         if (layout_pretransformed_ != static_cast<int>(l.rhw)) {
             layout_pretransformed_ = l.rhw;
@@ -458,6 +462,20 @@ private:
         }
     }
 
+    // A stage without a texture (or with one only in system memory) samples white.
+    void apply_textures() {
+        GLint bound[4];
+        for (uint32_t i = 0; i < MAX_STAGES; i++) {
+            Texture* t = textures_[i];
+            bound[i] = t && t->level0->gl_tex ? 1 : 0;
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, bound[i] ? t->level0->gl_tex : 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glUniform4iv(u_bound_, 1, bound);
+        textures_dirty_ = false;
+    }
+
     void apply_states() {
         const uint32_t* rs = rs_;
         if (rs[RS_ALPHABLENDENABLE]) {
@@ -491,12 +509,9 @@ private:
         glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
                                          : rs[RS_FILLMODE] == FILL_POINT   ? GL_POINT
                                                                            : GL_FILL);
-        GLint bound[4], cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
+        apply_textures();
+        GLint cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
-            Texture* t = textures_[i];
-            bound[i] = t && t->level0->gl_tex ? 1 : 0;
-            glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, bound[i] ? t->level0->gl_tex : 0);
             const uint32_t* ts = tss_[i];
             cop[i] = static_cast<GLint>(ts[TSS_COLOROP]);
             ca1[i] = static_cast<GLint>(ts[TSS_COLORARG1]);
@@ -516,8 +531,6 @@ private:
             glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER,
                                 ss[SAMP_MINFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
         }
-        glActiveTexture(GL_TEXTURE0);
-        glUniform4iv(u_bound_, 1, bound);
         glUniform4iv(u_colorop_, 1, cop);
         glUniform4iv(u_colorarg1_, 1, ca1);
         glUniform4iv(u_colorarg2_, 1, ca2);
@@ -548,7 +561,7 @@ private:
           u_colorarg1_ = -1, u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1,
           u_texindex_ = -1, u_tfactor_ = -1, u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1,
           u_alpha_func_ = -1, u_alpha_ref_ = -1;
-    bool states_dirty_ = true, target_dirty_ = true;
+    bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int layout_pretransformed_ = -1;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
