@@ -47,7 +47,8 @@ struct Scene {
             dev->CreateTexture(64, 64, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &t);
             LockedRect lr{};
             t->LockRect(0, &lr, nullptr, 0);
-            for (int i = 0; i < 64 * 64; i++) static_cast<uint32_t*>(lr.pBits)[i] = 0x80000000u | (i * 2654435761u >> 8);
+            for (int i = 0; i < 64 * 64; i++)
+                static_cast<uint32_t*>(lr.pBits)[i] = 0x80000000u | (i * 2654435761u >> 8);
             t->UnlockRect(0);
         }
         dev->SetRenderState(RS_LIGHTING, 0);

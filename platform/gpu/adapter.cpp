@@ -17,17 +17,16 @@ namespace {
 bool g_null_devices = false;
 
 constexpr DisplayMode MODES[] = {
-    {640, 480, 60, FMT_X8R8G8B8},   {800, 600, 60, FMT_X8R8G8B8},   {1024, 768, 60, FMT_X8R8G8B8},
-    {1280, 720, 60, FMT_X8R8G8B8},  {1280, 800, 60, FMT_X8R8G8B8},  {1280, 960, 60, FMT_X8R8G8B8},
-    {1280, 1024, 60, FMT_X8R8G8B8}, {1366, 768, 60, FMT_X8R8G8B8},  {1600, 900, 60, FMT_X8R8G8B8},
+    {640, 480, 60, FMT_X8R8G8B8},   {800, 600, 60, FMT_X8R8G8B8},  {1024, 768, 60, FMT_X8R8G8B8},
+    {1280, 720, 60, FMT_X8R8G8B8},  {1280, 800, 60, FMT_X8R8G8B8}, {1280, 960, 60, FMT_X8R8G8B8},
+    {1280, 1024, 60, FMT_X8R8G8B8}, {1366, 768, 60, FMT_X8R8G8B8}, {1600, 900, 60, FMT_X8R8G8B8},
     {1920, 1080, 60, FMT_X8R8G8B8},
 };
 constexpr DisplayMode DESKTOP = {1920, 1080, 60, FMT_X8R8G8B8};
 
-constexpr Format TEXTURE_FORMATS[] = {FMT_A8R8G8B8, FMT_X8R8G8B8, FMT_R5G6B5, FMT_X1R5G5B5,
+constexpr Format TEXTURE_FORMATS[] = {FMT_A8R8G8B8, FMT_X8R8G8B8, FMT_R5G6B5,   FMT_X1R5G5B5,
                                       FMT_A1R5G5B5, FMT_A4R4G4B4, FMT_X4R4G4B4, FMT_A8};
-constexpr Format TARGET_FORMATS[] = {FMT_A8R8G8B8, FMT_X8R8G8B8, FMT_R5G6B5,
-                                     FMT_X1R5G5B5, FMT_A1R5G5B5, FMT_A4R4G4B4};
+constexpr Format TARGET_FORMATS[] = {FMT_A8R8G8B8, FMT_X8R8G8B8, FMT_R5G6B5, FMT_X1R5G5B5, FMT_A1R5G5B5, FMT_A4R4G4B4};
 constexpr Format DEPTH_FORMATS[] = {FMT_D16, FMT_D24S8, FMT_D24X8};
 
 template <size_t N> bool listed(const Format (&list)[N], Format f) {
@@ -43,8 +42,8 @@ Caps fixed_caps(DevType type) {
     c.RasterCaps = PRASTERCAPS_DITHER | PRASTERCAPS_DEPTHBIAS;
     c.ZCmpCaps = 0xFF;
     c.SrcBlendCaps = c.DestBlendCaps = 0x3FFF;
-    c.TextureCaps = PTEXTURECAPS_PERSPECTIVE | PTEXTURECAPS_POW2 | PTEXTURECAPS_ALPHA | PTEXTURECAPS_CUBEMAP |
-                    PTEXTURECAPS_MIPMAP;
+    c.TextureCaps =
+        PTEXTURECAPS_PERSPECTIVE | PTEXTURECAPS_POW2 | PTEXTURECAPS_ALPHA | PTEXTURECAPS_CUBEMAP | PTEXTURECAPS_MIPMAP;
     c.TextureFilterCaps = PTFILTERCAPS_MINFPOINT | PTFILTERCAPS_MINFLINEAR | PTFILTERCAPS_MINFANISOTROPIC |
                           PTFILTERCAPS_MIPFPOINT | PTFILTERCAPS_MIPFLINEAR | PTFILTERCAPS_MAGFPOINT |
                           PTFILTERCAPS_MAGFLINEAR | PTFILTERCAPS_MAGFANISOTROPIC;
@@ -84,8 +83,12 @@ bool format_supported(uint32_t usage, Format f) {
     return listed(TEXTURE_FORMATS, f);
 }
 
-void use_null_devices(bool on) { g_null_devices = on; }
-bool null_devices_in_use() { return g_null_devices; }
+void use_null_devices(bool on) {
+    g_null_devices = on;
+}
+bool null_devices_in_use() {
+    return g_null_devices;
+}
 
 Direct3D* create_direct3d(uint32_t sdk_version) {
     if (sdk_version != 32) return nullptr;

@@ -11,9 +11,13 @@ namespace plat::gpu {
 
 namespace {
 
-bool is_pow2(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+bool is_pow2(uint32_t v) {
+    return v != 0 && (v & (v - 1)) == 0;
+}
 
-Rect whole(const Surface* s) { return {0, 0, static_cast<int32_t>(s->desc.Width), static_cast<int32_t>(s->desc.Height)}; }
+Rect whole(const Surface* s) {
+    return {0, 0, static_cast<int32_t>(s->desc.Width), static_cast<int32_t>(s->desc.Height)};
+}
 
 bool inside(const Rect& r, const Surface* s) {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
@@ -130,8 +134,8 @@ void Device::reset_states() {
 
 // --- resources ---
 
-Result Device::CreateTexture(uint32_t w, uint32_t h, uint32_t, uint32_t usage, Format format, Pool pool,
-                             Texture** out, void*) {
+Result Device::CreateTexture(uint32_t w, uint32_t h, uint32_t, uint32_t usage, Format format, Pool pool, Texture** out,
+                             void*) {
     if (!out) return ERR_INVALIDCALL;
     *out = nullptr;
     if (w == 0 || h == 0 || w > caps_.MaxTextureWidth || h > caps_.MaxTextureHeight) return ERR_INVALIDCALL;
@@ -146,8 +150,7 @@ Result Device::CreateTexture(uint32_t w, uint32_t h, uint32_t, uint32_t usage, F
     return OK;
 }
 
-Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out,
-                                  void*) {
+Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out, void*) {
     if (!out) return ERR_INVALIDCALL;
     *out = nullptr;
     if (length == 0 || length > (64u << 20) || pool > POOL_SYSTEMMEM) return ERR_INVALIDCALL;
@@ -198,7 +201,9 @@ Result Device::CreateDepthStencilSurface(uint32_t w, uint32_t h, Format format, 
     return OK;
 }
 
-uint32_t Device::GetAvailableTextureMem() const { return 512u << 20; }
+uint32_t Device::GetAvailableTextureMem() const {
+    return 512u << 20;
+}
 
 Result Device::GetCreationParameters(CreationParameters* out) const {
     if (!out) return ERR_INVALIDCALL;
@@ -324,10 +329,17 @@ Result Device::GetTexture(uint32_t stage, Texture** out) {
 Result Device::SetTransform(TransformType type, const Matrix* m) {
     if (!m) return ERR_INVALIDCALL;
     switch (type) {
-    case TS_WORLD: world_ = *m; break;
-    case TS_VIEW: view_ = *m; break;
-    case TS_PROJECTION: projection_ = *m; break;
-    default: return ERR_INVALIDCALL;
+    case TS_WORLD:
+        world_ = *m;
+        break;
+    case TS_VIEW:
+        view_ = *m;
+        break;
+    case TS_PROJECTION:
+        projection_ = *m;
+        break;
+    default:
+        return ERR_INVALIDCALL;
     }
     on_states_changed();
     return OK;
@@ -336,10 +348,17 @@ Result Device::SetTransform(TransformType type, const Matrix* m) {
 Result Device::GetTransform(TransformType type, Matrix* out) const {
     if (!out) return ERR_INVALIDCALL;
     switch (type) {
-    case TS_WORLD: *out = world_; return OK;
-    case TS_VIEW: *out = view_; return OK;
-    case TS_PROJECTION: *out = projection_; return OK;
-    default: return ERR_INVALIDCALL;
+    case TS_WORLD:
+        *out = world_;
+        return OK;
+    case TS_VIEW:
+        *out = view_;
+        return OK;
+    case TS_PROJECTION:
+        *out = projection_;
+        return OK;
+    default:
+        return ERR_INVALIDCALL;
     }
 }
 
@@ -355,15 +374,21 @@ Result Device::GetFVF(uint32_t* out) const {
 }
 
 // Only the fixed-function pipeline exists: unbinding shaders is all there is to do.
-Result Device::SetPixelShader(void* shader) { return shader ? ERR_INVALIDCALL : OK; }
-Result Device::SetVertexShader(void* shader) { return shader ? ERR_INVALIDCALL : OK; }
+Result Device::SetPixelShader(void* shader) {
+    return shader ? ERR_INVALIDCALL : OK;
+}
+Result Device::SetVertexShader(void* shader) {
+    return shader ? ERR_INVALIDCALL : OK;
+}
 
 Result Device::SetSoftwareVertexProcessing(int32_t on) {
     software_vp_ = on ? 1 : 0;
     return OK;
 }
 
-Result Device::SetDialogBoxMode(int32_t) { return OK; }
+Result Device::SetDialogBoxMode(int32_t) {
+    return OK;
+}
 
 Result Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t offset, uint32_t stride) {
     if (stream != 0) return ERR_INVALIDCALL;

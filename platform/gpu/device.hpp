@@ -45,10 +45,10 @@ public:
     ~Surface() override;
     uint32_t pitch() const;
     uint8_t* ensure_mem();
-    Device* device; // null once the device is gone
-    Texture* container;      // the texture of a texture level, else null
+    Device* device;     // null once the device is gone
+    Texture* container; // the texture of a texture level, else null
     SurfaceDesc desc;
-    bool lockable;           // plain locks are allowed
+    bool lockable; // plain locks are allowed
     bool back_buffer = false;
     Home home = Home::Memory;
     std::vector<uint8_t> mem; // width x height pixels, rows top first, pitch() bytes each
@@ -112,8 +112,8 @@ public:
                               void* shared = nullptr);
     Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool, Surface** out,
                                        void* shared = nullptr);
-    Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, uint32_t multisample,
-                              uint32_t quality, int32_t lockable, Surface** out, void* shared = nullptr);
+    Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, uint32_t multisample, uint32_t quality,
+                              int32_t lockable, Surface** out, void* shared = nullptr);
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, uint32_t multisample,
                                      uint32_t quality, int32_t discard, Surface** out, void* shared = nullptr);
     uint32_t GetAvailableTextureMem() const;
@@ -241,8 +241,8 @@ public:
     uint32_t GetAdapterModeCount(uint32_t adapter, Format format) const;
     Result EnumAdapterModes(uint32_t adapter, Format format, uint32_t mode, DisplayMode* out) const;
     Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode* out) const;
-    Result CheckDeviceFormat(uint32_t adapter, DevType type, Format adapter_format, uint32_t usage,
-                             ResourceType rtype, Format check) const;
+    Result CheckDeviceFormat(uint32_t adapter, DevType type, Format adapter_format, uint32_t usage, ResourceType rtype,
+                             Format check) const;
     Result GetDeviceCaps(uint32_t adapter, DevType type, Caps* out) const;
     // focus_window / params->hDeviceWindow: an SDL_Window* made with SDL_WINDOW_OPENGL (unused by the null device).
     Result CreateDevice(uint32_t adapter, DevType type, void* focus_window, uint32_t behaviour,

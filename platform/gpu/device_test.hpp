@@ -13,7 +13,9 @@ bool null_devices_in_use();
 
 // The device reports itself lost: TestCooperativeLevel answers ERR_DEVICELOST for this many calls, then
 // ERR_DEVICENOTRESET until Reset succeeds; Present answers ERR_DEVICELOST meanwhile.
-inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) { dev->simulate_loss(polls_before_reset); }
+inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) {
+    dev->simulate_loss(polls_before_reset);
+}
 
 // The OpenGL device keeps the window picture of the last Present when asked (ARGB, rows top first).
 void keep_presented_frames(Device* dev, bool on);

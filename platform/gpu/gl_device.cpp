@@ -28,13 +28,22 @@ constexpr GLint RGBA[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 GlFormat gl_format(Format f) {
     GlFormat g{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
     switch (f) {
-    case FMT_R5G6B5: g = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}}; break;
+    case FMT_R5G6B5:
+        g = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        break;
     case FMT_X1R5G5B5:
-    case FMT_A1R5G5B5: g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}}; break;
+    case FMT_A1R5G5B5:
+        g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        break;
     case FMT_X4R4G4B4:
-    case FMT_A4R4G4B4: g = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}}; break;
-    case FMT_A8: g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}}; break;
-    default: break;
+    case FMT_A4R4G4B4:
+        g = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        break;
+    case FMT_A8:
+        g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+        break;
+    default:
+        break;
     }
     // Formats without stored alpha sample as opaque.
     if (format_has_no_alpha(f)) g.swizzle[3] = GL_ONE;
@@ -43,30 +52,49 @@ GlFormat gl_format(Format f) {
 
 GLenum gl_blend(uint32_t b) {
     switch (b) {
-    case BLEND_ZERO: return GL_ZERO;
-    case BLEND_ONE: return GL_ONE;
-    case BLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case BLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case BLEND_DESTALPHA: return GL_DST_ALPHA;
-    case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case BLEND_DESTCOLOR: return GL_DST_COLOR;
-    case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case BLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    case BLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
-    case BLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
-    default: return GL_ONE;
+    case BLEND_ZERO:
+        return GL_ZERO;
+    case BLEND_ONE:
+        return GL_ONE;
+    case BLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case BLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case BLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case BLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case BLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    case BLEND_BLENDFACTOR:
+        return GL_CONSTANT_COLOR;
+    case BLEND_INVBLENDFACTOR:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    default:
+        return GL_ONE;
     }
 }
 
 GLenum gl_blend_op(uint32_t op) {
     switch (op) {
-    case BLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case BLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case BLENDOP_MIN: return GL_MIN;
-    case BLENDOP_MAX: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case BLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case BLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case BLENDOP_MIN:
+        return GL_MIN;
+    case BLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
     }
 }
 
@@ -83,22 +111,32 @@ void blend_pair(uint32_t src, uint32_t dst, GLenum* s, GLenum* d) {
 
 GLint gl_address(uint32_t a) {
     switch (a) {
-    case TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case TADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
     case TADDRESS_CLAMP:
-    case TADDRESS_MIRRORONCE: return GL_CLAMP_TO_EDGE;
-    case TADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
+    case TADDRESS_MIRRORONCE:
+        return GL_CLAMP_TO_EDGE;
+    case TADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    default:
+        return GL_REPEAT;
     }
 }
 
 GLenum gl_primitive(PrimitiveType t) {
     switch (t) {
-    case PT_POINTLIST: return GL_POINTS;
-    case PT_LINELIST: return GL_LINES;
-    case PT_LINESTRIP: return GL_LINE_STRIP;
-    case PT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case PT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case PT_POINTLIST:
+        return GL_POINTS;
+    case PT_LINELIST:
+        return GL_LINES;
+    case PT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case PT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case PT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -218,7 +256,8 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.internal), static_cast<GLsizei>(s->desc.Width),
-                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, s->mem.empty() ? nullptr : s->mem.data());
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type,
+                     s->mem.empty() ? nullptr : s->mem.data());
         if (s->mem.empty()) {
             // Fresh video memory is cleared so that read-backs are deterministic.
             std::vector<uint8_t> zero(static_cast<size_t>(s->pitch()) * s->desc.Height, 0);
@@ -546,7 +585,8 @@ private:
         float fog[4];
         color_floats(rs[RS_FOGCOLOR], fog);
         glUniform3f(u_fog_color_, fog[0], fog[1], fog[2]);
-        glUniform1i(u_alpha_func_, rs[RS_ALPHATESTENABLE] ? static_cast<GLint>(rs[RS_ALPHAFUNC]) : static_cast<GLint>(CMP_ALWAYS));
+        glUniform1i(u_alpha_func_,
+                    rs[RS_ALPHATESTENABLE] ? static_cast<GLint>(rs[RS_ALPHAFUNC]) : static_cast<GLint>(CMP_ALWAYS));
         glUniform1f(u_alpha_ref_, static_cast<float>(rs[RS_ALPHAREF] & 0xFF));
         Matrix wvp = multiply(multiply(world_, view_), projection_);
         glUniformMatrix4fv(u_wvp_, 1, GL_FALSE, &wvp.m[0][0]);
@@ -557,10 +597,9 @@ private:
     SDL_GLContext context_;
     GLuint program_ = 0, vao_ = 0, stream_buf_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
-    GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1,
-          u_colorarg1_ = -1, u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1,
-          u_texindex_ = -1, u_tfactor_ = -1, u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1,
-          u_alpha_func_ = -1, u_alpha_ref_ = -1;
+    GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
+          u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
+          u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1, u_alpha_func_ = -1, u_alpha_ref_ = -1;
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int layout_pretransformed_ = -1;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;

@@ -8,9 +8,15 @@ namespace plat::gpu {
 using Result = int32_t;
 using Color = uint32_t; // ARGB in one little-endian word: bytes B, G, R, A
 
-constexpr Result make_result(uint32_t code) { return static_cast<Result>(0x88760000u | code); }
-constexpr bool failed(Result r) { return r < 0; }
-constexpr bool succeeded(Result r) { return r >= 0; }
+constexpr Result make_result(uint32_t code) {
+    return static_cast<Result>(0x88760000u | code);
+}
+constexpr bool failed(Result r) {
+    return r < 0;
+}
+constexpr bool succeeded(Result r) {
+    return r >= 0;
+}
 
 constexpr Result OK = 0;
 constexpr Result E_FAIL = static_cast<Result>(0x80004005u);
@@ -371,7 +377,9 @@ constexpr uint32_t FVF_DIFFUSE = 0x040;
 constexpr uint32_t FVF_SPECULAR = 0x080;
 constexpr uint32_t FVF_TEXCOUNT_MASK = 0xF00;
 constexpr uint32_t FVF_TEXCOUNT_SHIFT = 8;
-constexpr uint32_t fvf_tex(uint32_t n) { return n << FVF_TEXCOUNT_SHIFT; }
+constexpr uint32_t fvf_tex(uint32_t n) {
+    return n << FVF_TEXCOUNT_SHIFT;
+}
 
 // Clear flags.
 constexpr uint32_t CLEAR_TARGET = 0x1;
@@ -459,18 +467,18 @@ constexpr uint32_t CAPS2_CANAUTOGENMIPMAP = 0x40000000;
 constexpr uint32_t PCMPCAPS_NEVER = 0x1, PCMPCAPS_LESS = 0x2, PCMPCAPS_EQUAL = 0x4, PCMPCAPS_LESSEQUAL = 0x8,
                    PCMPCAPS_GREATER = 0x10, PCMPCAPS_NOTEQUAL = 0x20, PCMPCAPS_GREATEREQUAL = 0x40,
                    PCMPCAPS_ALWAYS = 0x80;
-constexpr uint32_t PBLENDCAPS_ZERO = 0x1, PBLENDCAPS_ONE = 0x2, PBLENDCAPS_SRCCOLOR = 0x4,
-                   PBLENDCAPS_INVSRCCOLOR = 0x8, PBLENDCAPS_SRCALPHA = 0x10, PBLENDCAPS_INVSRCALPHA = 0x20,
-                   PBLENDCAPS_DESTALPHA = 0x40, PBLENDCAPS_INVDESTALPHA = 0x80, PBLENDCAPS_DESTCOLOR = 0x100,
-                   PBLENDCAPS_INVDESTCOLOR = 0x200, PBLENDCAPS_SRCALPHASAT = 0x400, PBLENDCAPS_BOTHSRCALPHA = 0x800,
-                   PBLENDCAPS_BOTHINVSRCALPHA = 0x1000, PBLENDCAPS_BLENDFACTOR = 0x2000;
+constexpr uint32_t PBLENDCAPS_ZERO = 0x1, PBLENDCAPS_ONE = 0x2, PBLENDCAPS_SRCCOLOR = 0x4, PBLENDCAPS_INVSRCCOLOR = 0x8,
+                   PBLENDCAPS_SRCALPHA = 0x10, PBLENDCAPS_INVSRCALPHA = 0x20, PBLENDCAPS_DESTALPHA = 0x40,
+                   PBLENDCAPS_INVDESTALPHA = 0x80, PBLENDCAPS_DESTCOLOR = 0x100, PBLENDCAPS_INVDESTCOLOR = 0x200,
+                   PBLENDCAPS_SRCALPHASAT = 0x400, PBLENDCAPS_BOTHSRCALPHA = 0x800, PBLENDCAPS_BOTHINVSRCALPHA = 0x1000,
+                   PBLENDCAPS_BLENDFACTOR = 0x2000;
 constexpr uint32_t PTEXTURECAPS_PERSPECTIVE = 0x1, PTEXTURECAPS_POW2 = 0x2, PTEXTURECAPS_ALPHA = 0x4,
                    PTEXTURECAPS_SQUAREONLY = 0x20, PTEXTURECAPS_CUBEMAP = 0x800, PTEXTURECAPS_MIPMAP = 0x4000;
 constexpr uint32_t PTADDRESSCAPS_WRAP = 0x1, PTADDRESSCAPS_MIRROR = 0x2, PTADDRESSCAPS_CLAMP = 0x4,
                    PTADDRESSCAPS_BORDER = 0x8, PTADDRESSCAPS_INDEPENDENTUV = 0x10, PTADDRESSCAPS_MIRRORONCE = 0x20;
-constexpr uint32_t STENCILCAPS_KEEP = 0x1, STENCILCAPS_ZERO = 0x2, STENCILCAPS_REPLACE = 0x4,
-                   STENCILCAPS_INCRSAT = 0x8, STENCILCAPS_DECRSAT = 0x10, STENCILCAPS_INVERT = 0x20,
-                   STENCILCAPS_INCR = 0x40, STENCILCAPS_DECR = 0x80, STENCILCAPS_TWOSIDED = 0x100;
+constexpr uint32_t STENCILCAPS_KEEP = 0x1, STENCILCAPS_ZERO = 0x2, STENCILCAPS_REPLACE = 0x4, STENCILCAPS_INCRSAT = 0x8,
+                   STENCILCAPS_DECRSAT = 0x10, STENCILCAPS_INVERT = 0x20, STENCILCAPS_INCR = 0x40,
+                   STENCILCAPS_DECR = 0x80, STENCILCAPS_TWOSIDED = 0x100;
 constexpr uint32_t PTFILTERCAPS_MINFPOINT = 0x100, PTFILTERCAPS_MINFLINEAR = 0x200,
                    PTFILTERCAPS_MINFANISOTROPIC = 0x400, PTFILTERCAPS_MINFPYRAMIDALQUAD = 0x800,
                    PTFILTERCAPS_MINFGAUSSIANQUAD = 0x1000, PTFILTERCAPS_MIPFPOINT = 0x10000,
@@ -478,7 +486,9 @@ constexpr uint32_t PTFILTERCAPS_MINFPOINT = 0x100, PTFILTERCAPS_MINFLINEAR = 0x2
                    PTFILTERCAPS_MAGFLINEAR = 0x2000000, PTFILTERCAPS_MAGFANISOTROPIC = 0x4000000,
                    PTFILTERCAPS_MAGFPYRAMIDALQUAD = 0x8000000, PTFILTERCAPS_MAGFGAUSSIANQUAD = 0x10000000;
 
-constexpr uint32_t shader_version(uint32_t major, uint32_t minor) { return 0xFFFE0000u | (major << 8) | minor; }
+constexpr uint32_t shader_version(uint32_t major, uint32_t minor) {
+    return 0xFFFE0000u | (major << 8) | minor;
+}
 constexpr uint32_t pixel_shader_version(uint32_t major, uint32_t minor) {
     return 0xFFFF0000u | (major << 8) | minor;
 }

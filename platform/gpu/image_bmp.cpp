@@ -43,8 +43,11 @@ bool decode_bmp(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     }
     out->width = static_cast<uint32_t>(w);
     out->height = h;
-    out->format = palette ? FMT_P8 : bits == 24 ? FMT_R8G8B8 : bits == 32 ? (am ? FMT_A8R8G8B8 : FMT_X8R8G8B8)
-                          : rm == 0xF800 ? FMT_R5G6B5 : FMT_X1R5G5B5;
+    out->format = palette        ? FMT_P8
+                  : bits == 24   ? FMT_R8G8B8
+                  : bits == 32   ? (am ? FMT_A8R8G8B8 : FMT_X8R8G8B8)
+                  : rm == 0xF800 ? FMT_R5G6B5
+                                 : FMT_X1R5G5B5;
     out->kind = IFF_BMP;
     if (header_only) return true;
 

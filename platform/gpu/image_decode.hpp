@@ -14,9 +14,9 @@ constexpr uint64_t IMAGE_MAX_PIXELS = 4096ull * 4096ull;
 
 struct DecodedImage {
     uint32_t width = 0, height = 0;
-    Format format = FMT_UNKNOWN;      // the file's own pixel format, as the information reports it
+    Format format = FMT_UNKNOWN; // the file's own pixel format, as the information reports it
     ImageFileFormat kind = IFF_BMP;
-    std::vector<Color> argb;          // width x height, rows top first (empty after a header-only decode)
+    std::vector<Color> argb; // width x height, rows top first (empty after a header-only decode)
 };
 
 inline bool image_size_ok(uint64_t w, uint64_t h) {

@@ -15,7 +15,9 @@ struct ErrorTrap {
     jmp_buf back;
 };
 
-[[noreturn]] void on_fatal(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->back, 1); }
+[[noreturn]] void on_fatal(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->back, 1);
+}
 void on_message(j_common_ptr) {}
 
 // Plain C state only between setjmp and longjmp: the caller owns the pixel vector.

@@ -26,7 +26,8 @@ Pixels resample_axis(const Pixels& in, uint32_t w, uint32_t h, uint32_t out_len,
     double scale = static_cast<double>(in_len) / out_len;
     for (uint32_t o = 0; o < out_len; o++) {
         double a = o * scale, b = (o + 1) * scale;
-        uint32_t first = static_cast<uint32_t>(a), last = std::min<uint32_t>(in_len - 1, static_cast<uint32_t>(std::ceil(b)) - 1);
+        uint32_t first = static_cast<uint32_t>(a),
+                 last = std::min<uint32_t>(in_len - 1, static_cast<uint32_t>(std::ceil(b)) - 1);
         for (uint32_t line = 0; line < lines; line++) {
             double acc[4] = {0, 0, 0, 0}, total = 0;
             for (uint32_t i = first; i <= last; i++) {
@@ -143,7 +144,8 @@ Result LoadSurfaceFromFileInMemory(Surface* dst, const void*, const Rect* dst_re
     uint32_t bpp = format_bytes(dst->desc.Format);
     for (uint32_t y = 0; y < dh; y++)
         for (uint32_t x = 0; x < dw; x++)
-            write_pixel(dst->desc.Format, &dst->mem[static_cast<size_t>(dr.top + y) * dst->pitch() + (dr.left + x) * bpp],
+            write_pixel(dst->desc.Format,
+                        &dst->mem[static_cast<size_t>(dr.top + y) * dst->pitch() + (dr.left + x) * bpp],
                         pixels[y * dw + x]);
     if (dst->home != Home::Memory) {
         const uint8_t* first = dst->mem.data() + static_cast<size_t>(dr.top) * dst->pitch() + dr.left * bpp;

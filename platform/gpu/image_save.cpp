@@ -13,7 +13,8 @@ namespace plat::gpu {
 Result SaveSurfaceToFile(const char* path, ImageFileFormat format, Surface* src, const void*, const Rect* src_rect) {
     if (!path || !src || !src->device || src->locked || format_bytes(src->desc.Format) == 0) return ERR_INVALIDCALL;
     if (format != IFF_PNG) return ERR_NOTAVAILABLE;
-    Rect r = src_rect ? *src_rect : Rect{0, 0, static_cast<int32_t>(src->desc.Width), static_cast<int32_t>(src->desc.Height)};
+    Rect r = src_rect ? *src_rect
+                      : Rect{0, 0, static_cast<int32_t>(src->desc.Width), static_cast<int32_t>(src->desc.Height)};
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
         r.right > static_cast<int32_t>(src->desc.Width) || r.bottom > static_cast<int32_t>(src->desc.Height))
         return ERR_INVALIDCALL;

@@ -33,7 +33,8 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
 
     std::vector<Color> px(count);
     auto pixel = [&](size_t at) {
-        Color c = static_cast<Color>(p[at]) | (static_cast<Color>(p[at + 1]) << 8) | (static_cast<Color>(p[at + 2]) << 16);
+        Color c =
+            static_cast<Color>(p[at]) | (static_cast<Color>(p[at + 1]) << 8) | (static_cast<Color>(p[at + 2]) << 16);
         return c | (bpp == 4 ? static_cast<Color>(p[at + 3]) << 24 : 0xFF000000u);
     };
     if (type == TYPE_TRUE_COLOR) {

@@ -20,7 +20,9 @@ bool NullDevice::on_reset() {
     return true;
 }
 
-NullDevice::~NullDevice() { shutdown(); }
+NullDevice::~NullDevice() {
+    shutdown();
+}
 
 Device* make_null_device(const CreationParameters& creation, PresentParameters* params, const Caps& caps) {
     auto* dev = new NullDevice(creation, *params, caps);
@@ -33,7 +35,8 @@ void NullDevice::on_clear(const Rect& r, Color color) {
     uint32_t bpp = format_bytes(t->desc.Format);
     if (bpp == 0) return;
     for (int32_t y = r.top; y < r.bottom; y++)
-        for (int32_t x = r.left; x < r.right; x++) write_pixel(t->desc.Format, &t->mem[y * t->pitch() + x * bpp], color);
+        for (int32_t x = r.left; x < r.right; x++)
+            write_pixel(t->desc.Format, &t->mem[y * t->pitch() + x * bpp], color);
 }
 
 void NullDevice::on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,

@@ -45,6 +45,8 @@ private:
 };
 
 // A device's null side, or null when it is the OpenGL device.
-inline NullDevice* as_null_device(Device* dev) { return dev && dev->is_null() ? static_cast<NullDevice*>(dev) : nullptr; }
+inline NullDevice* as_null_device(Device* dev) {
+    return dev && dev->is_null() ? static_cast<NullDevice*>(dev) : nullptr;
+}
 
 } // namespace plat::gpu

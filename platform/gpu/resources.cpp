@@ -26,10 +26,16 @@ Surface::~Surface() {
     if (!container && !back_buffer) device->resource_gone(this);
 }
 
-uint32_t Surface::AddRef() { return container ? container->AddRef() : Unknown::AddRef(); }
-uint32_t Surface::Release() { return container ? container->Release() : Unknown::Release(); }
+uint32_t Surface::AddRef() {
+    return container ? container->AddRef() : Unknown::AddRef();
+}
+uint32_t Surface::Release() {
+    return container ? container->Release() : Unknown::Release();
+}
 
-uint32_t Surface::pitch() const { return desc.Width * format_bytes(desc.Format); }
+uint32_t Surface::pitch() const {
+    return desc.Width * format_bytes(desc.Format);
+}
 
 uint8_t* Surface::ensure_mem() {
     size_t need = static_cast<size_t>(pitch()) * desc.Height;
@@ -55,7 +61,8 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t flags) {
     lock_rect = r;
     lock_flags = flags;
     out->Pitch = static_cast<int32_t>(pitch());
-    out->pBits = mem.data() + static_cast<size_t>(r.top) * pitch() + static_cast<size_t>(r.left) * format_bytes(desc.Format);
+    out->pBits =
+        mem.data() + static_cast<size_t>(r.top) * pitch() + static_cast<size_t>(r.left) * format_bytes(desc.Format);
     return OK;
 }
 
@@ -106,7 +113,9 @@ Result Texture::UnlockRect(uint32_t level) {
     return level0->UnlockRect();
 }
 
-Result Texture::AddDirtyRect(const Rect*) { return OK; } // updates always copy the whole level
+Result Texture::AddDirtyRect(const Rect*) {
+    return OK;
+} // updates always copy the whole level
 
 // --- vertex buffers ---
 
@@ -179,13 +188,19 @@ VertexLayout vertex_layout(uint32_t fvf) {
 
 uint32_t vertex_count(PrimitiveType type, uint32_t n) {
     switch (type) {
-    case PT_POINTLIST: return n;
-    case PT_LINELIST: return 2 * n;
-    case PT_LINESTRIP: return n + 1;
-    case PT_TRIANGLELIST: return 3 * n;
+    case PT_POINTLIST:
+        return n;
+    case PT_LINELIST:
+        return 2 * n;
+    case PT_LINESTRIP:
+        return n + 1;
+    case PT_TRIANGLELIST:
+        return 3 * n;
     case PT_TRIANGLESTRIP:
-    case PT_TRIANGLEFAN: return n + 2;
-    default: return 0;
+    case PT_TRIANGLEFAN:
+        return n + 2;
+    default:
+        return 0;
     }
 }
 

@@ -13,7 +13,9 @@ struct StateDefault {
     uint32_t value;
 };
 
-constexpr uint32_t fbits(float f) { return std::bit_cast<uint32_t>(f); }
+constexpr uint32_t fbits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 
 // The 103 render states in the order of their numbers; ZENABLE is TRUE only with an automatic depth buffer.
 inline constexpr StateDefault RENDER_STATE_DEFAULTS[] = {
@@ -48,7 +50,14 @@ inline constexpr StateDefault RENDER_STATE_DEFAULTS[] = {
     {RS_STENCILMASK, 0xFFFFFFFFu},
     {RS_STENCILWRITEMASK, 0xFFFFFFFFu},
     {RS_TEXTUREFACTOR, 0xFFFFFFFFu},
-    {128, 0}, {129, 0}, {130, 0}, {131, 0}, {132, 0}, {133, 0}, {134, 0}, {135, 0}, // WRAP0-7
+    {128, 0},
+    {129, 0},
+    {130, 0},
+    {131, 0},
+    {132, 0},
+    {133, 0},
+    {134, 0},
+    {135, 0}, // WRAP0-7
     {RS_CLIPPING, 1},
     {RS_LIGHTING, 1},
     {RS_AMBIENT, 0},
@@ -101,7 +110,14 @@ inline constexpr StateDefault RENDER_STATE_DEFAULTS[] = {
     {RS_BLENDFACTOR, 0xFFFFFFFFu},
     {RS_SRGBWRITEENABLE, 0},
     {RS_DEPTHBIAS, 0},
-    {198, 0}, {199, 0}, {200, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {205, 0}, // WRAP8-15
+    {198, 0},
+    {199, 0},
+    {200, 0},
+    {201, 0},
+    {202, 0},
+    {203, 0},
+    {204, 0},
+    {205, 0}, // WRAP8-15
     {RS_SEPARATEALPHABLENDENABLE, 0},
     {RS_SRCBLENDALPHA, BLEND_ONE},
     {RS_DESTBLENDALPHA, BLEND_ZERO},
@@ -111,43 +127,46 @@ static_assert(sizeof(RENDER_STATE_DEFAULTS) / sizeof(StateDefault) == 103);
 
 // The 18 texture-stage states; stage 0 differs (MODULATE / SELECTARG1) and TEXCOORDINDEX is the stage number.
 inline constexpr uint32_t STAGE_STATES[] = {
-    TSS_COLOROP,       TSS_COLORARG1,     TSS_COLORARG2,  TSS_ALPHAOP,       TSS_ALPHAARG1,
-    TSS_ALPHAARG2,     TSS_BUMPENVMAT00,  TSS_BUMPENVMAT01, TSS_BUMPENVMAT10, TSS_BUMPENVMAT11,
-    TSS_TEXCOORDINDEX, TSS_BUMPENVLSCALE, TSS_BUMPENVLOFFSET, TSS_TEXTURETRANSFORMFLAGS, TSS_COLORARG0,
-    TSS_ALPHAARG0,     TSS_RESULTARG,     TSS_CONSTANT,
+    TSS_COLOROP,        TSS_COLORARG1,
+    TSS_COLORARG2,      TSS_ALPHAOP,
+    TSS_ALPHAARG1,      TSS_ALPHAARG2,
+    TSS_BUMPENVMAT00,   TSS_BUMPENVMAT01,
+    TSS_BUMPENVMAT10,   TSS_BUMPENVMAT11,
+    TSS_TEXCOORDINDEX,  TSS_BUMPENVLSCALE,
+    TSS_BUMPENVLOFFSET, TSS_TEXTURETRANSFORMFLAGS,
+    TSS_COLORARG0,      TSS_ALPHAARG0,
+    TSS_RESULTARG,      TSS_CONSTANT,
 };
 static_assert(sizeof(STAGE_STATES) / sizeof(uint32_t) == 18);
 
 constexpr uint32_t stage_state_default(uint32_t stage, uint32_t state) {
     switch (state) {
-    case TSS_COLOROP: return stage == 0 ? TOP_MODULATE : TOP_DISABLE;
-    case TSS_ALPHAOP: return stage == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
+    case TSS_COLOROP:
+        return stage == 0 ? TOP_MODULATE : TOP_DISABLE;
+    case TSS_ALPHAOP:
+        return stage == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
     case TSS_COLORARG1:
-    case TSS_ALPHAARG1: return TA_TEXTURE;
+    case TSS_ALPHAARG1:
+        return TA_TEXTURE;
     case TSS_COLORARG2:
     case TSS_ALPHAARG2:
     case TSS_COLORARG0:
     case TSS_ALPHAARG0:
-    case TSS_RESULTARG: return TA_CURRENT;
-    case TSS_TEXCOORDINDEX: return stage;
-    default: return 0;
+    case TSS_RESULTARG:
+        return TA_CURRENT;
+    case TSS_TEXCOORDINDEX:
+        return stage;
+    default:
+        return 0;
     }
 }
 
 // The 13 sampler states.
 inline constexpr StateDefault SAMPLER_STATE_DEFAULTS[] = {
-    {SAMP_ADDRESSU, TADDRESS_WRAP},
-    {SAMP_ADDRESSV, TADDRESS_WRAP},
-    {SAMP_ADDRESSW, TADDRESS_WRAP},
-    {SAMP_BORDERCOLOR, 0},
-    {SAMP_MAGFILTER, TEXF_POINT},
-    {SAMP_MINFILTER, TEXF_POINT},
-    {SAMP_MIPFILTER, TEXF_NONE},
-    {SAMP_MIPMAPLODBIAS, 0},
-    {SAMP_MAXMIPLEVEL, 0},
-    {SAMP_MAXANISOTROPY, 1},
-    {SAMP_SRGBTEXTURE, 0},
-    {SAMP_ELEMENTINDEX, 0},
+    {SAMP_ADDRESSU, TADDRESS_WRAP}, {SAMP_ADDRESSV, TADDRESS_WRAP}, {SAMP_ADDRESSW, TADDRESS_WRAP},
+    {SAMP_BORDERCOLOR, 0},          {SAMP_MAGFILTER, TEXF_POINT},   {SAMP_MINFILTER, TEXF_POINT},
+    {SAMP_MIPFILTER, TEXF_NONE},    {SAMP_MIPMAPLODBIAS, 0},        {SAMP_MAXMIPLEVEL, 0},
+    {SAMP_MAXANISOTROPY, 1},        {SAMP_SRGBTEXTURE, 0},          {SAMP_ELEMENTINDEX, 0},
     {SAMP_DMAPOFFSET, 0},
 };
 static_assert(sizeof(SAMPLER_STATE_DEFAULTS) / sizeof(StateDefault) == 13);

@@ -12,10 +12,14 @@ struct BlendMode {
 };
 // The engine's blend modes (operation, source factor, destination factor).
 constexpr BlendMode MODES[] = {
-    {0, BLENDOP_ADD, BLEND_ONE, BLEND_ZERO},         {1, BLENDOP_ADD, BLEND_SRCALPHA, BLEND_INVSRCALPHA},
-    {2, BLENDOP_ADD, BLEND_SRCALPHA, BLEND_ONE},     {3, BLENDOP_ADD, BLEND_ONE, BLEND_ONE},
-    {4, BLENDOP_REVSUBTRACT, BLEND_SRCALPHA, BLEND_ONE}, {5, BLENDOP_REVSUBTRACT, BLEND_ONE, BLEND_ONE},
-    {6, BLENDOP_ADD, BLEND_ZERO, BLEND_SRCCOLOR},    {8, BLENDOP_ADD, BLEND_DESTCOLOR, BLEND_ZERO},
+    {0, BLENDOP_ADD, BLEND_ONE, BLEND_ZERO},
+    {1, BLENDOP_ADD, BLEND_SRCALPHA, BLEND_INVSRCALPHA},
+    {2, BLENDOP_ADD, BLEND_SRCALPHA, BLEND_ONE},
+    {3, BLENDOP_ADD, BLEND_ONE, BLEND_ONE},
+    {4, BLENDOP_REVSUBTRACT, BLEND_SRCALPHA, BLEND_ONE},
+    {5, BLENDOP_REVSUBTRACT, BLEND_ONE, BLEND_ONE},
+    {6, BLENDOP_ADD, BLEND_ZERO, BLEND_SRCCOLOR},
+    {8, BLENDOP_ADD, BLEND_DESTCOLOR, BLEND_ZERO},
 };
 
 // Channel values are multiples of 15 and alphas multiples of 17, so most products divide by 255 exactly.
@@ -26,17 +30,26 @@ constexpr Color DEST = 0xFF5AA51Eu; // (255, 90, 165, 30)
 
 uint32_t factor(uint32_t f, Color s, Color d, int shift) {
     switch (f) {
-    case BLEND_ZERO: return 0;
-    case BLEND_ONE: return 255;
-    case BLEND_SRCALPHA: return ch(s, 24);
-    case BLEND_INVSRCALPHA: return 255 - ch(s, 24);
-    case BLEND_SRCCOLOR: return ch(s, shift);
-    case BLEND_DESTCOLOR: return ch(d, shift);
-    default: return 0;
+    case BLEND_ZERO:
+        return 0;
+    case BLEND_ONE:
+        return 255;
+    case BLEND_SRCALPHA:
+        return ch(s, 24);
+    case BLEND_INVSRCALPHA:
+        return 255 - ch(s, 24);
+    case BLEND_SRCCOLOR:
+        return ch(s, shift);
+    case BLEND_DESTCOLOR:
+        return ch(d, shift);
+    default:
+        return 0;
     }
 }
 
-uint32_t term(uint32_t v, uint32_t f) { return (v * f * 2 + 255) / 510; }
+uint32_t term(uint32_t v, uint32_t f) {
+    return (v * f * 2 + 255) / 510;
+}
 
 // The alpha channel blends with the same factors as the colour.
 Color expected(const BlendMode& m, Color s, Color d) {

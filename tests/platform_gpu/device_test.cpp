@@ -42,11 +42,15 @@ TEST(Adapter, SurveyAnswersWithoutAWindow) {
         Format f;
         Result want;
     } probes[] = {
-        {0, RTYPE_TEXTURE, FMT_A8R8G8B8, OK},        {0, RTYPE_TEXTURE, FMT_A4R4G4B4, OK},
-        {0, RTYPE_TEXTURE, FMT_X8R8G8B8, OK},        {0, RTYPE_TEXTURE, FMT_DXT1, ERR_NOTAVAILABLE},
+        {0, RTYPE_TEXTURE, FMT_A8R8G8B8, OK},
+        {0, RTYPE_TEXTURE, FMT_A4R4G4B4, OK},
+        {0, RTYPE_TEXTURE, FMT_X8R8G8B8, OK},
+        {0, RTYPE_TEXTURE, FMT_DXT1, ERR_NOTAVAILABLE},
         {0, RTYPE_TEXTURE, FMT_A8R3G3B2, ERR_NOTAVAILABLE},
-        {USAGE_RENDERTARGET, RTYPE_TEXTURE, FMT_A8R8G8B8, OK}, {USAGE_RENDERTARGET, RTYPE_TEXTURE, FMT_A8, ERR_NOTAVAILABLE},
-        {USAGE_DEPTHSTENCIL, RTYPE_SURFACE, FMT_D16, OK}, {USAGE_DEPTHSTENCIL, RTYPE_SURFACE, FMT_D32, ERR_NOTAVAILABLE},
+        {USAGE_RENDERTARGET, RTYPE_TEXTURE, FMT_A8R8G8B8, OK},
+        {USAGE_RENDERTARGET, RTYPE_TEXTURE, FMT_A8, ERR_NOTAVAILABLE},
+        {USAGE_DEPTHSTENCIL, RTYPE_SURFACE, FMT_D16, OK},
+        {USAGE_DEPTHSTENCIL, RTYPE_SURFACE, FMT_D32, ERR_NOTAVAILABLE},
     };
     for (auto& p : probes)
         EXPECT_EQ(d3d->CheckDeviceFormat(0, DEVTYPE_HAL, FMT_X8R8G8B8, p.usage, p.type, p.f), p.want) << p.f;
@@ -154,8 +158,9 @@ TEST_F(Gl, SixteenBitTexturesAndDynamicVertexBuffers) {
     auto px = stripes(64, 32);
     Texture* t = texture(64, 32, px, FMT_A4R4G4B4);
     VertexBuffer* vb = nullptr;
-    ASSERT_EQ(dev_->CreateVertexBuffer(256 * sizeof(Vertex13), USAGE_DYNAMIC | USAGE_WRITEONLY, FVF13, POOL_DEFAULT, &vb),
-              OK);
+    ASSERT_EQ(
+        dev_->CreateVertexBuffer(256 * sizeof(Vertex13), USAGE_DYNAMIC | USAGE_WRITEONLY, FVF13, POOL_DEFAULT, &vb),
+        OK);
     void* mem = nullptr;
     ASSERT_EQ(vb->Lock(0, 0, &mem, LOCK_DISCARD), OK);
     Vertex13 v[8];

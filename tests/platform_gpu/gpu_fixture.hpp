@@ -49,8 +49,8 @@ protected:
         pp.Flags = PRESENTFLAG_LOCKABLE_BACKBUFFER;
         pp.PresentationInterval = PRESENT_INTERVAL_IMMEDIATE;
         params_ = pp;
-        ASSERT_EQ(d3d_->CreateDevice(0, DEVTYPE_HAL, window_, CREATE_MIXED_VERTEXPROCESSING | CREATE_MULTITHREADED,
-                                     &pp, &dev_),
+        ASSERT_EQ(d3d_->CreateDevice(0, DEVTYPE_HAL, window_, CREATE_MIXED_VERTEXPROCESSING | CREATE_MULTITHREADED, &pp,
+                                     &dev_),
                   OK);
     }
 
@@ -136,7 +136,11 @@ protected:
     PresentParameters params_{};
 };
 
-inline Color argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-inline uint32_t ch(Color c, int shift) { return (c >> shift) & 255; }
+inline Color argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+inline uint32_t ch(Color c, int shift) {
+    return (c >> shift) & 255;
+}
 
 } // namespace gpu_test

@@ -18,7 +18,9 @@ namespace {
 using namespace gpu_test;
 using Bytes = std::vector<uint8_t>;
 
-Color pic(uint32_t x, uint32_t y) { return argb((x * 37 + y * 11) & 255, x * 9 & 255, y * 13 & 255, (x + y) * 5 & 255); }
+Color pic(uint32_t x, uint32_t y) {
+    return argb((x * 37 + y * 11) & 255, x * 9 & 255, y * 13 & 255, (x + y) * 5 & 255);
+}
 
 // A 32-bit TGA as the packed-image expander writes it (descriptor 0x20: top-down, zero alpha bits declared), or
 // bottom-up, or run-length coded with a repeated run at the start.
@@ -34,7 +36,9 @@ Bytes tga(uint32_t w, uint32_t h, bool top_down, bool rle, Color first_run = 0) 
         uint32_t y = top_down ? row : h - 1 - row;
         return (x < 3 && y == 0 && rle) ? first_run : pic(x, y);
     };
-    auto put = [&](Color c) { for (int k = 0; k < 4; k++) b.push_back(static_cast<uint8_t>(c >> (8 * k))); };
+    auto put = [&](Color c) {
+        for (int k = 0; k < 4; k++) b.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    };
     uint32_t n = w * h, i = 0;
     if (rle && top_down) {
         b.push_back(0x80 | 2), put(first_run), i = 3; // three equal pixels
