@@ -39,6 +39,10 @@ public:
     Result GetDesc(SurfaceDesc* out) const;
     Result LockRect(LockedRect* out, const Rect* rect, uint32_t flags);
     Result UnlockRect();
+    Result GetDevice(Device** out);
+    // There is no drawing-context layer over surfaces: the answer is ERR_NOTAVAILABLE and no context.
+    Result GetDC(void** dc);
+    Result ReleaseDC(void* dc);
 
     // --- the layer's own ---
     Surface(Device* dev, Texture* container, const SurfaceDesc& desc, bool lockable);
@@ -66,6 +70,7 @@ public:
     Result LockRect(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags);
     Result UnlockRect(uint32_t level);
     Result AddDirtyRect(const Rect* rect);
+    Result GetDevice(Device** out);
 
     // --- the layer's own ---
     Texture(Device* dev, const SurfaceDesc& desc);
@@ -78,6 +83,7 @@ public:
     Result Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
     Result Unlock();
     Result GetDesc(VertexBufferDesc* out) const;
+    Result GetDevice(Device** out);
 
     // --- the layer's own ---
     VertexBuffer(Device* dev, const VertexBufferDesc& desc);

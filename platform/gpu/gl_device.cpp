@@ -23,7 +23,6 @@ struct GlFormat {
     GLint swizzle[4];
 };
 
-
 GlFormat gl_format(Format f) {
     GlFormat g{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
     switch (f) {

@@ -77,6 +77,29 @@ Result Surface::UnlockRect() {
     return OK;
 }
 
+namespace {
+Result give_device(Device* dev, Device** out) {
+    if (!out) return ERR_INVALIDCALL;
+    *out = dev;
+    if (!dev) return ERR_INVALIDCALL;
+    dev->AddRef();
+    return OK;
+}
+} // namespace
+
+Result Surface::GetDevice(Device** out) {
+    return give_device(device, out);
+}
+
+Result Surface::GetDC(void** dc) {
+    if (dc) *dc = nullptr;
+    return ERR_NOTAVAILABLE;
+}
+
+Result Surface::ReleaseDC(void*) {
+    return ERR_INVALIDCALL;
+}
+
 // --- textures ---
 
 Texture::Texture(Device* dev, const SurfaceDesc& d) {
@@ -149,6 +172,10 @@ Result VertexBuffer::Unlock() {
     if (device && !(lock_flags & LOCK_READONLY))
         device->gpu_vb_upload(this, lock_offset, lock_size, (lock_flags & LOCK_DISCARD) != 0);
     return OK;
+}
+
+Result VertexBuffer::GetDevice(Device** out) {
+    return give_device(device, out);
 }
 
 Result VertexBuffer::GetDesc(VertexBufferDesc* out) const {

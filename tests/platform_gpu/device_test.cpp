@@ -275,6 +275,60 @@ TEST_F(Gl, BackBufferLocksReadAndWritePixels) {
     EXPECT_EQ(got[3 * 64 + 5], 0xFF123456u);
 }
 
+TEST_F(Gl, PlainSurfacesTargetsAndTheFrontBuffer) {
+    // A lockable render-target surface.
+    Surface* rt = nullptr;
+    ASSERT_EQ(dev_->CreateRenderTarget(40, 20, FMT_A8R8G8B8, 0, 0, 1, &rt), OK);
+    Device* owner = nullptr;
+    ASSERT_EQ(rt->GetDevice(&owner), OK);
+    EXPECT_EQ(owner, dev_);
+    owner->Release();
+    ASSERT_EQ(dev_->SetRenderTarget(0, rt), OK);
+    Viewport vp{};
+    dev_->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 40u); // a new target takes a whole viewport
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0x80402010u, 1.0f, 0);
+    LockedRect lr{};
+    ASSERT_EQ(rt->LockRect(&lr, nullptr, LOCK_READONLY), OK);
+    EXPECT_EQ(read_pixel(FMT_A8R8G8B8, static_cast<uint8_t*>(lr.pBits) + 19 * lr.Pitch + 39 * 4), 0x80402010u);
+    rt->UnlockRect();
+    // System memory into a default-pool plain surface, then stretched into the target.
+    Surface *sys = nullptr, *plain = nullptr;
+    ASSERT_EQ(dev_->CreateOffscreenPlainSurface(8, 8, FMT_A8R8G8B8, POOL_SYSTEMMEM, &sys), OK);
+    ASSERT_EQ(dev_->CreateOffscreenPlainSurface(8, 8, FMT_A8R8G8B8, POOL_DEFAULT, &plain), OK);
+    for (uint32_t i = 0; i < 64; i++) write_pixel(FMT_A8R8G8B8, &sys->mem[i * 4], argb(255, i * 4, 0, 0));
+    Rect src{2, 2, 6, 6};
+    Point at{4, 4};
+    ASSERT_EQ(dev_->UpdateSurface(sys, &src, plain, &at), OK);
+    Rect from{4, 4, 8, 8}, to{0, 0, 4, 4};
+    ASSERT_EQ(dev_->StretchRect(plain, &from, rt, &to, TEXF_POINT), OK);
+    auto got = read(rt);
+    EXPECT_EQ(got[0], argb(255, (2 * 8 + 2) * 4, 0, 0));
+    EXPECT_EQ(got[3 * 40 + 3], argb(255, (5 * 8 + 5) * 4, 0, 0));
+    EXPECT_EQ(got[5 * 40 + 5], 0x80402010u);
+    // The front buffer copy: the picture as last shown, into a larger system-memory surface.
+    Surface* bb = nullptr;
+    dev_->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &bb);
+    dev_->SetRenderTarget(0, bb);
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+    dev_->Present(nullptr, nullptr, nullptr, nullptr);
+    Surface* vram = nullptr;
+    ASSERT_EQ(dev_->CreateOffscreenPlainSurface(128, 128, FMT_A8R8G8B8, POOL_SYSTEMMEM, &vram), OK);
+    ASSERT_EQ(dev_->GetFrontBufferData(0, vram), OK);
+    EXPECT_EQ(read_pixel(FMT_A8R8G8B8, &vram->mem[31 * vram->pitch() + 63 * 4]), 0xFF00FF00u);
+    EXPECT_EQ(read_pixel(FMT_A8R8G8B8, &vram->mem[32 * vram->pitch()]), 0u);
+    // Depth surfaces are held but not drawn with; drawing contexts are not offered.
+    Surface* depth = nullptr;
+    ASSERT_EQ(dev_->CreateDepthStencilSurface(64, 32, FMT_D16, 0, 0, 1, &depth), OK);
+    EXPECT_EQ(dev_->SetDepthStencilSurface(depth), OK);
+    EXPECT_EQ(dev_->Clear(0, nullptr, CLEAR_ZBUFFER, 0, 1.0f, 0), OK);
+    EXPECT_EQ(dev_->SetDepthStencilSurface(nullptr), OK);
+    void* dc = &dc;
+    EXPECT_EQ(plain->GetDC(&dc), ERR_NOTAVAILABLE);
+    EXPECT_EQ(dc, nullptr);
+    for (Surface* s : {bb, rt, sys, plain, vram, depth}) s->Release();
+}
+
 class Null : public DeviceTest {
 protected:
     void SetUp() override { open(320, 240, true); }
