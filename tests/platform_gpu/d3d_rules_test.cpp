@@ -210,6 +210,56 @@ TEST_F(Rules, AlphaTestGreaterThanZeroDropsTransparentTexels) {
     t->Release();
 }
 
+TEST_F(Rules, StageZeroCombinationsOfTheEngine) {
+    const Color tex = argb(0x80, 200, 100, 50), diffuse = argb(0x40, 128, 255, 64);
+    auto mod = [](Color a, Color b) {
+        Color r = 0;
+        for (int s : {0, 8, 16, 24}) r |= static_cast<Color>(std::lround(ch(a, s) * ch(b, s) / 255.0)) << s;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        uint32_t colorop, colorarg1, alphaop;
+        Color want;
+    } cases[] = {
+        {"texture times vertex colour", TOP_MODULATE, TA_TEXTURE, TOP_MODULATE, mod(tex, diffuse)},
+        {"texture alone", TOP_SELECTARG1, TA_TEXTURE, TOP_SELECTARG1, tex},
+        {"vertex colour by argument", TOP_SELECTARG1, TA_DIFFUSE, TOP_SELECTARG1,
+         (diffuse & 0xFFFFFF) | (tex & 0xFF000000u)},
+        {"stage off: vertex colour", TOP_DISABLE, TA_TEXTURE, TOP_DISABLE, diffuse},
+    };
+    std::vector<Color> px(64 * 32, tex);
+    Texture* t = texture(64, 32, px);
+    Texture* rt = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(64, 32, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &rt), OK);
+    Surface* s = nullptr;
+    rt->GetSurfaceLevel(0, &s);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(dev_->SetRenderTarget(0, s), OK);
+        begin(0);
+        dev_->SetRenderState(RS_SRCBLEND, BLEND_ONE);
+        dev_->SetRenderState(RS_DESTBLEND, BLEND_ZERO);
+        dev_->SetTexture(0, t);
+        dev_->SetTextureStageState(0, TSS_COLOROP, c.colorop);
+        dev_->SetTextureStageState(0, TSS_COLORARG1, c.colorarg1);
+        dev_->SetTextureStageState(0, TSS_ALPHAOP, c.alphaop);
+        draw_quad(-0.5f, -0.5f, 63.5f, 31.5f, diffuse);
+        dev_->EndScene();
+        auto got = read(s);
+        EXPECT_EQ(got[0], c.want);
+        EXPECT_EQ(got[31 * 64 + 63], c.want);
+    }
+    Surface* bb = nullptr;
+    dev_->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &bb);
+    dev_->SetRenderTarget(0, bb);
+    dev_->SetTexture(0, nullptr);
+    bb->Release();
+    s->Release();
+    rt->Release();
+    t->Release();
+}
+
 TEST_F(Rules, AFreshDeviceHoldsTheClassicDefaultStates) {
     for (int pass = 0; pass < 2; pass++) {
         for (const StateDefault& d : RENDER_STATE_DEFAULTS) {
