@@ -11,6 +11,7 @@
 
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
+#include "platform/gpu/device_window.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
 
@@ -329,6 +330,15 @@ public:
     }
 
     void keep_frames(bool on) { keep_frames_ = on; }
+    void set_client(const Rect& r) {
+        client_ = r;
+        has_client_ = true;
+    }
+    void set_overlay(PresentOverlay fn, void* ctx) {
+        overlay_ = fn;
+        overlay_context_ = ctx;
+    }
+    void* gl_context() const { return context_; }
     bool last_frame(std::vector<Color>* px, uint32_t* w, uint32_t* h) const {
         if (frame_.empty()) return false;
         *px = frame_;
@@ -413,7 +423,10 @@ protected:
     Result on_present(const Rect& src, const Rect* dst) override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        Rect d = dst ? *dst : Rect{0, 0, w, h};
+        Rect client = has_client_ ? client_ : Rect{0, 0, w, h};
+        Rect d = dst ? Rect{client.left + dst->left, client.top + dst->top, client.left + dst->right,
+                            client.top + dst->bottom}
+                     : client;
         GLuint from = fbo_of(back_buffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -425,6 +438,11 @@ protected:
         bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
         glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
                           GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        if (overlay_) {
+            glViewport(0, 0, w, h);
+            overlay_(overlay_context_);
+            restore_own_state();
+        }
         if (keep_frames_ && w > 0 && h > 0) {
             std::vector<Color> up(static_cast<size_t>(w) * h);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -451,6 +469,23 @@ protected:
     }
 
 private:
+    // Someone else drew with the context: take back what the device relies on.
+    void restore_own_state() {
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
+        glEnable(GL_DEPTH_CLAMP);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        layout_pretransformed_ = -1;
+        states_dirty_ = target_dirty_ = textures_dirty_ = true;
+    }
+
     GLuint fbo_of(Surface* s) {
         if (!s->gl_fbo) {
             glGenFramebuffers(1, &s->gl_fbo);
@@ -603,6 +638,10 @@ private:
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
+    bool has_client_ = false;
+    Rect client_{};
+    PresentOverlay overlay_ = nullptr;
+    void* overlay_context_ = nullptr;
     std::vector<Color> frame_;
     uint32_t frame_w_ = 0, frame_h_ = 0;
 };
@@ -636,6 +675,18 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
 
 void keep_presented_frames(Device* dev, bool on) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->keep_frames(on);
+}
+
+void set_client_area(Device* dev, const Rect& area) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->set_client(area);
+}
+
+void set_present_overlay(Device* dev, PresentOverlay overlay, void* context) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->set_overlay(overlay, context);
+}
+
+void* device_gl_context(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->gl_context() : nullptr;
 }
 
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height) {

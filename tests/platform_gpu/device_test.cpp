@@ -2,6 +2,9 @@
 // vertex buffers, Present with rectangles, loss and Reset, and the null device's record of draws.
 #include "gpu_fixture.hpp"
 
+#include <epoxy/gl.h>
+
+#include "platform/gpu/device_window.hpp"
 #include "platform/gpu/image_file.hpp"
 #include "platform/gpu/null_device.hpp"
 
@@ -327,6 +330,49 @@ TEST_F(Gl, PlainSurfacesTargetsAndTheFrontBuffer) {
     EXPECT_EQ(plain->GetDC(&dc), ERR_NOTAVAILABLE);
     EXPECT_EQ(dc, nullptr);
     for (Surface* s : {bb, rt, sys, plain, vram, depth}) s->Release();
+}
+
+// The window layer's menu strip: 20 pixels above the client area, drawn over the frame before it is shown.
+class WindowWithStrip : public DeviceTest {
+protected:
+    void SetUp() override { open(64, 52); }
+};
+
+void draw_strip(void* ctx) {
+    *static_cast<int*>(ctx) += 1;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 32, 64, 20); // the window's framebuffer counts rows from the bottom
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(0); // a drawing library leaves its own state behind
+    glBindVertexArray(0);
+}
+
+TEST_F(WindowWithStrip, PictureGoesIntoTheClientAreaUnderTheOverlay) {
+    ASSERT_NE(device_gl_context(dev_), nullptr);
+    int calls = 0;
+    set_client_area(dev_, Rect{0, 20, 64, 52});
+    set_present_overlay(dev_, draw_strip, &calls);
+    keep_presented_frames(dev_, true);
+    Rect top{0, 0, 64, 16};
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    dev_->Clear(1, &top, CLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+    Rect src{0, 0, 64, 32};
+    ASSERT_EQ(dev_->Present(&src, &src, nullptr, nullptr), OK);
+    EXPECT_EQ(calls, 1);
+    std::vector<Color> frame;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(frame[5 * 64 + 5], 0xFFFFFFFFu);        // the strip
+    EXPECT_EQ(frame[(20 + 3) * 64 + 5], 0xFFFF0000u); // the picture's first rows
+    EXPECT_EQ(frame[(20 + 20) * 64 + 5], 0xFF0000FFu);
+    // The device draws as before after the overlay's changes.
+    dev_->BeginScene();
+    states_2d();
+    draw_quad(-0.5f, -0.5f, 63.5f, 31.5f, 0xFF00FF00u);
+    dev_->EndScene();
+    EXPECT_EQ(read_back_buffer()[0], 0xFF00FF00u);
+    set_present_overlay(dev_, nullptr, nullptr);
 }
 
 class Null : public DeviceTest {
