@@ -248,6 +248,7 @@ public:
     }
 
     void gpu_create(Surface* s) override {
+        current();
         if (s->home == Home::Memory) return;
         GlFormat g = gl_format(s->desc.Format);
         glGenTextures(1, &s->gl_tex);
@@ -267,6 +268,7 @@ public:
     }
 
     void gpu_destroy(Surface* s) override {
+        current();
         if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
         if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
         s->gl_fbo = s->gl_tex = 0;
@@ -275,6 +277,7 @@ public:
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
+        current();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -285,6 +288,7 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
+        current();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         uint32_t bpp = format_bytes(s->desc.Format);
@@ -307,17 +311,20 @@ public:
     }
 
     void gpu_vb_create(VertexBuffer* vb) override {
+        current();
         glGenBuffers(1, &vb->gl_buf);
         glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
         glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, vb->mem.data(), GL_DYNAMIC_DRAW);
     }
 
     void gpu_vb_destroy(VertexBuffer* vb) override {
+        current();
         if (vb->gl_buf) glDeleteBuffers(1, &vb->gl_buf);
         vb->gl_buf = 0;
     }
 
     void gpu_vb_upload(VertexBuffer* vb, uint32_t offset, uint32_t size, bool discard) override {
+        current();
         glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
         if (discard) glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, nullptr, GL_DYNAMIC_DRAW);
         if (discard && offset == 0 && size == vb->desc.Size) {
@@ -353,6 +360,7 @@ protected:
     void on_textures_changed() override { textures_dirty_ = true; }
 
     void on_clear(const Rect& r, Color color) override {
+        current();
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -366,6 +374,7 @@ protected:
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
+        current();
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
@@ -404,6 +413,7 @@ protected:
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
+        current();
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -421,6 +431,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        current();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         Rect client = has_client_ ? client_ : Rect{0, 0, w, h};
@@ -469,6 +480,13 @@ protected:
     }
 
 private:
+    // Another GL context (a dialog window's) may have been made current since the device last drew.
+    void current() {
+        if (SDL_GL_GetCurrentContext() == context_) return;
+        SDL_GL_MakeCurrent(window_, context_);
+        restore_own_state();
+    }
+
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
         glUseProgram(program_);
@@ -482,6 +500,7 @@ private:
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        bound_fbo_surface_ = nullptr;
         layout_pretransformed_ = -1;
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
