@@ -13,7 +13,11 @@ bool decode_png(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     std::memset(&img, 0, sizeof(img));
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, p, n)) return false;
-    if (!image_size_ok(img.width, img.height)) {
+    // Deflate packs at most about 1,032 bytes into one: a picture whose rows could not fit in the file is refused
+    // before its pixels are allocated.
+    uint64_t raw =
+        static_cast<uint64_t>(img.height) * (1 + static_cast<uint64_t>(img.width) * PNG_IMAGE_PIXEL_SIZE(img.format));
+    if (!image_size_ok(img.width, img.height) || raw / 1100 > n) {
         png_image_free(&img);
         return false;
     }

@@ -25,6 +25,8 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     const size_t count = static_cast<size_t>(w) * h;
     if (pos > n) return false;
     if (type == TYPE_TRUE_COLOR && (n - pos) / bpp < count) return false;
+    // A run packet covers at most 128 pixels: fewer bytes than that cannot hold the picture.
+    if (type == TYPE_TRUE_COLOR_RLE && (n - pos) / (1 + bpp) < (count + 127) / 128) return false;
     out->width = w;
     out->height = h;
     out->format = bits == 32 ? FMT_A8R8G8B8 : FMT_R8G8B8;
