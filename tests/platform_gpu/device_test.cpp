@@ -278,6 +278,27 @@ TEST_F(Gl, BackBufferLocksReadAndWritePixels) {
     EXPECT_EQ(got[3 * 64 + 5], 0xFF123456u);
 }
 
+TEST_F(Gl, TransformedVerticesMapThroughTheViewportWithYUp) {
+    struct Xyz {
+        float x, y, z;
+        uint32_t color;
+    } quad_ndc[4] = {
+        {-1, 1, 0.5f, 0xFFFFFFFFu}, {0, 1, 0.5f, 0xFFFFFFFFu}, {0, 0, 0.5f, 0xFFFFFFFFu}, {-1, 0, 0.5f, 0xFFFFFFFFu}};
+    dev_->BeginScene();
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    dev_->SetRenderState(RS_LIGHTING, 0);
+    dev_->SetRenderState(RS_CULLMODE, CULL_NONE);
+    dev_->SetFVF(FVF_XYZ | FVF_DIFFUSE);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(PT_TRIANGLEFAN, 2, quad_ndc, sizeof(Xyz)), OK);
+    dev_->EndScene();
+    auto px = read_back_buffer();
+    // Identity transforms: the upper-left quarter of the viewport.
+    EXPECT_EQ(px[2 * 64 + 2], 0xFFFFFFFFu);
+    EXPECT_EQ(px[15 * 64 + 31], 0xFFFFFFFFu);
+    EXPECT_EQ(px[17 * 64 + 2], 0xFF000000u);
+    EXPECT_EQ(px[2 * 64 + 33], 0xFF000000u);
+}
+
 TEST_F(Gl, PlainSurfacesTargetsAndTheFrontBuffer) {
     // A lockable render-target surface.
     Surface* rt = nullptr;
