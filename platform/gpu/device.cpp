@@ -34,6 +34,10 @@ Matrix identity() {
     return m;
 }
 
+uint64_t surface_bytes(const Surface* s) {
+    return static_cast<uint64_t>(s->desc.Width) * s->desc.Height * format_bytes(s->desc.Format);
+}
+
 template <typename T> void hold(T*& slot, T* next) {
     if (next) next->AddRef();
     if (slot) slot->Release();
@@ -74,10 +78,12 @@ void Device::shutdown() {
 void Device::resource_born(Surface* s) {
     surfaces_.push_back(s);
     if (s->desc.Pool == POOL_DEFAULT) default_pool_live_++;
+    if (s->desc.Pool == POOL_DEFAULT || s->desc.Pool == POOL_MANAGED) video_bytes_ += surface_bytes(s);
 }
 void Device::resource_gone(Surface* s) {
     surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), s), surfaces_.end());
     if (s->desc.Pool == POOL_DEFAULT) default_pool_live_--;
+    if (s->desc.Pool == POOL_DEFAULT || s->desc.Pool == POOL_MANAGED) video_bytes_ -= surface_bytes(s);
 }
 void Device::resource_born(VertexBuffer* vb) {
     buffers_.push_back(vb);
@@ -201,8 +207,11 @@ Result Device::CreateDepthStencilSurface(uint32_t w, uint32_t h, Format format, 
     return OK;
 }
 
+// A fixed budget of video memory less what the default and managed pools hold, in whole megabytes.
 uint32_t Device::GetAvailableTextureMem() const {
-    return 512u << 20;
+    constexpr uint64_t budget = 512ull << 20;
+    uint64_t left = video_bytes_ >= budget ? 0 : budget - video_bytes_;
+    return static_cast<uint32_t>(left & ~((1ull << 20) - 1));
 }
 
 Result Device::GetCreationParameters(CreationParameters* out) const {

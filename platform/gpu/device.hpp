@@ -232,6 +232,7 @@ protected:
     bool lost_ = false;
     uint32_t present_count_ = 0;
     int32_t default_pool_live_ = 0;
+    uint64_t video_bytes_ = 0;
     std::vector<Surface*> surfaces_;
     std::vector<VertexBuffer*> buffers_;
 };

@@ -2,6 +2,8 @@
 // drawable (the menu strip sits above it), a hook that draws over the presented frame before it is shown (the
 // menu strip, dialogs), and the GL context for a drawing library that shares it. The null device ignores all three.
 #pragma once
+#include <string>
+
 #include "platform/gpu/device.hpp"
 
 namespace plat::gpu {
@@ -17,5 +19,9 @@ void set_present_overlay(Device* dev, PresentOverlay overlay, void* context);
 
 // The SDL_GLContext the device draws with (null for the null device).
 void* device_gl_context(Device* dev);
+
+// The OpenGL vendor, renderer and version texts of the device's context, for the system report; false for the
+// null device.
+bool device_gl_strings(Device* dev, std::string* vendor, std::string* renderer, std::string* version);
 
 } // namespace plat::gpu

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
@@ -346,6 +347,16 @@ public:
         overlay_context_ = ctx;
     }
     void* gl_context() const { return context_; }
+    void gl_strings(std::string* vendor, std::string* renderer, std::string* version) {
+        current();
+        auto text = [](GLenum name) {
+            const GLubyte* s = glGetString(name);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+        };
+        if (vendor) *vendor = text(GL_VENDOR);
+        if (renderer) *renderer = text(GL_RENDERER);
+        if (version) *version = text(GL_VERSION);
+    }
     bool last_frame(std::vector<Color>* px, uint32_t* w, uint32_t* h) const {
         if (frame_.empty()) return false;
         *px = frame_;
@@ -706,6 +717,12 @@ void set_present_overlay(Device* dev, PresentOverlay overlay, void* context) {
 
 void* device_gl_context(Device* dev) {
     return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->gl_context() : nullptr;
+}
+
+bool device_gl_strings(Device* dev, std::string* vendor, std::string* renderer, std::string* version) {
+    if (!dev || dev->is_null()) return false;
+    static_cast<GlDevice*>(dev)->gl_strings(vendor, renderer, version);
+    return true;
 }
 
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height) {

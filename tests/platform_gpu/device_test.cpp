@@ -71,6 +71,19 @@ protected:
     void SetUp() override { open(64, 32); }
 };
 
+TEST_F(Gl, ReportsItsRendererAndItsVideoMemory) {
+    std::string vendor, renderer, version;
+    ASSERT_TRUE(device_gl_strings(dev_, &vendor, &renderer, &version));
+    EXPECT_FALSE(renderer.empty());
+    EXPECT_NE(version.find("Core"), std::string::npos) << version;
+    uint32_t before = dev_->GetAvailableTextureMem();
+    Texture* t = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(2048, 1024, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &t), OK);
+    EXPECT_EQ(before - dev_->GetAvailableTextureMem(), 8u << 20);
+    t->Release();
+    EXPECT_EQ(dev_->GetAvailableTextureMem(), before);
+}
+
 TEST_F(Gl, LocksFollowThePools) {
     Texture *def = nullptr, *dyn = nullptr, *rt = nullptr, *sys = nullptr;
     ASSERT_EQ(dev_->CreateTexture(16, 16, 1, 0, FMT_A8R8G8B8, POOL_DEFAULT, &def), OK);
