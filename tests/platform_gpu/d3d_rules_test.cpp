@@ -39,6 +39,28 @@ TEST_F(Rules, PixelCentresSitOnWholeNumbers) {
             EXPECT_EQ(px[y * 64 + x] & 0xFFFFFF, (x == 10 && y == 5) ? 0xFFFFFFu : 0u) << x << "," << y;
 }
 
+TEST_F(Rules, PointsAndLinesLandOnWholePixelCentres) {
+    struct V {
+        float x, y, z, rhw;
+        uint32_t color;
+    } points[2] = {{10, 5, 0, 1, 0xFFFF0000u}, {40, 20, 0, 1, 0xFF00FF00u}},
+      line[2] = {{2, 12, 0, 1, 0xFFFFFFFFu}, {12, 12, 0, 1, 0xFFFFFFFFu}};
+    begin();
+    dev_->SetFVF(FVF_XYZRHW | FVF_DIFFUSE);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(PT_POINTLIST, 2, points, sizeof(V)), OK);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(PT_LINELIST, 1, line, sizeof(V)), OK);
+    dev_->EndScene();
+    auto px = read_back_buffer();
+    int lit = 0;
+    for (Color c : px) lit += (c & 0xFFFFFF) != 0;
+    EXPECT_EQ(px[5 * 64 + 10], 0xFFFF0000u);
+    EXPECT_EQ(px[20 * 64 + 40], 0xFF00FF00u);
+    for (int x = 3; x < 12; x++) EXPECT_EQ(px[12 * 64 + x], 0xFFFFFFFFu) << x;
+    EXPECT_EQ(px[11 * 64 + 6], 0xFF000000u);
+    EXPECT_EQ(px[13 * 64 + 6], 0xFF000000u);
+    EXPECT_LE(lit, 2 + 11);
+}
+
 TEST_F(Rules, PointSampledQuadCopiesTexelsOneToOne) {
     Texture* t = texture(64, 32, pattern());
     begin();
