@@ -2,6 +2,12 @@
 // and a device with the classic fixed-function interface (states, textures and surfaces in pools, locks, dynamic
 // vertex buffers, pre-transformed vertices, render targets, Present, loss and Reset). Two devices stand behind it:
 // the OpenGL one (gl_device.cpp) and a null one that keeps pixels in memory and records draws (null_device.hpp).
+//
+// In short: create_direct3d(32) gives the adapter object; CreateDevice on an SDL_Window* made with
+// SDL_WINDOW_OPENGL gives the device (OpenGL 3.3 core context, back buffer of the given size); textures come from
+// CreateTexture (power-of-two sizes, one level) and are filled by LockRect/UnlockRect or image_file.hpp; a frame is
+// BeginScene, Clear, states, SetTexture, SetFVF, DrawPrimitive(UP), EndScene, Present. Every object is counted:
+// Release what you create or get. Results and values keep the classic device's numbering (gpu_types.hpp).
 #pragma once
 #include <cstdint>
 #include <vector>
