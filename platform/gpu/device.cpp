@@ -566,6 +566,11 @@ Result Device::TestCooperativeLevel() {
     return ERR_DEVICENOTRESET;
 }
 
+void Device::use_effect(const Effect* effect) {
+    effect_ = effect;
+    on_states_changed();
+}
+
 void Device::simulate_loss(uint32_t polls_before_reset) {
     lost_ = true;
     lost_polls_ = polls_before_reset;

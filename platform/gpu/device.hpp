@@ -17,6 +17,7 @@
 namespace plat::gpu {
 
 class Device;
+class Effect;
 class Texture;
 
 // Counted objects: every object starts with one reference; Release at zero destroys it.
@@ -195,6 +196,7 @@ public:
     virtual void gpu_vb_destroy(VertexBuffer*) {}
     virtual void gpu_vb_upload(VertexBuffer*, uint32_t /*offset*/, uint32_t /*size*/, bool /*discard*/) {}
     void simulate_loss(uint32_t polls_before_reset);
+    void use_effect(const Effect* effect); // between an effect's BeginPass and EndPass
     uint32_t present_count() const { return present_count_; }
     const PresentParameters& present_parameters() const { return params_; }
 
@@ -239,6 +241,7 @@ protected:
     uint32_t present_count_ = 0;
     int32_t default_pool_live_ = 0;
     uint64_t video_bytes_ = 0;
+    const Effect* effect_ = nullptr;
     std::vector<Surface*> surfaces_;
     std::vector<VertexBuffer*> buffers_;
 };

@@ -13,6 +13,7 @@
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/device_window.hpp"
+#include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
 
@@ -181,6 +182,7 @@ public:
         SDL_GL_MakeCurrent(window_, context_);
         shutdown();
         if (program_) glDeleteProgram(program_);
+        if (bicubic_) glDeleteProgram(bicubic_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
@@ -420,7 +422,9 @@ protected:
                 glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
             }
         }
+        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0 && use_bicubic(l.rhw);
         glDrawArrays(gl_primitive(type), 0, static_cast<GLsizei>(vertices));
+        if (bicubic) glUseProgram(program_);
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
@@ -491,6 +495,39 @@ protected:
     }
 
 private:
+    // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
+    bool use_bicubic(bool pretransformed) {
+        if (!bicubic_) {
+            GLuint vs = compile(GL_VERTEX_SHADER, shader_fixed_vert);
+            GLuint fs = compile(GL_FRAGMENT_SHADER, shader_bicubic_frag);
+            if (!vs || !fs) return false;
+            bicubic_ = glCreateProgram();
+            glAttachShader(bicubic_, vs);
+            glAttachShader(bicubic_, fs);
+            glLinkProgram(bicubic_);
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            GLint ok = 0;
+            glGetProgramiv(bicubic_, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                glDeleteProgram(bicubic_);
+                bicubic_ = 0;
+                return false;
+            }
+        }
+        glUseProgram(bicubic_);
+        glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
+        glUniform1i(glGetUniformLocation(bicubic_, "u_pretransformed"), pretransformed ? 1 : 0);
+        glUniform2f(glGetUniformLocation(bicubic_, "u_target_size"), static_cast<float>(target_->desc.Width),
+                    static_cast<float>(target_->desc.Height));
+        static constexpr float zero[4] = {};
+        for (const char* name : {"vSize", "d2u"}) {
+            const Effect::Parameter* p = effect_->parameter(name);
+            glUniform4fv(glGetUniformLocation(bicubic_, name), 1, p ? p->value.data() : zero);
+        }
+        return true;
+    }
+
     // Another GL context (a dialog window's) may have been made current since the device last drew.
     void current() {
         if (SDL_GL_GetCurrentContext() == context_) return;
@@ -658,7 +695,7 @@ private:
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    GLuint program_ = 0, vao_ = 0, stream_buf_ = 0;
+    GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
     GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
           u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,

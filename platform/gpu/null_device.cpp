@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 
 namespace plat::gpu {
@@ -54,6 +55,7 @@ void NullDevice::on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* d
     std::memcpy(rec.render_states, rs_, sizeof(rs_));
     std::memcpy(rec.stage0, tss_[0], sizeof(rec.stage0));
     std::memcpy(rec.sampler0, samp_[0], sizeof(rec.sampler0));
+    if (effect_) rec.technique = effect_->technique_name();
     draws_.push_back(std::move(rec));
 }
 

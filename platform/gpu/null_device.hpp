@@ -2,6 +2,7 @@
 // read-backs work on them; draws do not paint) and records each draw with the states it was made under.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/device.hpp"
@@ -20,6 +21,7 @@ struct DrawRecord {
     uint32_t render_states[RENDER_STATE_SLOTS];
     uint32_t stage0[STAGE_STATE_SLOTS];
     uint32_t sampler0[SAMPLER_STATE_SLOTS];
+    std::string technique; // the effect technique drawn with, empty for the fixed-function stages
 };
 
 class NullDevice : public Device {
