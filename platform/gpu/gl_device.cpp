@@ -164,6 +164,28 @@ GLuint compile(GLenum kind, const char* source) {
     return s;
 }
 
+// A program of two stages; 0 when either does not compile or they do not link.
+GLuint link(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
+
 Matrix multiply(const Matrix& a, const Matrix& b) {
     Matrix r{};
     for (int i = 0; i < 4; i++)
@@ -190,18 +212,8 @@ public:
     }
 
     bool init() {
-        GLuint vs = compile(GL_VERTEX_SHADER, shader_fixed_vert);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shader_fixed_frag);
-        if (!vs || !fs) return false;
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) return false;
+        program_ = link(shader_fixed_vert, shader_fixed_frag);
+        if (!program_) return false;
         glUseProgram(program_);
         for (int i = 0; i < 4; i++) {
             char name[16];
@@ -497,24 +509,8 @@ protected:
 private:
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
     bool use_bicubic(bool pretransformed) {
-        if (!bicubic_) {
-            GLuint vs = compile(GL_VERTEX_SHADER, shader_fixed_vert);
-            GLuint fs = compile(GL_FRAGMENT_SHADER, shader_bicubic_frag);
-            if (!vs || !fs) return false;
-            bicubic_ = glCreateProgram();
-            glAttachShader(bicubic_, vs);
-            glAttachShader(bicubic_, fs);
-            glLinkProgram(bicubic_);
-            glDeleteShader(vs);
-            glDeleteShader(fs);
-            GLint ok = 0;
-            glGetProgramiv(bicubic_, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                glDeleteProgram(bicubic_);
-                bicubic_ = 0;
-                return false;
-            }
-        }
+        if (!bicubic_) bicubic_ = link(shader_fixed_vert, shader_bicubic_frag);
+        if (!bicubic_) return false;
         glUseProgram(bicubic_);
         glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
         glUniform1i(glGetUniformLocation(bicubic_, "u_pretransformed"), pretransformed ? 1 : 0);
