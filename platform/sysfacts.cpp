@@ -67,21 +67,11 @@ uint32_t format_of(uint32_t sdl_format) {
     }
 }
 
-// SDL's video part for the length of one question, when nobody has started it yet.
-class VideoScope {
-public:
-    VideoScope() : started_(SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        ok_ = !started_ || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    ~VideoScope() {
-        if (started_ && ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool started_;
-    bool ok_ = false;
-};
+// SDL's video part, started for the question when nobody has started it yet. It stays up afterwards: the graphics
+// driver keeps its state for the process, and a later window of the game needs it anyway.
+bool video_ready() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 using GetStringFn = const unsigned char* (*)(unsigned int);
 constexpr unsigned kGlVendor = 0x1F00, kGlRenderer = 0x1F01, kGlVersion = 0x1F02;
@@ -158,9 +148,8 @@ public:
     }
 
     bool display_mode(DisplayModeFacts* out) override {
-        VideoScope video;
         SDL_DisplayMode mode;
-        if (!video.ok() || SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
+        if (!video_ready() || SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
         out->width = static_cast<uint32_t>(mode.w);
         out->height = static_cast<uint32_t>(mode.h);
         out->refresh_rate = static_cast<uint32_t>(mode.refresh_rate);
@@ -171,8 +160,9 @@ public:
     bool adapter(AdapterFacts* out) override {
         // The game's own context answers when there is one; otherwise a hidden window lends one for the question.
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) return gl_strings(out);
-        VideoScope video;
-        if (!video.ok()) return false;
+        // The driver's library stays loaded too: unloading it would lose what the driver keeps.
+        static const bool library = video_ready() && SDL_GL_LoadLibrary(nullptr) == 0;
+        if (!library) return false;
         SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) return false;
         bool ok = false;

@@ -306,7 +306,8 @@ TEST(PsdDamaged, EveryCutOfAGoodFileIsReadOrRefused) {
         for (int index = -1; index < 2; index++) mem_free(psd_read(file.data(), static_cast<uint32_t>(n), index, nullptr));
         mem_free(psd_layer_tga(file.data(), static_cast<uint32_t>(n)));
     }
-    EXPECT_FALSE(read(Bytes(file.begin(), file.end() - 1), 1, 0).ok);
+    // Cut inside the second layer's last channel (the global mask and the merged image follow it).
+    EXPECT_FALSE(read(Bytes(file.begin(), file.end() - 4 - static_cast<long>(f.merged.size()) - 1), 1, 0).ok);
     EXPECT_TRUE(read(file, 1, 24).ok);
 }
 
