@@ -48,6 +48,7 @@ void numbers_of(const char* text, uint32_t* out, int count) {
             out[n++] = static_cast<uint32_t>(std::strtoul(p, &end, 10));
             p = end;
             if (*p != '.') break;
+            p++;
         } else if (n == 0) {
             p++;
         } else {
