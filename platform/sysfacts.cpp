@@ -129,8 +129,8 @@ public:
         struct utsname u;
         std::string machine = uname(&u) == 0 ? u.machine : "";
         if (!info["cpu family"].empty()) {
-            f.identifier = machine + " Family " + info["cpu family"] + " Model " + info["model"] + " Stepping " +
-                           info["stepping"];
+            f.identifier =
+                machine + " Family " + info["cpu family"] + " Model " + info["model"] + " Stepping " + info["stepping"];
         } else {
             f.identifier = machine;
         }

@@ -34,8 +34,8 @@ struct DisplayModeFacts {
 // The adapter as the graphics driver names it: renderer, vendor and version strings.
 struct AdapterFacts {
     std::string description, device, driver;
-    uint32_t product = 0;        // the graphics interface's major version
-    uint32_t version[3] = {};    // the driver's own release numbers
+    uint32_t product = 0;       // the graphics interface's major version
+    uint32_t version[3] = {};   // the driver's own release numbers
     uint32_t certification = 0; // no certification level exists here: 0
 };
 

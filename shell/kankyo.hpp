@@ -4,10 +4,10 @@
 #include <string>
 
 struct KANKYO_TEXTS {
-    std::string vram_start; // control 1078
-    std::string vram_now;   // 1079
-    std::string memory;     // 1080: available physical memory
-    std::string folder;     // 1081: the game folder
+    std::string vram_start;             // control 1078
+    std::string vram_now;               // 1079
+    std::string memory;                 // 1080: available physical memory
+    std::string folder;                 // 1081: the game folder
     std::string system_save, game_save; // 1082, 1083: the file names last used
 };
 KANKYO_TEXTS kankyo_texts();

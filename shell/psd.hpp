@@ -17,8 +17,8 @@ struct PSD_LAYER_INFO {
     uint16_t channel_id[kPsdMaxChannels];
     uint32_t channel_size[kPsdMaxChannels];
     uint32_t channel_offset[kPsdMaxChannels]; // from data_offset
-    int32_t blend;   // 0 normal, 1 multiply, 2 screen
-    int32_t opacity; // 0-255
+    int32_t blend;                            // 0 normal, 1 multiply, 2 screen
+    int32_t opacity;                          // 0-255
     int32_t visible;
     char name[256];
 };

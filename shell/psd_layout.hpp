@@ -3,12 +3,12 @@
 #include <cstdint>
 
 constexpr char PSD_SIGNATURE[] = "8BPS";
-constexpr uint32_t OFF_PSD_SIGNATURE = 0;      // 4 bytes
-constexpr uint32_t OFF_PSD_CHANNELS = 12;      // u16: channels of the merged image
-constexpr uint32_t OFF_PSD_HEIGHT = 14;        // u32
-constexpr uint32_t OFF_PSD_WIDTH = 18;         // u32
-constexpr uint32_t OFF_PSD_DEPTH = 22;         // u16: bits per channel
-constexpr uint32_t OFF_PSD_MODE = 24;          // u16: colour mode, 3 = RGB
+constexpr uint32_t OFF_PSD_SIGNATURE = 0;       // 4 bytes
+constexpr uint32_t OFF_PSD_CHANNELS = 12;       // u16: channels of the merged image
+constexpr uint32_t OFF_PSD_HEIGHT = 14;         // u32
+constexpr uint32_t OFF_PSD_WIDTH = 18;          // u32
+constexpr uint32_t OFF_PSD_DEPTH = 22;          // u16: bits per channel
+constexpr uint32_t OFF_PSD_MODE = 24;           // u16: colour mode, 3 = RGB
 constexpr uint32_t OFF_PSD_MODE_DATA_SIZE = 26; // u32, the colour-mode data follows
 constexpr uint32_t PSD_HEADER_SIZE = 30;
 constexpr uint16_t PSD_MODE_RGB = 3;

@@ -17,13 +17,13 @@ static_assert(SIZE_SYS_SAVE_CAPS_COPY == DEVICE_CAPS_SIZE);
 static_assert(SIZE_SYS_SAVE_ADAPTER_COPY == ADAPTER_LISTS_SIZE);
 
 enum class Row : uint8_t {
-    flag,       // OK when the byte is set
+    flag,        // OK when the byte is set
     restriction, // the byte states a restriction: OK when it is clear
-    aniso,      // a flag whose label is followed by a tab and ten full-width spaces
-    number,     // u32
-    version,    // major.minor bytes
-    real,       // float, "%lf"
-    real3,      // float, "%.3lf"
+    aniso,       // a flag whose label is followed by a tab and ten full-width spaces
+    number,      // u32
+    version,     // major.minor bytes
+    real,        // float, "%lf"
+    real3,       // float, "%.3lf"
 };
 
 struct CapRow {
@@ -69,14 +69,10 @@ constexpr CapRow kFilter[] = {
     {"Stretch_MAGFLINEAR", OFF_CAPS_STRETCH_FILTER + 3, Row::flag},
 };
 constexpr CapRow kDepth[] = {
-    {"深度テスト ALWAYS", OFF_CAPS_Z_CMP, Row::flag},
-    {"深度テスト EQUAL", OFF_CAPS_Z_CMP + 1, Row::flag},
-    {"深度テスト GREATER", OFF_CAPS_Z_CMP + 2, Row::flag},
-    {"深度テスト GREATER EQUA", OFF_CAPS_Z_CMP + 3, Row::flag},
-    {"深度テスト LESS", OFF_CAPS_Z_CMP + 4, Row::flag},
-    {"深度テスト LESS EQUAL", OFF_CAPS_Z_CMP + 5, Row::flag},
-    {"深度テスト NEVER", OFF_CAPS_Z_CMP + 6, Row::flag},
-    {"深度テスト NOT EQUAL", OFF_CAPS_Z_CMP + 7, Row::flag},
+    {"深度テスト ALWAYS", OFF_CAPS_Z_CMP, Row::flag},      {"深度テスト EQUAL", OFF_CAPS_Z_CMP + 1, Row::flag},
+    {"深度テスト GREATER", OFF_CAPS_Z_CMP + 2, Row::flag}, {"深度テスト GREATER EQUA", OFF_CAPS_Z_CMP + 3, Row::flag},
+    {"深度テスト LESS", OFF_CAPS_Z_CMP + 4, Row::flag},    {"深度テスト LESS EQUAL", OFF_CAPS_Z_CMP + 5, Row::flag},
+    {"深度テスト NEVER", OFF_CAPS_Z_CMP + 6, Row::flag},   {"深度テスト NOT EQUAL", OFF_CAPS_Z_CMP + 7, Row::flag},
 };
 #define BLEND_ROWS(prefix, at)                                                                                         \
     {prefix "BLEND FACTOR", at, Row::flag}, {prefix "BOTH INVSRC", at + 1, Row::flag},                                 \
@@ -110,10 +106,10 @@ constexpr CapRow kTexture[] = {
     {"テクスチャ異方性の次数", OFF_CAPS_MAX_ANISOTROPY, Row::number},
 };
 constexpr CapRow kStencil[] = {
-    {"ステンシル KEEP", OFF_CAPS_STENCIL, Row::flag},        {"ステンシル ZERO", OFF_CAPS_STENCIL + 1, Row::flag},
-    {"ステンシル REPLACE", OFF_CAPS_STENCIL + 2, Row::flag}, {"ステンシル INCRSAT", OFF_CAPS_STENCIL + 3, Row::flag},
-    {"ステンシル DECRSAT", OFF_CAPS_STENCIL + 4, Row::flag}, {"ステンシル INVERT", OFF_CAPS_STENCIL + 5, Row::flag},
-    {"ステンシル INCR", OFF_CAPS_STENCIL + 6, Row::flag},    {"ステンシル DECR", OFF_CAPS_STENCIL + 7, Row::flag},
+    {"ステンシル KEEP", OFF_CAPS_STENCIL, Row::flag},          {"ステンシル ZERO", OFF_CAPS_STENCIL + 1, Row::flag},
+    {"ステンシル REPLACE", OFF_CAPS_STENCIL + 2, Row::flag},   {"ステンシル INCRSAT", OFF_CAPS_STENCIL + 3, Row::flag},
+    {"ステンシル DECRSAT", OFF_CAPS_STENCIL + 4, Row::flag},   {"ステンシル INVERT", OFF_CAPS_STENCIL + 5, Row::flag},
+    {"ステンシル INCR", OFF_CAPS_STENCIL + 6, Row::flag},      {"ステンシル DECR", OFF_CAPS_STENCIL + 7, Row::flag},
     {"ステンシル TWO SIDED", OFF_CAPS_STENCIL + 8, Row::flag},
 };
 constexpr CapRow kInfo[] = {
@@ -141,7 +137,7 @@ template <size_t N> constexpr CapGroup group(const char* heading, int columns, c
     return {heading, columns, rows, static_cast<int>(N)};
 }
 constexpr CapGroup kGroups[] = {
-    group("■デバイス能力", 36, kDevice),         group("■テクスチャフィルタ能力", 36, kFilter),
+    group("■デバイス能力", 36, kDevice),          group("■テクスチャフィルタ能力", 36, kFilter),
     group("■深度テスト能力", 36, kDepth),         group("■ソースブレンド能力", 36, kSrcBlend),
     group("■テストブレンド能力", 36, kDestBlend), group("■テクスチャ能力", 34, kTexture),
     group("■ステンシル能力", 34, kStencil),       group("■デバイス情報", 34, kInfo),

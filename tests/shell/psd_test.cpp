@@ -256,8 +256,7 @@ TEST(PsdDamaged, RefusedWithoutWritingOutsideTheBuffers) {
              f.layers[0].channels[0].data = packed({{5, 1, 2}, {0, 1}}); // 6 literals in a 3-byte row
          },
          0},
-        {"transparency in a three-channel layer",
-         [](File& f) { f.layers[0].channels[2].id = 65535; }, 0},
+        {"transparency in a three-channel layer", [](File& f) { f.layers[0].channels[2].id = 65535; }, 0},
         {"a colour id past the pixel", [](File& f) { f.layers[0].channels[1].id = 7; }, 0},
         {"nine channels",
          [](File& f) {
@@ -303,7 +302,8 @@ TEST(PsdDamaged, EveryCutOfAGoodFileIsReadOrRefused) {
     f.layers.push_back(l);
     const Bytes file = build(f);
     for (size_t n = 0; n < file.size(); n++) {
-        for (int index = -1; index < 2; index++) mem_free(psd_read(file.data(), static_cast<uint32_t>(n), index, nullptr));
+        for (int index = -1; index < 2; index++)
+            mem_free(psd_read(file.data(), static_cast<uint32_t>(n), index, nullptr));
         mem_free(psd_layer_tga(file.data(), static_cast<uint32_t>(n)));
     }
     // Cut inside the second layer's last channel (the global mask and the merged image follow it).

@@ -199,8 +199,8 @@ TEST(SysInfoReport, ASystemFileThatCannotBeWrittenIsReportedWithItsError) {
     const std::string missing = std::string(game_dir) + "\\NOFOLDER";
     std::strcpy(game_dir, missing.c_str());
     const std::string got = report();
-    EXPECT_NE(got.find("システムファイルの" + missing + "\\QX_SYS.SAVのセーブに失敗しました。\r\nERR:3:" +
-                       plat::error_text(3) + "\r\n"),
+    EXPECT_NE(got.find("システムファイルの" + missing +
+                       "\\QX_SYS.SAVのセーブに失敗しました。\r\nERR:3:" + plat::error_text(3) + "\r\n"),
               std::string::npos);
     ASSERT_FALSE(boxes.boxes.empty()); // the file layer's own box after its attempts
     EXPECT_NE(boxes.boxes[0].text.find("のセーブに失敗しました！！"), std::string::npos);
