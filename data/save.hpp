@@ -3,8 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/fs.hpp"
+
 extern uint8_t* game_para;
 extern uint8_t* sys_para;
+// The file names last used for the system file and for a slot (empty until the first save).
+extern char system_save_name[plat::kPathLimit];
+extern char game_save_name[plat::kPathLimit];
 // Set by an automatic save, cleared at every game entry.
 extern int32_t autosave_done;
 
