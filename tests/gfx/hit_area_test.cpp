@@ -420,6 +420,19 @@ TEST_F(HitArea, FocusAnnouncesTheCurrentItemEveryTime) {
     EXPECT_EQ(events(), (Events{"a-"}));
 }
 
+// The focus asks "is this the focus group?" with the first group holding any priority, not the highest one: a
+// group passed over starts at item 0 and a key of the frame moves on from there.
+TEST_F(HitArea, FocusOnAGroupPassedOverStartsAtItsFirstItem) {
+    make_group({{"low"}}, 3);
+    HIT_MAS* high = make_group({{"a", 1, "", "", "", "b"}, {"b"}}, 5, 100);
+    key_kbd_mode = 1;
+    key_rep = kHitRight;
+    hit_focus(high);
+    key_rep = 0;
+    EXPECT_EQ(events(), (Events{"a-", "b+"}));
+    EXPECT_EQ(high->current, 1);
+}
+
 TEST_F(HitArea, SelectionByValueMakesAnItemCurrentSilently) {
     HIT_MAS* g = hit_create(4, record);
     const int32_t v1[] = {10, 20, 20, 30}, v3[] = {-5, 7, 7, 9}, enabled[] = {1, 0, 1, 1};
