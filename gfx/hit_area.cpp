@@ -145,6 +145,13 @@ HIT_DATA* grid_cell(HIT_MAS* g, int32_t first, int32_t end, int32_t column, int3
     return nullptr;
 }
 
+int32_t first_enabled_with(const HIT_MAS& g, int32_t HIT_DATA::*field, int32_t v) {
+    for (int32_t i = 0; i < item_count(g); i++) {
+        if (g.items[i].enabled && g.items[i].*field == v) return i;
+    }
+    return -1;
+}
+
 void link(char* field, const HIT_DATA* neighbour) {
     if (neighbour) copy_name(field, kHitNameSize, neighbour->name);
 }
@@ -279,26 +286,15 @@ void hit_focus(HIT_MAS* group) {
 
 void hit_select_by_value(HIT_MAS* group, int32_t v) {
     if (!group) return;
-    int32_t n = item_count(*group);
-    for (int32_t i = 0; i < n; i++) {
-        if (group->items[i].enabled && group->items[i].value1 == v) {
-            group->current = i;
-            return;
-        }
-    }
-    group->current = n > 0 ? 0 : -1;
+    int32_t i = first_enabled_with(*group, &HIT_DATA::value1, v);
+    group->current = i >= 0 ? i : item_count(*group) > 0 ? 0 : -1;
 }
 
 void hit_select_by_value3(HIT_MAS* group, int32_t v) {
     if (!group) return;
+    int32_t i = first_enabled_with(*group, &HIT_DATA::value3, v);
     int32_t n = item_count(*group);
-    for (int32_t i = 0; i < n; i++) {
-        if (group->items[i].enabled && group->items[i].value3 == v) {
-            group->current = i;
-            return;
-        }
-    }
-    group->current = n == 0 ? -1 : v >= 0 ? n - 1 : 0;
+    group->current = i >= 0 ? i : n == 0 ? -1 : v >= 0 ? n - 1 : 0;
 }
 
 void hit_hide_sprites(HIT_MAS* group) {

@@ -55,26 +55,32 @@ HIT_MAS* make_group(const std::vector<ItemSpec>& items, int32_t priority = 0, in
     return g;
 }
 
+// A cleared table of all groups, as the game's start makes it; released group by group afterwards.
+void make_table() {
+    hit_mas_table = static_cast<HIT_MAS*>(mem_alloc(kHitMasTableBytes, "hit_mas"));
+    std::memset(static_cast<void*>(hit_mas_table), 0, kHitMasTableBytes);
+    hit_mas_count = kHitMasCount;
+    hit_state_clear();
+    key_kbd_mode = 0;
+    key_rep = 0;
+    events().clear();
+}
+void drop_table() {
+    for (int32_t i = 0; i < kHitMasCount; i++) hit_release(&hit_mas_table[i]);
+    mem_free(hit_mas_table);
+    hit_mas_table = nullptr;
+    hit_mas_count = 0;
+    key_kbd_mode = 0;
+    key_rep = 0;
+}
+
 class HitArea : public ::testing::Test {
 protected:
     void SetUp() override {
-        hit_mas_table = static_cast<HIT_MAS*>(mem_alloc(kHitMasTableBytes, "hit_mas"));
-        std::memset(static_cast<void*>(hit_mas_table), 0, kHitMasTableBytes);
-        hit_mas_count = kHitMasCount;
-        hit_state_clear();
-        key_kbd_mode = 0;
-        key_rep = 0;
+        make_table();
         mouse_x = mouse_y = -1000;
-        events().clear();
     }
-    void TearDown() override {
-        for (int32_t i = 0; i < kHitMasCount; i++) hit_release(&hit_mas_table[i]);
-        mem_free(hit_mas_table);
-        hit_mas_table = nullptr;
-        hit_mas_count = 0;
-        key_kbd_mode = 0;
-        key_rep = 0;
-    }
+    void TearDown() override { drop_table(); }
 
     static Events hover(int32_t x, int32_t y) {
         key_kbd_mode = 0;
@@ -582,23 +588,16 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         se_init();
-        hit_mas_table = static_cast<HIT_MAS*>(mem_alloc(kHitMasTableBytes, "hit_mas"));
-        std::memset(static_cast<void*>(hit_mas_table), 0, kHitMasTableBytes);
-        hit_mas_count = kHitMasCount;
+        make_table();
         for (SE_PRELOAD& p : se_preload_table) {
             if (!p.used) {
                 p = SE_PRELOAD{SEID_SYS_SEL, beep.data(), static_cast<uint32_t>(beep.size()), 1};
                 break;
             }
         }
-        key_kbd_mode = 0;
-        events().clear();
     }
     void TearDown() override {
-        for (int32_t i = 0; i < kHitMasCount; i++) hit_release(&hit_mas_table[i]);
-        mem_free(hit_mas_table);
-        hit_mas_table = nullptr;
-        hit_mas_count = 0;
+        drop_table();
         for (SE_PRELOAD& p : se_preload_table) p = SE_PRELOAD{};
         se_stop_all();
         SoundTest::TearDown();
