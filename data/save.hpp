@@ -3,8 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/fs.hpp"
+
 extern uint8_t* game_para;
 extern uint8_t* sys_para;
+// The file names last used for the system file and for a slot (empty until the first save).
+extern char system_save_name[plat::kPathLimit];
+extern char game_save_name[plat::kPathLimit];
 // Set by an automatic save, cleared at every game entry.
 extern int32_t autosave_done;
 
@@ -28,7 +33,6 @@ void save_game_started_set();
 // The static save block the slot layer is given at boot.
 uint8_t* save_static_block();
 
-void para_dat_load();
 void roster_build();
 uint8_t* hero_unit_get(); // the hero's unit record, or null
 void clock_stamp_now();

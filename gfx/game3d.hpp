@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+// A display mode as the adapter survey records it.
+struct Game3DDisplayMode {
+    uint32_t Width, Height, RefreshRate, Format;
+};
+
 class Game3D {
 public:
     static bool Initialize();
@@ -22,4 +27,12 @@ public:
     static void EndScene();
     // The device lets a system box appear over it while set.
     static void SetDialogBoxMode(bool on);
+    // What the survey found at start: the desktop, the modes chosen for full screen in 16-bit and 32-bit colour
+    // (format 0 when none), and the texture memory the device reported free right after its creation.
+    static Game3DDisplayMode desktopMode, mode16, mode32;
+    static uint32_t texMemStart, texMemBase;
+    // The device's free texture memory now; 0 without a device.
+    static uint32_t GetAvailableTextureMem();
+    // The name of a format number ("X8R8G8B8"), "UNKNOWN" for one without a name.
+    static const char* GetFormatName(uint32_t format);
 };

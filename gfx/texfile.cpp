@@ -6,16 +6,13 @@
 #include <cstring>
 
 #include "gfx/texfile_layout.hpp"
+#include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
 #include "platform/msgbox.hpp"
 #include "shell/log.hpp"
 #include "shell/memory.hpp"
 
 namespace {
-
-uint16_t rd_be16(const uint8_t* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
 
 uint32_t round4(uint32_t w) {
     return (w + 3u) & ~3u;
@@ -126,6 +123,11 @@ bool unpack_row(const uint8_t* src, uint32_t count, RowWriter& row) {
 
 } // namespace
 
+bool texfile_unpack_row(const uint8_t* src, uint32_t count, uint8_t* out, uint32_t stride, uint32_t limit) {
+    RowWriter w{out, stride, limit};
+    return unpack_row(src, count, w);
+}
+
 int texfile_check(const uint8_t* data, uint32_t size) {
     return data && size >= TEXFILE_MAGIC_SIZE && std::memcmp(data, TEXFILE_MAGIC, TEXFILE_MAGIC_SIZE) == 0 ? 1 : 0;
 }
@@ -149,7 +151,7 @@ int texfile_unpack_rle(uint8_t* dst, uint32_t stride, uint32_t channel, const ui
         return RowWriter{dst + (static_cast<size_t>(oy + r) * cw + ox) * stride + channel, stride, limit};
     };
 
-    uint16_t code = rd_be16(plane);
+    uint16_t code = plat::rd_be16(plane, 0);
     if (code == TEXPLANE_RAW) {
         uint32_t row_len = plane_size / dh;
         for (uint32_t r = 0; r < rows_on_canvas; r++) {
@@ -168,13 +170,13 @@ int texfile_unpack_rle(uint8_t* dst, uint32_t stride, uint32_t channel, const ui
     uint64_t rows = 0, sum = 0;
     while (2 * rows + sum != body) {
         if (2 * rows + sum > body || TEXPLANE_CODE_SIZE + 2 * rows + 2 > plane_size) return -1;
-        sum += rd_be16(plane + TEXPLANE_CODE_SIZE + 2 * rows);
+        sum += plat::rd_be16(plane, TEXPLANE_CODE_SIZE + 2 * rows);
         rows++;
     }
     uint32_t decode = static_cast<uint32_t>(std::min<uint64_t>(rows, dh));
     const uint8_t* src = plane + TEXPLANE_CODE_SIZE + 2 * rows;
     for (uint32_t r = 0; r < decode; r++) {
-        uint32_t count = rd_be16(plane + TEXPLANE_CODE_SIZE + 2 * r);
+        uint32_t count = plat::rd_be16(plane, TEXPLANE_CODE_SIZE + 2 * r);
         if (r >= rows_on_canvas) break;
         RowWriter w = row_writer(r);
         if (!unpack_row(src, count, w)) return -1;
@@ -292,19 +294,11 @@ uint8_t* texfile_tenkai(const uint8_t* data, uint32_t size, TEX_DATA* slot) {
         slot->packed_height = static_cast<int32_t>(plat::rd_u32(head, OFF_TEXHEAD_HEIGHT));
     }
 
-    const size_t pixel_bytes = static_cast<size_t>(cw) * ch * 4;
-    const size_t total = TGA_EXTRA_SIZE + pixel_bytes;
-    uint8_t* tga = static_cast<uint8_t*>(mem_alloc(static_cast<uint32_t>(total), "tga"));
+    uint8_t* tga = tga_new(cw, ch, 0x20, "tga");
     if (!tga) {
         box("err tenkai");
         return nullptr;
     }
-    std::memset(tga, 0, total);
-    plat::wr_u8(tga, OFF_TGA_IMAGE_TYPE, 2);
-    plat::wr_u16(tga, OFF_TGA_WIDTH, static_cast<uint16_t>(cw));
-    plat::wr_u16(tga, OFF_TGA_HEIGHT, static_cast<uint16_t>(ch));
-    plat::wr_u8(tga, OFF_TGA_DEPTH, 32);
-    plat::wr_u8(tga, OFF_TGA_DESCRIPTOR, 0x20);
 
     const uint8_t type = plat::rd_u8(head, OFF_TEXHEAD_TYPE);
     const bool at_origin = type == TEXFILE_TYPE_RGB || type == TEXFILE_TYPE_RGBA;
@@ -315,7 +309,5 @@ uint8_t* texfile_tenkai(const uint8_t* data, uint32_t size, TEX_DATA* slot) {
         return nullptr;
     }
     if (slot && (type == TEXFILE_TYPE_PALETTE || type == TEXFILE_TYPE_RGBA)) slot->origin_x = slot->origin_y = 0;
-
-    std::memcpy(tga + TGA_HEADER_SIZE + pixel_bytes + 8, TGA_SIGNATURE, sizeof(TGA_SIGNATURE) - 1);
     return tga;
 }

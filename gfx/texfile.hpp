@@ -28,3 +28,7 @@ uint8_t* texfile_tenkai_pixels(const uint8_t* head, uint32_t head_size, uint8_t*
 int texfile_unpack_rle(uint8_t* dst, uint32_t stride, uint32_t channel, const uint8_t* plane, uint32_t plane_size,
                        uint32_t canvas_width, uint32_t canvas_height, uint32_t width, uint32_t height,
                        uint32_t origin_x, uint32_t origin_y);
+
+// One packed row (header n up to 128: n + 1 literal bytes; above: the next byte 257 - n times) into every
+// stride-th byte of out, at most limit columns; false when a run reaches past the count bytes of the row.
+bool texfile_unpack_row(const uint8_t* src, uint32_t count, uint8_t* out, uint32_t stride, uint32_t limit);

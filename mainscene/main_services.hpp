@@ -11,3 +11,10 @@ void main_field_tick();
 // The scene's input lock, and two state words of the party screens cleared at every game entry.
 extern int32_t main_input_lock;
 extern int32_t party_state_words[2];
+
+// What the party, equipment, item-use, forging and skill screens have chosen.
+extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
+extern uint32_t cur_item_handle;  // ITEM_HANDLE chosen for use or purchase
+extern uint32_t forge_sel_handle; // ITEM_HANDLE of the instance being forged
+extern uint32_t item_use_count;   // how many of the chosen item one use consumes
+extern uint32_t skill_sel_id;     // skill chosen on the skill screen

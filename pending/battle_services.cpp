@@ -15,3 +15,10 @@ void btl_maou_banner_release() {
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
 }
+uint8_t* btl_status_find(uint8_t*, int32_t) {
+    stand_in_record("btl_status_find");
+    return nullptr;
+}
+void btl_stats_recompute(uint8_t*) {
+    stand_in_record("btl_stats_recompute");
+}

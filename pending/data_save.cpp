@@ -10,6 +10,8 @@
 uint8_t* game_para = nullptr;
 uint8_t* sys_para = nullptr;
 int32_t autosave_done = 0;
+char system_save_name[plat::kPathLimit];
+char game_save_name[plat::kPathLimit];
 
 namespace {
 int32_t current_mode = 0;
@@ -72,9 +74,6 @@ uint8_t* save_static_block() {
     return static_block;
 }
 
-void para_dat_load() {
-    stand_in_record("para_dat_load");
-}
 void roster_build() {
     stand_in_record("roster_build");
 }

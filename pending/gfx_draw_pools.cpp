@@ -3,14 +3,12 @@
 #include <cstring>
 
 #include "gfx/fade.hpp"
-#include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
 
 uint8_t win_suspended = 0;
-uint8_t hit_suspended = 0;
 FADE_WORK fade_work = {0, 0, 0, 0, {0, 0, 0}, 0, 0, 0, 240, 0, 0};
 
 namespace {
@@ -47,9 +45,6 @@ void spr_set_texture(SPR_DATA* s, TEX_DATA* t) {
 void spr_fit_texture(SPR_DATA*) {
     stand_in_record("spr_fit_texture");
 }
-void hit_disable_all() {
-    stand_in_record("hit_disable_all");
-}
 void fade_clear() {
     stand_in_record("fade_clear");
     fade_work.mode = 0;
@@ -60,8 +55,6 @@ void fade_clear() {
 uint8_t win_draw_mode2 = 0;
 int32_t win_redraw_all = 0;
 int32_t spr_frame_skip = 0;
-void* hit_mas_table = nullptr;
-int32_t hit_mas_count = 0;
 
 void spr_pool_clear() {
     stand_in_answer("spr_pool_clear");
@@ -81,8 +74,6 @@ void win_pool_clear() {
 }
 void win_update_all() {}
 void win_tick_all() {}
-void hit_state_clear() {}
-void hit_update() {}
 void fade_init() {
     stand_in_answer("fade_init");
 }

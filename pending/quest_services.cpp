@@ -17,3 +17,17 @@ void map_teardown() {
 void tobira_close() {
     stand_in_record("tobira_close");
 }
+
+uint32_t tizu_limit_off = 0;
+int32_t tizu_create_reward() {
+    stand_in_record("tizu_create_reward");
+    return 0;
+}
+int32_t tizu_create_maou() {
+    stand_in_record("tizu_create_maou");
+    return 0;
+}
+int32_t tizu_create_special(int32_t) {
+    stand_in_record("tizu_create_special");
+    return 0;
+}

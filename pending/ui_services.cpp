@@ -137,3 +137,6 @@ void font_release_all() {
 void mes_window_free() {
     stand_in_answer("mes_window_free");
 }
+
+uint32_t event_sel_kind = 0;
+uint32_t event_sel_item = 0;

@@ -33,6 +33,15 @@ inline float rd_f32(const void* base, size_t off) {
     return f;
 }
 
+// Big-endian reads, for the formats of other programs that store their numbers that way.
+inline uint16_t rd_be16(const void* base, size_t off) {
+    const uint8_t* p = static_cast<const uint8_t*>(base) + off;
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+inline uint32_t rd_be32(const void* base, size_t off) {
+    return (static_cast<uint32_t>(rd_be16(base, off)) << 16) | rd_be16(base, off + 2);
+}
+
 inline void wr_u8(void* base, size_t off, uint8_t v) {
     static_cast<uint8_t*>(base)[off] = v;
 }

@@ -77,6 +77,9 @@ void dlg_gameend_open(plat::Window*) {
 void dlg_version_open(plat::Window*) {
     dlg_show(dlg_version_resource(), dlg_version_proc);
 }
+void dlg_kankyo_open(plat::Window*) {
+    dlg_show(dlg_kankyo_resource(), dlg_kankyo_proc);
+}
 void dlg_mjauto_open(plat::Window*) {
     dlg_show(dlg_mjauto_resource(), dlg_mjauto_proc);
 }

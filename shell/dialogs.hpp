@@ -31,17 +31,19 @@ bool dlg_capture_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 bool dlg_title_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 bool dlg_gameend_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 bool dlg_version_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
+bool dlg_kankyo_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 bool dlg_mjauto_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 bool dlg_db_proc(plat::dlg::Modal& dlg, DlgMsg msg, int id);
 
 // The dialog resources (names as the answers scripts use them: VB_KIDOU_EX, VB_CONFIG_EX, BMPGETBOX, TITLE,
-// VB_GAMEEND, VB_GAMEVERSION, MJAUTO, VB_DB_MJ).
+// VB_GAMEEND, VB_GAMEVERSION, KANKYO, MJAUTO, VB_DB_MJ).
 plat::dlg::Dialog dlg_kidou_resource();
 plat::dlg::Dialog dlg_config_resource();
 plat::dlg::Dialog dlg_capture_resource();
 plat::dlg::Dialog dlg_title_resource();
 plat::dlg::Dialog dlg_gameend_resource();
 plat::dlg::Dialog dlg_version_resource();
+plat::dlg::Dialog dlg_kankyo_resource();
 plat::dlg::Dialog dlg_mjauto_resource();
 plat::dlg::Dialog dlg_db_resource();
 

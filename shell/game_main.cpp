@@ -175,9 +175,9 @@ void game_main() {
     cls_filectrl_init();
     cls_filectrl_open_boot();
 
-    hit_mas_table = mem_alloc(kHitMasTableBytes, "hit_mas");
-    if (hit_mas_table) std::memset(hit_mas_table, 0, kHitMasTableBytes);
-    hit_mas_count = 0;
+    hit_mas_table = static_cast<HIT_MAS*>(mem_alloc(kHitMasTableBytes, "hit_mas"));
+    if (hit_mas_table) std::memset(static_cast<void*>(hit_mas_table), 0, kHitMasTableBytes);
+    hit_mas_count = hit_mas_table ? kHitMasCount : 0;
     hit_state_clear();
 
     log_txt_printf("GAME START\n");

@@ -1,5 +1,6 @@
 #include "shell/scene.hpp"
 
+#include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "editor/mapedit.hpp"
 #include "gfx/fade.hpp"
@@ -9,10 +10,10 @@
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
 #include "shell/file_routines.hpp"
+#include "shell/fileok.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/ingame.hpp"
 #include "shell/memory.hpp"
-#include "shell/fileok.hpp"
 #include "shell/savefile.hpp"
 #include "shell/sound.hpp"
 #include "shell/sys_save.hpp"

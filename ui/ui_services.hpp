@@ -42,3 +42,7 @@ void font_clear_all();
 void font_register_all();
 void font_release_all();
 void mes_window_free();
+
+// What the running event script has selected: its current speaker kind and its current item.
+extern uint32_t event_sel_kind;
+extern uint32_t event_sel_item;

@@ -28,6 +28,7 @@
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save_layout.hpp"
+#include "shell/sysinfo.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::vector<std::string> numbered(const char* stem, int first, int last) {
 }
 
 std::vector<std::string> start_markers() {
-    std::vector<std::string> v = {"kidou ミレルーン  Version 1.29 ",
+    std::vector<std::string> v = {std::string("kidou ミレルーン  Version 1.29 ") + os_name(),
                                   "kidou end",
                                   "boot start",
                                   "boot a0",
@@ -187,7 +188,8 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
     // ...while the game itself runs from the program's folder.
     EXPECT_TRUE(
         in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
-    EXPECT_FALSE(program.exists("QX_SYS.SAV"));
+    // The environment report that the log takes at "MSTART 16" saves the system file where the game runs.
+    EXPECT_TRUE(program.exists("QX_SYS.SAV"));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
     std::filesystem::remove_all(recorded);
 }
@@ -200,7 +202,7 @@ TEST_F(Startup, CancellingTheStartUpDialogEndsTheProgram) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     EXPECT_EQ(cancel.shown, std::vector<std::string>{"VB_KIDOU_EX"});
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
-    EXPECT_TRUE(in_order(lines, {"kidou ミレルーン  Version 1.29 ", "kidou yame"}));
+    EXPECT_TRUE(in_order(lines, {std::string("kidou ミレルーン  Version 1.29 ") + os_name(), "kidou yame"}));
     EXPECT_FALSE(in_order(lines, {"boot start"}));
     EXPECT_EQ(main_window, nullptr);
     EXPECT_EQ(instance_mutex, -1);

@@ -223,10 +223,9 @@ TEST_F(Switch, EachStripItemReachesTheMenuProcedureWithItsId) {
         while (plat::peek_message(&m)) plat::dispatch_message(m);
     }
     // Exit, title, (the greyed display switch), settings, capture, environment, version: each did its part.
-    EXPECT_EQ(dialogs.shown,
-              (std::vector<std::string>{"VB_GAMEEND", "TITLE", "VB_CONFIG_EX", "BMPGETBOX", "VB_GAMEVERSION"}));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"VB_GAMEEND", "TITLE", "VB_CONFIG_EX", "BMPGETBOX", "KANKYO",
+                                                       "VB_GAMEVERSION"}));
     EXPECT_EQ(restores(), 0);
-    EXPECT_NE(std::find(stand_in_calls().begin(), stand_in_calls().end(), "dlg_kankyo_open"), stand_in_calls().end());
 }
 
 TEST_F(Switch, MenuCommandsOpenTheirDialogsAndActOnTheAnswers) {
@@ -243,9 +242,8 @@ TEST_F(Switch, MenuCommandsOpenTheirDialogsAndActOnTheAnswers) {
         command(kMenuMahjong);
         command(kMenuTest);
         command(kMenuInfo);
-        EXPECT_EQ(yes.shown, (std::vector<std::string>{"TITLE", "VB_GAMEVERSION", "BMPGETBOX", "VB_DB_MJ", "MJAUTO"}));
-        EXPECT_NE(std::find(stand_in_calls().begin(), stand_in_calls().end(), "dlg_kankyo_open"),
-                  stand_in_calls().end());
+        EXPECT_EQ(yes.shown,
+                  (std::vector<std::string>{"TITLE", "VB_GAMEVERSION", "BMPGETBOX", "VB_DB_MJ", "MJAUTO", "KANKYO"}));
     }
     {
         AnsweredDialogs no(plat::dlg::kIdCancel);

@@ -29,16 +29,20 @@ TEST(LogTxt, OptionOffThenFirstLineRecreatesThenAppends) {
     EXPECT_EQ(text(g.read("LOG.TXT")), "old run\n");
 
     set_log_on(1);
-    log_txt_sysinfo(); // before any line of this run: appends to the old file
-    EXPECT_EQ(text(g.read("LOG.TXT")), "old run\n\r\n\r\n\r\n\r\n\r\n\r\n");
-
     log_txt_printf("kidou %s %s\n", "ミレルーン", "Linux");
     log_txt_printf("GAME START\n");
     EXPECT_EQ(text(g.read("LOG.TXT")), "kidou ミレルーン Linux\nGAME START\n");
 
     std::string big(3000, 'x');
     log_txt_printf("%s", big.c_str());
-    EXPECT_EQ(text(g.read("LOG.TXT")).size(), std::string("kidou ミレルーン Linux\nGAME START\n").size() + 1023);
+    const std::string before = "kidou ミレルーン Linux\nGAME START\n" + std::string(1023, 'x');
+    EXPECT_EQ(text(g.read("LOG.TXT")), before);
+
+    // The environment report goes behind, between blank lines.
+    log_txt_sysinfo();
+    const std::string log = text(g.read("LOG.TXT"));
+    EXPECT_EQ(log.substr(0, before.size() + 14), before + "\r\n\r\n\r\n■ＯＳ\r\n");
+    EXPECT_EQ(log.substr(log.size() - 10), "\r\n\r\n\r\n\r\n\r\n");
     set_log_on(0);
 }
 

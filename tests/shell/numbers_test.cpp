@@ -40,7 +40,9 @@ TEST(Numbers, DigitCounts) {
                  {INT32_MAX, 10}, {INT32_MIN, 11}, {SAT_CAP, 16}, {INT64_MAX, 19}, {INT64_MIN, 20}};
     for (const auto& c : cases) {
         EXPECT_EQ(digits_i64(c.v), c.n) << c.v;
-        if (c.v >= INT32_MIN && c.v <= INT32_MAX) EXPECT_EQ(digit_count(static_cast<int32_t>(c.v)), c.n) << c.v;
+        if (c.v >= INT32_MIN && c.v <= INT32_MAX) {
+            EXPECT_EQ(digit_count(static_cast<int32_t>(c.v)), c.n) << c.v;
+        }
     }
 }
 

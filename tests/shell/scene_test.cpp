@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/save.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
+#include "gfx/hit_area.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
-#include "data/save.hpp"
 #include "shell/ingame.hpp"
 #include "shell/savefile.hpp"
 #include "shell/scene.hpp"
@@ -77,8 +78,8 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",      "save_unbind",     "waku_init_all",
-                        "para_dat_load",   "mes_data_init",  "mes_queue_init",  "mes_window_create",
+    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
+                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
                         "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     // The slot layer now works on the game's own save block, with the main buffer selected.
@@ -146,14 +147,25 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     stand_in_script().title_leave_to = 0;
     reset_record();
     std::snprintf(bgm_last_name, sizeof(bgm_last_name), "qx_adv.ogg"); // the music stops: its request is cleared
+    // The game's hit areas go quiet at once, and again when the machine leaves for the title.
+    HIT_MAS table[kHitMasCount] = {};
+    hit_mas_table = table;
+    hit_mas_count = kHitMasCount;
+    HIT_MAS* menu = hit_create(1, nullptr);
+    ASSERT_NE(menu, nullptr);
     scene_req_title();
+    EXPECT_EQ(menu->enabled, 0);
+    menu->enabled = 1;
     run_to(18);
+    EXPECT_EQ(menu->enabled, 0);
+    hit_release(menu);
+    hit_mas_table = nullptr;
+    hit_mas_count = 0;
     EXPECT_EQ(states, (std::vector<int32_t>{10, 2, 11, 14, 16, 17, 2}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"hit_disable_all", "tutorial_close", "main_term", "chr_gfx_release_all", "event_reset",
-                    "save_mode_set 1", "cgmode_init"}),
-              (Calls{"hit_disable_all", "hit_disable_all", "tutorial_close", "main_term", "chr_gfx_release_all",
-                     "event_reset", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(
+        only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}),
+        (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}));
     EXPECT_EQ(savefile_is_work(), 0);
 }
 

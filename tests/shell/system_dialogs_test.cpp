@@ -36,11 +36,14 @@ struct Dialogs : ::testing::Test {
         desktop_height = 720;
         stand_in_calls().clear();
     }
-    void TearDown() override { plat::display_test_modes(nullptr); }
+    void TearDown() override {
+        plat::dlg::install(nullptr);
+        plat::display_test_modes(nullptr);
+    }
     // Runs the script (UTF-8 lines) for the dialogs that follow.
     void answer(const std::string& script) {
         answers = std::make_unique<plat::dlg::ScriptedAnswers>(script);
-        answers->install();
+        plat::dlg::install(answers.get()); // dialogs only: boxes stay with whoever records them
     }
     std::vector<unsigned char> saved() const { return game.read("QX_SYS.SAV"); }
     uint32_t saved_u32(uint32_t off) const { return plat::rd_u32(saved().data(), off); }
@@ -209,6 +212,23 @@ TEST_F(Dialogs, QuestionAnswers) {
     EXPECT_EQ(gameend_answer, 0);
     dlg_version_open(nullptr);
     EXPECT_EQ(answers->pending(), 0u);
+}
+
+TEST_F(Dialogs, EnvironmentShowsTheFolderAndItsButtonWritesTheReport) {
+    RecordedBoxes boxes;
+    plat::dlg::Dialog d = dlg_kankyo_resource();
+    DlgProcHandler h(dlg_kankyo_proc);
+    plat::dlg::Modal m(d, &h);
+    m.open();
+    EXPECT_EQ(m.text(1081), game_dir);
+    EXPECT_NE(m.text(1080).find(" MB"), std::string::npos);
+    answer("dialog KANKYO\n  press 1\ndialog KANKYO\n  press 3\n");
+    dlg_kankyo_open(nullptr);
+    EXPECT_FALSE(game.exists(plat::cp932_to_utf8("環境.TXT")));
+    dlg_kankyo_open(nullptr);
+    EXPECT_TRUE(game.exists(plat::cp932_to_utf8("環境.TXT")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("を出力しました。"), std::string::npos);
 }
 
 TEST_F(Dialogs, DebugPanelKeepsBadNumbersAndPadOffOnlyByItsBox) {

@@ -1,0 +1,15 @@
+# Script mode: writes the GLSL files IN ("|"-separated) into a header OUT as string constants named after the files
+# (fixed.vert -> plat::gpu::shader_fixed_vert), so the program carries its shaders and reads no file at run time.
+string(REPLACE "|" ";" inputs "${IN}")
+set(text "// Generated from platform/gpu/shaders by cmake/embed_shaders.cmake; edit the shader files instead.\n")
+string(APPEND text "#pragma once\n\nnamespace plat::gpu {\n")
+foreach(f ${inputs})
+    get_filename_component(name ${f} NAME)
+    string(REPLACE "." "_" name ${name})
+    file(READ ${f} body)
+    string(APPEND text "inline constexpr const char shader_${name}[] = R\"glsl(${body})glsl\";\n")
+endforeach()
+string(APPEND text "} // namespace plat::gpu\n")
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

@@ -1,0 +1,153 @@
+// CHR_PARA: one unit record (23,936 bytes) of the save block. u64 values are signed 64-bit.
+#pragma once
+#include <cstdint>
+
+#include "data/save_layout.hpp"
+
+namespace CHR {
+constexpr uint32_t SIZE = SAVE::CHR_PARA_SIZE;
+constexpr uint32_t STAT_COUNT = 32;
+
+constexpr uint32_t OFF_IN_USE = 8;
+constexpr uint32_t OFF_NAME = 16;
+constexpr uint32_t NAME_LEN = 64;
+constexpr uint32_t OFF_UNIT_ID = 80;
+constexpr uint32_t OFF_BASE_KIND = 92;
+constexpr uint32_t OFF_KIND = 96;
+constexpr uint32_t OFF_SERIAL = 100;
+constexpr uint32_t OFF_ROLE = 104;
+constexpr uint32_t OFF_STATE = 108;
+constexpr uint32_t OFF_LEVEL = 112;
+constexpr uint32_t OFF_PENDING_LEVELS = 120;
+constexpr uint32_t OFF_CREATION_LEVEL = 128;
+constexpr uint32_t OFF_GROWTH = 392;    // u64 x 32
+constexpr uint32_t OFF_PCT_ADD = 648;   // u64 x 32
+constexpr uint32_t OFF_PERMANENT = 904; // u64 x 32
+constexpr uint32_t OFF_BASE = 1160;     // u64 x 32
+constexpr uint32_t OFF_FLAT_ADD = 1416; // u64 x 32
+constexpr uint32_t OFF_BASE_PCT = 1672; // u64 x 32
+constexpr uint32_t OFF_FINAL = 1928;    // u64 x 32; +1,928 max HP, +1,936 max MP
+constexpr uint32_t OFF_BATTLE = 2184;   // u64 x 32, written by the battle values
+constexpr uint32_t OFF_EXP_RATE_BASE = 2072;
+constexpr uint32_t OFF_HP = 2440;
+constexpr uint32_t OFF_MP = 2448;
+constexpr uint32_t OFF_HP_WORK = 2456;
+constexpr uint32_t OFF_MP_WORK = 2464;
+constexpr uint32_t OFF_SAVED_HP_MP = 2600;
+constexpr uint32_t OFF_EXP = 2616;
+constexpr uint32_t OFF_REST_NEEDED = 2624;
+constexpr uint32_t OFF_REST_PASSED = 2632;
+constexpr uint32_t OFF_BEST_DAMAGE = 2648;
+constexpr uint32_t OFF_SPECIAL_USES = 3096;
+constexpr uint32_t OFF_TMPL_VALUE1 = 3104;
+constexpr uint32_t OFF_COST_MAX_LIMIT = 3112;
+constexpr uint32_t OFF_COST_BONUS = 3120;
+constexpr uint32_t OFF_COST_LIMIT = 3128;
+constexpr uint32_t OFF_COST_USED = 3136;
+constexpr uint32_t OFF_GENERATION = 3144;
+constexpr uint32_t OFF_STAGE_EXP = 3176;
+constexpr uint32_t OFF_STAGE_GOLD = 3184;
+constexpr uint32_t OFF_PENDING_EXP = 3200;
+constexpr uint32_t OFF_PENDING_GOLD = 3208;
+constexpr uint32_t OFF_LAST_LEVEL = 3232;
+constexpr uint32_t OFF_ANCESTRY = 3344; // 39 x 36 B
+constexpr uint32_t OFF_ACC_BASE = 4748;
+constexpr uint32_t OFF_ACC_ITEMS = 4752;
+constexpr uint32_t OFF_ACC_ADDED = 4756;
+constexpr uint32_t OFF_ACC_USABLE = 4760;
+constexpr uint32_t OFF_HIRED = 4784;
+constexpr uint32_t OFF_CELL_X = 4788;
+constexpr uint32_t OFF_CELL_Y = 4792;
+constexpr uint32_t OFF_BATTLE_MARK = 4804;
+constexpr uint32_t OFF_SEL_CLASS = 4808;
+constexpr uint32_t OFF_SEL_SKILL = 4812;
+constexpr uint32_t OFF_SEL_ENTRY = 4816;
+constexpr uint32_t OFF_NEW_MARK = 5185;
+constexpr uint32_t OFF_STAGE_MARKER = 5208;
+constexpr uint32_t OFF_ATTR_TABLE = 6432; // 174 B
+constexpr uint32_t OFF_STATUS_COUNT = 6944;
+constexpr uint32_t OFF_STATUS = 6948; // 128 entries
+constexpr uint32_t STATUS_MAX = 128;
+constexpr uint32_t OFF_SKILLSET_CUR = 7972;
+constexpr uint32_t OFF_EQUIPSET_CUR = 7976;
+constexpr uint32_t OFF_SKILLSETS = 7980; // 8 sets x 8 u32
+constexpr uint32_t SKILLSET_COUNT = 8;
+constexpr uint32_t SKILLSET_ENTRIES = 8;
+constexpr uint32_t SKILLSET_SLOTS = 5;   // entries 0-4 are the usable skills
+constexpr uint32_t OFF_EQUIPSETS = 8236; // 4 sets x 32 u32 handles
+constexpr uint32_t EQUIPSET_COUNT = 4;
+constexpr uint32_t EQUIP_SLOTS = 32;
+constexpr uint32_t OFF_SPECIAL_SKILLS = 8748; // 16 u32
+constexpr uint32_t OFF_EFFECTS = 8812;        // ..+9,334, written by the recalculation
+constexpr uint32_t OFF_ZERO_9592 = 9592;
+constexpr uint32_t OFF_KIND_BYTE29 = 9596;
+constexpr uint32_t OFF_KIND_BYTE30 = 9597;
+constexpr uint32_t OFF_GROUP = 9600;
+constexpr uint32_t OFF_STAGE_UNIT = 9604;
+constexpr uint32_t OFF_STAGE_KIND = 9608;
+constexpr uint32_t OFF_JOB = 9612;
+constexpr uint32_t OFF_JOB_COUNT = 9616;
+constexpr uint32_t OFF_JOB_POINTS = 9620;
+constexpr uint32_t OFF_JOB_NEEDED = 9624;
+constexpr uint32_t OFF_SKILL_FLAGS = 9628; // per skill id: u16 use count, u16 flags
+constexpr uint32_t SKILL_FLAG_IDS = 2400;
+constexpr uint32_t OFF_JOB_ENTRIES = 19228;
+constexpr uint32_t OFF_MISSION_MARK = 23392;
+constexpr uint32_t OFF_DEFENCE_MARK = 23396;
+constexpr uint32_t OFF_PLACE_ID = 23400;
+constexpr uint32_t OFF_ROOM_TYPE = 23404;
+constexpr uint32_t OFF_LAST_ATTACKER = 23416;
+constexpr uint32_t OFF_FIXED_DROP = 23528;
+constexpr uint32_t OFF_EGG_MARK = 23532;
+constexpr uint32_t OFF_KO_MARK = 23618;
+constexpr uint32_t OFF_GEAR_GIVEN = 23626;
+constexpr uint32_t OFF_SORTIE_MEMBER = 23627;
+constexpr uint32_t OFF_SKILL_OVERRIDE = 23644;
+constexpr uint32_t OFF_LEARN_BONUS = 23660; // i32 learn-by-watching chance bonus
+constexpr uint32_t OFF_LEARN_MARK = 23664;
+constexpr uint32_t OFF_MASTERY = 23668;
+constexpr uint32_t OFF_MASTERY_SPECIAL = 23670;
+constexpr uint32_t OFF_BORROWED = 23672;
+constexpr uint32_t OFF_BORROWED_KIND = 23676;
+constexpr uint32_t OFF_OWN_SET_SAVED = 23680;
+constexpr uint32_t OFF_STAGE_SCALED = 23788;
+constexpr uint32_t OFF_REPAIR_MARKS = 23804; // 4 bytes
+constexpr uint32_t OFF_LIMIT_BREAK_MARKS = 23820;
+constexpr uint32_t OFF_MADE_FLAGGED = 23825;
+constexpr uint32_t OFF_SLOT_INDEX = 23912; // i32, the last field
+
+// Per-skill flag bits (the high u16 of each per-skill word).
+constexpr uint16_t SKF_USABLE = 1;
+constexpr uint16_t SKF_LEARNED = 2;
+constexpr uint16_t SKF_SPECIAL_LEARNED = 4;
+constexpr uint16_t SKF_NEW = 16;
+constexpr uint16_t SKF_INHERITED = 32;
+
+// Equipment slot numbers.
+constexpr uint32_t SLOT_WEAPON = 0;
+constexpr uint32_t SLOT_ACCESSORY_FIRST = 4;
+constexpr uint32_t SLOT_FIRST_FREE_ACCESSORY = 25;
+constexpr uint32_t SLOT_EXTRA = 26;
+constexpr uint32_t SLOT_NONE = 20;
+
+constexpr uint32_t skillset_entry(uint32_t set, uint32_t entry) {
+    return OFF_SKILLSETS + set * SKILLSET_ENTRIES * 4 + entry * 4;
+}
+constexpr uint32_t equip_slot(uint32_t set, uint32_t slot) {
+    return OFF_EQUIPSETS + set * EQUIP_SLOTS * 4 + slot * 4;
+}
+
+static_assert(OFF_SKILLSETS + SKILLSET_COUNT * SKILLSET_ENTRIES * 4 == OFF_EQUIPSETS);
+static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SKILLS);
+static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
+static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
+static_assert(OFF_SLOT_INDEX + 4 <= SIZE);
+} // namespace CHR
+
+// Banks of the record array.
+namespace CHR_SLOTS {
+constexpr int32_t STAGE1_FIRST = 1, STAGE1_LAST = 120;
+constexpr int32_t STAGE2_FIRST = 121, STAGE2_LAST = 240;
+constexpr int32_t PROBE_FIRST = 241, PROBE_LAST = 244;
+constexpr int32_t POOL_FIRST = 245, POOL_LAST = 1444;
+} // namespace CHR_SLOTS

@@ -1,0 +1,210 @@
+// SYS_PARA: the world record of the save block (2,373,728 bytes; offsets from its start, little-endian). This is
+// the one map of the record: every module that keeps world state here takes its offsets from this file.
+#pragma once
+#include <cstdint>
+
+#include "data/item_inst_layout.hpp"
+#include "data/save_layout.hpp"
+
+namespace SP {
+constexpr uint32_t SIZE = SAVE::SYS_PARA_SIZE;
+
+// --- names, mode, difficulty, flags -----------------------------------------------------------------------------
+constexpr uint32_t OFF_CHAR_NAMES = 4; // 256 x 32 B, entry 0 the hero
+constexpr uint32_t CHAR_NAME_COUNT = 256, CHAR_NAME_LEN = 32;
+constexpr uint32_t OFF_GAME_MODE = 8196;
+constexpr uint32_t OFF_DIFFICULTY = 8200; // 3 normal, 4 hard, 6 very hard
+constexpr uint32_t OFF_CHAPTER = 8208;
+constexpr uint32_t OFF_EVENT_FLAGS = 8260;     // u32 per flag id
+constexpr uint32_t OFF_ITEM_INST_MADE = 28740; // u8 per item id
+constexpr uint32_t OFF_ITEM_OBTAINED = 31140;  // u8 per item id
+constexpr uint32_t OFF_ITEM_AUTO_SELL = 33540; // u8 per item id (paid out as gold)
+constexpr uint32_t OFF_ITEM_ALCHEMY = 35940;   // u8 per item id
+constexpr uint32_t ITEM_IDS = 2400;
+constexpr uint32_t OFF_INST_ID_USED = 38340; // 32,768 B
+constexpr uint32_t INST_IDS = 32768;
+constexpr uint32_t OFF_EVENT_SEEN = 71108; // 4,096 B
+constexpr uint32_t OFF_KIND_SEEN = 75204;  // 2,048 B
+constexpr uint32_t OFF_KIND_OWNED = 77252; // 2,048 B
+constexpr uint32_t KIND_FLAGS = 2048;
+constexpr uint32_t OFF_HELP_VIEWER = 79300;
+constexpr uint32_t OFF_LEVEL_MILESTONES = 79748; // u8 by index
+constexpr uint32_t OFF_BACKGROUND = 79812;
+constexpr uint32_t OFF_LESSON = 79816;
+constexpr uint32_t OFF_TIME_WORD = 79820;
+constexpr uint32_t OFF_PARTY_COUNT = 79836;
+constexpr uint32_t OFF_PARTY_SLOTS = 79840; // 4 x u32 unit ids, -100 empty
+constexpr uint32_t OFF_EVENT_END_WORD = 79972;
+constexpr uint32_t OFF_MAP_BYTES_A = 79976;
+constexpr uint32_t OFF_MAP_BYTES_B = 80104;
+constexpr uint32_t OFF_BATTLE_BYTE = 80232;
+constexpr uint32_t OFF_SHOP_EQUIP_SETTING = 80233;
+constexpr uint32_t OFF_HERO_NAME = 80236; // 32 B
+
+// --- the bag ------------------------------------------------------------------------------------------------------
+constexpr uint32_t OFF_STACK_COUNTS = 80268; // u32 per item id
+constexpr uint32_t OFF_INST_STORE = 89868;   // 10,200 x ITEM_INST
+constexpr uint32_t INST_STORE_COUNT = 10200;
+constexpr uint32_t OFF_INST_FIXED2 = 783468; // 8 x ITEM_INST (handle kind 2)
+constexpr uint32_t INST_FIXED2_COUNT = 8;
+constexpr uint32_t OFF_INST_FIXED1 = 784012;    // handle kind 1
+constexpr uint32_t OFF_INST_SCRATCH = 784080;   // filled when a counted handle is resolved
+constexpr uint32_t OFF_SKILL_SEEN = 784409;     // u8 per skill id
+constexpr uint32_t OFF_NEW_GAME_STAMP = 786812; // 0x20121220
+constexpr uint32_t OFF_SCENE_FLAGS = 786816;    // 4,096 B, merged into the system file
+constexpr uint32_t OFF_SPECIAL_DROP = 786826;   // 16 B per entry: byte 10 of each scene-flag group
+constexpr uint32_t OFF_NEW_GAME_VALUE = 790920;
+constexpr uint32_t OFF_WORD_790924 = 790924;
+constexpr uint32_t OFF_DAY_END_999 = 790940;
+
+// --- battle and stage state ---------------------------------------------------------------------------------------
+constexpr uint32_t OFF_ADVENTURE_LEVEL = 791224; // u64
+constexpr uint32_t OFF_HIGHEST_LEVEL = 791232;   // u64
+constexpr uint32_t OFF_TURN_COUNTER = 791280;    // u64
+constexpr uint32_t OFF_TURN_LIMIT = 791288;      // u64
+constexpr uint32_t OFF_STAGE_LEVEL = 791296;     // u64
+constexpr uint32_t OFF_GOAL_KIND = 791340;
+constexpr uint32_t OFF_PASS_MASK = 791352;    // 7 x 22 u32
+constexpr uint32_t OFF_MISSION_FLAG = 793440; // dword 198360
+constexpr uint32_t OFF_DEFENCE_FLAG = 793444; // dword 198361
+constexpr uint32_t OFF_PLACE_ID = 793448;     // dword 198362
+constexpr uint32_t OFF_REINFORCEMENTS = 793488;
+constexpr uint32_t OFF_KIND681_PLACED = 793492;
+constexpr uint32_t OFF_SPECIAL_OBJECTS = 793496; // 6 x u32
+constexpr uint32_t OFF_COLUMN_ENEMIES = 793520;
+constexpr uint32_t OFF_TREASURES = 793524;
+constexpr uint32_t OFF_UNIT_LISTS = 794332;  // deployment, guest, retreat lists
+constexpr uint32_t OFF_DEPLOY_LIST = 794468; // 256 x u32
+constexpr uint32_t DEPLOY_MAX = 256;
+constexpr uint32_t OFF_DEPLOY_COUNT = 795492;
+constexpr uint32_t OFF_RUN_TABLE = 798580; // 1,024 B; also the 256 x u32 defence list
+constexpr uint32_t OFF_DEFENCE_COUNT = 799604;
+constexpr uint32_t OFF_PLAY_HOURS = 799608;
+constexpr uint32_t OFF_PLAY_MINUTES = 799612;
+constexpr uint32_t OFF_PLAY_SECONDS = 799616;
+constexpr uint32_t OFF_COUNTER_799640 = 799640; // u64
+constexpr uint32_t OFF_COUNTER_799648 = 799648; // u64
+constexpr uint32_t OFF_RATED_POINTS = 799656;   // u64
+constexpr uint32_t OFF_EXP_RULE = 799676;
+constexpr uint32_t OFF_WORLD_MAP_WORD = 799688;
+constexpr uint32_t OFF_AUTOSAVE_OFF = 799696;
+constexpr uint32_t OFF_MUSIC_FIELD = 799700;
+constexpr uint32_t OFF_MUSIC_SCREEN = 799704;
+constexpr uint32_t OFF_MUSIC_STAGE = 799708;
+constexpr uint32_t OFF_WORD_799712 = 799712;
+constexpr uint32_t OFF_MUSIC_WORLD = 799716;
+constexpr uint32_t OFF_LIST_VIEW_SETTINGS = 799984; // ..+800,024
+constexpr uint32_t OFF_LIST_LAYOUT_MODE = 800004;
+constexpr uint32_t OFF_FORMATION = 800096; // 8 x 16 x 16 u32
+constexpr uint32_t OFF_LIST_VIEW = 808288; // first row, count, ids
+constexpr uint32_t OFF_LIST2_FIRST = 812464;
+constexpr uint32_t OFF_LIST2_COUNT = 812468;
+constexpr uint32_t OFF_UNIT_SERIAL = 812472;
+constexpr uint32_t OFF_SAVE_STOP = 812484;
+constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
+constexpr uint32_t OFF_UNIT_HOLD = 812512;      // 4 x u32
+constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
+constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
+constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
+constexpr uint32_t OFF_KIND_LIST = 819584;
+constexpr uint32_t OFF_BONUS_TURNS = 827780;
+constexpr uint32_t OFF_STAGE_MASK_FLAG = 827800;
+constexpr uint32_t OFF_ROUND_COUNTER = 827864; // u64
+constexpr uint32_t OFF_COURAGE_PROGRESS = 830404;
+constexpr uint32_t OFF_COURAGE_POINTS = 830408;
+constexpr uint32_t OFF_STAGE_RANK = 830416;
+constexpr uint32_t OFF_FIRST_POPULATION = 830428;
+constexpr uint32_t OFF_FLOOR_KINDS = 830544;     // 128 x 5 u32
+constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776; // dword 208694..
+constexpr uint32_t OFF_CASTLE_AREA = 835416;     // u8
+constexpr uint32_t OFF_EVENT_MARK_A = 835428;
+constexpr uint32_t OFF_EVENT_MARK_B = 835432;
+constexpr uint32_t OFF_EXP_PCT = 835436;      // u16 x 2, by mission flag
+constexpr uint32_t OFF_EXP_GOLD_PCT = 835440; // u16 x 2
+constexpr uint32_t OFF_SURE_DROP = 835444;    // u16 x 2
+constexpr uint32_t OFF_BONUS_REPAIR_MARK = 835464;
+constexpr uint32_t OFF_MEDAL_BOARD_FLAG = 835468;
+constexpr uint32_t OFF_MEDAL_MODE = 835472;
+constexpr uint32_t OFF_MEDAL_FLAG3 = 835476;
+constexpr uint32_t OFF_LIMIT_BREAK_MODE = 835492;
+constexpr uint32_t OFF_GOAL_DEFEATS = 835500;
+constexpr uint32_t OFF_STAGE_SCALE_FLAG = 835504;
+
+// --- stored treasure maps, quests and castle rooms ------------------------------------------------------------------
+constexpr uint32_t OFF_TIZU_COUNT = 835556;
+constexpr uint32_t OFF_ROOM_COUNT = 835560;
+constexpr uint32_t OFF_QUEST_COUNT = 835564;
+constexpr uint32_t OFF_TIZU = 835568; // 256 x 216 B
+constexpr uint32_t TIZU_SIZE = 216, TIZU_STORED = 256;
+constexpr uint32_t OFF_ROOMS = 890864;  // 1,024 x 4 B
+constexpr uint32_t OFF_QUESTS = 894960; // 180 x 7,384 B
+constexpr uint32_t QUEST_SIZE = 7384, QUEST_STORED = 180;
+constexpr uint32_t OFF_ROOM_SLOTS = 2224336; // 21 x 256 u32
+constexpr uint32_t OFF_TAVERN_HIRES = 2289872;
+constexpr uint32_t OFF_TAVERN_OFFERS = 2289876;
+constexpr uint32_t OFF_STAGES_USED = 2290092;
+constexpr uint32_t OFF_GROUPS_USED = 2291116;
+constexpr uint32_t OFF_QUESTS_DONE = 2292140;
+constexpr uint32_t OFF_QUEST_ITEM_FLAGS = 2293164;
+constexpr uint32_t OFF_BONUS_HANDED = 2294188;
+constexpr uint32_t OFF_BONUS_EARNED = 2294444;
+constexpr uint32_t OFF_EVENT_MARK_C = 2295212;
+constexpr uint32_t OFF_STAGE_STRIP = 2295216; // ..+2,315,388 and on
+
+// --- money, statistics and run flags -------------------------------------------------------------------------------
+constexpr uint32_t OFF_FLOORS_CLEARED = 2332692; // also named the large first population flag
+constexpr uint32_t OFF_GOLD = 2332704;           // u64
+constexpr uint32_t OFF_EXP_POOL = 2332712;       // u64
+constexpr uint32_t OFF_MEDALS = 2332720;
+constexpr uint32_t OFF_MEDALS_BEYOND25 = 2332724;
+constexpr uint32_t OFF_TURN_COUNT = 2332736; // u64; play statistics follow up to +2,333,452
+constexpr uint32_t OFF_LIFETIME_POOL_EXP = 2332760;
+constexpr uint32_t OFF_LIFETIME_GOLD = 2332768;
+constexpr uint32_t OFF_ITEMS_OBTAINED_STAT = 2333192;
+constexpr uint32_t OFF_PENDING_POOL_EXP = 2333416;
+constexpr uint32_t OFF_PENDING_GOLD = 2333424;
+constexpr uint32_t OFF_KIND_TALLIES = 2333672; // u64 per kind
+constexpr uint32_t OFF_RUN_KIND = 2369288;     // dword 592322: 1 map run, 2 quest run
+constexpr uint32_t OFF_RUN_MAP = 2369292;
+constexpr uint32_t OFF_RUN_QUEST = 2369296;
+constexpr uint32_t OFF_ENCOUNTER_ARMED = 2369300;
+constexpr uint32_t OFF_ENCOUNTER_KIND = 2369304;
+constexpr uint32_t OFF_BOSS_FLAG = 2369320;
+constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
+constexpr uint32_t OFF_QUEST_PLACE = 2369360;
+constexpr uint32_t OFF_QUEST_EVENT = 2369372;
+constexpr uint32_t OFF_MEDAL_COUNTER = 2369396;
+constexpr uint32_t OFF_QUEST_CURRENT = 2369400;
+constexpr uint32_t OFF_TRIAL_COUNTER = 2369428; // dword 592357
+constexpr uint32_t OFF_PROBE_MODE = 2369444;
+constexpr uint32_t OFF_AREA_UNLOCKED = 2369632; // u8 per castle area 0-7
+constexpr uint32_t OFF_ENCOUNTER_MUSIC = 2369648;
+constexpr uint32_t OFF_PAGED_FIRST = 2369660;
+constexpr uint32_t OFF_PAGED_ROWS = 2369664;
+constexpr uint32_t OFF_MEDAL_RECOUNT = 2369676;
+constexpr uint32_t OFF_MEDAL_CELLS = 2369680; // 25 bytes in a 32-byte field
+constexpr uint32_t OFF_RUN_712 = 2369712;
+constexpr uint32_t OFF_RUN_716 = 2369716;
+constexpr uint32_t OFF_SCOUT_OFF = 2369720;
+constexpr uint32_t OFF_CLICK_EQUIP = 2369724;
+constexpr uint32_t OFF_PARTY_LIMIT_SET = 2369728;
+constexpr uint32_t OFF_PARTY_LIMIT = 2369732;
+constexpr uint32_t OFF_RUN_736 = 2369736; // u16; +2,369,737 a notice mark
+constexpr uint32_t OFF_RUN_738 = 2369738; // u8
+constexpr uint32_t OFF_INST_COUNT_CACHE = 2369740;
+constexpr uint32_t OFF_BAG_FULL_WARN = 2369744; // u8 x 2
+constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;  // u8
+constexpr uint32_t OFF_DROP_BLOCK = 2369749;    // u8
+
+static_assert(OFF_INST_STORE + INST_STORE_COUNT * IINST::SIZE <= OFF_INST_FIXED2);
+static_assert(OFF_INST_FIXED2 + INST_FIXED2_COUNT * IINST::SIZE == OFF_INST_FIXED1);
+static_assert(OFF_INST_FIXED1 + IINST::SIZE == OFF_INST_SCRATCH);
+static_assert(OFF_INST_SCRATCH + IINST::SIZE <= OFF_SKILL_SEEN);
+static_assert(OFF_STACK_COUNTS + ITEM_IDS * 4 == OFF_INST_STORE);
+static_assert(OFF_INST_ID_USED + INST_IDS == OFF_EVENT_SEEN);
+static_assert(OFF_ITEM_INST_MADE + ITEM_IDS == OFF_ITEM_OBTAINED);
+static_assert(OFF_TIZU + TIZU_STORED * TIZU_SIZE <= OFF_ROOMS);
+static_assert(OFF_QUESTS + QUEST_STORED * QUEST_SIZE <= OFF_ROOM_SLOTS);
+static_assert(OFF_MEDAL_CELLS + 32 == OFF_RUN_712);
+static_assert(OFF_DROP_BLOCK < SIZE);
+} // namespace SP

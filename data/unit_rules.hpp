@@ -1,0 +1,10 @@
+// Unit rules on kinds, equipment, skills and the party.
+#pragma once
+#include <cstdint>
+
+// Recompute, then full HP and MP in states 0, 15 and 16.
+void chr_recalc_heal(uint8_t* unit);
+// Weapon category of the equipped weapon, 46 when none.
+int32_t chr_weapon_type(const uint8_t* unit);
+// Non-zero when the unit knows the skill.
+int32_t chr_skill_known(const uint8_t* unit, int32_t skill_id);

@@ -1,0 +1,1 @@
+technique TShader { pass P0 { } }

@@ -1,0 +1,31 @@
+// Stand-ins for the unit records, recalculation, unit rules, difficulty rules and the unit image cache: no unit
+// is found, nothing is recomputed, the normal difficulty holds; each call is recorded.
+#include "data/chr_gfx.hpp"
+#include "data/chr_recalc.hpp"
+#include "data/chr_records.hpp"
+#include "data/rule_switches.hpp"
+#include "data/unit_rules.hpp"
+#include "pending/call_record.hpp"
+
+uint8_t* chr_get_by_id(int32_t) {
+    stand_in_record("chr_get_by_id");
+    return nullptr;
+}
+void chr_recalc(uint8_t*) {
+    stand_in_record("chr_recalc");
+}
+void chr_recalc_heal(uint8_t*) {
+    stand_in_record("chr_recalc_heal");
+}
+int32_t chr_weapon_type(const uint8_t*) {
+    return 46;
+}
+int32_t chr_skill_known(const uint8_t*, int32_t) {
+    return 0;
+}
+bool diff_is_hard_any() {
+    return false;
+}
+void chr_gfx_reset() {
+    stand_in_record("chr_gfx_reset");
+}

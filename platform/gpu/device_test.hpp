@@ -1,0 +1,24 @@
+// Test seam of the device layer: null devices for unit tests, a simulated loss, and the last frame shown.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/device.hpp"
+
+namespace plat::gpu {
+
+// While on, create_direct3d gives adapter objects whose devices are null devices.
+void use_null_devices(bool on);
+bool null_devices_in_use();
+
+// The device reports itself lost: TestCooperativeLevel answers ERR_DEVICELOST for this many calls, then
+// ERR_DEVICENOTRESET until Reset succeeds; Present answers ERR_DEVICELOST meanwhile.
+inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) {
+    dev->simulate_loss(polls_before_reset);
+}
+
+// The OpenGL device keeps the window picture of the last Present when asked (ARGB, rows top first).
+void keep_presented_frames(Device* dev, bool on);
+bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height);
+
+} // namespace plat::gpu

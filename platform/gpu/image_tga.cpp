@@ -1,0 +1,72 @@
+// TGA: uncompressed or run-length true colour, 24 or 32 bits. A 32-bit picture keeps its fourth byte as alpha
+// whatever the descriptor says, as the engine's own packed-image expander writes alpha with zero alpha bits declared.
+#include "platform/bytes.hpp"
+#include "platform/gpu/image_decode.hpp"
+
+namespace plat::gpu {
+
+namespace {
+constexpr size_t TGA_HEADER = 18;
+constexpr size_t OFF_ID_LENGTH = 0, OFF_MAP_TYPE = 1, OFF_IMAGE_TYPE = 2, OFF_MAP_LENGTH = 5, OFF_MAP_BITS = 7,
+                 OFF_WIDTH = 12, OFF_HEIGHT = 14, OFF_BITS = 16, OFF_DESCRIPTOR = 17;
+constexpr uint8_t TYPE_TRUE_COLOR = 2, TYPE_TRUE_COLOR_RLE = 10;
+} // namespace
+
+bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only) {
+    if (n < TGA_HEADER) return false;
+    uint8_t type = p[OFF_IMAGE_TYPE], bits = p[OFF_BITS], map_type = p[OFF_MAP_TYPE];
+    if ((type != TYPE_TRUE_COLOR && type != TYPE_TRUE_COLOR_RLE) || (bits != 24 && bits != 32) || map_type > 1)
+        return false;
+    uint32_t w = rd_u16(p, OFF_WIDTH), h = rd_u16(p, OFF_HEIGHT);
+    if (!image_size_ok(w, h)) return false;
+    size_t pos = TGA_HEADER + p[OFF_ID_LENGTH];
+    if (map_type == 1) pos += static_cast<size_t>(rd_u16(p, OFF_MAP_LENGTH)) * ((p[OFF_MAP_BITS] + 7u) / 8u);
+    const size_t bpp = bits / 8u;
+    const size_t count = static_cast<size_t>(w) * h;
+    if (pos > n) return false;
+    if (type == TYPE_TRUE_COLOR && (n - pos) / bpp < count) return false;
+    // A run packet covers at most 128 pixels: fewer bytes than that cannot hold the picture.
+    if (type == TYPE_TRUE_COLOR_RLE && (n - pos) / (1 + bpp) < (count + 127) / 128) return false;
+    out->width = w;
+    out->height = h;
+    out->format = bits == 32 ? FMT_A8R8G8B8 : FMT_R8G8B8;
+    out->kind = IFF_TGA;
+    if (header_only) return true;
+
+    std::vector<Color> px(count);
+    auto pixel = [&](size_t at) {
+        Color c =
+            static_cast<Color>(p[at]) | (static_cast<Color>(p[at + 1]) << 8) | (static_cast<Color>(p[at + 2]) << 16);
+        return c | (bpp == 4 ? static_cast<Color>(p[at + 3]) << 24 : 0xFF000000u);
+    };
+    if (type == TYPE_TRUE_COLOR) {
+        for (size_t i = 0; i < count; i++) px[i] = pixel(pos + i * bpp);
+    } else {
+        size_t i = 0;
+        while (i < count) {
+            if (pos >= n) return false;
+            uint8_t head = p[pos++];
+            size_t run = (head & 0x7Fu) + 1u;
+            if (run > count - i) return false;
+            if (head & 0x80) {
+                if (n - pos < bpp) return false;
+                Color c = pixel(pos);
+                pos += bpp;
+                for (size_t k = 0; k < run; k++) px[i++] = c;
+            } else {
+                if ((n - pos) / bpp < run) return false;
+                for (size_t k = 0; k < run; k++, pos += bpp) px[i++] = pixel(pos);
+            }
+        }
+    }
+    // Rows run bottom-up unless the descriptor says top-down; bit 4 mirrors them.
+    bool top_down = (p[OFF_DESCRIPTOR] & 0x20) != 0, right_to_left = (p[OFF_DESCRIPTOR] & 0x10) != 0;
+    out->argb.resize(count);
+    for (uint32_t y = 0; y < h; y++) {
+        uint32_t sy = top_down ? y : h - 1 - y;
+        for (uint32_t x = 0; x < w; x++) out->argb[y * w + x] = px[sy * w + (right_to_left ? w - 1 - x : x)];
+    }
+    return true;
+}
+
+} // namespace plat::gpu

@@ -1,0 +1,30 @@
+#version 330 core
+// Vertices as the engine sends them. Pre-transformed ones carry render-target pixels whose centres sit on whole
+// numbers, so half a pixel is added before the move to clip space; rhw is kept for perspective-correct mapping.
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_diffuse;
+layout(location = 2) in vec4 a_specular;
+layout(location = 3) in vec4 a_tex[8];
+
+uniform int u_pretransformed;
+uniform vec2 u_target_size;
+uniform mat4 u_world_view_proj;
+
+out vec4 v_diffuse;
+out vec4 v_specular;
+out vec4 v_tex[8];
+
+void main() {
+    if (u_pretransformed == 1) {
+        float w = a_position.w > 0.0 ? 1.0 / a_position.w : 1.0;
+        vec2 ndc = (a_position.xy + 0.5) / u_target_size * 2.0 - 1.0;
+        gl_Position = vec4(ndc * w, a_position.z * w, w);
+    } else {
+        // Row vectors times world, view and projection; depth 0..1 and y pointing up as the engine expects.
+        vec4 c = u_world_view_proj * vec4(a_position.xyz, 1.0);
+        gl_Position = vec4(c.x, -c.y, 2.0 * c.z - c.w, c.w);
+    }
+    v_diffuse = a_diffuse;
+    v_specular = a_specular;
+    for (int i = 0; i < 8; i++) v_tex[i] = a_tex[i];
+}

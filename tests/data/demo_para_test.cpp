@@ -1,0 +1,74 @@
+// The demo master data built from demo/para and packed into QX_BASE.DAT: it loads through the archives, its derived
+// flags follow the category lists, and the records and lists the game looks up by literal name are there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/para_dat.hpp"
+#include "data/para_layout.hpp"
+#include "data/skill.hpp"
+#include "data/skill_lists.hpp"
+#include "shell/archive.hpp"
+#include "shell/boot.hpp"
+
+namespace {
+
+// Mounts the demo archives of the built game folder and loads the master data from them.
+class DemoParaDat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* game = std::getenv("QX_GAME_DIR");
+        if (!game) GTEST_SKIP() << "QX_GAME_DIR names the built game folder (ctest sets it)";
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(game);
+        std::snprintf(game_dir, sizeof(game_dir), "%s", game);
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        int set = cls_filectrl_open_boot();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(set, 0);
+    }
+    void TearDown() override {
+        para_dat_unbind();
+        cls_filectrl_init();
+        game_dir[0] = 0;
+        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
+    }
+    std::filesystem::path old_cwd_;
+};
+
+TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    EXPECT_EQ(para_count(para::TBL_SKILL), para::SKILL_COUNT);
+    EXPECT_EQ(para_count(para::TBL_ITEM), para::ITEM_COUNT);
+    EXPECT_EQ(para_count(para::TBL_KIND), para::KIND_COUNT);
+    EXPECT_GE(para_count(para::TBL_PICK), 281u);
+    EXPECT_NE(stage_para_get(699), nullptr);
+    EXPECT_NE(quest_para_get(199), nullptr);
+
+    for (int32_t id = 0; id <= kSkillIdMax; id++) {
+        bool listed = false;
+        for (int n = 1; n <= kSkillCategoryLists; n++) listed = listed || skl_in_ranges(skl_category_list(n), id);
+        ASSERT_EQ(skl_is_listed(id), listed ? 1 : 0) << id;
+    }
+    EXPECT_EQ(skl_data_get(16384 + 48), skl_data_get(48));
+    EXPECT_STREQ(skl_name(16384 + 48), "★ファイア");
+    EXPECT_EQ(skl_find_by_name("\x87\x40かぶとわり"), 212);
+    EXPECT_EQ(item_find_by_name("やくそう"), 1889);
+    EXPECT_STREQ(kind_alias_entry(8, 1), "ベルン");
+    EXPECT_STREQ(serifu_line(kind_serifu_set(8), 7), "もっと強くなったぞ！");
+
+    const uint8_t* shop = list_data_find("店１");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(list_data_id(shop, 4), 1889);
+    EXPECT_NE(list_data_find("店１３"), nullptr);
+    const uint8_t* recipe = list_data_find("錬金レシピ１");
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_EQ(list_data_row(recipe, 0, 1), 1500u);
+    EXPECT_NE(list_data_find("試練リスト"), nullptr);
+}
+
+} // namespace
