@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpu/device_window.hpp"
 #include "platform/input_events.hpp"
 #include "platform/text.hpp"
 
@@ -183,6 +184,7 @@ void window_destroy(Window* w) {
     if (!w || !w->alive || w->destroying) return;
     w->destroying = true;
     if (class_proc) class_proc(w, kMsgDestroy, 0, 0);
+    gpu::window_closing(w->sdl);
     SDL_DestroyWindow(w->sdl);
     w->sdl = nullptr;
     w->alive = false;

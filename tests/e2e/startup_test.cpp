@@ -17,6 +17,7 @@
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/fs_test.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/sys.hpp"
 #include "platform/text.hpp"
@@ -212,7 +213,10 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         std::vector<std::string> boxes;
         std::vector<std::string> log;
     } cases[] = {
-        {"Game3D::Initialize", {"３Ｄシステムの初期化に失敗"}, {"boot e", "game_exit", "game_exit_end"}},
+        {"Game3D::Initialize",
+         {"Direct3Dオブジェクトの生成に失敗\nDirectX9cが正しくインストールされているか\n確認して下さい",
+          "アダプターの初期化に失敗", "３Ｄシステムの初期化に失敗"},
+         {"boot e", "game_exit", "game_exit_end"}},
         {"AnimationTable::Initialize",
          {"アニメーションクラスの初期化に失敗\nメモリの割り当て量が少ないかもしれません", "DirectXの初期化に失敗"},
          {"boot i", "wm_create", "game_exit", "game_exit_end"}},
@@ -226,9 +230,14 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         lay_out_game(g);
         program_in(g);
         boxes.boxes.clear();
+        // The device layer refuses through its own seam; the other steps are still stand-ins.
+        plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
+        plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
         stand_in_script().failing = c.failing;
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
         stand_in_script().failing.clear();
+        plat::gpu::refuse_direct3d(false);
+        plat::gpu::refuse_devices(false);
         std::vector<std::string> texts;
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.failing;
