@@ -1,6 +1,28 @@
 // The manager singletons of the engine object model, made at engine start and deleted at shutdown. Each Create
-// answers false when the manager could not be made; each Delete does nothing for a manager that does not exist.
+// answers false when the manager could not be made; each Delete does nothing for a manager that does not exist
+// and sets its pointer to null.
 #pragma once
+
+#include "gfx/object_model.hpp"
+#include "gfx/primitive2d_base.hpp"
+
+class CTextureMgr;
+class CSurfaceMgr;
+
+extern CSurfaceMgr* surface_mgr;
+extern CTextureMgr* texture_mgr;
+extern CBaseMgr* sheet_mgr;
+extern CBaseMgr* font_mgr;
+extern CPrimitive2DBaseMgr* point2D_mgr;
+extern CDeviceObjectMgr* point3D_mgr;
+extern CPrimitive2DBaseMgr* line2D_mgr;
+extern CDeviceObjectMgr* line3D_mgr;
+extern CPrimitive2DBaseMgr* primitive2D_mgr;
+extern CDeviceObjectMgr* primitive3D_mgr;
+extern CPrimitive2DBaseMgr* sprite2D_mgr;
+extern CDeviceObjectMgr* sprite3D_mgr;
+extern CBaseMgr* fontSprite2D_mgr;
+extern CBaseMgr* fontSprite3D_mgr;
 
 bool CreateSurfaceMgr();
 bool CreateTextureMgr();
@@ -32,9 +54,5 @@ void DeleteSprite3DMgr();
 void DeleteFontSprite2DMgr();
 void DeleteFontSprite3DMgr();
 
-// The screen quad with its scaling effect, and the list of live effect objects.
-namespace Game {
-bool Initialize();
-void ReleaseQuad();
-} // namespace Game
-void VelaShaderFx_DeleteAll();
+// The device as the managers hold it (counted through the device layer's own count).
+EngineDevice* engine_device();

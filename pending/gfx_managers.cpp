@@ -1,128 +1,122 @@
-// Stand-ins for the manager singletons until the engine object model is built: each remembers only that it exists.
+// Empty managers for the batch, font and sheet families until their classes are built: each is a real manager
+// on the device with an empty list, and its factory and deletion leave a trace.
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "pending/call_record.hpp"
 
+CBaseMgr* sheet_mgr = nullptr;
+CBaseMgr* font_mgr = nullptr;
+CPrimitive2DBaseMgr* point2D_mgr = nullptr;
+CDeviceObjectMgr* point3D_mgr = nullptr;
+CPrimitive2DBaseMgr* line2D_mgr = nullptr;
+CDeviceObjectMgr* line3D_mgr = nullptr;
+CPrimitive2DBaseMgr* primitive2D_mgr = nullptr;
+CDeviceObjectMgr* primitive3D_mgr = nullptr;
+CPrimitive2DBaseMgr* sprite2D_mgr = nullptr;
+CDeviceObjectMgr* sprite3D_mgr = nullptr;
+CBaseMgr* fontSprite2D_mgr = nullptr;
+CBaseMgr* fontSprite3D_mgr = nullptr;
+
 namespace {
-bool surface_mgr = false;
-bool texture_mgr = false;
-bool sheet_mgr = false;
-bool font_mgr = false;
-bool point2D_mgr = false;
-bool point3D_mgr = false;
-bool line2D_mgr = false;
-bool line3D_mgr = false;
-bool primitive2D_mgr = false;
-bool primitive3D_mgr = false;
-bool sprite2D_mgr = false;
-bool sprite3D_mgr = false;
-bool fontSprite2D_mgr = false;
-bool fontSprite3D_mgr = false;
+
+template <typename M> bool make(M*& slot, const char* name) {
+    if (!stand_in_answer(name)) return false;
+    slot = new M(engine_device());
+    return true;
+}
+
+template <typename M, typename S> void drop(S*& slot, const char* name) {
+    if (!slot) return;
+    stand_in_answer(name);
+    delete slot;
+    slot = nullptr;
+}
+
 } // namespace
 
-bool CreateSurfaceMgr() {
-    return surface_mgr = stand_in_answer("CreateSurfaceMgr");
-}
-void DeleteSurfaceMgr() {
-    if (surface_mgr) stand_in_answer("DeleteSurfaceMgr");
-    surface_mgr = false;
-}
-bool CreateTextureMgr() {
-    return texture_mgr = stand_in_answer("CreateTextureMgr");
-}
-void DeleteTextureMgr() {
-    if (texture_mgr) stand_in_answer("DeleteTextureMgr");
-    texture_mgr = false;
-}
 bool CreateSheetMgr() {
-    return sheet_mgr = stand_in_answer("CreateSheetMgr");
+    return make(sheet_mgr, "CreateSheetMgr");
 }
 void DeleteSheetMgr() {
-    if (sheet_mgr) stand_in_answer("DeleteSheetMgr");
-    sheet_mgr = false;
+    drop<CBaseMgr>(sheet_mgr, "DeleteSheetMgr");
 }
 bool CreateFontMgr() {
-    return font_mgr = stand_in_answer("CreateFontMgr");
+    return make(font_mgr, "CreateFontMgr");
 }
 void DeleteFontMgr() {
-    if (font_mgr) stand_in_answer("DeleteFontMgr");
-    font_mgr = false;
+    drop<CBaseMgr>(font_mgr, "DeleteFontMgr");
 }
 bool CreatePoint2DMgr() {
-    return point2D_mgr = stand_in_answer("CreatePoint2DMgr");
+    return make(point2D_mgr, "CreatePoint2DMgr");
 }
 void DeletePoint2DMgr() {
-    if (point2D_mgr) stand_in_answer("DeletePoint2DMgr");
-    point2D_mgr = false;
+    drop<CPrimitive2DBaseMgr>(point2D_mgr, "DeletePoint2DMgr");
 }
 bool CreatePoint3DMgr() {
-    return point3D_mgr = stand_in_answer("CreatePoint3DMgr");
+    return make(point3D_mgr, "CreatePoint3DMgr");
 }
 void DeletePoint3DMgr() {
-    if (point3D_mgr) stand_in_answer("DeletePoint3DMgr");
-    point3D_mgr = false;
+    drop<CDeviceObjectMgr>(point3D_mgr, "DeletePoint3DMgr");
 }
 bool CreateLine2DMgr() {
-    return line2D_mgr = stand_in_answer("CreateLine2DMgr");
+    return make(line2D_mgr, "CreateLine2DMgr");
 }
 void DeleteLine2DMgr() {
-    if (line2D_mgr) stand_in_answer("DeleteLine2DMgr");
-    line2D_mgr = false;
+    drop<CPrimitive2DBaseMgr>(line2D_mgr, "DeleteLine2DMgr");
 }
 bool CreateLine3DMgr() {
-    return line3D_mgr = stand_in_answer("CreateLine3DMgr");
+    return make(line3D_mgr, "CreateLine3DMgr");
 }
 void DeleteLine3DMgr() {
-    if (line3D_mgr) stand_in_answer("DeleteLine3DMgr");
-    line3D_mgr = false;
+    drop<CDeviceObjectMgr>(line3D_mgr, "DeleteLine3DMgr");
 }
 bool CreatePrimitive2DMgr() {
-    return primitive2D_mgr = stand_in_answer("CreatePrimitive2DMgr");
+    return make(primitive2D_mgr, "CreatePrimitive2DMgr");
 }
 void DeletePrimitive2DMgr() {
-    if (primitive2D_mgr) stand_in_answer("DeletePrimitive2DMgr");
-    primitive2D_mgr = false;
+    drop<CPrimitive2DBaseMgr>(primitive2D_mgr, "DeletePrimitive2DMgr");
 }
 bool CreatePrimitive3DMgr() {
-    return primitive3D_mgr = stand_in_answer("CreatePrimitive3DMgr");
+    return make(primitive3D_mgr, "CreatePrimitive3DMgr");
 }
 void DeletePrimitive3DMgr() {
-    if (primitive3D_mgr) stand_in_answer("DeletePrimitive3DMgr");
-    primitive3D_mgr = false;
+    drop<CDeviceObjectMgr>(primitive3D_mgr, "DeletePrimitive3DMgr");
 }
 bool CreateSprite2DMgr() {
-    return sprite2D_mgr = stand_in_answer("CreateSprite2DMgr");
+    return make(sprite2D_mgr, "CreateSprite2DMgr");
 }
 void DeleteSprite2DMgr() {
-    if (sprite2D_mgr) stand_in_answer("DeleteSprite2DMgr");
-    sprite2D_mgr = false;
+    drop<CPrimitive2DBaseMgr>(sprite2D_mgr, "DeleteSprite2DMgr");
 }
 bool CreateSprite3DMgr() {
-    return sprite3D_mgr = stand_in_answer("CreateSprite3DMgr");
+    return make(sprite3D_mgr, "CreateSprite3DMgr");
 }
 void DeleteSprite3DMgr() {
-    if (sprite3D_mgr) stand_in_answer("DeleteSprite3DMgr");
-    sprite3D_mgr = false;
+    drop<CDeviceObjectMgr>(sprite3D_mgr, "DeleteSprite3DMgr");
 }
 bool CreateFontSprite2DMgr() {
-    return fontSprite2D_mgr = stand_in_answer("CreateFontSprite2DMgr");
+    return make(fontSprite2D_mgr, "CreateFontSprite2DMgr");
 }
 void DeleteFontSprite2DMgr() {
-    if (fontSprite2D_mgr) stand_in_answer("DeleteFontSprite2DMgr");
-    fontSprite2D_mgr = false;
+    drop<CBaseMgr>(fontSprite2D_mgr, "DeleteFontSprite2DMgr");
 }
 bool CreateFontSprite3DMgr() {
-    return fontSprite3D_mgr = stand_in_answer("CreateFontSprite3DMgr");
+    return make(fontSprite3D_mgr, "CreateFontSprite3DMgr");
 }
 void DeleteFontSprite3DMgr() {
-    if (fontSprite3D_mgr) stand_in_answer("DeleteFontSprite3DMgr");
-    fontSprite3D_mgr = false;
+    drop<CBaseMgr>(fontSprite3D_mgr, "DeleteFontSprite3DMgr");
 }
 
+plat::gpu::VertexBuffer* Game::quadBuffer = nullptr;
+plat::gpu::Effect* Game::scalingEffect = nullptr;
 bool Game::Initialize() {
     return stand_in_answer("Game::Initialize");
 }
 void Game::ReleaseQuad() {
     stand_in_answer("Game::ReleaseQuad");
+}
+bool Game::RestoreVertexBuffer() {
+    return stand_in_answer("Game::RestoreVertexBuffer");
 }
 void VelaShaderFx_DeleteAll() {
     stand_in_answer("VelaShaderFx_DeleteAll");

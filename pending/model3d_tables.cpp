@@ -1,4 +1,5 @@
 // Stand-ins for the 3D model engine's tables until it is built.
+#include "gfx/engine_managers.hpp"
 #include "model3d/model_tables.hpp"
 #include "pending/call_record.hpp"
 
@@ -27,13 +28,36 @@ void GridMeshTable::Release() {
     stand_in_answer("GridMeshTable::Release");
 }
 
-namespace {
-bool model_mgr = false;
+int CameraTable::current = -1;
+void CameraTable::ApplyCurrent() {
+    stand_in_record("CameraTable::ApplyCurrent");
 }
+void GridMeshTable::OnLostDevice() {
+    stand_in_record("GridMeshTable::OnLostDevice");
+}
+void GridMeshTable::OnResetDevice() {
+    stand_in_record("GridMeshTable::OnResetDevice");
+}
+
+// An empty model manager: it holds no models yet, so loss and reset only leave a trace.
+namespace {
+class EmptyModelMgr : public CDeviceObjectMgr {
+public:
+    explicit EmptyModelMgr(EngineDevice* d) : CDeviceObjectMgr(d) {}
+    void OnLostDevice() override { stand_in_record("CModelMgr::OnLostDevice"); }
+    void OnResetDevice() override { stand_in_record("CModelMgr::OnResetDevice"); }
+};
+} // namespace
+
+CDeviceObjectMgr* model_mgr = nullptr;
 bool CreateModelMgr() {
-    return model_mgr = stand_in_answer("CreateModelMgr");
+    if (!stand_in_answer("CreateModelMgr")) return false;
+    model_mgr = new EmptyModelMgr(engine_device());
+    return true;
 }
 void DeleteModelMgr() {
-    if (model_mgr) stand_in_answer("DeleteModelMgr");
-    model_mgr = false;
+    if (!model_mgr) return;
+    stand_in_answer("DeleteModelMgr");
+    delete model_mgr;
+    model_mgr = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input.hpp"
+#include "platform/gpu/device_window.hpp"
 #include "platform/input_events.hpp"
 #include "platform/menu.hpp"
 #include "platform/text.hpp"
@@ -208,6 +209,7 @@ void window_destroy(Window* w) {
     w->destroying = true;
     if (class_proc) class_proc(w, kMsgDestroy, 0, 0);
     if (w->menu) window_set_menu(w, nullptr);
+    gpu::window_closing(w->sdl);
     SDL_DestroyWindow(w->sdl);
     w->sdl = nullptr;
     w->alive = false;

@@ -1,6 +1,7 @@
 #include "shell/engine_start.hpp"
 
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/model_tables.hpp"
 #include "platform/clock.hpp"

@@ -101,7 +101,7 @@ void SysInfoReport(plat::File* f) {
 
     if (sys_save[OFF_SYS_SAVE_DRAW16]) report_printf(f, "■１６ＢＩＴモードＯＮ\r\n");
 
-    const Game3DDisplayMode& desk = Game3D::desktopMode;
+    const plat::gpu::DisplayMode& desk = Game3D::desktopMode;
     report_printf(f, "■起動時の画面情報\r\n");
     mode_line(f, desk.Width, desk.Height, desk.RefreshRate, desk.Format);
     plat::DisplayModeFacts now;

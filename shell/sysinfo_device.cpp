@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/adapter_lists_layout.hpp"
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
@@ -13,8 +12,8 @@
 
 namespace {
 
-static_assert(SIZE_SYS_SAVE_CAPS_COPY == DEVICE_CAPS_SIZE);
-static_assert(SIZE_SYS_SAVE_ADAPTER_COPY == ADAPTER_LISTS_SIZE);
+static_assert(SIZE_SYS_SAVE_CAPS_COPY == SIZE_DEVICE_CAPS);
+static_assert(SIZE_SYS_SAVE_ADAPTER_COPY == SIZE_ADAPTER_LISTS);
 
 enum class Row : uint8_t {
     flag,        // OK when the byte is set
@@ -40,39 +39,39 @@ struct CapGroup {
 };
 
 constexpr CapRow kDevice[] = {
-    {"ピュアデバイス", OFF_CAPS_PURE_DEVICE, Row::flag},
-    {"ハードウェアＴｎＬ", OFF_CAPS_PURE_DEVICE + 1, Row::flag},
-    {"ハードウェアラスタライズ", OFF_CAPS_PURE_DEVICE + 2, Row::flag},
-    {"縮小フィルタリング", OFF_CAPS_ANISO_MIN, Row::aniso},
-    {"拡大フィルタリング", OFF_CAPS_ANISO_MAG, Row::aniso},
-    {"ディザリング", OFF_CAPS_DITHER, Row::flag},
-    {"深度バイアス", OFF_CAPS_DITHER + 1, Row::flag},
-    {"Ｗバッファ", OFF_CAPS_DITHER + 2, Row::flag},
+    {"ピュアデバイス", OFF_CAPS_DEVCAPS_FLAGS, Row::flag},
+    {"ハードウェアＴｎＬ", OFF_CAPS_DEVCAPS_FLAGS + 1, Row::flag},
+    {"ハードウェアラスタライズ", OFF_CAPS_DEVCAPS_FLAGS + 2, Row::flag},
+    {"縮小フィルタリング", OFF_CAPS_ANISO_FLAGS, Row::aniso},
+    {"拡大フィルタリング", (OFF_CAPS_ANISO_FLAGS + 1), Row::aniso},
+    {"ディザリング", OFF_CAPS_RASTER_FLAGS, Row::flag},
+    {"深度バイアス", OFF_CAPS_RASTER_FLAGS + 1, Row::flag},
+    {"Ｗバッファ", OFF_CAPS_RASTER_FLAGS + 2, Row::flag},
     {"ミップマップ自動生成", OFF_CAPS_AUTOGEN_MIPMAP, Row::flag},
 };
 constexpr CapRow kFilter[] = {
-    {"MAGFPOINT", OFF_CAPS_FILTER, Row::flag},
-    {"MAGFLINEAR", OFF_CAPS_FILTER + 1, Row::flag},
-    {"MAGFANISOTROPIC", OFF_CAPS_FILTER + 2, Row::flag},
-    {"MAGFPYRAMIDALQUAD", OFF_CAPS_FILTER + 3, Row::flag},
-    {"MAGFGAUSSIANQUAD", OFF_CAPS_FILTER + 4, Row::flag},
-    {"MINFPOINT", OFF_CAPS_FILTER + 5, Row::flag},
-    {"MINFLINEAR", OFF_CAPS_FILTER + 6, Row::flag},
-    {"MINFANISOTROPIC", OFF_CAPS_FILTER + 7, Row::flag},
-    {"MINFPYRAMIDALQUAD", OFF_CAPS_FILTER + 8, Row::flag},
-    {"MINFGAUSSIANQUAD", OFF_CAPS_FILTER + 9, Row::flag},
-    {"MIPFPOINT", OFF_CAPS_FILTER + 10, Row::flag},
-    {"MIPFLINEAR", OFF_CAPS_FILTER + 11, Row::flag},
-    {"Stretch_MINFPOINT", OFF_CAPS_STRETCH_FILTER, Row::flag},
-    {"Stretch_MAGFPOINT", OFF_CAPS_STRETCH_FILTER + 1, Row::flag},
-    {"Stretch_MINFLINEAR", OFF_CAPS_STRETCH_FILTER + 2, Row::flag},
-    {"Stretch_MAGFLINEAR", OFF_CAPS_STRETCH_FILTER + 3, Row::flag},
+    {"MAGFPOINT", OFF_CAPS_FILTER_FLAGS, Row::flag},
+    {"MAGFLINEAR", OFF_CAPS_FILTER_FLAGS + 1, Row::flag},
+    {"MAGFANISOTROPIC", OFF_CAPS_FILTER_FLAGS + 2, Row::flag},
+    {"MAGFPYRAMIDALQUAD", OFF_CAPS_FILTER_FLAGS + 3, Row::flag},
+    {"MAGFGAUSSIANQUAD", OFF_CAPS_FILTER_FLAGS + 4, Row::flag},
+    {"MINFPOINT", OFF_CAPS_FILTER_FLAGS + 5, Row::flag},
+    {"MINFLINEAR", OFF_CAPS_FILTER_FLAGS + 6, Row::flag},
+    {"MINFANISOTROPIC", OFF_CAPS_FILTER_FLAGS + 7, Row::flag},
+    {"MINFPYRAMIDALQUAD", OFF_CAPS_FILTER_FLAGS + 8, Row::flag},
+    {"MINFGAUSSIANQUAD", OFF_CAPS_FILTER_FLAGS + 9, Row::flag},
+    {"MIPFPOINT", OFF_CAPS_FILTER_FLAGS + 10, Row::flag},
+    {"MIPFLINEAR", OFF_CAPS_FILTER_FLAGS + 11, Row::flag},
+    {"Stretch_MINFPOINT", OFF_CAPS_STRETCH_FLAGS, Row::flag},
+    {"Stretch_MAGFPOINT", OFF_CAPS_STRETCH_FLAGS + 1, Row::flag},
+    {"Stretch_MINFLINEAR", OFF_CAPS_STRETCH_FLAGS + 2, Row::flag},
+    {"Stretch_MAGFLINEAR", OFF_CAPS_STRETCH_FLAGS + 3, Row::flag},
 };
 constexpr CapRow kDepth[] = {
-    {"深度テスト ALWAYS", OFF_CAPS_Z_CMP, Row::flag},      {"深度テスト EQUAL", OFF_CAPS_Z_CMP + 1, Row::flag},
-    {"深度テスト GREATER", OFF_CAPS_Z_CMP + 2, Row::flag}, {"深度テスト GREATER EQUA", OFF_CAPS_Z_CMP + 3, Row::flag},
-    {"深度テスト LESS", OFF_CAPS_Z_CMP + 4, Row::flag},    {"深度テスト LESS EQUAL", OFF_CAPS_Z_CMP + 5, Row::flag},
-    {"深度テスト NEVER", OFF_CAPS_Z_CMP + 6, Row::flag},   {"深度テスト NOT EQUAL", OFF_CAPS_Z_CMP + 7, Row::flag},
+    {"深度テスト ALWAYS", OFF_CAPS_ZCMP_FLAGS, Row::flag},      {"深度テスト EQUAL", OFF_CAPS_ZCMP_FLAGS + 1, Row::flag},
+    {"深度テスト GREATER", OFF_CAPS_ZCMP_FLAGS + 2, Row::flag}, {"深度テスト GREATER EQUA", OFF_CAPS_ZCMP_FLAGS + 3, Row::flag},
+    {"深度テスト LESS", OFF_CAPS_ZCMP_FLAGS + 4, Row::flag},    {"深度テスト LESS EQUAL", OFF_CAPS_ZCMP_FLAGS + 5, Row::flag},
+    {"深度テスト NEVER", OFF_CAPS_ZCMP_FLAGS + 6, Row::flag},   {"深度テスト NOT EQUAL", OFF_CAPS_ZCMP_FLAGS + 7, Row::flag},
 };
 #define BLEND_ROWS(prefix, at)                                                                                         \
     {prefix "BLEND FACTOR", at, Row::flag}, {prefix "BOTH INVSRC", at + 1, Row::flag},                                 \
@@ -84,21 +83,21 @@ constexpr CapRow kDepth[] = {
         {prefix "SRC COLOR", at + 12, Row::flag}, {                                                                    \
         prefix "ZERO", at + 13, Row::flag                                                                              \
     }
-constexpr CapRow kSrcBlend[] = {BLEND_ROWS("ソースブレンド ", OFF_CAPS_SRC_BLEND)};
-constexpr CapRow kDestBlend[] = {BLEND_ROWS("テストブレンド ", OFF_CAPS_DEST_BLEND)};
+constexpr CapRow kSrcBlend[] = {BLEND_ROWS("ソースブレンド ", OFF_CAPS_SRCBLEND_FLAGS)};
+constexpr CapRow kDestBlend[] = {BLEND_ROWS("テストブレンド ", OFF_CAPS_DESTBLEND_FLAGS)};
 #undef BLEND_ROWS
 constexpr CapRow kTexture[] = {
-    {"キューブマップ", OFF_CAPS_TEXTURE, Row::flag},
-    {"ミップマップ", OFF_CAPS_TEXTURE + 1, Row::flag},
-    {"パースペクティブコレクト", OFF_CAPS_TEXTURE + 2, Row::flag},
-    {"２のべき乗以外のテクスチャ", OFF_CAPS_TEXTURE_POW2, Row::restriction},
-    {"正方形以外のテクスチャ", OFF_CAPS_TEXTURE_SQUARE, Row::restriction},
-    {"テクスチャ BORDER", OFF_CAPS_ADDRESS, Row::flag},
-    {"テクスチャ CLAMP", OFF_CAPS_ADDRESS + 1, Row::flag},
-    {"テクスチャ INDEPENDENT", OFF_CAPS_ADDRESS + 2, Row::flag},
-    {"テクスチャ MIRROR", OFF_CAPS_ADDRESS + 3, Row::flag},
-    {"テクスチャ MIRROR RONCE", OFF_CAPS_ADDRESS + 4, Row::flag},
-    {"テクスチャ WRAP", OFF_CAPS_ADDRESS + 5, Row::flag},
+    {"キューブマップ", OFF_CAPS_TEXTURE_FLAGS, Row::flag},
+    {"ミップマップ", OFF_CAPS_TEXTURE_FLAGS + 1, Row::flag},
+    {"パースペクティブコレクト", OFF_CAPS_TEXTURE_FLAGS + 2, Row::flag},
+    {"２のべき乗以外のテクスチャ", (OFF_CAPS_TEXTURE_FLAGS + 3), Row::restriction},
+    {"正方形以外のテクスチャ", (OFF_CAPS_TEXTURE_FLAGS + 4), Row::restriction},
+    {"テクスチャ BORDER", OFF_CAPS_ADDRESS_FLAGS, Row::flag},
+    {"テクスチャ CLAMP", OFF_CAPS_ADDRESS_FLAGS + 1, Row::flag},
+    {"テクスチャ INDEPENDENT", OFF_CAPS_ADDRESS_FLAGS + 2, Row::flag},
+    {"テクスチャ MIRROR", OFF_CAPS_ADDRESS_FLAGS + 3, Row::flag},
+    {"テクスチャ MIRROR RONCE", OFF_CAPS_ADDRESS_FLAGS + 4, Row::flag},
+    {"テクスチャ WRAP", OFF_CAPS_ADDRESS_FLAGS + 5, Row::flag},
     {"テクスチャ最大横幅", OFF_CAPS_MAX_TEX_WIDTH, Row::number},
     {"テクスチャ最大縦幅", OFF_CAPS_MAX_TEX_HEIGHT, Row::number},
     {"テクスチャ最大リピート数", OFF_CAPS_MAX_TEX_REPEAT, Row::number},
@@ -106,30 +105,30 @@ constexpr CapRow kTexture[] = {
     {"テクスチャ異方性の次数", OFF_CAPS_MAX_ANISOTROPY, Row::number},
 };
 constexpr CapRow kStencil[] = {
-    {"ステンシル KEEP", OFF_CAPS_STENCIL, Row::flag},          {"ステンシル ZERO", OFF_CAPS_STENCIL + 1, Row::flag},
-    {"ステンシル REPLACE", OFF_CAPS_STENCIL + 2, Row::flag},   {"ステンシル INCRSAT", OFF_CAPS_STENCIL + 3, Row::flag},
-    {"ステンシル DECRSAT", OFF_CAPS_STENCIL + 4, Row::flag},   {"ステンシル INVERT", OFF_CAPS_STENCIL + 5, Row::flag},
-    {"ステンシル INCR", OFF_CAPS_STENCIL + 6, Row::flag},      {"ステンシル DECR", OFF_CAPS_STENCIL + 7, Row::flag},
-    {"ステンシル TWO SIDED", OFF_CAPS_STENCIL + 8, Row::flag},
+    {"ステンシル KEEP", OFF_CAPS_STENCIL_FLAGS, Row::flag},          {"ステンシル ZERO", OFF_CAPS_STENCIL_FLAGS + 1, Row::flag},
+    {"ステンシル REPLACE", OFF_CAPS_STENCIL_FLAGS + 2, Row::flag},   {"ステンシル INCRSAT", OFF_CAPS_STENCIL_FLAGS + 3, Row::flag},
+    {"ステンシル DECRSAT", OFF_CAPS_STENCIL_FLAGS + 4, Row::flag},   {"ステンシル INVERT", OFF_CAPS_STENCIL_FLAGS + 5, Row::flag},
+    {"ステンシル INCR", OFF_CAPS_STENCIL_FLAGS + 6, Row::flag},      {"ステンシル DECR", OFF_CAPS_STENCIL_FLAGS + 7, Row::flag},
+    {"ステンシル TWO SIDED", OFF_CAPS_STENCIL_FLAGS + 8, Row::flag},
 };
 constexpr CapRow kInfo[] = {
-    {"最大プリミティブ数", OFF_CAPS_MAX_PRIMITIVES, Row::number},
-    {"最大インデックス数", OFF_CAPS_MAX_PRIMITIVES + 4, Row::number},
-    {"最大テクスチャステージ数", OFF_CAPS_MAX_PRIMITIVES + 8, Row::number},
-    {"最大マルチテクスチャ数", OFF_CAPS_MAX_PRIMITIVES + 12, Row::number},
-    {"最大ハードウェアライト数", OFF_CAPS_MAX_PRIMITIVES + 16, Row::number},
-    {"最大ブレンドマトリックス数", OFF_CAPS_MAX_PRIMITIVES + 20, Row::number},
-    {"最大ブレンドインデックス数", OFF_CAPS_MAX_PRIMITIVES + 24, Row::number},
+    {"最大プリミティブ数", OFF_CAPS_COUNTS, Row::number},
+    {"最大インデックス数", OFF_CAPS_COUNTS + 4, Row::number},
+    {"最大テクスチャステージ数", OFF_CAPS_COUNTS + 8, Row::number},
+    {"最大マルチテクスチャ数", OFF_CAPS_COUNTS + 12, Row::number},
+    {"最大ハードウェアライト数", OFF_CAPS_COUNTS + 16, Row::number},
+    {"最大ブレンドマトリックス数", OFF_CAPS_COUNTS + 20, Row::number},
+    {"最大ブレンドインデックス数", OFF_CAPS_COUNTS + 24, Row::number},
     {"最大頂点シェーダー定数数", OFF_CAPS_MAX_VS_CONST, Row::number},
     {"頂点シェーダーバージョン", OFF_CAPS_VS_VERSION, Row::version},
     {"ピクセルシェーダーバージョン", OFF_CAPS_PS_VERSION, Row::version},
     {"動的フロー制御命令のネスティング", OFF_CAPS_DYNAMIC_FLOW, Row::number},
     {"静的フロー制御命令のネスティング", OFF_CAPS_STATIC_FLOW, Row::number},
-    {"最大ｗ値", OFF_CAPS_MAX_VERTEX_W, Row::real},
-    {"ガードバンド　左", OFF_CAPS_GUARD_BAND, Row::real3},
-    {"ガードバンド　上", OFF_CAPS_GUARD_BAND + 4, Row::real3},
-    {"ガードバンド　右", OFF_CAPS_GUARD_BAND + 8, Row::real3},
-    {"ガードバンド　下", OFF_CAPS_GUARD_BAND + 12, Row::real3},
+    {"最大ｗ値", OFF_CAPS_FLOATS, Row::real},
+    {"ガードバンド　左", (OFF_CAPS_FLOATS + 4), Row::real3},
+    {"ガードバンド　上", (OFF_CAPS_FLOATS + 4) + 4, Row::real3},
+    {"ガードバンド　右", (OFF_CAPS_FLOATS + 4) + 8, Row::real3},
+    {"ガードバンド　下", (OFF_CAPS_FLOATS + 4) + 12, Row::real3},
     {"ポイントサイズ", OFF_CAPS_MAX_POINT_SIZE, Row::real3},
 };
 
@@ -187,7 +186,7 @@ void cap_row(plat::File* f, const uint8_t* caps, const CapRow& row, int columns)
 void format_list(plat::File* f, const uint8_t* lists, const char* heading, uint32_t count_at, uint32_t list_at) {
     report_printf(f, "%s\r\n", heading);
     const uint32_t n = plat::rd_u32(lists, count_at);
-    for (uint32_t i = 0; i < n && i < ADAPTER_LIST_CAPACITY; i++)
+    for (uint32_t i = 0; i < n && i < kListCapacity; i++)
         report_printf(f, "[ %s ]\r\n", Game3D::GetFormatName(plat::rd_u32(lists, list_at + 4 * i)));
 }
 
@@ -198,8 +197,8 @@ void report_device_sections(plat::File* f) {
     report_printf(f, "■使用可能な画面モード\r\n");
     const int32_t modes = plat::rd_i32(lists, OFF_LISTS_MODE_COUNT);
     uint32_t shown_format = 0;
-    for (int32_t i = 0; i < modes && i < static_cast<int32_t>(ADAPTER_LIST_CAPACITY); i++) {
-        const uint32_t at = OFF_LISTS_MODES + LISTS_MODE_SIZE * static_cast<uint32_t>(i);
+    for (int32_t i = 0; i < modes && i < static_cast<int32_t>(kListCapacity); i++) {
+        const uint32_t at = OFF_LISTS_MODES + SIZE_LISTS_MODE * static_cast<uint32_t>(i);
         const uint32_t format = plat::rd_u32(lists, at + 12);
         if (i == 0 || format != shown_format) {
             report_printf(f, "＜Display Format [ %s ]＞\r\n", Game3D::GetFormatName(format));

@@ -15,6 +15,8 @@ Device* make_null_device(const CreationParameters& creation, PresentParameters* 
 namespace {
 
 bool g_null_devices = false;
+bool g_refuse_direct3d = false;
+bool g_refuse_devices = false;
 
 constexpr DisplayMode MODES[] = {
     {640, 480, 60, FMT_X8R8G8B8},   {800, 600, 60, FMT_X8R8G8B8},  {1024, 768, 60, FMT_X8R8G8B8},
@@ -90,8 +92,15 @@ bool null_devices_in_use() {
     return g_null_devices;
 }
 
+void refuse_direct3d(bool on) {
+    g_refuse_direct3d = on;
+}
+void refuse_devices(bool on) {
+    g_refuse_devices = on;
+}
+
 Direct3D* create_direct3d(uint32_t sdk_version) {
-    if (sdk_version != 32) return nullptr;
+    if (sdk_version != 32 || g_refuse_direct3d) return nullptr;
     return new Direct3D(g_null_devices);
 }
 
@@ -144,6 +153,7 @@ Result Direct3D::CreateDevice(uint32_t adapter, DevType type, void* focus_window
     if (adapter != 0 || !params || (type != DEVTYPE_HAL && type != DEVTYPE_REF)) return ERR_INVALIDCALL;
     if (params->BackBufferFormat != FMT_UNKNOWN && !listed(TARGET_FORMATS, params->BackBufferFormat))
         return ERR_NOTAVAILABLE;
+    if (g_refuse_devices) return ERR_NOTAVAILABLE;
     CreationParameters creation{adapter, type, focus_window, behaviour};
     Caps caps = fixed_caps(type);
     Device* dev = null_devices_ ? make_null_device(creation, params, caps) : make_gl_device(creation, params, caps);

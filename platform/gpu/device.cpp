@@ -284,6 +284,7 @@ Result Device::GetViewport(Viewport* out) const {
 Result Device::SetRenderState(RenderState state, uint32_t value) {
     if (state >= RENDER_STATE_SLOTS) return ERR_INVALIDCALL;
     rs_[state] = value;
+    state_calls_++;
     on_states_changed();
     return OK;
 }
@@ -297,6 +298,7 @@ Result Device::GetRenderState(RenderState state, uint32_t* out) const {
 Result Device::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
     if (stage >= MAX_STAGES || state >= STAGE_STATE_SLOTS) return ERR_INVALIDCALL;
     tss_[stage][state] = value;
+    state_calls_++;
     on_states_changed();
     return OK;
 }
@@ -310,6 +312,7 @@ Result Device::GetTextureStageState(uint32_t stage, StageState state, uint32_t* 
 Result Device::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
     if (sampler >= MAX_STAGES || state >= SAMPLER_STATE_SLOTS) return ERR_INVALIDCALL;
     samp_[sampler][state] = value;
+    state_calls_++;
     on_states_changed();
     return OK;
 }
@@ -554,6 +557,8 @@ Result Device::Present(const Rect* src, const Rect* dst, void*, const void*) {
     if (!inside(sr, back_buffer_)) return ERR_INVALIDCALL;
     if (dst && (dst->left >= dst->right || dst->top >= dst->bottom)) return ERR_INVALIDCALL;
     present_count_++;
+    last_present_src_ = sr;
+    last_present_dst_ = dst ? *dst : Rect{0, 0, 0, 0};
     return on_present(sr, dst);
 }
 

@@ -198,6 +198,11 @@ public:
     void simulate_loss(uint32_t polls_before_reset);
     void use_effect(const Effect* effect); // between an effect's BeginPass and EndPass
     uint32_t present_count() const { return present_count_; }
+    // Render, stage and sampler state calls received, for tests of the callers' caches.
+    uint32_t state_calls() const { return state_calls_; }
+    // The rectangles of the last Present (the destination all zero when none was given).
+    Rect last_present_source() const { return last_present_src_; }
+    Rect last_present_destination() const { return last_present_dst_; }
     const PresentParameters& present_parameters() const { return params_; }
 
 protected:
@@ -239,6 +244,8 @@ protected:
     uint32_t lost_polls_ = 0; // polls that still answer "lost"
     bool lost_ = false;
     uint32_t present_count_ = 0;
+    uint32_t state_calls_ = 0;
+    Rect last_present_src_{}, last_present_dst_{};
     int32_t default_pool_live_ = 0;
     uint64_t video_bytes_ = 0;
     const Effect* effect_ = nullptr;

@@ -11,6 +11,11 @@ namespace plat::gpu {
 void use_null_devices(bool on);
 bool null_devices_in_use();
 
+// While on, create_direct3d gives no adapter object (as with a missing device library).
+void refuse_direct3d(bool on);
+// While on, CreateDevice refuses every device (as when the adapter is taken by another program).
+void refuse_devices(bool on);
+
 // The device reports itself lost: TestCooperativeLevel answers ERR_DEVICELOST for this many calls, then
 // ERR_DEVICENOTRESET until Reset succeeds; Present answers ERR_DEVICELOST meanwhile.
 inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) {

@@ -17,6 +17,10 @@ void set_client_area(Device* dev, const Rect& area_in_drawable);
 using PresentOverlay = void (*)(void* context);
 void set_present_overlay(Device* dev, PresentOverlay overlay, void* context);
 
+// The window layer calls this just before it destroys an SDL window: a device drawing into that window gives up
+// its OpenGL objects and context while they can still be reached, and draws nothing from then on.
+void window_closing(void* sdl_window);
+
 // The SDL_GLContext the device draws with (null for the null device).
 void* device_gl_context(Device* dev);
 

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <list>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -201,14 +202,26 @@ public:
         : Device(c, p, caps), window_(w), context_(ctx) {}
 
     ~GlDevice() override {
-        SDL_GL_MakeCurrent(window_, context_);
+        live_devices().remove(this);
+        if (context_) SDL_GL_MakeCurrent(window_, context_);
         shutdown();
+        if (!context_) return;
+        release_gl_objects();
+        SDL_GL_DeleteContext(context_);
+    }
+
+    void release_gl_objects() {
         if (program_) glDeleteProgram(program_);
         if (bicubic_) glDeleteProgram(bicubic_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
-        SDL_GL_DeleteContext(context_);
+        program_ = bicubic_ = vao_ = stream_buf_ = 0;
+    }
+
+    static std::list<GlDevice*>& live_devices() {
+        static std::list<GlDevice*> list;
+        return list;
     }
 
     bool init() {
@@ -263,7 +276,7 @@ public:
     }
 
     void gpu_create(Surface* s) override {
-        current();
+        if (!current()) return;
         if (s->home == Home::Memory) return;
         GlFormat g = gl_format(s->desc.Format);
         glGenTextures(1, &s->gl_tex);
@@ -283,7 +296,7 @@ public:
     }
 
     void gpu_destroy(Surface* s) override {
-        current();
+        if (!current()) return;
         if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
         if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
         s->gl_fbo = s->gl_tex = 0;
@@ -292,7 +305,7 @@ public:
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
-        current();
+        if (!current()) return;
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -303,7 +316,7 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
-        current();
+        if (!current()) return;
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         uint32_t bpp = format_bytes(s->desc.Format);
@@ -326,20 +339,20 @@ public:
     }
 
     void gpu_vb_create(VertexBuffer* vb) override {
-        current();
+        if (!current()) return;
         glGenBuffers(1, &vb->gl_buf);
         glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
         glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, vb->mem.data(), GL_DYNAMIC_DRAW);
     }
 
     void gpu_vb_destroy(VertexBuffer* vb) override {
-        current();
+        if (!current()) return;
         if (vb->gl_buf) glDeleteBuffers(1, &vb->gl_buf);
         vb->gl_buf = 0;
     }
 
     void gpu_vb_upload(VertexBuffer* vb, uint32_t offset, uint32_t size, bool discard) override {
-        current();
+        if (!current()) return;
         glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
         if (discard) glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, nullptr, GL_DYNAMIC_DRAW);
         if (discard && offset == 0 && size == vb->desc.Size) {
@@ -362,7 +375,7 @@ public:
     }
     void* gl_context() const { return context_; }
     void gl_strings(std::string* vendor, std::string* renderer, std::string* version) {
-        current();
+        if (!current()) return;
         auto text = [](GLenum name) {
             const GLubyte* s = glGetString(name);
             return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
@@ -385,7 +398,7 @@ protected:
     void on_textures_changed() override { textures_dirty_ = true; }
 
     void on_clear(const Rect& r, Color color) override {
-        current();
+        if (!current()) return;
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -399,7 +412,7 @@ protected:
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
-        current();
+        if (!current()) return;
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
@@ -440,7 +453,7 @@ protected:
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
-        current();
+        if (!current()) return E_FAIL;
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -458,7 +471,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
-        current();
+        if (!current()) return ERR_DEVICELOST;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         Rect client = has_client_ ? client_ : Rect{0, 0, w, h};
@@ -525,11 +538,30 @@ private:
     }
 
     // Another GL context (a dialog window's) may have been made current since the device last drew.
-    void current() {
-        if (SDL_GL_GetCurrentContext() == context_) return;
+    // False once the window is gone: the device then keeps its memory-side state and draws nothing.
+    bool current() {
+        if (!context_) return false;
+        if (SDL_GL_GetCurrentContext() == context_) return true;
         SDL_GL_MakeCurrent(window_, context_);
         restore_own_state();
+        return true;
     }
+
+public:
+    // The window is about to be destroyed: every GL object goes with the context while it can still be made current.
+    void window_closing() {
+        if (!current()) return;
+        for (Surface* s : surfaces_) gpu_destroy(s);
+        for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
+        release_gl_objects();
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        window_ = nullptr;
+    }
+    SDL_Window* window() const { return window_; }
+
+private:
 
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
@@ -727,6 +759,7 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     CreationParameters c = creation;
     if (!c.hFocusWindow) c.hFocusWindow = window;
     auto* dev = new GlDevice(c, *params, caps, window, ctx);
+    GlDevice::live_devices().push_back(dev);
     if (!dev->init()) {
         dev->Release();
         return nullptr;
@@ -734,6 +767,12 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     dev->finish_setup();
     *params = dev->present_parameters();
     return dev;
+}
+
+void window_closing(void* sdl_window) {
+    std::list<GlDevice*> devices = GlDevice::live_devices();
+    for (GlDevice* d : devices)
+        if (d->window() == sdl_window) d->window_closing();
 }
 
 void keep_presented_frames(Device* dev, bool on) {

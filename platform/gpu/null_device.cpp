@@ -16,6 +16,7 @@ NullDevice::NullDevice(const CreationParameters& creation, const PresentParamete
 
 // Without a window, an unsized back buffer takes the smallest classic mode.
 bool NullDevice::on_reset() {
+    resets_++;
     if (params_.BackBufferWidth == 0) params_.BackBufferWidth = 640;
     if (params_.BackBufferHeight == 0) params_.BackBufferHeight = 480;
     return true;

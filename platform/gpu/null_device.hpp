@@ -31,6 +31,7 @@ public:
     bool is_null() const override { return true; }
     const std::vector<DrawRecord>& draws() const { return draws_; }
     void clear_draws() { draws_.clear(); }
+    uint32_t resets() const { return resets_; }
 
     Home home_of(const SurfaceDesc&) const override { return Home::Memory; }
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     std::vector<DrawRecord> draws_;
+    uint32_t resets_ = 0;
 };
 
 // A device's null side, or null when it is the OpenGL device.

@@ -19,6 +19,7 @@
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
 #include "platform/fs_test.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/keystore.hpp"
 #include "platform/menu.hpp"
 #include "platform/sys.hpp"
@@ -242,7 +243,10 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         std::vector<std::string> boxes;
         std::vector<std::string> log;
     } cases[] = {
-        {"Game3D::Initialize", {"３Ｄシステムの初期化に失敗"}, {"boot e", "game_exit", "game_exit_end"}},
+        {"Game3D::Initialize",
+         {"Direct3Dオブジェクトの生成に失敗\nDirectX9cが正しくインストールされているか\n確認して下さい",
+          "アダプターの初期化に失敗", "３Ｄシステムの初期化に失敗"},
+         {"boot e", "game_exit", "game_exit_end"}},
         {"AnimationTable::Initialize",
          {"アニメーションクラスの初期化に失敗\nメモリの割り当て量が少ないかもしれません", "DirectXの初期化に失敗"},
          {"boot i", "wm_create", "game_exit", "game_exit_end"}},
@@ -256,9 +260,14 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         lay_out_game(g);
         program_in(g);
         boxes.boxes.clear();
+        // The device layer refuses through its own seam; the other steps are still stand-ins.
+        plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
+        plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
         stand_in_script().failing = c.failing;
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
         stand_in_script().failing.clear();
+        plat::gpu::refuse_direct3d(false);
+        plat::gpu::refuse_devices(false);
         std::vector<std::string> texts;
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.failing;
@@ -284,9 +293,10 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
         plat::display_test_modes(&monitor);
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
         plat::display_test_modes(nullptr);
-        // Each switch resets the device for the new back buffer.
-        EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "Game3D::RestoreDevice"), c.switches)
-            << c.frames;
+        // Each switch resets the device for the new back buffer (the restore logs its steps from "RDS 1").
+        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        auto started = std::find(lines.begin(), lines.end(), "MSTART OK!");
+        EXPECT_EQ(std::count(started, lines.end(), "RDS 1"), c.switches) << c.frames;
         EXPECT_TRUE(boxes.boxes.empty());
     }
 }

@@ -2,6 +2,8 @@
 // the archive presence tests and the folder search with an argument.
 #include <gtest/gtest.h>
 
+#include "platform/gpu/device_test.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,14 +162,14 @@ TEST(WinMain, AnArgumentWithAnEmptyGamePathIsReadEightTimes) {
     FakeClock clock;
     RecordedBoxes boxes;
     AnsweredDialogs dialogs;
-    stand_in_script().failing = "Game3D::Initialize"; // the start then takes the exit path at once
+    plat::gpu::refuse_direct3d(true); // the start then takes the exit path at once
     EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 0);
-    stand_in_script().failing.clear();
+    plat::gpu::refuse_direct3d(false);
     plat::module_path_override("");
     // Eight empty reads, then eight tries to enter the empty folder, 120 ms after each failure.
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(16, 120));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "３Ｄシステムの初期化に失敗");
+    ASSERT_EQ(boxes.boxes.size(), 3u); // the device layer's two boxes, then boot's
+    EXPECT_EQ(boxes.boxes[2].text, "３Ｄシステムの初期化に失敗");
     EXPECT_EQ(instance_mutex, -1); // the exit path let the lock go
 }
 

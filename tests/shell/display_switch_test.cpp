@@ -13,7 +13,10 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
+#include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
+#include "platform/gpu/device_test.hpp"
+#include "platform/gpu/null_device.hpp"
 #include "platform/display.hpp"
 #include "platform/menu.hpp"
 #include "recorded_boxes.hpp"
@@ -85,11 +88,17 @@ struct Switch : ::testing::Test {
         ASSERT_TRUE(game_user_init());
         ASSERT_TRUE(RegisterWindowClass());
         ASSERT_TRUE(CreateMainWindow());
+        plat::gpu::use_null_devices(true);
+        ASSERT_TRUE(Game3D::Initialize());
+        ASSERT_TRUE(Game3D::Start());
+        resets_at_open = plat::gpu::as_null_device(Game3D::device)->resets();
         disp_menu_rule();
         drain();
         stand_in_calls().clear();
     }
     void TearDown() override {
+        Game3D::Release();
+        plat::gpu::use_null_devices(false);
         if (plat::window_alive(main_window)) plat::window_destroy(main_window);
         drain();
         main_window = game_window = nullptr;
@@ -101,9 +110,12 @@ struct Switch : ::testing::Test {
         while (plat::peek_message(&m)) quit_seen |= m.message == plat::kMsgQuit;
     }
     void command(uint32_t id) { plat::send_message(main_window, plat::kMsgCommand, id, 0); }
+    // Device resets since the window opened (the display switch restores the device for its new back buffer).
     int restores() const {
-        return static_cast<int>(std::count(stand_in_calls().begin(), stand_in_calls().end(), "Game3D::RestoreDevice"));
+        plat::gpu::NullDevice* dev = plat::gpu::as_null_device(Game3D::device);
+        return dev ? static_cast<int>(dev->resets() - resets_at_open) : -1;
     }
+    uint32_t resets_at_open = 0;
     bool switch_item() const {
         return plat::menu_item_enabled(static_cast<plat::Menu*>(main_menu), kMenuDisplaySwitch);
     }

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gfx/engine_managers.hpp"
+#include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/engine_services.hpp"
@@ -26,9 +29,14 @@ struct EngineStart : ::testing::Test {
         stand_in_script().failing.clear();
         engine_config.services = kServiceInput | kServiceSound;
         MicroThread::Initialize();
+        plat::gpu::use_null_devices(true);
+        ASSERT_TRUE(Game3D::Initialize());
     }
     void TearDown() override {
         ShutdownEngine();
+        Game3D::Release();
+        plat::gpu::use_null_devices(false);
+        plat::gpu::refuse_devices(false);
         stand_in_script().failing.clear();
     }
     RecordedBoxes boxes;
@@ -36,13 +44,14 @@ struct EngineStart : ::testing::Test {
 
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
-    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 17);
-    EXPECT_EQ(creates,
-              (std::vector<std::string>{"Game3D::Start", "CreateSurfaceMgr", "CreateTextureMgr", "CreateSheetMgr",
-                                        "Game::Initialize", "CreateFontMgr", "CreatePoint2DMgr", "CreatePoint3DMgr",
-                                        "CreateLine2DMgr", "CreateLine3DMgr", "CreatePrimitive2DMgr",
-                                        "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
-                                        "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
+    EXPECT_TRUE(Game3D::DeviceExists());
+    EXPECT_TRUE(surface_mgr && texture_mgr);
+    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 14);
+    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "Game::Initialize", "CreateFontMgr",
+                                                 "CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr",
+                                                 "CreateLine3DMgr", "CreatePrimitive2DMgr", "CreatePrimitive3DMgr",
+                                                 "CreateSprite2DMgr", "CreateSprite3DMgr", "CreateFontSprite2DMgr",
+                                                 "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
@@ -52,7 +61,8 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
         (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
                                   "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
-                                  "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
+                                  "DeleteSheetMgr"}));
+    EXPECT_FALSE(surface_mgr || texture_mgr);
 
     stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
@@ -67,12 +77,14 @@ TEST_F(EngineStart, StopAtTheTenthStepDeletesExactlyWhatWasMade) {
     ShutdownEngine();
     EXPECT_EQ(only_deletes(stand_in_calls()),
               (std::vector<std::string>{"DeletePoint2DMgr", "DeletePoint3DMgr", "DeleteLine2DMgr", "DeleteFontMgr",
-                                        "DeleteSheetMgr", "DeleteTextureMgr", "DeleteSurfaceMgr"}));
+                                        "DeleteSheetMgr"}));
+    EXPECT_FALSE(surface_mgr || texture_mgr);
 }
 
 TEST_F(EngineStart, DeviceAndSoundFailures) {
-    stand_in_script().failing = "Game3D::Start";
+    plat::gpu::refuse_devices(true);
     EXPECT_FALSE(StartEngine());
+    plat::gpu::refuse_devices(false);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "ＤＩＲＥＣＴ３Ｄの起動に失敗しました");
     EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
@@ -94,6 +106,8 @@ TEST_F(EngineStart, MusicServiceIsNotAvailableHere) {
     EXPECT_FALSE(StartEngine()); // its own failure path: the start stops after "START 20"
     engine_config.services = kServiceInput | kServiceSound | kServiceMedia;
     ShutdownEngine();
+    Game3D::Release(); // a new run of the program: the device is made once per run
+    ASSERT_TRUE(Game3D::Initialize());
     EXPECT_TRUE(StartEngine());
 }
 

@@ -12,7 +12,6 @@
 #include "fake_clock.hpp"
 #include "fake_sysfacts.hpp"
 #include "game_folder.hpp"
-#include "gfx/adapter_lists_layout.hpp"
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
@@ -43,9 +42,9 @@ public:
         facts.adapter_facts.version[0] = 22, facts.adapter_facts.version[1] = 3, facts.adapter_facts.version[2] = 6;
 
         Game3D::texMemStart = Game3D::texMemBase = 256u * 1048576 + 5243; // 256.00
-        Game3D::desktopMode = {1920, 1080, 60, 22};
-        Game3D::mode16 = {0, 0, 0, 0};
-        Game3D::mode32 = {1280, 720, 60, 22};
+        Game3D::desktopMode = {1920, 1080, 60, static_cast<plat::gpu::Format>(22)};
+        Game3D::mode16 = {0, 0, 0, plat::gpu::Format{}};
+        Game3D::mode32 = {1280, 720, 60, static_cast<plat::gpu::Format>(22)};
         disp_width = 1280, disp_height = 720;
         sys_save[OFF_SYS_SAVE_DRAW16] = 1;
         save_slot_set(3);
@@ -66,26 +65,26 @@ public:
         plat::wr_u32(lists, OFF_LISTS_DEPTH, 80);
 
         uint8_t* caps = sys_save + OFF_SYS_SAVE_CAPS_COPY;
-        for (uint32_t at : {OFF_CAPS_PURE_DEVICE + 1, OFF_CAPS_PURE_DEVICE + 2, OFF_CAPS_ANISO_MAG, OFF_CAPS_DITHER,
-                            OFF_CAPS_Z_CMP + 3, OFF_CAPS_SRC_BLEND, OFF_CAPS_DEST_BLEND + 13, OFF_CAPS_TEXTURE_POW2,
-                            OFF_CAPS_ADDRESS + 5, OFF_CAPS_STENCIL + 8, OFF_CAPS_FILTER + 1, OFF_CAPS_STRETCH_FILTER})
+        for (uint32_t at : {OFF_CAPS_DEVCAPS_FLAGS + 1, OFF_CAPS_DEVCAPS_FLAGS + 2, (OFF_CAPS_ANISO_FLAGS + 1), OFF_CAPS_RASTER_FLAGS,
+                            OFF_CAPS_ZCMP_FLAGS + 3, OFF_CAPS_SRCBLEND_FLAGS, OFF_CAPS_DESTBLEND_FLAGS + 13, (OFF_CAPS_TEXTURE_FLAGS + 3),
+                            OFF_CAPS_ADDRESS_FLAGS + 5, OFF_CAPS_STENCIL_FLAGS + 8, OFF_CAPS_FILTER_FLAGS + 1, OFF_CAPS_STRETCH_FLAGS})
             caps[at] = 1;
         plat::wr_u32(caps, OFF_CAPS_MAX_ANISOTROPY, 16);
         plat::wr_u32(caps, OFF_CAPS_MAX_TEX_WIDTH, 8192);
         plat::wr_u32(caps, OFF_CAPS_MAX_TEX_HEIGHT, 4096);
         plat::wr_u32(caps, OFF_CAPS_MAX_TEX_REPEAT, 8192);
         plat::wr_u32(caps, OFF_CAPS_MAX_TEX_ASPECT, 2048);
-        for (uint32_t i = 0; i < 7; i++) plat::wr_u32(caps, OFF_CAPS_MAX_PRIMITIVES + 4 * i, 100 + i);
+        for (uint32_t i = 0; i < 7; i++) plat::wr_u32(caps, OFF_CAPS_COUNTS + 4 * i, 100 + i);
         plat::wr_u32(caps, OFF_CAPS_VS_VERSION, 0xFFFE0300);
         plat::wr_u32(caps, OFF_CAPS_PS_VERSION, 0xFFFF0201);
         plat::wr_u32(caps, OFF_CAPS_MAX_VS_CONST, 256);
         plat::wr_u32(caps, OFF_CAPS_DYNAMIC_FLOW, 24);
         plat::wr_u32(caps, OFF_CAPS_STATIC_FLOW, 4);
-        plat::wr_f32(caps, OFF_CAPS_MAX_VERTEX_W, 1.0e10f);
-        plat::wr_f32(caps, OFF_CAPS_GUARD_BAND, -32768.0f);
-        plat::wr_f32(caps, OFF_CAPS_GUARD_BAND + 4, -16384.5f);
-        plat::wr_f32(caps, OFF_CAPS_GUARD_BAND + 8, 32767.0f);
-        plat::wr_f32(caps, OFF_CAPS_GUARD_BAND + 12, 0.125f);
+        plat::wr_f32(caps, OFF_CAPS_FLOATS, 1.0e10f);
+        plat::wr_f32(caps, (OFF_CAPS_FLOATS + 4), -32768.0f);
+        plat::wr_f32(caps, (OFF_CAPS_FLOATS + 4) + 4, -16384.5f);
+        plat::wr_f32(caps, (OFF_CAPS_FLOATS + 4) + 8, 32767.0f);
+        plat::wr_f32(caps, (OFF_CAPS_FLOATS + 4) + 12, 0.125f);
         plat::wr_f32(caps, OFF_CAPS_MAX_POINT_SIZE, 64.0f);
     }
     ~ReportSetup() {
