@@ -2,6 +2,7 @@
 // and the device reset for the new back-buffer size.
 #include "gfx/fade.hpp"
 #include "gfx/game3d.hpp"
+#include "shell/menu_strip_device.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
@@ -100,6 +101,7 @@ void ToggleFullScreen() {
         Game3D::RestoreDevice(true);
         ApplyWindowStyle();
     }
+    menu_strip_bind_device();
 }
 
 void ApplyWindowStyle() {

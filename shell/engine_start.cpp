@@ -3,6 +3,7 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "shell/menu_strip_device.hpp"
 #include "model3d/model_tables.hpp"
 #include "platform/clock.hpp"
 #include "shell/boxes.hpp"
@@ -47,6 +48,7 @@ bool StartEngine() {
         ErrorBox(plat::BoxIcon::hand, "ERROR", "ＤＩＲＥＣＴ３Ｄの起動に失敗しました");
         return false;
     }
+    menu_strip_bind_device();
     log_txt_printf("START 2\n");
     if (!CreateSurfaceMgr()) return false;
     for (const ManagerStep& step : kManagers) {
