@@ -1,23 +1,29 @@
 // The start-up, settings, capture and question dialogs, answered by scripts: the bytes of the system file they
 // change, the rows the monitor cannot show, the capture's number rules and the music they replay.
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "game_folder.hpp"
+#include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/dialog/screen.hpp"
 #include "platform/dialog/scripted.hpp"
 #include "platform/display.hpp"
+#include "platform/fs.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/text.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/display_mode.hpp"
+#include "shell/engine_config.hpp"
 #include "shell/sound.hpp"
 #include "shell/sys_save.hpp"
 
@@ -168,7 +174,28 @@ TEST_F(Dialogs, SettingsChangeTheirBytesAndMusicReplaysTheLastTrack) {
     EXPECT_EQ(saved(), before);
 }
 
-TEST_F(Dialogs, CaptureNumberAndNameRules) {
+// A PNG file of the back buffer: present, readable, of the back buffer's size.
+void expect_png(const std::string& path, uint32_t w, uint32_t h) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str())) << path;
+    EXPECT_EQ(img.width, w) << path;
+    EXPECT_EQ(img.height, h) << path;
+    png_image_free(&img);
+}
+
+TEST_F(Dialogs, CaptureNumberAndNameRulesThenThePicture) {
+    // A device with a back buffer of the window's size (the null device keeps its pixels in memory).
+    engine_config = {};
+    engine_config.screen_width = engine_config.view_width = 1280;
+    engine_config.screen_height = engine_config.view_height = 720;
+    engine_config.windowed = 1;
+    plat::gpu::use_null_devices(true);
+    ASSERT_TRUE(Game3D::Initialize());
+    ASSERT_TRUE(Game3D::Start());
+    plat::gpu::SurfaceDesc desc{};
+    ASSERT_TRUE(Game3D::backBuffer != nullptr);
+    Game3D::backBuffer->GetDesc(&desc);
     struct Case {
         const char* name;
         const char* number;
@@ -182,21 +209,23 @@ TEST_F(Dialogs, CaptureNumberAndNameRules) {
         {"CG", "12a", 0, "CG0000.png", 0, "CG"},      {"", "4294967296", 0, "0000.png", 0, ""},
     };
     for (const Case& c : cases) {
-        stand_in_calls().clear();
+        std::filesystem::remove(plat::native_path(c.file));
         answer("dialog BMPGETBOX\n  set 1027 " + plat::cp932_to_utf8(c.name) + "\n  set 1028 " + c.number +
                "\n  value 1029 " + std::to_string(c.auto_inc) + "\n  press 1\n");
         dlg_capture_open(nullptr);
-        ASSERT_EQ(stand_in_calls().size(), 1u) << c.number;
-        EXPECT_EQ(stand_in_calls()[0], std::string("screenshot_png ") + c.file);
+        // The file goes to the current folder (the game folder here), its name CP932 on the game's side.
+        expect_png(game.file(plat::cp932_to_utf8(c.file)), desc.Width, desc.Height);
         EXPECT_EQ(saved_u32(OFF_SYS_SAVE_CAPTURE_NO), c.stored_no) << c.number;
         EXPECT_EQ(saved_u32(OFF_SYS_SAVE_CAPTURE_AUTO_INC), static_cast<uint32_t>(c.auto_inc));
         EXPECT_STREQ(reinterpret_cast<const char*>(saved().data() + OFF_SYS_SAVE_CAPTURE_NAME), c.stored_name);
     }
     // The dialog opens with what was stored; Cancel captures nothing.
-    stand_in_calls().clear();
+    std::filesystem::remove(game.file("CG0000.png"));
     answer("dialog BMPGETBOX\n  press 2\n");
     dlg_capture_open(nullptr);
-    EXPECT_TRUE(stand_in_calls().empty());
+    EXPECT_FALSE(game.exists("CG0000.png"));
+    Game3D::Release();
+    plat::gpu::use_null_devices(false);
 }
 
 TEST_F(Dialogs, QuestionAnswers) {
