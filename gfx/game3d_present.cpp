@@ -21,6 +21,7 @@
 namespace gpu = plat::gpu;
 
 CBaseList VelaShaderFx::list;
+uint32_t Game3D::primitiveCount = 0;
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Empty managers for the batch, font and sheet families until their classes are built: each is a real manager
 // on the device with an empty list, and its factory and deletion leave a trace.
 #include "gfx/engine_managers.hpp"
-#include "gfx/game.hpp"
 #include "pending/call_record.hpp"
 
 CBaseMgr* sheet_mgr = nullptr;
@@ -105,19 +104,4 @@ bool CreateFontSprite3DMgr() {
 }
 void DeleteFontSprite3DMgr() {
     drop<CBaseMgr>(fontSprite3D_mgr, "DeleteFontSprite3DMgr");
-}
-
-plat::gpu::VertexBuffer* Game::quadBuffer = nullptr;
-plat::gpu::Effect* Game::scalingEffect = nullptr;
-bool Game::Initialize() {
-    return stand_in_answer("Game::Initialize");
-}
-void Game::ReleaseQuad() {
-    stand_in_answer("Game::ReleaseQuad");
-}
-bool Game::RestoreVertexBuffer() {
-    return stand_in_answer("Game::RestoreVertexBuffer");
-}
-void VelaShaderFx_DeleteAll() {
-    stand_in_answer("VelaShaderFx_DeleteAll");
 }

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "effect_archive.hpp"
 #include "fake_clock.hpp"
+#include "gfx/game.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/model_tables.hpp"
@@ -39,9 +41,11 @@ struct EngineFixture : ::testing::Test {
             main_window = plat::window_create(d);
             ASSERT_NE(main_window, nullptr);
         }
+        mount_effect_archive(folder);
         ASSERT_TRUE(Game3D::Initialize());
         ASSERT_TRUE(Game3D::Start());
         ASSERT_TRUE(CreateSurfaceMgr() && CreateTextureMgr());
+        ASSERT_TRUE(Game::Initialize());
         for (bool (*make)() : {CreatePoint2DMgr, CreatePoint3DMgr, CreateLine2DMgr, CreateLine3DMgr,
                                CreatePrimitive2DMgr, CreatePrimitive3DMgr, CreateSprite2DMgr, CreateSprite3DMgr,
                                CreateModelMgr})
@@ -50,6 +54,7 @@ struct EngineFixture : ::testing::Test {
     }
 
     void TearDown() override {
+        Game::ReleaseQuad();
         DeleteModelMgr();
         for (void (*drop)() : {DeleteSprite3DMgr, DeletePoint2DMgr, DeletePoint3DMgr, DeleteLine2DMgr,
                                DeleteLine3DMgr, DeletePrimitive3DMgr, DeleteSprite2DMgr, DeletePrimitive2DMgr,
@@ -61,6 +66,7 @@ struct EngineFixture : ::testing::Test {
         main_window = nullptr;
     }
 
+    TempGameFolder folder;
     FakeClock clock;
     RecordedBoxes boxes;
 };

@@ -161,9 +161,9 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
         expected.push_back(std::string("CModelMgr::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
         expected.push_back(std::string("GridMeshTable::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
     }
-    expected.insert(expected.end(), "Game::RestoreVertexBuffer");
     std::vector<std::string> calls = stand_in_calls();
     EXPECT_EQ(calls, expected);
+    EXPECT_NE(Game::quadBuffer, nullptr); // made again after the reset
     EXPECT_TRUE(caches_equal_device());
     EXPECT_EQ(Game3D::renderStates[gpu::RS_FOGCOLOR], 0x102030u);
     for (CTexture* t : Game3D::stageTextures) EXPECT_EQ(t, nullptr);
