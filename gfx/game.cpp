@@ -34,8 +34,8 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr int kMirror[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1}};
 
 gpu::Result make_quad_buffer() {
-    return Game3D::device->CreateVertexBuffer(kQuadBytes, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY,
-                                              kScreenVertexFvf, gpu::POOL_DEFAULT, &Game::quadBuffer);
+    return Game3D::device->CreateVertexBuffer(kQuadBytes, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, kScreenVertexFvf,
+                                              gpu::POOL_DEFAULT, &Game::quadBuffer);
 }
 
 // Stage 0 gets the texture (through the per-stage cache), stages 1-3 none.
@@ -196,8 +196,8 @@ void Game::DrawRect(float x, float y, float w, float h, int32_t angle, float sx,
     DrawQuad(v, texture);
 }
 
-void Game::DrawQuadCorners(float sx, float sy, float sw, float sh, uint32_t color, CTexture** texture,
-                           uint8_t mirror, const float corners[4][2]) {
+void Game::DrawQuadCorners(float sx, float sy, float sw, float sh, uint32_t color, CTexture** texture, uint8_t mirror,
+                           const float corners[4][2]) {
     ScreenVertex v[4] = {};
     for (int i = 0; i < 4; ++i) {
         v[i].x = corners[i][0];

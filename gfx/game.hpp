@@ -15,8 +15,7 @@ struct ScreenVertex {
     float uv[4][2];
 };
 static_assert(sizeof(ScreenVertex) == 52);
-constexpr uint32_t kScreenVertexFvf =
-    plat::gpu::FVF_XYZRHW | plat::gpu::FVF_DIFFUSE | plat::gpu::fvf_tex(4);
+constexpr uint32_t kScreenVertexFvf = plat::gpu::FVF_XYZRHW | plat::gpu::FVF_DIFFUSE | plat::gpu::fvf_tex(4);
 
 // The vertex of the bicubic stretch: position, rhw and eight tap coordinates (80 bytes).
 struct BicubicVertex {

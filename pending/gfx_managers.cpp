@@ -9,7 +9,6 @@ CPrimitive2DBaseMgr* point2D_mgr = nullptr;
 CDeviceObjectMgr* point3D_mgr = nullptr;
 CPrimitive2DBaseMgr* line2D_mgr = nullptr;
 CDeviceObjectMgr* line3D_mgr = nullptr;
-CPrimitive2DBaseMgr* primitive2D_mgr = nullptr;
 CDeviceObjectMgr* primitive3D_mgr = nullptr;
 CPrimitive2DBaseMgr* sprite2D_mgr = nullptr;
 CDeviceObjectMgr* sprite3D_mgr = nullptr;
@@ -68,12 +67,6 @@ bool CreateLine3DMgr() {
 }
 void DeleteLine3DMgr() {
     drop<CDeviceObjectMgr>(line3D_mgr, "DeleteLine3DMgr");
-}
-bool CreatePrimitive2DMgr() {
-    return make(primitive2D_mgr, "CreatePrimitive2DMgr");
-}
-void DeletePrimitive2DMgr() {
-    drop<CPrimitive2DBaseMgr>(primitive2D_mgr, "DeletePrimitive2DMgr");
 }
 bool CreatePrimitive3DMgr() {
     return make(primitive3D_mgr, "CreatePrimitive3DMgr");

@@ -7,8 +7,8 @@
 
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
-#include "gfx/game.hpp"
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/model_tables.hpp"
 #include "pending/call_record.hpp"
@@ -31,9 +31,8 @@ struct EngineFixture : ::testing::Test {
         stand_in_calls().clear();
         plat::gpu::use_null_devices(!real_device());
         if (real_device()) {
-            plat::window_class_register("gfx test", [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t {
-                return 0;
-            });
+            plat::window_class_register("gfx test",
+                                        [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
             plat::WindowDesc d{};
             d.title = "gfx test";
             d.client_width = 1280;
@@ -46,9 +45,9 @@ struct EngineFixture : ::testing::Test {
         ASSERT_TRUE(Game3D::Start());
         ASSERT_TRUE(CreateSurfaceMgr() && CreateTextureMgr());
         ASSERT_TRUE(Game::Initialize());
-        for (bool (*make)() : {CreatePoint2DMgr, CreatePoint3DMgr, CreateLine2DMgr, CreateLine3DMgr,
-                               CreatePrimitive2DMgr, CreatePrimitive3DMgr, CreateSprite2DMgr, CreateSprite3DMgr,
-                               CreateModelMgr})
+        for (bool (*make)() :
+             {CreatePoint2DMgr, CreatePoint3DMgr, CreateLine2DMgr, CreateLine3DMgr, CreatePrimitive2DMgr,
+              CreatePrimitive3DMgr, CreateSprite2DMgr, CreateSprite3DMgr, CreateModelMgr})
             ASSERT_TRUE(make());
         stand_in_calls().clear();
     }
@@ -56,9 +55,9 @@ struct EngineFixture : ::testing::Test {
     void TearDown() override {
         Game::ReleaseQuad();
         DeleteModelMgr();
-        for (void (*drop)() : {DeleteSprite3DMgr, DeletePoint2DMgr, DeletePoint3DMgr, DeleteLine2DMgr,
-                               DeleteLine3DMgr, DeletePrimitive3DMgr, DeleteSprite2DMgr, DeletePrimitive2DMgr,
-                               DeleteTextureMgr, DeleteSurfaceMgr})
+        for (void (*drop)() :
+             {DeleteSprite3DMgr, DeletePoint2DMgr, DeletePoint3DMgr, DeleteLine2DMgr, DeleteLine3DMgr,
+              DeletePrimitive3DMgr, DeleteSprite2DMgr, DeletePrimitive2DMgr, DeleteTextureMgr, DeleteSurfaceMgr})
             drop();
         Game3D::Release();
         plat::gpu::use_null_devices(false);

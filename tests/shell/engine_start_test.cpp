@@ -49,12 +49,12 @@ struct EngineStart : ::testing::Test {
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
     EXPECT_TRUE(Game3D::DeviceExists());
-    EXPECT_TRUE(surface_mgr && texture_mgr);
+    EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr);
     EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
-    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 13);
+    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 12);
     EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "CreateFontMgr",
                                                  "CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr",
-                                                 "CreateLine3DMgr", "CreatePrimitive2DMgr", "CreatePrimitive3DMgr",
+                                                 "CreateLine3DMgr", "CreatePrimitive3DMgr",
                                                  "CreateSprite2DMgr", "CreateSprite3DMgr", "CreateFontSprite2DMgr",
                                                  "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_TRUE(engine_started());
@@ -65,7 +65,7 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
         only_deletes(stand_in_calls()),
         (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
-                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
+                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr",
                                   "DeleteSheetMgr"}));
     EXPECT_FALSE(surface_mgr || texture_mgr);
 
