@@ -22,12 +22,16 @@
 struct EngineFixture : ::testing::Test {
     // Real OpenGL in an offscreen window instead of the null device.
     virtual bool real_device() const { return false; }
+    virtual int32_t screen_w() const { return 1280; }
+    virtual int32_t screen_h() const { return 720; }
 
     void SetUp() override {
         std::memset(sys_save, 0, sizeof(sys_save));
-        engine_config.screen_width = disp_width = virtual_width = 1280;
-        engine_config.screen_height = disp_height = virtual_height = 720;
+        engine_config.screen_width = disp_width = virtual_width = screen_w();
+        engine_config.screen_height = disp_height = virtual_height = screen_h();
         engine_config.windowed = 1;
+        engine_config.scale_x = engine_config.scale_y = 1.0f;
+        engine_config.draw_offset_x = engine_config.draw_offset_y = 0.0f;
         stand_in_calls().clear();
         plat::gpu::use_null_devices(!real_device());
         if (real_device()) {
@@ -35,8 +39,8 @@ struct EngineFixture : ::testing::Test {
                                         [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
             plat::WindowDesc d{};
             d.title = "gfx test";
-            d.client_width = 1280;
-            d.client_height = 720;
+            d.client_width = screen_w();
+            d.client_height = screen_h();
             main_window = plat::window_create(d);
             ASSERT_NE(main_window, nullptr);
         }
