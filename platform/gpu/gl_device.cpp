@@ -6,9 +6,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <list>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "platform/gpu/device.hpp"
@@ -562,7 +562,6 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
-
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
         glUseProgram(program_);

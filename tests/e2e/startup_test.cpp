@@ -151,8 +151,8 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
     // The real device was made at the first attempt, and the survey went into the system record.
     EXPECT_TRUE(in_order(lines, {"START3D 1", "START3D chk 0 ", "IDS 9", "RDS 10", "START3D 13", "START 2"}));
-    EXPECT_EQ(sys_save[OFF_SYS_SAVE_CAPS_COPY + 2], 1);                   // hardware rasterisation
-    EXPECT_GT(plat::rd_i32(sys_save, OFF_SYS_SAVE_ADAPTER_COPY), 0);       // display modes listed
+    EXPECT_EQ(sys_save[OFF_SYS_SAVE_CAPS_COPY + 2], 1);              // hardware rasterisation
+    EXPECT_GT(plat::rd_i32(sys_save, OFF_SYS_SAVE_ADAPTER_COPY), 0); // display modes listed
     std::vector<std::string> after_start(std::find(lines.begin(), lines.end(), "MSTART OK!"), lines.end());
     EXPECT_TRUE(in_order(after_start, kShutdownMarkers));
     EXPECT_TRUE(boxes.boxes.empty());

@@ -89,9 +89,9 @@ struct BlitPixels : EngineFixture {
 
 TEST_F(BlitPixels, EachMirrorFlagATurnAndATiltPutThePictureWhereItBelongs) {
     for (uint8_t mirror = 0; mirror < 4; ++mirror) EXPECT_TRUE(drawn_as(0, mirror, 0, 0, mirror, false)) << +mirror;
-    EXPECT_TRUE(drawn_as(32768, 0, 0, 0, 3, true));   // half a turn shows both flips
-    EXPECT_TRUE(drawn_as(0, 0, 0, 8192, 1, true));    // half a tilt about the vertical axis: left-right
-    EXPECT_TRUE(drawn_as(0, 3, 8192, 0, 1, true));    // about the horizontal axis undoes the top-bottom flag
+    EXPECT_TRUE(drawn_as(32768, 0, 0, 0, 3, true)); // half a turn shows both flips
+    EXPECT_TRUE(drawn_as(0, 0, 0, 8192, 1, true));  // half a tilt about the vertical axis: left-right
+    EXPECT_TRUE(drawn_as(0, 3, 8192, 0, 1, true));  // about the horizontal axis undoes the top-bottom flag
 }
 
 TEST_F(BlitPixels, TheFadeBatchDarkensTheWholeScreenByItsAlpha) {
@@ -157,8 +157,9 @@ TEST_F(BicubicStretch, ACaptureOf1280By720FillsTheWholeScreenWithoutASeam) {
     for (uint32_t y = 4; y < 1076; ++y)
         for (uint32_t x = 4; x < 1900; ++x) {
             uint32_t p = px[y * w + x], right = px[y * w + x + 1], below = px[(y + 1) * w + x];
-            worst = std::max({worst, std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((right >> 16) & 0xFF)),
-                              std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((below >> 8) & 0xFF))});
+            worst =
+                std::max({worst, std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((right >> 16) & 0xFF)),
+                          std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((below >> 8) & 0xFF))});
             ASSERT_EQ(p & 0xFF, 0u) << "uncovered at " << x << "," << y;
         }
     EXPECT_LE(worst, 3); // a smooth ramp stays smooth across the diagonal of the quad
