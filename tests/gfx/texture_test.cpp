@@ -7,6 +7,8 @@
 #include "engine_fixture.hpp"
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
+#include "png_file.hpp"
+#include "shell/engine_files.hpp"
 
 namespace {
 
@@ -174,6 +176,34 @@ TEST_F(TextureTest, SurfacesKeepTheirSizeAndComeBackAfterALoss) {
     off->Release();
     target->Release();
     vram->Release();
+}
+
+TEST_F(TextureTest, AFileIsLoadedOnceByItsPathInAnyCaseAndScaledIntoItsTexture) {
+    FileSetRoot("");
+    std::vector<uint8_t> rgba(3 * 5 * 4, 0xFF);
+    ASSERT_TRUE(write_png(folder.file("pic.png"), 3, 5, rgba));
+    CTexture* a = LoadTextureFileLocked("pic.png", 12, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetImageWidth(), 3u);
+    EXPECT_EQ(a->GetWidth(), 4u);
+    EXPECT_EQ(a->GetHeight(), 8u);
+    CTexture* b = texture_mgr->CreateFromFile("PIC.PNG", 13, 0x123456); // class and key of a reuse are ignored
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->refCount, 2);
+    EXPECT_EQ(first_word(a), 0xFFFFFFFFu); // the picture fills the whole texture
+
+    EXPECT_EQ(texture_mgr->CreateFromFile("missing.png", 12, 0), nullptr);
+    folder.write("broken.png", std::string("\x89PNG\r\n\x1a\nnot really"));
+    EXPECT_EQ(texture_mgr->CreateFromFile("broken.png", 12, 0), nullptr); // refused, nothing left behind
+    int listed = texture_mgr->count;
+
+    std::vector<unsigned char> bytes = folder.read("pic.png");
+    CTexture* c = LoadTextureMemoryLocked(bytes.data(), static_cast<uint32_t>(bytes.size()), 12, 0, false);
+    CTexture* d = LoadTextureMemoryLocked(bytes.data(), static_cast<uint32_t>(bytes.size()), 12, 0, false);
+    ASSERT_TRUE(c && d);
+    EXPECT_NE(c, d); // from memory: always a new texture
+    EXPECT_EQ(texture_mgr->count, listed + 2);
+    for (CTexture* t : {a, b, c, d}) t->Release();
 }
 
 } // namespace
