@@ -67,6 +67,9 @@ bool CBaseSurface::GetImageInfo(const void* bytes, uint32_t size) {
 // --- CTexture ------------------------------------------------------------------------------------------------------
 
 CTexture::~CTexture() {
+    // A later texture made at the same address must not pass for this one in the blitters' bind cache.
+    for (CTexture*& bound : Game3D::stageTextures)
+        if (bound == this) bound = nullptr;
     drop(baseTexture);
     drop(texture);
 }

@@ -206,4 +206,13 @@ TEST_F(TextureTest, AFileIsLoadedOnceByItsPathInAnyCaseAndScaledIntoItsTexture) 
     for (CTexture* t : {a, b, c, d}) t->Release();
 }
 
+TEST_F(TextureTest, ADestroyedTextureLeavesTheBindCache) {
+    CTexture* t = texture_mgr->Create(8, 8, 12);
+    ASSERT_NE(t, nullptr);
+    Game::DrawRect(0, 0, 8, 8, 0, 0, 0, 8, 8, 0xFFFFFFFF, &t, 0, 0, 0);
+    EXPECT_EQ(Game3D::stageTextures[0], t);
+    t->Release();
+    EXPECT_EQ(Game3D::stageTextures[0], nullptr);
+}
+
 } // namespace
