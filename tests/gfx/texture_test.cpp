@@ -8,6 +8,7 @@
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "png_file.hpp"
+#include "qim_bytes.hpp"
 #include "shell/engine_files.hpp"
 
 namespace {
@@ -204,6 +205,21 @@ TEST_F(TextureTest, AFileIsLoadedOnceByItsPathInAnyCaseAndScaledIntoItsTexture) 
     EXPECT_NE(c, d); // from memory: always a new texture
     EXPECT_EQ(texture_mgr->count, listed + 2);
     for (CTexture* t : {a, b, c, d}) t->Release();
+}
+
+TEST_F(TextureTest, AQimEntryIsLoadedOnceByContainerAndName) {
+    FileSetRoot("");
+    folder.write("sheet.qim", qim_file({{"glyphs", 2, 2, 1, std::vector<uint8_t>(16, 0xFF)}}));
+    CTexture* a = texture_mgr->CreateFromQIM("sheet.qim", "glyphs", 12);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetImageWidth(), 2u);
+    EXPECT_STREQ(a->name, "sheet.qim[glyphs]");
+    CTexture* b = texture_mgr->CreateFromQIM("SHEET.QIM", "GLYPHS", 12);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(texture_mgr->CreateFromQIM("sheet.qim", "missing", 12), nullptr);
+    EXPECT_EQ(texture_mgr->CreateFromQIM("none.qim", "glyphs", 12), nullptr);
+    a->Release();
+    b->Release();
 }
 
 TEST_F(TextureTest, ADestroyedTextureLeavesTheBindCache) {
