@@ -4,9 +4,11 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/primitive2d.hpp"
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
+#include "model3d/shader.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
@@ -21,6 +23,7 @@
 namespace gpu = plat::gpu;
 
 CBaseList VelaShaderFx::list;
+uint32_t Game3D::primitiveCount = 0;
 
 namespace {
 
@@ -64,12 +67,12 @@ void broadcast(bool lost) {
 
 void VelaShaderFx::OnLostDevice() {
     CSectionLock guard(effect_list_lock);
-    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CDeviceObject*>(o)->OnLostDevice();
+    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CShader*>(o)->OnLostDevice();
 }
 
 void VelaShaderFx::OnResetDevice() {
     CSectionLock guard(effect_list_lock);
-    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CDeviceObject*>(o)->OnResetDevice();
+    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CShader*>(o)->OnResetDevice();
 }
 
 void Game3D::Present() {

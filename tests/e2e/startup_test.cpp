@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "answered_dialogs.hpp"
+#include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "pending/call_record.hpp"
@@ -28,6 +29,7 @@
 #include "platform/window_test.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
+#include "shell/sys_save.hpp"
 #include "shell/sys_save_layout.hpp"
 #include "shell/sysinfo.hpp"
 
@@ -51,8 +53,9 @@ std::vector<unsigned char> sys_save_fixture() {
 
 void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_SYS.SAV", sys_save_fixture());
-    g.write("QX_BOOT.DAT", "");
-    for (const char* n : {"QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
+    g.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+    g.write("QX_BASE.DAT", effect_archive()); // the engine's start needs the scaling effect
+    for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
 }
 
@@ -161,6 +164,10 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
+    // The real device was made at the first attempt, and the survey went into the system record.
+    EXPECT_TRUE(in_order(lines, {"START3D 1", "START3D chk 0 ", "IDS 9", "RDS 10", "START3D 13", "START 2"}));
+    EXPECT_EQ(sys_save[OFF_SYS_SAVE_CAPS_COPY + 2], 1);              // hardware rasterisation
+    EXPECT_GT(plat::rd_i32(sys_save, OFF_SYS_SAVE_ADAPTER_COPY), 0); // display modes listed
     std::vector<std::string> after_start(std::find(lines.begin(), lines.end(), "MSTART OK!"), lines.end());
     EXPECT_TRUE(in_order(after_start, kShutdownMarkers));
     EXPECT_TRUE(boxes.boxes.empty());

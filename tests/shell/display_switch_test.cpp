@@ -13,6 +13,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/device_test.hpp"
@@ -97,6 +98,7 @@ struct Switch : ::testing::Test {
         stand_in_calls().clear();
     }
     void TearDown() override {
+        Game::ReleaseQuad(); // the switch's device restore made the screen quad anew
         Game3D::Release();
         plat::gpu::use_null_devices(false);
         if (plat::window_alive(main_window)) plat::window_destroy(main_window);
