@@ -5,7 +5,6 @@
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
-#include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
 
@@ -18,13 +17,6 @@ SPR_DATA sprites[8];
 int next_sprite = 0;
 } // namespace
 
-TEX_DATA* tex_load(const char*) {
-    stand_in_record("tex_load");
-    return nullptr;
-}
-void tex_release(TEX_DATA*) {
-    stand_in_record("tex_release");
-}
 SPR_DATA* spr_create() {
     stand_in_record("spr_create");
     SPR_DATA* s = &sprites[next_sprite];
@@ -67,12 +59,6 @@ void spr_pool_clear() {
 void spr_draw_all() {}
 void spr_release_all() {
     stand_in_answer("spr_release_all");
-}
-void tex_pool_clear() {
-    stand_in_answer("tex_pool_clear");
-}
-void tex_release_all() {
-    stand_in_answer("tex_release_all");
 }
 void win_pool_clear() {
     stand_in_answer("win_pool_clear");

@@ -9,6 +9,7 @@
 
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
+#include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
@@ -92,9 +93,9 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
-    EXPECT_EQ(only({"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}),
-              (Calls{"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}));
-    EXPECT_TRUE(called("tex_release"));
+    EXPECT_EQ(only({"spr_create", "spr_set_texture", "spr_fit_texture"}),
+              (Calls{"spr_create", "spr_set_texture", "spr_fit_texture"}));
+    EXPECT_EQ(tex_count, 0); // the logo's picture was given back
     EXPECT_TRUE(called("spr_release"));
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
