@@ -8,6 +8,7 @@
 
 class CTextureMgr;
 class CSurfaceMgr;
+class CPrimitive2DMgr;
 
 extern CSurfaceMgr* surface_mgr;
 extern CTextureMgr* texture_mgr;
@@ -17,7 +18,7 @@ extern CPrimitive2DBaseMgr* point2D_mgr;
 extern CDeviceObjectMgr* point3D_mgr;
 extern CPrimitive2DBaseMgr* line2D_mgr;
 extern CDeviceObjectMgr* line3D_mgr;
-extern CPrimitive2DBaseMgr* primitive2D_mgr;
+extern CPrimitive2DMgr* primitive2D_mgr;
 extern CDeviceObjectMgr* primitive3D_mgr;
 extern CPrimitive2DBaseMgr* sprite2D_mgr;
 extern CDeviceObjectMgr* sprite3D_mgr;

@@ -97,6 +97,8 @@ public:
     static plat::gpu::Viewport viewport;
     static CTexture* currentTarget;
     static uint8_t backBufferLocked;
+    // Triangles drawn, for the frame statistics.
+    static uint32_t primitiveCount;
 };
 
 // The effect list: the shader effects of the model engine, each told of loss and reset like a device object.

@@ -43,16 +43,20 @@ constexpr gpu::Format kModeFormats[] = {gpu::FMT_X8R8G8B8, gpu::FMT_X1R5G5B5, gp
 
 using namespace plat::gpu;
 constexpr Format kProbeFormats[56] = {
-    FMT_R5G6B5,       FMT_X1R5G5B5,   FMT_A1R5G5B5,     FMT_A4R4G4B4,    FMT_R8G8B8,        FMT_A8R8G8B8,
-    FMT_X8R8G8B8,     FMT_R3G3B2,     FMT_A8,           FMT_A8R3G3B2,    FMT_X4R4G4B4,      FMT_A2B10G10R10,
-    FMT_A2R10G10B10,  FMT_A16B16G16R16, FMT_A8P8,       FMT_P8,          FMT_L8,            FMT_L16,
-    FMT_A8L8,         FMT_A4L4,       FMT_V8U8,         FMT_Q8W8V8U8,    FMT_V16U16,        FMT_Q16W16V16U16,
-    FMT_CxV8U8,       FMT_L6V5U5,     FMT_X8L8V8U8,     FMT_A2W10V10U10, FMT_G8R8_G8B8,     FMT_R8G8_B8G8,
-    FMT_DXT5,         FMT_DXT4,       FMT_DXT3,         FMT_DXT2,        FMT_DXT1,          FMT_UYVY,
-    FMT_YUY2,         FMT_D16_LOCKABLE, FMT_D32,        FMT_D15S1,       FMT_D24S8,         FMT_D24X8,
-    FMT_D24X4S4,      FMT_D32F_LOCKABLE, FMT_D24FS8,    FMT_D16,         FMT_VERTEXDATA,    FMT_INDEX16,
-    FMT_INDEX32,      FMT_R16F,       FMT_G16R16F,      FMT_A16B16G16R16F, FMT_R32F,        FMT_G32R32F,
-    FMT_A32B32G32R32F, FMT_G16R16,
+    FMT_R5G6B5,      FMT_X1R5G5B5,     FMT_A1R5G5B5,      FMT_A4R4G4B4,
+    FMT_R8G8B8,      FMT_A8R8G8B8,     FMT_X8R8G8B8,      FMT_R3G3B2,
+    FMT_A8,          FMT_A8R3G3B2,     FMT_X4R4G4B4,      FMT_A2B10G10R10,
+    FMT_A2R10G10B10, FMT_A16B16G16R16, FMT_A8P8,          FMT_P8,
+    FMT_L8,          FMT_L16,          FMT_A8L8,          FMT_A4L4,
+    FMT_V8U8,        FMT_Q8W8V8U8,     FMT_V16U16,        FMT_Q16W16V16U16,
+    FMT_CxV8U8,      FMT_L6V5U5,       FMT_X8L8V8U8,      FMT_A2W10V10U10,
+    FMT_G8R8_G8B8,   FMT_R8G8_B8G8,    FMT_DXT5,          FMT_DXT4,
+    FMT_DXT3,        FMT_DXT2,         FMT_DXT1,          FMT_UYVY,
+    FMT_YUY2,        FMT_D16_LOCKABLE, FMT_D32,           FMT_D15S1,
+    FMT_D24S8,       FMT_D24X8,        FMT_D24X4S4,       FMT_D32F_LOCKABLE,
+    FMT_D24FS8,      FMT_D16,          FMT_VERTEXDATA,    FMT_INDEX16,
+    FMT_INDEX32,     FMT_R16F,         FMT_G16R16F,       FMT_A16B16G16R16F,
+    FMT_R32F,        FMT_G32R32F,      FMT_A32B32G32R32F, FMT_G16R16,
 };
 constexpr Format kDepthFormats[] = {FMT_D16, FMT_D32, FMT_D24S8, FMT_D24X8, FMT_D24X4S4, FMT_D24FS8, FMT_D15S1};
 
@@ -78,15 +82,16 @@ struct FlagByte {
     uint32_t bit;
     const char* label; // null: not logged
 };
-constexpr const char* kBlendWords[14] = {"BLEND FACTOR",   "BOTH INVSRC",    "BOTH SRC",      "DEST ALPHA",
-                                         "DEST COLOR",     "INV DEST ALPHA", "INV DEST COLOR", "INV SRC ALPHA",
-                                         "INV SRC COLOR",  "ONE",            "SRC ALPHA",     "SRC ALPHA SAT",
-                                         "SRC COLOR",      "ZERO"};
-constexpr uint32_t kBlendBits[14] = {
-    PBLENDCAPS_BLENDFACTOR,   PBLENDCAPS_BOTHINVSRCALPHA, PBLENDCAPS_BOTHSRCALPHA, PBLENDCAPS_DESTALPHA,
-    PBLENDCAPS_DESTCOLOR,     PBLENDCAPS_INVDESTALPHA,    PBLENDCAPS_INVDESTCOLOR, PBLENDCAPS_INVSRCALPHA,
-    PBLENDCAPS_INVSRCCOLOR,   PBLENDCAPS_ONE,             PBLENDCAPS_SRCALPHA,     PBLENDCAPS_SRCALPHASAT,
-    PBLENDCAPS_SRCCOLOR,      PBLENDCAPS_ZERO};
+constexpr const char* kBlendWords[14] = {
+    "BLEND FACTOR",  "BOTH INVSRC",   "BOTH SRC", "DEST ALPHA", "DEST COLOR",    "INV DEST ALPHA", "INV DEST COLOR",
+    "INV SRC ALPHA", "INV SRC COLOR", "ONE",      "SRC ALPHA",  "SRC ALPHA SAT", "SRC COLOR",      "ZERO"};
+constexpr uint32_t kBlendBits[14] = {PBLENDCAPS_BLENDFACTOR,  PBLENDCAPS_BOTHINVSRCALPHA,
+                                     PBLENDCAPS_BOTHSRCALPHA, PBLENDCAPS_DESTALPHA,
+                                     PBLENDCAPS_DESTCOLOR,    PBLENDCAPS_INVDESTALPHA,
+                                     PBLENDCAPS_INVDESTCOLOR, PBLENDCAPS_INVSRCALPHA,
+                                     PBLENDCAPS_INVSRCCOLOR,  PBLENDCAPS_ONE,
+                                     PBLENDCAPS_SRCALPHA,     PBLENDCAPS_SRCALPHASAT,
+                                     PBLENDCAPS_SRCCOLOR,     PBLENDCAPS_ZERO};
 
 constexpr FlagByte kFlags[] = {
     {0, DEV, DEVCAPS_PUREDEVICE, "ピュアデバイス"},
@@ -146,17 +151,28 @@ constexpr FlagByte kFlags[] = {
 
 uint32_t member_of(const Caps& c, Member m) {
     switch (m) {
-    case DEV: return c.DevCaps;
-    case FILT: return c.TextureFilterCaps;
-    case RAST: return c.RasterCaps;
-    case CAPS2: return c.Caps2;
-    case ZCMP: return c.ZCmpCaps;
-    case SRCB: return c.SrcBlendCaps;
-    case DSTB: return c.DestBlendCaps;
-    case TEX: return c.TextureCaps;
-    case ADDR: return c.TextureAddressCaps;
-    case STEN: return c.StencilCaps;
-    case STRETCH: return c.StretchRectFilterCaps;
+    case DEV:
+        return c.DevCaps;
+    case FILT:
+        return c.TextureFilterCaps;
+    case RAST:
+        return c.RasterCaps;
+    case CAPS2:
+        return c.Caps2;
+    case ZCMP:
+        return c.ZCmpCaps;
+    case SRCB:
+        return c.SrcBlendCaps;
+    case DSTB:
+        return c.DestBlendCaps;
+    case TEX:
+        return c.TextureCaps;
+    case ADDR:
+        return c.TextureAddressCaps;
+    case STEN:
+        return c.StencilCaps;
+    case STRETCH:
+        return c.StretchRectFilterCaps;
     }
     return 0;
 }
@@ -193,9 +209,9 @@ void log_version(const char* format, uint32_t offset) {
 // The lines of offsets 132-180, shared by the survey and the device actually made.
 void log_counts_and_shaders() {
     log_float("ポイントサイズ [ %.3lf ]", OFF_CAPS_MAX_POINT_SIZE);
-    constexpr const char* kCounts[7] = {"最大プリミティブ数 [ %u ]",         "最大インデックス数 [ %u ]",
-                                        "最大テクスチャステージ数 [ %u ]",   "最大マルチテクスチャ数 [ %u ]",
-                                        "最大ハードウェアライト数 [ %u ]",   "最大ブレンドマトリックス数 [ %u ]",
+    constexpr const char* kCounts[7] = {"最大プリミティブ数 [ %u ]",        "最大インデックス数 [ %u ]",
+                                        "最大テクスチャステージ数 [ %u ]",  "最大マルチテクスチャ数 [ %u ]",
+                                        "最大ハードウェアライト数 [ %u ]",  "最大ブレンドマトリックス数 [ %u ]",
                                         "最大ブレンドインデックス数 [ %u ]"};
     for (uint32_t i = 0; i < 7; ++i) log_u32(kCounts[i], OFF_CAPS_COUNTS + 4 * i);
     log_u32("最大頂点シェーダー定数数 [ %u ]", OFF_CAPS_MAX_VS_CONST);
@@ -413,8 +429,8 @@ void Game3D::GetDeviceCaps(const gpu::Caps& c, uint8_t* out) {
     const float floats[6] = {c.MaxVertexW,     c.GuardBandLeft,   c.GuardBandTop,
                              c.GuardBandRight, c.GuardBandBottom, c.MaxPointSize};
     for (uint32_t i = 0; i < 6; ++i) std::memcpy(out + OFF_CAPS_FLOATS + 4 * i, &floats[i], 4);
-    const uint32_t counts[7] = {c.MaxPrimitiveCount,      c.MaxVertexIndex,  c.MaxTextureBlendStages,
-                                c.MaxSimultaneousTextures, c.MaxActiveLights, c.MaxVertexBlendMatrices,
+    const uint32_t counts[7] = {c.MaxPrimitiveCount,        c.MaxVertexIndex,  c.MaxTextureBlendStages,
+                                c.MaxSimultaneousTextures,  c.MaxActiveLights, c.MaxVertexBlendMatrices,
                                 c.MaxVertexBlendMatrixIndex};
     for (uint32_t i = 0; i < 7; ++i) plat::wr_u32(out, OFF_CAPS_COUNTS + 4 * i, counts[i]);
     plat::wr_u32(out, OFF_CAPS_VS_VERSION, c.VertexShaderVersion);

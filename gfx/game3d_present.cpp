@@ -4,6 +4,7 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/primitive2d.hpp"
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
@@ -21,6 +22,7 @@
 namespace gpu = plat::gpu;
 
 CBaseList VelaShaderFx::list;
+uint32_t Game3D::primitiveCount = 0;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/primitive2d.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
 #include "platform/bytes.hpp"
@@ -129,20 +130,26 @@ void Game3D::ApplyStateBlock(const DeviceStateBlock& b) {
 }
 
 void Game3D::Reset2DPerspective(float cx, float cy) {
-    for (CPrimitive2DBaseMgr* m : {primitive2D_mgr, sprite2D_mgr, line2D_mgr, point2D_mgr})
+    for (CPrimitive2DBaseMgr* m :
+         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), sprite2D_mgr, line2D_mgr, point2D_mgr})
         if (m) m->SetPerspective(false, cx, cy, 100.0f);
 }
 
 void Game3D::Reset2DZoom(float cx, float cy) {
-    for (CPrimitive2DBaseMgr* m : {primitive2D_mgr, sprite2D_mgr, line2D_mgr, point2D_mgr})
+    for (CPrimitive2DBaseMgr* m :
+         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), sprite2D_mgr, line2D_mgr, point2D_mgr})
         if (m) m->SetZoom(false, cx, cy, 1.0f);
 }
 
 void Game3D::InitDeviceStates() {
     log_txt_printf("IDS 1\n");
     log_txt_printf("IDS 2\n");
-    viewport = {0,    0, static_cast<uint32_t>(engine_config.screen_width),
-                static_cast<uint32_t>(engine_config.screen_height), 1.0e-25f, 1.0f};
+    viewport = {0,
+                0,
+                static_cast<uint32_t>(engine_config.screen_width),
+                static_cast<uint32_t>(engine_config.screen_height),
+                1.0e-25f,
+                1.0f};
     currentTarget = nullptr;
     CameraTable::current = -1;
 

@@ -16,11 +16,19 @@ uint8_t Game3D::backBufferLocked = 0;
 
 void Game3D::SetViewport(const gpu::Rect* r) {
     if (r)
-        viewport = {static_cast<uint32_t>(r->left), static_cast<uint32_t>(r->top),
-                    static_cast<uint32_t>(r->right - r->left), static_cast<uint32_t>(r->bottom - r->top), 0.0f, 1.0f};
+        viewport = {static_cast<uint32_t>(r->left),
+                    static_cast<uint32_t>(r->top),
+                    static_cast<uint32_t>(r->right - r->left),
+                    static_cast<uint32_t>(r->bottom - r->top),
+                    0.0f,
+                    1.0f};
     else
-        viewport = {0,    0, static_cast<uint32_t>(engine_config.screen_width),
-                    static_cast<uint32_t>(engine_config.screen_height), 0.0f, 1.0f};
+        viewport = {0,
+                    0,
+                    static_cast<uint32_t>(engine_config.screen_width),
+                    static_cast<uint32_t>(engine_config.screen_height),
+                    0.0f,
+                    1.0f};
     device->SetViewport(&viewport);
 }
 

@@ -47,9 +47,15 @@ bool CSurface::create_sized(Kind kind, uint32_t w, uint32_t h, uint32_t format_c
         LogPrintf("[ %u x %u ] : [ %s ] : ", w, h, Game3D::GetFormatName(f));
     gpu::Result r;
     switch (kind) {
-    case Kind::Offscreen: r = Game3D::device->CreateOffscreenPlainSurface(w, h, f, gpu::POOL_DEFAULT, &surface); break;
-    case Kind::RenderTarget: r = Game3D::device->CreateRenderTarget(w, h, f, 0, 0, 1, &surface); break;
-    default: r = Game3D::device->CreateDepthStencilSurface(w, h, f, 0, 0, 1, &surface); break;
+    case Kind::Offscreen:
+        r = Game3D::device->CreateOffscreenPlainSurface(w, h, f, gpu::POOL_DEFAULT, &surface);
+        break;
+    case Kind::RenderTarget:
+        r = Game3D::device->CreateRenderTarget(w, h, f, 0, 0, 1, &surface);
+        break;
+    default:
+        r = Game3D::device->CreateDepthStencilSurface(w, h, f, 0, 0, 1, &surface);
+        break;
     }
     if (gpu::failed(r)) {
         fail_line("サーフェイスの生成に失敗 [ %s ]", r);
@@ -176,8 +182,8 @@ void CSurface::OnLostDevice() {
 void CSurface::OnResetDevice() {
     gpu::Result r;
     if (renderTarget) {
-        r = Game3D::device->CreateRenderTarget(width, height, Game3D::ChooseFormat(formatClass, gpu::FMT_UNKNOWN), 0,
-                                               0, 1, &surface);
+        r = Game3D::device->CreateRenderTarget(width, height, Game3D::ChooseFormat(formatClass, gpu::FMT_UNKNOWN), 0, 0,
+                                               1, &surface);
     } else if (depthStencil) {
         r = Game3D::device->CreateDepthStencilSurface(width, height, surfaceFormat, 0, 0, 1, &surface);
     } else {

@@ -157,8 +157,7 @@ bool CTexture::CreateCopy(CTexture* source) {
     restoreKind = 0;
     pool = gpu::POOL_DEFAULT;
     gpu::Result r = Game3D::device->CreateTexture(width, height, 1, 0, format, gpu::POOL_SYSTEMMEM, &baseTexture);
-    if (gpu::succeeded(r))
-        r = Game3D::device->CreateTexture(width, height, 1, 0, format, gpu::POOL_DEFAULT, &texture);
+    if (gpu::succeeded(r)) r = Game3D::device->CreateTexture(width, height, 1, 0, format, gpu::POOL_DEFAULT, &texture);
     if (gpu::failed(r)) {
         LogRed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(width), static_cast<int>(height),
                Game3D::GetErrorText(r));
@@ -408,7 +407,9 @@ void CTexture::Fill(uint32_t color) {
     uint32_t p = 0, word = 0;
     switch (f) {
     case gpu::FMT_A8R8G8B8:
-    case gpu::FMT_X8R8G8B8: word = color; break;
+    case gpu::FMT_X8R8G8B8:
+        word = color;
+        break;
     case gpu::FMT_R5G6B5:
         p = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
         word = p | (p << 16);
@@ -423,7 +424,9 @@ void CTexture::Fill(uint32_t color) {
         p = ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
         word = p | (p << 16);
         break;
-    default: word = 0; break;
+    default:
+        word = 0;
+        break;
     }
     uint8_t* row = static_cast<uint8_t*>(bits);
     for (uint32_t y = 0; y < h; ++y, row += pitch)
@@ -551,8 +554,7 @@ CTexture* CTextureMgr::Create(uint32_t w, uint32_t h, uint32_t format_class) {
     return t;
 }
 
-CTexture* CTextureMgr::CreateEx(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, gpu::Format f,
-                                gpu::Pool p) {
+CTexture* CTextureMgr::CreateEx(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, gpu::Format f, gpu::Pool p) {
     CTexture* t = make_texture(this, [&](CTexture* x) { return x->CreateEx(w, h, levels, usage, f, p); });
     if (t) name_texture(t, "OFFSCREEN_EX", w, h, f);
     return t;

@@ -1,7 +1,6 @@
 // Empty managers for the batch, font and sheet families until their classes are built: each is a real manager
 // on the device with an empty list, and its factory and deletion leave a trace.
 #include "gfx/engine_managers.hpp"
-#include "gfx/game.hpp"
 #include "pending/call_record.hpp"
 
 CBaseMgr* sheet_mgr = nullptr;
@@ -10,7 +9,6 @@ CPrimitive2DBaseMgr* point2D_mgr = nullptr;
 CDeviceObjectMgr* point3D_mgr = nullptr;
 CPrimitive2DBaseMgr* line2D_mgr = nullptr;
 CDeviceObjectMgr* line3D_mgr = nullptr;
-CPrimitive2DBaseMgr* primitive2D_mgr = nullptr;
 CDeviceObjectMgr* primitive3D_mgr = nullptr;
 CPrimitive2DBaseMgr* sprite2D_mgr = nullptr;
 CDeviceObjectMgr* sprite3D_mgr = nullptr;
@@ -70,12 +68,6 @@ bool CreateLine3DMgr() {
 void DeleteLine3DMgr() {
     drop<CDeviceObjectMgr>(line3D_mgr, "DeleteLine3DMgr");
 }
-bool CreatePrimitive2DMgr() {
-    return make(primitive2D_mgr, "CreatePrimitive2DMgr");
-}
-void DeletePrimitive2DMgr() {
-    drop<CPrimitive2DBaseMgr>(primitive2D_mgr, "DeletePrimitive2DMgr");
-}
 bool CreatePrimitive3DMgr() {
     return make(primitive3D_mgr, "CreatePrimitive3DMgr");
 }
@@ -105,19 +97,4 @@ bool CreateFontSprite3DMgr() {
 }
 void DeleteFontSprite3DMgr() {
     drop<CBaseMgr>(fontSprite3D_mgr, "DeleteFontSprite3DMgr");
-}
-
-plat::gpu::VertexBuffer* Game::quadBuffer = nullptr;
-plat::gpu::Effect* Game::scalingEffect = nullptr;
-bool Game::Initialize() {
-    return stand_in_answer("Game::Initialize");
-}
-void Game::ReleaseQuad() {
-    stand_in_answer("Game::ReleaseQuad");
-}
-bool Game::RestoreVertexBuffer() {
-    return stand_in_answer("Game::RestoreVertexBuffer");
-}
-void VelaShaderFx_DeleteAll() {
-    stand_in_answer("VelaShaderFx_DeleteAll");
 }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "pending/call_record.hpp"
@@ -46,8 +47,9 @@ std::vector<unsigned char> sys_save_fixture() {
 
 void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_SYS.SAV", sys_save_fixture());
-    g.write("QX_BOOT.DAT", "");
-    for (const char* n : {"QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
+    g.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+    g.write("QX_BASE.DAT", effect_archive()); // the engine's start needs the scaling effect
+    for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
 }
 

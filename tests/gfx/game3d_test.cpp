@@ -8,6 +8,7 @@
 
 #include "engine_fixture.hpp"
 #include "gfx/device_caps_layout.hpp"
+#include "gfx/primitive2d.hpp"
 #include "gfx/surface.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/null_device.hpp"
@@ -25,8 +26,7 @@ using Game3DTest = EngineFixture;
     for (const gpu::StateDefault& d : gpu::RENDER_STATE_DEFAULTS) {
         uint32_t v = 0;
         Game3D::device->GetRenderState(static_cast<gpu::RenderState>(d.state), &v);
-        if (v != Game3D::renderStates[d.state])
-            return ::testing::AssertionFailure() << "render state " << d.state;
+        if (v != Game3D::renderStates[d.state]) return ::testing::AssertionFailure() << "render state " << d.state;
     }
     for (uint32_t s = 0; s < 4; ++s) {
         for (uint32_t st : gpu::STAGE_STATES) {
@@ -137,15 +137,9 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
     struct Family {
         CBaseMgr* mgr;
         const char* name;
-    } families[] = {{texture_mgr, "texture"},
-                    {surface_mgr, "surface"},
-                    {sprite2D_mgr, "sprite2D"},
-                    {sprite3D_mgr, "sprite3D"},
-                    {primitive2D_mgr, "primitive2D"},
-                    {primitive3D_mgr, "primitive3D"},
-                    {line2D_mgr, "line2D"},
-                    {line3D_mgr, "line3D"},
-                    {point2D_mgr, "point2D"},
+    } families[] = {{texture_mgr, "texture"},   {surface_mgr, "surface"},         {sprite2D_mgr, "sprite2D"},
+                    {sprite3D_mgr, "sprite3D"}, {primitive2D_mgr, "primitive2D"}, {primitive3D_mgr, "primitive3D"},
+                    {line2D_mgr, "line2D"},     {line3D_mgr, "line3D"},           {point2D_mgr, "point2D"},
                     {point3D_mgr, "point3D"}};
     std::vector<Holder*> holders;
     // Made in the opposite order, so that only the recovery's own order can put them right.
@@ -161,9 +155,9 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
         expected.push_back(std::string("CModelMgr::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
         expected.push_back(std::string("GridMeshTable::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
     }
-    expected.insert(expected.end(), "Game::RestoreVertexBuffer");
     std::vector<std::string> calls = stand_in_calls();
     EXPECT_EQ(calls, expected);
+    EXPECT_NE(Game::quadBuffer, nullptr); // made again after the reset
     EXPECT_TRUE(caches_equal_device());
     EXPECT_EQ(Game3D::renderStates[gpu::RS_FOGCOLOR], 0x102030u);
     for (CTexture* t : Game3D::stageTextures) EXPECT_EQ(t, nullptr);
@@ -213,16 +207,15 @@ TEST_F(Game3DTest, FormatClassesFollowTheSurveyedLists) {
         uint32_t format_class;
         gpu::Format given, expected;
     } cases[] = {
-        {0, gpu::FMT_R5G6B5, gpu::FMT_R5G6B5}, {0, gpu::FMT_UNKNOWN, gpu::FMT_UNKNOWN},
-        {1, gpu::FMT_UNKNOWN, gpu::FMT_D16},   {2, gpu::FMT_UNKNOWN, gpu::FMT_D24S8},
-        {4, gpu::FMT_UNKNOWN, gpu::FMT_UNKNOWN}, {7, gpu::FMT_UNKNOWN, gpu::FMT_X8R8G8B8},
-        {8, gpu::FMT_UNKNOWN, gpu::FMT_A4R4G4B4}, {9, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8},
-        {11, gpu::FMT_UNKNOWN, gpu::FMT_A8},   {12, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8},
+        {0, gpu::FMT_R5G6B5, gpu::FMT_R5G6B5},     {0, gpu::FMT_UNKNOWN, gpu::FMT_UNKNOWN},
+        {1, gpu::FMT_UNKNOWN, gpu::FMT_D16},       {2, gpu::FMT_UNKNOWN, gpu::FMT_D24S8},
+        {4, gpu::FMT_UNKNOWN, gpu::FMT_UNKNOWN},   {7, gpu::FMT_UNKNOWN, gpu::FMT_X8R8G8B8},
+        {8, gpu::FMT_UNKNOWN, gpu::FMT_A4R4G4B4},  {9, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8},
+        {11, gpu::FMT_UNKNOWN, gpu::FMT_A8},       {12, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8},
         {13, gpu::FMT_UNKNOWN, gpu::FMT_A4R4G4B4}, {14, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8},
         {15, gpu::FMT_UNKNOWN, gpu::FMT_A8R8G8B8}, {16, gpu::FMT_A8R8G8B8, gpu::FMT_UNKNOWN},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Game3D::ChooseFormat(c.format_class, c.given), c.expected) << c.format_class;
+    for (const Case& c : cases) EXPECT_EQ(Game3D::ChooseFormat(c.format_class, c.given), c.expected) << c.format_class;
 
     // Without A8R8G8B8 among the texture formats, class 14 falls through to class 13's choice, and class 9 takes
     // X8R8G8B8 when the target list lacks A8R8G8B8.

@@ -51,7 +51,7 @@ TEST_F(TextureTest, ARenderTargetIsPowerOfTwoAndComesBackEmptyWhileAManagedPictu
     force_loss();
     ASSERT_NE(rt->texture, nullptr); // made again
     EXPECT_EQ(rt->GetWidth(), 2048u);
-    EXPECT_EQ(first_word(rt), 0u);          // the picture is gone; its owner draws it again
+    EXPECT_EQ(first_word(rt), 0u);           // the picture is gone; its owner draws it again
     EXPECT_EQ(first_word(pic), 0xFF00FF00u); // managed: kept by the device
 
     rt->Release();

@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "effect_archive.hpp"
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
@@ -30,6 +32,7 @@ struct EngineStart : ::testing::Test {
         engine_config.services = kServiceInput | kServiceSound;
         MicroThread::Initialize();
         plat::gpu::use_null_devices(true);
+        mount_effect_archive(folder);
         ASSERT_TRUE(Game3D::Initialize());
     }
     void TearDown() override {
@@ -39,17 +42,19 @@ struct EngineStart : ::testing::Test {
         plat::gpu::refuse_devices(false);
         stand_in_script().failing.clear();
     }
+    TempGameFolder folder;
     RecordedBoxes boxes;
 };
 
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
     EXPECT_TRUE(Game3D::DeviceExists());
-    EXPECT_TRUE(surface_mgr && texture_mgr);
-    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 14);
-    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "Game::Initialize", "CreateFontMgr",
+    EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr);
+    EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
+    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 12);
+    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "CreateFontMgr",
                                                  "CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr",
-                                                 "CreateLine3DMgr", "CreatePrimitive2DMgr", "CreatePrimitive3DMgr",
+                                                 "CreateLine3DMgr", "CreatePrimitive3DMgr",
                                                  "CreateSprite2DMgr", "CreateSprite3DMgr", "CreateFontSprite2DMgr",
                                                  "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_TRUE(engine_started());
@@ -60,7 +65,7 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
         only_deletes(stand_in_calls()),
         (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
-                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeletePrimitive2DMgr",
+                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr",
                                   "DeleteSheetMgr"}));
     EXPECT_FALSE(surface_mgr || texture_mgr);
 
