@@ -8,7 +8,6 @@
 
 #include "archive_bytes.hpp"
 #include "engine_fixture.hpp"
-#include "game_folder.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/texture_pool.hpp"
 #include "shell/fileok.hpp"
@@ -39,9 +38,11 @@ struct PoolFixture : EngineFixture {
         cls_filectrl_init();
         EngineFixture::TearDown();
     }
-    void mount(const std::vector<ArcEntry>& entries) {
-        g.write("QX_A.DAT", archive_bytes(entries));
-        g.write("QX_BOOT.DAT", "QX_A.DAT\r\n");
+    // The entries and the scaling effect, as the only archive.
+    void mount(std::vector<ArcEntry> entries) {
+        entries.push_back({"DID_BIC_FX", demo_effect_text()});
+        folder.write("QX_A.DAT", archive_bytes(entries));
+        folder.write("QX_BOOT.DAT", "QX_A.DAT\r\n");
         cls_filectrl_init();
         testing::internal::CaptureStdout();
         ASSERT_GE(cls_filectrl_open_boot(), 0);
@@ -57,5 +58,4 @@ struct PoolFixture : EngineFixture {
         slot->texture->Unlock();
         return v;
     }
-    TempGameFolder g;
 };

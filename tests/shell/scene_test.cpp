@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "data/save.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
+#include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
-#include "data/save.hpp"
 #include "shell/ingame.hpp"
 #include "shell/savefile.hpp"
 #include "shell/scene.hpp"
@@ -32,6 +33,8 @@ protected:
         stand_in_script() = StandInScript{};
         fade_work = FADE_WORK{};
         fade_work.default_duration = 240;
+        spr_pool_clear();
+        tex_pool_clear();
         scene_req_boot();
         ingame_state = 0;
         game_quit_req = 0;
@@ -78,25 +81,24 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",      "save_unbind",     "waku_init_all",
-                        "chr_gfx_reset",   "mes_data_init",  "mes_queue_init",  "mes_window_create",
+    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
+                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
                         "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
     EXPECT_EQ(savefile_is_work(), 0);
-    int logo_frames = 0;
+    int logo_frames = 0, logo_sprites = 0;
     for (int i = 0; i < 300 && scene_state != 18; i++) {
-        if (scene_state == 8) logo_frames++;
+        if (scene_state == 8) logo_frames++, logo_sprites = spr_count;
         frame();
     }
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
-    EXPECT_EQ(only({"spr_create", "spr_set_texture", "spr_fit_texture"}),
-              (Calls{"spr_create", "spr_set_texture", "spr_fit_texture"}));
-    EXPECT_EQ(tex_count, 0); // the logo's picture was given back
-    EXPECT_TRUE(called("spr_release"));
+    EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
+    EXPECT_EQ(spr_count, 0);
+    EXPECT_EQ(tex_count, 0);
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
 }
