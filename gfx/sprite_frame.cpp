@@ -36,16 +36,11 @@ void black_bar(int32_t x, int32_t y, int32_t w, int32_t h) {
     spr_draw(&bar);
 }
 
-void stretch_picture(int32_t off) {
-    const int32_t kind = row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
-    const int32_t pic_w = row_value(OFF_SYS_SAVE_DISP_PICTURE_W), pic_h = row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
-    const bool bicubic = sys_save[OFF_SYS_SAVE_BICUBIC] != 0;
-    tex_release(stretch_capture);
-    stretch_capture = tex_capture_screen();
-
+// The copy of the back buffer drawn so that its top-left 1280 x 720 fills the picture area.
+void draw_stretched(TEX_DATA* copy, int32_t kind, int32_t off, int32_t pic_w, int32_t pic_h, bool bicubic) {
     SPR_DATA s{};
     spr_reset(&s);
-    spr_set_texture(&s, stretch_capture);
+    spr_set_texture(&s, copy);
     spr_fit_texture(&s);
     s.src_x = s.src_y = 0;
     s.src_w = disp_width, s.src_h = disp_height;
@@ -61,6 +56,16 @@ void stretch_picture(int32_t off) {
     s.filter = bicubic ? 0 : 1;
     s.draw_mode = bicubic ? 4 : 0;
     spr_draw(&s);
+}
+
+void stretch_picture(int32_t off) {
+    const int32_t kind = row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
+    const int32_t pic_w = row_value(OFF_SYS_SAVE_DISP_PICTURE_W), pic_h = row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
+    const bool bicubic = sys_save[OFF_SYS_SAVE_BICUBIC] != 0;
+    tex_release(stretch_capture);
+    stretch_capture = tex_capture_screen();
+    // Without a copy the sprite would cover the window in white: the picture is left unscaled instead.
+    if (stretch_capture && stretch_capture->texture) draw_stretched(stretch_capture, kind, off, pic_w, pic_h, bicubic);
 
     if (disp_width == 1680 && disp_height == 1050) black_bar(0, 1049, disp_width, 1);
     if (disp_width == 1920 && disp_height == 1080) {
