@@ -10,6 +10,7 @@
 #include "gfx/game3d.hpp"
 #include "gfx/sine_table.hpp"
 #include "gfx/texture.hpp"
+#include "model3d/shader.hpp"
 #include "shell/archive.hpp"
 #include "shell/boxes.hpp"
 #include "shell/engine_config.hpp"
@@ -262,6 +263,33 @@ void Game::DrawRectBicubic(float x, float y, float w, float h, int32_t angle, fl
     }
     Game3D::SetStageState(0, gpu::TSS_COLOROP, gpu::TOP_MODULATE);
     Game3D::SetStageState(1, gpu::TSS_COLOROP, gpu::TOP_DISABLE);
+}
+
+CShader* VelaShaderFx::Create(uint32_t options, uint32_t a, uint32_t b, uint32_t c) {
+    LogBlue("VelaShaderFx::Create");
+    auto* fx = new CShader();
+    if (!fx->GenerateSource(options, a, b, c)) {
+        fx->Release();
+        return nullptr;
+    }
+    LogPrintf(" : ");
+    LogPrintf("[ 0x%08X ] : ", static_cast<unsigned>(reinterpret_cast<uintptr_t>(fx)));
+    LogGreen("Complete");
+    LogBreak();
+    list.InsertTail(fx);
+    return fx;
+}
+
+void VelaShaderFx::Release(CShader* fx) {
+    CSectionLock guard(effect_list_lock);
+    if (!fx) return;
+    if (fx->refCount == 1) {
+        list.Remove(fx);
+        LogRed("VelaShaderFx::Release");
+        LogRed(" : [ 0x%08X ] [Reference %u]", static_cast<unsigned>(reinterpret_cast<uintptr_t>(fx)), 1u);
+        LogBreak();
+    }
+    fx->Release();
 }
 
 void VelaShaderFx_DeleteAll() {

@@ -50,5 +50,13 @@ public:
     static int32_t scaleTargetWidth, scaleTargetHeight;
 };
 
+class CShader;
+
+// The model engine's effects: made into the effect list, released from it.
+namespace VelaShaderFx {
+CShader* Create(uint32_t options, uint32_t a, uint32_t b, uint32_t c);
+void Release(CShader* effect);
+} // namespace VelaShaderFx
+
 // Releases every effect of the effect list (shutdown).
 void VelaShaderFx_DeleteAll();

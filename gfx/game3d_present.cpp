@@ -8,6 +8,7 @@
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
+#include "model3d/shader.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
@@ -66,12 +67,12 @@ void broadcast(bool lost) {
 
 void VelaShaderFx::OnLostDevice() {
     CSectionLock guard(effect_list_lock);
-    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CDeviceObject*>(o)->OnLostDevice();
+    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CShader*>(o)->OnLostDevice();
 }
 
 void VelaShaderFx::OnResetDevice() {
     CSectionLock guard(effect_list_lock);
-    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CDeviceObject*>(o)->OnResetDevice();
+    for (CBaseObject* o = list.head; o; o = o->listNext) static_cast<CShader*>(o)->OnResetDevice();
 }
 
 void Game3D::Present() {

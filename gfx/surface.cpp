@@ -108,11 +108,7 @@ bool CSurface::CreateFromFile(const char* path, uint32_t format_class) {
     LogBlue("CSurface::CreateFromFile");
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (!FileLoad(path, &data, &size)) {
-        LogPrintf("ファイルがみつかりません");
-        LogPrintf(" : ");
-        return false;
-    }
+    if (!LoadFile(path, &data, &size)) return false;
     bool ok = false;
     if (GetImageInfo(data, size)) {
         gpu::Format f = Game3D::ChooseFormat(format_class, gpu::FMT_UNKNOWN);
@@ -135,8 +131,7 @@ bool CSurface::CreateFromFile(const char* path, uint32_t format_class) {
             ok = true;
         }
     }
-    plat::LockGuard guard(heap_lock());
-    mem_free(data);
+    FreeFile(data);
     return ok;
 }
 
@@ -213,18 +208,24 @@ void sized_name(char (&out)[kObjectNameSize], const char* kind, uint32_t w, uint
                   Game3D::GetFormatName(Game3D::ChooseFormat(format_class, gpu::FMT_UNKNOWN)));
 }
 
+using SizedCreation = bool (CSurface::*)(uint32_t, uint32_t, uint32_t);
+
+// A surface of a size, named by its kind, size and the format its class chooses.
+CSurface* make_sized(CSurfaceMgr* mgr, const char* kind, SizedCreation make, uint32_t w, uint32_t h,
+                     uint32_t format_class) {
+    char n[kObjectNameSize];
+    sized_name(n, kind, w, h, format_class);
+    return make_surface(mgr, n, [&](CSurface* s) { return (s->*make)(w, h, format_class); });
+}
+
 } // namespace
 
 CSurface* CSurfaceMgr::Create(uint32_t w, uint32_t h, uint32_t format_class) {
-    char n[kObjectNameSize];
-    sized_name(n, "OFFSCREEN", w, h, format_class);
-    return make_surface(this, n, [&](CSurface* s) { return s->Create(w, h, format_class); });
+    return make_sized(this, "OFFSCREEN", &CSurface::Create, w, h, format_class);
 }
 
 CSurface* CSurfaceMgr::CreateVram(uint32_t w, uint32_t h, uint32_t format_class) {
-    char n[kObjectNameSize];
-    sized_name(n, "OFFSCREEN", w, h, format_class);
-    return make_surface(this, n, [&](CSurface* s) { return s->CreateVram(w, h, format_class); });
+    return make_sized(this, "OFFSCREEN", &CSurface::CreateVram, w, h, format_class);
 }
 
 CSurface* CSurfaceMgr::CreateFromFile(const char* path, uint32_t format_class) {
@@ -234,13 +235,9 @@ CSurface* CSurfaceMgr::CreateFromFile(const char* path, uint32_t format_class) {
 }
 
 CSurface* CSurfaceMgr::CreateRenderTarget(uint32_t w, uint32_t h, uint32_t format_class) {
-    char n[kObjectNameSize];
-    sized_name(n, "RENDER_TARGET", w, h, format_class);
-    return make_surface(this, n, [&](CSurface* s) { return s->CreateRenderTarget(w, h, format_class); });
+    return make_sized(this, "RENDER_TARGET", &CSurface::CreateRenderTarget, w, h, format_class);
 }
 
 CSurface* CSurfaceMgr::CreateDepthStencil(uint32_t w, uint32_t h, uint32_t format_class) {
-    char n[kObjectNameSize];
-    sized_name(n, "DEPTH_STENCIL", w, h, format_class);
-    return make_surface(this, n, [&](CSurface* s) { return s->CreateDepthStencil(w, h, format_class); });
+    return make_sized(this, "DEPTH_STENCIL", &CSurface::CreateDepthStencil, w, h, format_class);
 }

@@ -29,11 +29,6 @@ template <typename T> void drop(T*& p) {
     p = nullptr;
 }
 
-void free_engine_block(uint8_t* data) {
-    plat::LockGuard guard(heap_lock());
-    mem_free(data);
-}
-
 } // namespace
 
 // --- CBaseSurface --------------------------------------------------------------------------------------------------
@@ -48,6 +43,18 @@ gpu::Result CBaseSurface::LoadFromMemory(gpu::Surface* surface, const void* byte
                                             nullptr);
 }
 
+bool CBaseSurface::LoadFile(const char* path, uint8_t** data, uint32_t* size) {
+    if (FileLoad(path, data, size)) return true;
+    LogPrintf("ファイルがみつかりません");
+    LogPrintf(" : ");
+    return false;
+}
+
+void CBaseSurface::FreeFile(uint8_t* data) {
+    plat::LockGuard guard(heap_lock());
+    mem_free(data);
+}
+
 bool CBaseSurface::GetImageInfo(const void* bytes, uint32_t size) {
     gpu::Result r = gpu::GetImageInfoFromFileInMemory(bytes, size, &imageInfo);
     if (gpu::failed(r)) {
@@ -60,6 +67,9 @@ bool CBaseSurface::GetImageInfo(const void* bytes, uint32_t size) {
 // --- CTexture ------------------------------------------------------------------------------------------------------
 
 CTexture::~CTexture() {
+    // A later texture made at the same address must not pass for this one in the blitters' bind cache.
+    for (CTexture*& bound : Game3D::stageTextures)
+        if (bound == this) bound = nullptr;
     drop(baseTexture);
     drop(texture);
 }
@@ -84,21 +94,26 @@ void CTexture::log_size_line() {
               Game3D::GetFormatName(format));
 }
 
-bool CTexture::Create(uint32_t w, uint32_t h, uint32_t format_class) {
-    LogBlue("CTexture::Create");
+void CTexture::begin_sized(uint32_t w, uint32_t h, uint32_t format_class, int32_t restore_kind, gpu::Pool p) {
     format = imageInfo.Format = Game3D::ChooseFormat(format_class, gpu::FMT_UNKNOWN);
     imageInfo.Width = w;
     imageInfo.Height = h;
-    restoreKind = 2;
-    pool = gpu::POOL_MANAGED;
+    restoreKind = restore_kind;
+    pool = p;
     pot_size(w, h);
+}
+
+bool CTexture::creation_failed(const char* text, gpu::Result r) {
+    LogRed(text, static_cast<int>(width), static_cast<int>(height), Game3D::GetErrorText(r));
+    LogBreak();
+    return false;
+}
+
+bool CTexture::Create(uint32_t w, uint32_t h, uint32_t format_class) {
+    LogBlue("CTexture::Create");
+    begin_sized(w, h, format_class, 2, gpu::POOL_MANAGED);
     gpu::Result r = Game3D::device->CreateTexture(width, height, 1, 0, format, gpu::POOL_MANAGED, &texture);
-    if (gpu::failed(r)) {
-        LogRed(" テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(width), static_cast<int>(height),
-               Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
+    if (gpu::failed(r)) return creation_failed(" テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", r);
     log_size_line();
     return true;
 }
@@ -111,38 +126,18 @@ bool CTexture::CreateEx(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage,
     imageInfo.Width = width = w;
     imageInfo.Height = height = h;
     gpu::Result r = Game3D::device->CreateTexture(w, h, levels, usage, f, p, &texture);
-    if (gpu::failed(r)) {
-        LogRed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(w), static_cast<int>(h),
-               Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
+    if (gpu::failed(r)) return creation_failed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", r);
     log_size_line();
     return true;
 }
 
 bool CTexture::CreateRenderTarget(uint32_t w, uint32_t h, uint32_t format_class) {
     LogBlue("CTexture::CreateRenderTarget");
-    format = imageInfo.Format = Game3D::ChooseFormat(format_class, gpu::FMT_UNKNOWN);
-    imageInfo.Width = w;
-    imageInfo.Height = h;
-    restoreKind = 0;
-    pool = gpu::POOL_DEFAULT;
-    pot_size(w, h);
+    begin_sized(w, h, format_class, 0, gpu::POOL_DEFAULT);
     gpu::Result r = Game3D::device->CreateTexture(width, height, 1, 0, format, gpu::POOL_SYSTEMMEM, &baseTexture);
-    if (gpu::failed(r)) {
-        LogRed("ベーステクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(width),
-               static_cast<int>(height), Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
+    if (gpu::failed(r)) return creation_failed("ベーステクスチャの生成に失敗しました [ %d x %d ] [ %s ]", r);
     r = Game3D::device->CreateTexture(width, height, 1, gpu::USAGE_RENDERTARGET, format, gpu::POOL_DEFAULT, &texture);
-    if (gpu::failed(r)) {
-        LogRed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(width), static_cast<int>(height),
-               Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
+    if (gpu::failed(r)) return creation_failed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", r);
     log_size_line();
     LogGreen("Success!");
     LogBreak();
@@ -237,11 +232,7 @@ bool CTexture::LoadImage(const char* path, uint32_t format_class, uint32_t color
     release_texture();
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (!FileLoad(path, &data, &size)) {
-        LogPrintf("ファイルがみつかりません");
-        LogPrintf(" : ");
-        return false;
-    }
+    if (!LoadFile(path, &data, &size)) return false;
     bool ok = false;
     if (!GetImageInfo(data, size)) {
         LogPrintf("画像データの展開に失敗");
@@ -252,7 +243,7 @@ bool CTexture::LoadImage(const char* path, uint32_t format_class, uint32_t color
     } else {
         ok = true;
     }
-    free_engine_block(data);
+    FreeFile(data);
     return ok;
 }
 
@@ -273,11 +264,8 @@ bool CTexture::CreateTexture(const void* bytes, uint32_t size, uint32_t format_c
         }
     }
     if (gpu::failed(r)) {
-        LogRed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", static_cast<int>(width), static_cast<int>(height),
-               Game3D::GetErrorText(r));
-        LogBreak();
         release_texture();
-        return false;
+        return creation_failed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", r);
     }
     for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
         gpu::Surface* s = nullptr;

@@ -24,6 +24,10 @@ public:
     virtual bool SetRenderTarget() = 0;
     virtual bool SetDepthStencil() = 0;
 
+    // The whole file in an engine block ("not found" is logged); freed under the heap lock.
+    static bool LoadFile(const char* path, uint8_t** data, uint32_t* size);
+    static void FreeFile(uint8_t* data);
+
     plat::gpu::ImageInfo imageInfo{};
     plat::gpu::Format format = plat::gpu::FMT_UNKNOWN;
     uint32_t width = 0, height = 0;
@@ -82,6 +86,8 @@ private:
     void release_texture();
     void pot_size(uint32_t w, uint32_t h);
     void log_size_line();
+    void begin_sized(uint32_t w, uint32_t h, uint32_t format_class, int32_t restore_kind, plat::gpu::Pool p);
+    bool creation_failed(const char* text, plat::gpu::Result r); // logs with the texture size; false
 };
 
 class CTextureMgr : public CDeviceObjectMgr {

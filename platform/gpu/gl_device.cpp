@@ -6,9 +6,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <list>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "platform/gpu/device.hpp"
@@ -227,6 +227,15 @@ public:
     bool init() {
         program_ = link(shader_fixed_vert, shader_fixed_frag);
         if (!program_) return false;
+        // The capabilities the device reports come from the context: texture size (at most 8192) and anisotropy.
+        GLint max_size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+        if (max_size > 0) caps_.MaxTextureWidth = caps_.MaxTextureHeight = std::min<uint32_t>(max_size, 8192);
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+            GLfloat aniso = 0;
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &aniso);
+            if (aniso >= 1.0f) caps_.MaxAnisotropy = static_cast<uint32_t>(aniso);
+        }
         glUseProgram(program_);
         for (int i = 0; i < 4; i++) {
             char name[16];
@@ -562,7 +571,6 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
-
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
         glUseProgram(program_);

@@ -25,6 +25,7 @@
 #include "platform/window.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
+#include "shell/sys_save.hpp"
 #include "shell/sys_save_layout.hpp"
 
 namespace {
@@ -148,6 +149,10 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
+    // The real device was made at the first attempt, and the survey went into the system record.
+    EXPECT_TRUE(in_order(lines, {"START3D 1", "START3D chk 0 ", "IDS 9", "RDS 10", "START3D 13", "START 2"}));
+    EXPECT_EQ(sys_save[OFF_SYS_SAVE_CAPS_COPY + 2], 1);              // hardware rasterisation
+    EXPECT_GT(plat::rd_i32(sys_save, OFF_SYS_SAVE_ADAPTER_COPY), 0); // display modes listed
     std::vector<std::string> after_start(std::find(lines.begin(), lines.end(), "MSTART OK!"), lines.end());
     EXPECT_TRUE(in_order(after_start, kShutdownMarkers));
     EXPECT_TRUE(boxes.boxes.empty());

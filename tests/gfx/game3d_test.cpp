@@ -10,6 +10,7 @@
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/primitive2d.hpp"
 #include "gfx/surface.hpp"
+#include "model3d/shader.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "platform/gpu/state_defaults.hpp"
@@ -162,6 +163,23 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
     EXPECT_EQ(Game3D::renderStates[gpu::RS_FOGCOLOR], 0x102030u);
     for (CTexture* t : Game3D::stageTextures) EXPECT_EQ(t, nullptr);
     for (Holder* h : holders) h->Release();
+}
+
+TEST_F(Game3DTest, TheEffectListHearsOfLossAndResetAndLetsItsEffectsGo) {
+    EXPECT_EQ(VelaShaderFx::Create(0, 0, 0, 0), nullptr); // no effect text can be made yet
+    EXPECT_EQ(VelaShaderFx::list.count, 0);
+    auto* fx = new CShader();
+    VelaShaderFx::list.InsertTail(fx);
+    fx->AddRef();
+    stand_in_calls().clear();
+    Game3D::RestoreDevice(true);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "CShader::OnLostDevice"), 1);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "CShader::OnResetDevice"), 1);
+    VelaShaderFx::Release(fx); // two references: stays listed
+    EXPECT_EQ(VelaShaderFx::list.count, 1);
+    VelaShaderFx::Release(fx); // the last one: unlisted and gone
+    EXPECT_EQ(VelaShaderFx::list.count, 0);
+    VelaShaderFx::Release(nullptr);
 }
 
 TEST_F(Game3DTest, ALostDeviceSleepsUntilItCanBeResetThenRecoversOnce) {

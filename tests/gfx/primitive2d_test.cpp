@@ -52,14 +52,22 @@ TEST_F(Primitive2DTest, ClippingAgainstEachEdgeInterpolatesEveryAttribute) {
         float cut_x, cut_y;
     } cases[] = {
         // One corner beyond each edge, the edge crossing its two sides halfway.
-        {"left", {vert(-9.5f, 60.5f, 0xFF000000, 0), vert(30.5f, 40.5f, 0xFF0000FF, 1), vert(30.5f, 80.5f, 0xFF0000FF, 1)},
-         10, 50},
-        {"right", {vert(130.5f, 60.5f, 0xFF000000, 0), vert(90.5f, 40.5f, 0xFF0000FF, 1), vert(90.5f, 80.5f, 0xFF0000FF, 1)},
-         110, 50},
-        {"top", {vert(60.5f, -9.5f, 0xFF000000, 0), vert(40.5f, 30.5f, 0xFF0000FF, 1), vert(80.5f, 30.5f, 0xFF0000FF, 1)},
-         50, 10},
-        {"bottom", {vert(60.5f, 130.5f, 0xFF000000, 0), vert(40.5f, 90.5f, 0xFF0000FF, 1), vert(80.5f, 90.5f, 0xFF0000FF, 1)},
-         50, 110},
+        {"left",
+         {vert(-9.5f, 60.5f, 0xFF000000, 0), vert(30.5f, 40.5f, 0xFF0000FF, 1), vert(30.5f, 80.5f, 0xFF0000FF, 1)},
+         10,
+         50},
+        {"right",
+         {vert(130.5f, 60.5f, 0xFF000000, 0), vert(90.5f, 40.5f, 0xFF0000FF, 1), vert(90.5f, 80.5f, 0xFF0000FF, 1)},
+         110,
+         50},
+        {"top",
+         {vert(60.5f, -9.5f, 0xFF000000, 0), vert(40.5f, 30.5f, 0xFF0000FF, 1), vert(80.5f, 30.5f, 0xFF0000FF, 1)},
+         50,
+         10},
+        {"bottom",
+         {vert(60.5f, 130.5f, 0xFF000000, 0), vert(40.5f, 90.5f, 0xFF0000FF, 1), vert(80.5f, 90.5f, 0xFF0000FF, 1)},
+         50,
+         110},
     };
     CPrimitive2D* p = batch(64, 1, false);
     ASSERT_NE(p, nullptr);

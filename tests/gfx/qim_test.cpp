@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_folder.hpp"
+#include "qim_bytes.hpp"
 #include "gfx/qim_layout.hpp"
 #include "gfx/qim_loader.hpp"
 #include "platform/bytes.hpp"
@@ -16,28 +17,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct Entry {
-    std::string name;
-    uint32_t width, height, format;
-    Bytes data;
-};
-
-Bytes qim_file(const std::vector<Entry>& entries, const char* magic = "QIM") {
-    Bytes f(QIM_FILE_HEAD_SIZE, 0);
-    std::memcpy(f.data(), magic, std::strlen(magic));
-    for (const Entry& e : entries) {
-        Bytes h(QIM_ENTRY_SIZE, 0);
-        std::memcpy(h.data(), e.name.data(), std::min<size_t>(e.name.size(), QIM_NAME_SIZE));
-        plat::wr_u32(h.data(), OFF_QIM_ENTRY_WIDTH, e.width);
-        plat::wr_u32(h.data(), OFF_QIM_ENTRY_HEIGHT, e.height);
-        plat::wr_u32(h.data(), OFF_QIM_ENTRY_FORMAT, e.format);
-        plat::wr_u32(h.data(), OFF_QIM_ENTRY_DATA_SIZE, static_cast<uint32_t>(e.data.size()));
-        f.insert(f.end(), h.begin(), h.end());
-        f.insert(f.end(), e.data.begin(), e.data.end());
-    }
-    return f;
-}
 
 // A header-less LZSS stream: literals, except that runs of 18 zero bytes are taken from the ring's untouched middle.
 Bytes lzss(const Bytes& in) {

@@ -7,6 +7,9 @@
 #include "engine_fixture.hpp"
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
+#include "png_file.hpp"
+#include "qim_bytes.hpp"
+#include "shell/engine_files.hpp"
 
 namespace {
 
@@ -174,6 +177,58 @@ TEST_F(TextureTest, SurfacesKeepTheirSizeAndComeBackAfterALoss) {
     off->Release();
     target->Release();
     vram->Release();
+}
+
+TEST_F(TextureTest, AFileIsLoadedOnceByItsPathInAnyCaseAndScaledIntoItsTexture) {
+    FileSetRoot("");
+    std::vector<uint8_t> rgba(3 * 5 * 4, 0xFF);
+    ASSERT_TRUE(write_png(folder.file("pic.png"), 3, 5, rgba));
+    CTexture* a = LoadTextureFileLocked("pic.png", 12, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetImageWidth(), 3u);
+    EXPECT_EQ(a->GetWidth(), 4u);
+    EXPECT_EQ(a->GetHeight(), 8u);
+    CTexture* b = texture_mgr->CreateFromFile("PIC.PNG", 13, 0x123456); // class and key of a reuse are ignored
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->refCount, 2);
+    EXPECT_EQ(first_word(a), 0xFFFFFFFFu); // the picture fills the whole texture
+
+    EXPECT_EQ(texture_mgr->CreateFromFile("missing.png", 12, 0), nullptr);
+    folder.write("broken.png", std::string("\x89PNG\r\n\x1a\nnot really"));
+    EXPECT_EQ(texture_mgr->CreateFromFile("broken.png", 12, 0), nullptr); // refused, nothing left behind
+    int listed = texture_mgr->count;
+
+    std::vector<unsigned char> bytes = folder.read("pic.png");
+    CTexture* c = LoadTextureMemoryLocked(bytes.data(), static_cast<uint32_t>(bytes.size()), 12, 0, false);
+    CTexture* d = LoadTextureMemoryLocked(bytes.data(), static_cast<uint32_t>(bytes.size()), 12, 0, false);
+    ASSERT_TRUE(c && d);
+    EXPECT_NE(c, d); // from memory: always a new texture
+    EXPECT_EQ(texture_mgr->count, listed + 2);
+    for (CTexture* t : {a, b, c, d}) t->Release();
+}
+
+TEST_F(TextureTest, AQimEntryIsLoadedOnceByContainerAndName) {
+    FileSetRoot("");
+    folder.write("sheet.qim", qim_file({{"glyphs", 2, 2, 1, std::vector<uint8_t>(16, 0xFF)}}));
+    CTexture* a = texture_mgr->CreateFromQIM("sheet.qim", "glyphs", 12);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetImageWidth(), 2u);
+    EXPECT_STREQ(a->name, "sheet.qim[glyphs]");
+    CTexture* b = texture_mgr->CreateFromQIM("SHEET.QIM", "GLYPHS", 12);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(texture_mgr->CreateFromQIM("sheet.qim", "missing", 12), nullptr);
+    EXPECT_EQ(texture_mgr->CreateFromQIM("none.qim", "glyphs", 12), nullptr);
+    a->Release();
+    b->Release();
+}
+
+TEST_F(TextureTest, ADestroyedTextureLeavesTheBindCache) {
+    CTexture* t = texture_mgr->Create(8, 8, 12);
+    ASSERT_NE(t, nullptr);
+    Game::DrawRect(0, 0, 8, 8, 0, 0, 0, 8, 8, 0xFFFFFFFF, &t, 0, 0, 0);
+    EXPECT_EQ(Game3D::stageTextures[0], t);
+    t->Release();
+    EXPECT_EQ(Game3D::stageTextures[0], nullptr);
 }
 
 } // namespace

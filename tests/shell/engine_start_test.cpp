@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "effect_archive.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
-#include "effect_archive.hpp"
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
@@ -52,11 +52,10 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr);
     EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
     std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 12);
-    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "CreateFontMgr",
-                                                 "CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr",
-                                                 "CreateLine3DMgr", "CreatePrimitive3DMgr",
-                                                 "CreateSprite2DMgr", "CreateSprite3DMgr", "CreateFontSprite2DMgr",
-                                                 "CreateFontSprite3DMgr", "CreateModelMgr"}));
+    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "CreateFontMgr", "CreatePoint2DMgr",
+                                                 "CreatePoint3DMgr", "CreateLine2DMgr", "CreateLine3DMgr",
+                                                 "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
+                                                 "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
@@ -65,8 +64,7 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
         only_deletes(stand_in_calls()),
         (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
                                   "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
-                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr",
-                                  "DeleteSheetMgr"}));
+                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeleteSheetMgr"}));
     EXPECT_FALSE(surface_mgr || texture_mgr);
 
     stand_in_calls().clear();
