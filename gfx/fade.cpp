@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gfx/critical_section.hpp"
+#include "gfx/display_row.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
@@ -11,7 +12,6 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
-#include "platform/bytes.hpp"
 #include "shell/boot.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/sys_save.hpp"
@@ -25,14 +25,6 @@ constexpr int32_t kSolidDuration = 1000000;
 
 // The frozen screen's sprite of mode 5, kept outside the pool.
 SPR_DATA own_sprite;
-
-int32_t pow2_side(int32_t n) {
-    return n <= 1024 ? 1024 : n <= 2048 ? 2048 : 4096;
-}
-
-int32_t row_value(uint32_t offset) {
-    return static_cast<int32_t>(plat::rd_u32(sys_save, offset));
-}
 
 void start(uint8_t mode, int32_t duration, uint8_t grey) {
     fade_work.mode = mode;
@@ -66,20 +58,20 @@ void draw_frozen() {
     spr_set_texture(s, fade_work.capture);
     spr_fit_texture(s);
     const int32_t bw = disp_width, bh = disp_height;
-    const int32_t sw = row_value(OFF_SYS_SAVE_DISP_PICTURE_W), sh = row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
-    const bool scaled = row_value(OFF_SYS_SAVE_DISP_SCALED) != 0;
+    const int32_t sw = disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_W), sh = disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
+    const bool scaled = disp_row_value(OFF_SYS_SAVE_DISP_SCALED) != 0;
     s->src_x = s->src_y = 0;
     if (!scaled) {
         s->w = bw, s->h = bh;
         s->src_w = sw, s->src_h = sh;
         s->y = (sh - bh) / 2;
     } else {
-        s->w = pow2_side(bw), s->h = pow2_side(bh);
+        s->w = capture_side(bw), s->h = capture_side(bh);
         s->src_w = bw, s->src_h = bh;
         s->y = 0;
     }
     if (bw == 1280 && bh == 720) {
-        s->w = pow2_side(bw), s->h = sh * pow2_side(bh) / 720;
+        s->w = capture_side(bw), s->h = sh * capture_side(bh) / 720;
         s->src_w = 1280, s->src_h = bh;
         s->y = (bh - sh) / 2;
     }
@@ -208,7 +200,7 @@ void fade_draw() {
     default:
         break;
     }
-    const bool scaled = row_value(OFF_SYS_SAVE_DISP_SCALED) != 0;
+    const bool scaled = disp_row_value(OFF_SYS_SAVE_DISP_SCALED) != 0;
     virtual_width = scaled ? 1280 : disp_width;
     virtual_height = scaled ? 720 : disp_height;
     Game3D::SetRenderTarget(nullptr);

@@ -2,11 +2,11 @@
 // window (unchanged, between black bars, or captured and stretched).
 #include <cstring>
 
+#include "gfx/display_row.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
-#include "platform/bytes.hpp"
 #include "platform/gpu/gpu_types.hpp"
 #include "shell/boot.hpp"
 #include "shell/sys_save.hpp"
@@ -18,15 +18,6 @@ SPR_DATA* list_tail[kSprLayers][kSprPriorities];
 int32_t layer_low[kSprLayers], layer_high[kSprLayers];
 // The screen copy of the stretch path, kept until the next frame.
 TEX_DATA* stretch_capture;
-
-int32_t row_value(uint32_t offset) {
-    return static_cast<int32_t>(plat::rd_u32(sys_save, offset));
-}
-
-// The power-of-two side of the capture texture for a back-buffer side.
-int32_t pow2_side(int32_t n) {
-    return n <= 1024 ? 1024 : n <= 2048 ? 2048 : 4096;
-}
 
 void black_bar(int32_t x, int32_t y, int32_t w, int32_t h) {
     SPR_DATA bar{};
@@ -46,21 +37,22 @@ void draw_stretched(TEX_DATA* copy, int32_t kind, int32_t off, int32_t pic_w, in
     s.src_w = disp_width, s.src_h = disp_height;
     if (kind != 3) {
         s.x = 0, s.y = off;
-        s.w = disp_width * pow2_side(disp_width) / 1280;
+        s.w = disp_width * capture_side(disp_width) / 1280;
     } else {
         s.x = 0, s.y = 0;
-        s.w = pic_w * pow2_side(disp_width) / 1280;
+        s.w = pic_w * capture_side(disp_width) / 1280;
         if (bicubic) s.src_w = pic_w, s.src_h = pic_h;
     }
-    s.h = pic_h * pow2_side(disp_height) / 720;
+    s.h = pic_h * capture_side(disp_height) / 720;
     s.filter = bicubic ? 0 : 1;
     s.draw_mode = bicubic ? 4 : 0;
     spr_draw(&s);
 }
 
 void stretch_picture(int32_t off) {
-    const int32_t kind = row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
-    const int32_t pic_w = row_value(OFF_SYS_SAVE_DISP_PICTURE_W), pic_h = row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
+    const int32_t kind = disp_row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
+    const int32_t pic_w = disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_W),
+                  pic_h = disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H);
     const bool bicubic = sys_save[OFF_SYS_SAVE_BICUBIC] != 0;
     tex_release(stretch_capture);
     stretch_capture = tex_capture_screen();
@@ -137,10 +129,10 @@ void spr_draw_all() {
     virtual_width = disp_width;
     virtual_height = disp_height;
     Game3D::SetRenderTarget(nullptr);
-    const int32_t kind = row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
+    const int32_t kind = disp_row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
     if (small_window_mode() || (kind < 3 && disp_width == 1280 && disp_height == 720)) return;
-    const int32_t off = (disp_height - row_value(OFF_SYS_SAVE_DISP_PICTURE_H)) / 2;
-    if (!row_value(OFF_SYS_SAVE_DISP_SCALED)) {
+    const int32_t off = (disp_height - disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H)) / 2;
+    if (!disp_row_value(OFF_SYS_SAVE_DISP_SCALED)) {
         if (off != 0) {
             black_bar(0, -off, disp_width, off);
             black_bar(0, 720, disp_width, off);

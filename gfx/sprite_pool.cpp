@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "gfx/display_row.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/window_pool.hpp"
-#include "platform/bytes.hpp"
 #include "shell/sys_save.hpp"
 
 SPR_DATA spr_table[kSprCount];
@@ -120,8 +120,8 @@ void spr_draw(SPR_DATA* s) {
     const SPR_DATA* look = s->style ? s->style : s;
     Game::windowScaling = small && !s->no_window_scale && !(s->style && s->style->no_window_scale);
     if (Game::windowScaling) {
-        Game::scaleTargetWidth = static_cast<int32_t>(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_TARGET_W));
-        Game::scaleTargetHeight = static_cast<int32_t>(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_TARGET_H));
+        Game::scaleTargetWidth = disp_row_value(OFF_SYS_SAVE_DISP_TARGET_W);
+        Game::scaleTargetHeight = disp_row_value(OFF_SYS_SAVE_DISP_TARGET_H);
     }
 
     int32_t x = s->x, y = s->y;

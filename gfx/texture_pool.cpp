@@ -66,6 +66,21 @@ bool expand_if_packed(TEX_DATA* slot, uint8_t** bytes, uint32_t* size) {
     return image != nullptr;
 }
 
+// The label's bytes and an image slot named after it; null (with nothing held) when either is missing.
+TEX_DATA* fetch_into_slot(const char* label, uint8_t** bytes, uint32_t* size) {
+    *bytes = static_cast<uint8_t*>(cls_filectrl_load_tex(label));
+    if (!*bytes) return nullptr;
+    TEX_DATA* slot = tex_alloc(0);
+    if (!slot) {
+        mem_free(*bytes);
+        *bytes = nullptr;
+        return nullptr;
+    }
+    set_name(slot, label);
+    *size = cls_filectrl_size(label);
+    return slot;
+}
+
 bool square_only() {
     return Game3D::caps[OFF_CAPS_TEXTURE_FLAGS + 4] != 0;
 }
@@ -125,15 +140,10 @@ void tex_release_all() {
 TEX_DATA* tex_load(const char* label) {
     const uint32_t format_class = load_format_class();
     frame_resync = 10;
-    auto* bytes = static_cast<uint8_t*>(cls_filectrl_load_tex(label));
-    if (!bytes) return nullptr;
-    TEX_DATA* slot = tex_alloc(0);
-    if (!slot) {
-        mem_free(bytes);
-        return nullptr;
-    }
-    set_name(slot, label);
-    uint32_t size = cls_filectrl_size(label);
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    TEX_DATA* slot = fetch_into_slot(label, &bytes, &size);
+    if (!slot) return nullptr;
     if (!expand_if_packed(slot, &bytes, &size)) {
         tex_release(slot);
         return nullptr;
@@ -149,18 +159,12 @@ TEX_DATA* tex_load_variant(const char* label) {
     char dl[64], overlay_label[64];
     std::snprintf(dl, sizeof(dl), "%s_DL", label);
     const char* fetched = cls_filectrl_exists(dl) ? dl : label;
-    auto* bytes = static_cast<uint8_t*>(cls_filectrl_load_tex(fetched));
-    if (!bytes) return nullptr;
-    uint32_t size = cls_filectrl_size(fetched);
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    TEX_DATA* slot = fetch_into_slot(fetched, &bytes, &size);
+    if (!slot) return nullptr;
     std::snprintf(overlay_label, sizeof(overlay_label), "%s_M", label);
     const bool overlay = !dat_is_dl_edition() && !tex_m_overlay_off && cls_filectrl_exists(overlay_label);
-
-    TEX_DATA* slot = tex_alloc(0);
-    if (!slot) {
-        mem_free(bytes);
-        return nullptr;
-    }
-    set_name(slot, fetched);
     if (texfile_check(bytes, size)) {
         if (!expand_if_packed(slot, &bytes, &size)) {
             tex_release(slot);
@@ -186,16 +190,11 @@ TEX_DATA* tex_load_variant(const char* label) {
 }
 
 TEX_DATA* tex_load_deferred(const char* label) {
-    auto* bytes = static_cast<uint8_t*>(cls_filectrl_load_tex(label));
-    if (!bytes) return nullptr;
-    TEX_DATA* slot = tex_alloc(0);
-    if (!slot) {
-        mem_free(bytes);
-        return nullptr;
-    }
-    set_name(slot, label);
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    TEX_DATA* slot = fetch_into_slot(label, &bytes, &size);
+    if (!slot) return nullptr;
     slot->image_kept = 1;
-    uint32_t size = cls_filectrl_size(label);
     if (texfile_check(bytes, size)) {
         if (!expand_if_packed(slot, &bytes, &size)) {
             tex_release(slot);

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/display_row.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/texture_pool.hpp"
-#include "platform/bytes.hpp"
 #include "shell/engine_config.hpp"
 #include "shell/sys_save.hpp"
 #include "ui/bitmap_font.hpp"
@@ -177,10 +177,8 @@ void win_tick_all() {
 void win_draw_direct(TEX_DATA* target, SPR_DATA* sprite) {
     float ox = static_cast<float>(sprite->x), oy = static_cast<float>(sprite->y);
     if (small_window_mode()) {
-        ox = static_cast<float>(sprite->x * static_cast<int32_t>(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_W)) /
-                                1280);
-        oy = static_cast<float>(sprite->y * static_cast<int32_t>(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_H)) /
-                                720);
+        ox = static_cast<float>(sprite->x * disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_W) / 1280);
+        oy = static_cast<float>(sprite->y * disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H) / 720);
     }
     SavedOffsets saved;
     engine_config.draw_offset_x += ox;

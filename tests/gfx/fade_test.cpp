@@ -135,17 +135,6 @@ TEST_F(Fade, AFrozenScreenIsCopiedOnceAndDissolves) {
 
 struct FadePixels : Fade {
     bool real_device() const override { return true; }
-    static uint32_t pixel(int32_t x, int32_t y) {
-        void* bits = nullptr;
-        int32_t pitch = 0;
-        gpu::Format f{};
-        uint32_t w = 0, h = 0;
-        if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) || !bits) return 0xDEADBEEF;
-        uint32_t v = plat::rd_u32(static_cast<uint8_t*>(bits), static_cast<size_t>(y) * pitch + x * 4) & 0xFFFFFF;
-        Game3D::backBuffer->UnlockRect();
-        Game3D::backBufferLocked = 0;
-        return v;
-    }
     static void frame_over(uint32_t clear) {
         Game3D::SetRenderTarget(nullptr);
         Game3D::ClearTarget(clear);
@@ -159,12 +148,12 @@ struct FadePixels : Fade {
 TEST_F(FadePixels, TheFrozenPictureDissolvesIntoTheNewOne) {
     fade_freeze_screen();
     frame_over(0xFFFF0000); // the old scene, copied
-    EXPECT_EQ(pixel(640, 360), 0xFF0000u);
+    EXPECT_EQ(back_buffer_pixel(640, 360), 0xFF0000u);
     frame_over(0xFF0000FF); // the new scene under the full frozen picture
-    EXPECT_EQ(pixel(100, 700), 0xFF0000u);
+    EXPECT_EQ(back_buffer_pixel(100, 700), 0xFF0000u);
     fade_work.frozen_alpha = 128;
     frame_over(0xFF0000FF);
-    const uint32_t mixed = pixel(640, 360);
+    const uint32_t mixed = back_buffer_pixel(640, 360);
     EXPECT_NEAR(static_cast<int>(mixed >> 16), 128, 2);
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 2);
 
@@ -173,7 +162,7 @@ TEST_F(FadePixels, TheFrozenPictureDissolvesIntoTheNewOne) {
     fade_work.colour[0] = fade_work.colour[1] = fade_work.colour[2] = 0;
     fade_work.step = 120 - 16, fade_work.duration = 240, fade_work.rate = 16;
     frame_over(0xFFFFFFFF);
-    const uint32_t grey = pixel(10, 10);
+    const uint32_t grey = back_buffer_pixel(10, 10);
     EXPECT_NEAR(static_cast<int>(grey & 0xFF), 128, 2);
 }
 

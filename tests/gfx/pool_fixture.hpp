@@ -27,6 +27,19 @@ inline std::string solid_packed(uint32_t w, uint32_t h, uint32_t argb) {
     return std::string(b.begin(), b.end());
 }
 
+// The back buffer's pixel as 0xRRGGBB (real device).
+inline uint32_t back_buffer_pixel(int32_t x, int32_t y) {
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    plat::gpu::Format f{};
+    uint32_t w = 0, h = 0;
+    if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) || !bits) return 0xDEADBEEF;
+    uint32_t v = plat::rd_u32(static_cast<uint8_t*>(bits), static_cast<size_t>(y) * pitch + x * 4) & 0xFFFFFF;
+    Game3D::backBuffer->UnlockRect();
+    Game3D::backBufferLocked = 0;
+    return v;
+}
+
 struct PoolFixture : EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();

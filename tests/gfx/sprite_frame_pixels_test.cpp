@@ -40,18 +40,6 @@ template <int W, int H> struct PixelFrame : PoolFixture {
         spr_draw_all();
         Game3D::EndScene();
     }
-    // The back buffer's pixel as 0xRRGGBB.
-    static uint32_t pixel(int32_t x, int32_t y) {
-        void* bits = nullptr;
-        int32_t pitch = 0;
-        plat::gpu::Format f{};
-        uint32_t w = 0, h = 0;
-        if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) || !bits) return 0xDEADBEEF;
-        uint32_t v = plat::rd_u32(static_cast<uint8_t*>(bits), static_cast<size_t>(y) * pitch + x * 4) & 0xFFFFFF;
-        Game3D::backBuffer->UnlockRect();
-        Game3D::backBufferLocked = 0;
-        return v;
-    }
 };
 
 using Letterbox = PixelFrame<1280, 800>;
@@ -69,7 +57,7 @@ TEST_F(Letterbox, BlackBarsAboveAndBelowThePicture) {
     for (Probe p : {Probe{640, 5, 0}, Probe{10, 39, 0}, Probe{640, 41, 0xFFFFFF}, Probe{1279, 758, 0xFFFFFF},
                     Probe{640, 761, 0}, Probe{5, 799, 0}}) {
         SCOPED_TRACE(p.y);
-        EXPECT_EQ(pixel(p.x, p.y), p.rgb);
+        EXPECT_EQ(back_buffer_pixel(p.x, p.y), p.rgb);
     }
 }
 
@@ -87,7 +75,7 @@ TEST_F(Stretch, ThePictureIsCapturedAndScaledToTheWindow) {
     for (Probe p : {Probe{10, 10, 0xFF0000}, Probe{940, 520, 0xFF0000}, Probe{980, 560, 0x0000FF},
                     Probe{1900, 1040, 0x0000FF}, Probe{1500, 200, 0x00FF00}, Probe{300, 1079, 0}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-        EXPECT_EQ(pixel(p.x, p.y), p.rgb);
+        EXPECT_EQ(back_buffer_pixel(p.x, p.y), p.rgb);
     }
 }
 
