@@ -2,6 +2,10 @@
 // the "_DL" and "_M" rules, the seen-picture list, deferred pictures, render targets and damaged data.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
@@ -180,6 +184,43 @@ TEST_F(TexturePool, RenderTargetsSizesAndScreenCopies) {
     ASSERT_NE(mem, nullptr);
     EXPECT_STREQ(mem->name, "create");
     EXPECT_EQ(mem->width, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TexturePool, TheDemoPicturesLoadWithTheirVariants) {
+    const char* game = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
+    std::vector<unsigned char> base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(base.empty());
+    folder.write("QX_BASE.DAT", base);
+    folder.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+    cls_filectrl_init();
+    testing::internal::CaptureStdout();
+    ASSERT_GE(cls_filectrl_open_boot(), 0);
+    testing::internal::GetCapturedStdout();
+
+    TEX_DATA* logo = tex_load("CID_LOGO");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->width, 2048); // the expanded canvas
+    EXPECT_EQ(logo->height, 1024);
+    EXPECT_EQ(logo->packed_width, 1280);
+    EXPECT_EQ(logo->packed_height, 720);
+
+    TEX_DATA* dl = tex_load("CID_EV_SAMPLE_DL");
+    tex_m_overlay_off = 1;
+    TEX_DATA* plain = tex_load_variant("CID_EV_SAMPLE");
+    tex_m_overlay_off = 0;
+    TEX_DATA* merged = tex_load_variant("CID_EV_SAMPLE");
+    ASSERT_TRUE(dl && plain && merged);
+    EXPECT_STREQ(merged->name, "CID_EV_SAMPLE_DL");
+    EXPECT_EQ(texel(plain, 30, 20), texel(dl, 30, 20));
+    EXPECT_NE(texel(merged, 30, 20), texel(dl, 30, 20)); // under the overlay
+    EXPECT_EQ(texel(merged, 200, 100), texel(dl, 200, 100));
+    EXPECT_TRUE(fileok_find("CID_EV_SAMPLE"));
 }
 
 } // namespace
