@@ -12,3 +12,18 @@ bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>
     img.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
+
+bool read_png(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgba) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    rgba->assign(PNG_IMAGE_SIZE(img), 0);
+    if (!png_image_finish_read(&img, nullptr, rgba->data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
+    *w = static_cast<int>(img.width);
+    *h = static_cast<int>(img.height);
+    return true;
+}

@@ -6,3 +6,6 @@
 
 // RGBA rows from top to bottom; false when the file cannot be written.
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+
+// Reads a PNG as RGBA rows from top to bottom; false when the file cannot be read.
+bool read_png(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgba);
