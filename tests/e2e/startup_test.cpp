@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "answered_dialogs.hpp"
+#include "archive_bytes.hpp"
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
@@ -27,8 +30,10 @@
 #include "platform/text.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
+#include "png_file.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/boot.hpp"
+#include "shell/scene.hpp"
 #include "shell/sys_save.hpp"
 #include "shell/sys_save_layout.hpp"
 #include "shell/sysinfo.hpp"
@@ -424,6 +429,82 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, kShutdownMarkers));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
+}
+
+// The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in
+// over), read in the message pump before it is presented, against the golden picture. QX_UPDATE_GOLDEN=1 writes
+// the golden picture instead.
+std::vector<uint8_t> logo_capture;
+int logo_frames = 0;
+void capture_logo(int pumps) {
+    if (scene_state != 8 || !logo_capture.empty()) return;
+    if (++logo_frames < 5) return;
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    plat::gpu::Format f{};
+    uint32_t w = 0, h = 0;
+    if (Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) && bits && w == 1280 && h == 720) {
+        logo_capture.resize(1280 * 720 * 4);
+        for (uint32_t y = 0; y < 720; y++)
+            for (uint32_t x = 0; x < 1280; x++) {
+                const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
+                uint8_t* out = &logo_capture[(static_cast<size_t>(y) * 1280 + x) * 4];
+                out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = 255;
+            }
+        Game3D::backBuffer->UnlockRect();
+        Game3D::backBufferLocked = 0;
+    }
+    close_at_pump = pumps + 1;
+}
+
+TEST_F(Startup, TheRunningProgramShowsTheLogo) {
+    // The demo's logo, taken from the demo archive, beside the scaling effect.
+    const char* game = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    std::string logo;
+    {
+        TempGameFolder demo;
+        std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
+        demo.write("QX_BASE.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        demo.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        ASSERT_GE(cls_filectrl_open_boot(), 0);
+        testing::internal::GetCapturedStdout();
+        logo = load_text("CID_LOGO");
+        cls_filectrl_init();
+    }
+    ASSERT_NE(logo, "<null>");
+    TempGameFolder g;
+    lay_out_game(g);
+    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    program_in(g);
+    close_at_pump = 2000; // the capture closes the window
+    logo_capture.clear();
+    logo_frames = 0;
+    plat::window_test_hook([](int pumps) {
+        capture_logo(pumps);
+        close_when_due(pumps);
+    });
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
+    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out_dir ? out_dir : ".") + "/logo_capture.png", 1280, 720, logo_capture);
+
+    const std::string golden = std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(write_png(golden, 1280, 720, logo_capture));
+        return;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(read_png(golden, &w, &h, &expected));
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    size_t off = 0;
+    for (size_t i = 0; i < expected.size(); i++)
+        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
+    EXPECT_LT(off, expected.size() / 1000); // within a small tolerance
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
@@ -32,6 +34,8 @@ protected:
         stand_in_script() = StandInScript{};
         fade_work = FADE_WORK{};
         fade_work.default_duration = 240;
+        spr_pool_clear();
+        tex_pool_clear();
         scene_req_boot();
         ingame_state = 0;
         game_quit_req = 0;
@@ -85,18 +89,17 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
     EXPECT_EQ(savefile_is_work(), 0);
-    int logo_frames = 0;
+    int logo_frames = 0, logo_sprites = 0;
     for (int i = 0; i < 300 && scene_state != 18; i++) {
-        if (scene_state == 8) logo_frames++;
+        if (scene_state == 8) logo_frames++, logo_sprites = spr_count;
         frame();
     }
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
-    EXPECT_EQ(only({"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}),
-              (Calls{"tex_load", "spr_create", "spr_set_texture", "spr_fit_texture"}));
-    EXPECT_TRUE(called("tex_release"));
-    EXPECT_TRUE(called("spr_release"));
+    EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
+    EXPECT_EQ(spr_count, 0);
+    EXPECT_EQ(tex_count, 0);
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
 }

@@ -24,3 +24,18 @@ PictureVariety picture_variety(const std::vector<uint8_t>& rgba) {
     v.colours = colours.size();
     return v;
 }
+
+bool read_png(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgba) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    rgba->assign(PNG_IMAGE_SIZE(img), 0);
+    if (!png_image_finish_read(&img, nullptr, rgba->data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
+    *w = static_cast<int>(img.width);
+    *h = static_cast<int>(img.height);
+    return true;
+}

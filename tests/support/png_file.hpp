@@ -13,3 +13,5 @@ struct PictureVariety {
     int dark = 0;
 };
 PictureVariety picture_variety(const std::vector<uint8_t>& rgba);
+// Reads a PNG as RGBA rows from top to bottom; false when the file cannot be read.
+bool read_png(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgba);

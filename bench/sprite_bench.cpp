@@ -1,0 +1,109 @@
+// The frame's sprite pass: a full frame of sprites (2,000 textured quads over all layers and priorities, some
+// scaled, some clipped, some filled) sorted and drawn, on the null device and on OpenGL (offscreen).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/critical_section.hpp"
+#include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
+#include "gfx/game3d.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture.hpp"
+#include "gfx/texture_pool.hpp"
+#include "platform/gpu/device_test.hpp"
+#include "platform/gpu/null_device.hpp"
+#include "platform/window.hpp"
+#include "shell/boot.hpp"
+#include "shell/engine_config.hpp"
+#include "shell/sys_save.hpp"
+
+namespace {
+
+int32_t clip_rect[4] = {100, 50, 1180, 670};
+
+bool start_engine(bool null_device) {
+    std::memset(sys_save, 0, sizeof(sys_save));
+    engine_config.screen_width = disp_width = virtual_width = 1280;
+    engine_config.screen_height = disp_height = virtual_height = 720;
+    engine_config.windowed = 1;
+    engine_config.scale_x = engine_config.scale_y = 1.0f;
+    plat::gpu::use_null_devices(null_device);
+    if (!null_device) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        plat::window_class_register("bench",
+                                    [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+        plat::WindowDesc d{};
+        d.title = "bench";
+        d.client_width = 1280;
+        d.client_height = 720;
+        main_window = plat::window_create(d);
+        if (!main_window) return false;
+    }
+    if (!Game3D::Initialize() || !Game3D::Start() || !CreateSurfaceMgr() || !CreateTextureMgr()) return false;
+    Game::Initialize(); // without the effect text only the quad buffer is made, which is all this needs
+    return Game::quadBuffer != nullptr;
+}
+
+void stop_engine() {
+    spr_release_all();
+    tex_release_all();
+    Game::ReleaseQuad();
+    DeleteTextureMgr();
+    DeleteSurfaceMgr();
+    Game3D::Release();
+    if (main_window) plat::window_destroy(main_window);
+    main_window = nullptr;
+    plat::gpu::use_null_devices(false);
+}
+
+void fill_frame() {
+    spr_pool_clear();
+    tex_pool_clear();
+    TEX_DATA* pics[4];
+    for (TEX_DATA*& t : pics) {
+        t = tex_alloc(0);
+        CSectionLock guard(texture_lock);
+        t->texture = texture_mgr->Create(128, 128, 12);
+        t->width = t->height = 128;
+    }
+    for (int i = 0; i < 2000; i++) {
+        SPR_DATA* s = spr_create();
+        spr_setup(s, pics[i % 4], (i * 37) % 1200, (i * 53) % 680, 0, 0, 64, 64, (i * 7) % 256);
+        s->layer = i % 8;
+        s->visible = 1;
+        if (i % 5 == 0) s->scale_x_pct = s->scale_y_pct = 150;
+        if (i % 7 == 0) s->clip = clip_rect;
+        if (i % 11 == 0) s->fill = 1;
+    }
+}
+
+void run(benchmark::State& state, bool null_device) {
+    if (!start_engine(null_device)) {
+        state.SkipWithError("no device");
+        stop_engine();
+        return;
+    }
+    fill_frame();
+    plat::gpu::NullDevice* nd = plat::gpu::as_null_device(Game3D::device);
+    for (auto _ : state) {
+        Game3D::BeginScene();
+        spr_draw_all();
+        Game3D::EndScene();
+        if (nd) nd->clear_draws();
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+    stop_engine();
+}
+
+void BM_SpriteFrameNullDevice(benchmark::State& state) {
+    run(state, true);
+}
+void BM_SpriteFrameOpenGL(benchmark::State& state) {
+    run(state, false);
+}
+BENCHMARK(BM_SpriteFrameNullDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameOpenGL)->Unit(benchmark::kMillisecond);
+
+} // namespace
