@@ -286,4 +286,29 @@ TEST_F(SpritePool, AWindowOf1280By800GetsTwoBarsOf40) {
     EXPECT_TRUE(quads().empty());
 }
 
+TEST_F(SpritePool, TheStretchPathDrawsTheCopyAndItsBarsAndNoWhiteScreenWithoutACopy) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_W, 1280);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_H, 720);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_SCALED, 1);
+    disp_height = 800;
+    spr_draw_all();
+    std::vector<Quad> q = quads();
+    ASSERT_EQ(q.size(), 3u); // the copy, then the bars above and below
+    EXPECT_FLOAT_EQ(q[0].y0, 40);
+    EXPECT_FLOAT_EQ(q[0].x1, 1280 * 2048 / 1280);
+    EXPECT_FLOAT_EQ(q[1].y1, 40);
+    EXPECT_FLOAT_EQ(q[2].y0, 760);
+    EXPECT_EQ(virtual_width, 1280);
+    const int copies = tex_count;
+    spr_draw_all();
+    quads();
+    EXPECT_EQ(tex_count, copies); // last frame's copy was given back
+
+    spr_pool_clear(); // forgets the copy, which keeps its slot: the image part is then filled
+    while (tex_alloc(0)) {}
+    spr_draw_all();
+    EXPECT_EQ(quads().size(), 2u); // only the bars
+    disp_height = 720;
+}
+
 } // namespace
