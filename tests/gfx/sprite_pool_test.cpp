@@ -19,8 +19,8 @@ namespace gpu = plat::gpu;
 struct Quad {
     float x0, y0, x1, y1; // top-left and bottom-right corners as drawn (screen transform undone)
     float u0, v0, u1, v1; // in picture pixels of a 256 x 256 texture
-    uint32_t colour;
-    uint32_t fog, fog_colour;
+    uint32_t colour = 0;
+    uint32_t fog = 0, fog_colour = 0;
 };
 
 struct SpritePool : PoolFixture {
@@ -256,7 +256,9 @@ TEST_F(SpritePool, DrawModes) {
         const auto& d = null_device()->draws();
         ASSERT_EQ(d.size(), c.draws);
         EXPECT_EQ(Game3D::renderStates[gpu::RS_FOGENABLE], 0u);
-        if (c.draws) EXPECT_EQ(!d[0].technique.empty(), c.effect);
+        if (c.draws) {
+            EXPECT_EQ(!d[0].technique.empty(), c.effect);
+        }
         if (c.mode == 1) {
             std::vector<Quad> q = quads();
             EXPECT_FLOAT_EQ(q[0].x0, 100);
