@@ -12,6 +12,7 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     int title_leave_to = 0;      // title_update: 0 stays, 26 or 56 fades out to that state, -1 asks to quit
+    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (26 or 56) when non-zero
     int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
     int ending_done = 1;         // ending_update's answer
     int event_return = 11;       // the sub-state event_run returns to

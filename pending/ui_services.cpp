@@ -6,6 +6,7 @@
 #include "platform/bytes.hpp"
 #include "shell/frame_loop.hpp"
 #include "shell/ingame.hpp"
+#include "shell/key_words.hpp"
 #include "shell/log.hpp"
 #include "shell/scene.hpp"
 #include "shell/sys_save.hpp"
@@ -104,6 +105,7 @@ int32_t title_mode_select() {
 void title_update() {
     stand_in_record("title_update");
     int to = stand_in_script().title_leave_to;
+    if (to == 0 && (key_trg & 0x11200)) to = stand_in_script().title_confirm_to; // a confirm press chooses
     if (to == -1) {
         game_quit_req = 1;
     } else if (to == 26 || to == 56) {

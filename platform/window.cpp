@@ -372,6 +372,7 @@ void window_test_push_enter(Window* w) {
     e.key.windowID = w->id;
     e.key.keysym.sym = SDLK_RETURN;
     e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.state = SDL_PRESSED;
     SDL_PushEvent(&e);
 }
 

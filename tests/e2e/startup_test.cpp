@@ -436,7 +436,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
 // the golden picture instead.
 std::vector<uint8_t> logo_capture;
 int logo_frames = 0;
-void capture_logo(int pumps) {
+void capture_logo() {
     if (scene_state != 8 || !logo_capture.empty()) return;
     if (++logo_frames < 5) return;
     void* bits = nullptr;
@@ -454,7 +454,38 @@ void capture_logo(int pumps) {
         Game3D::backBuffer->UnlockRect();
         Game3D::backBufferLocked = 0;
     }
-    close_at_pump = pumps + 1;
+}
+
+// The capture against the golden picture, within a small tolerance.
+void expect_logo_matches_golden() {
+    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
+    const std::string golden = std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+    int w = 0, h = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(read_png(golden, &w, &h, &expected));
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    size_t off = 0;
+    for (size_t i = 0; i < expected.size(); i++)
+        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
+    EXPECT_LT(off, expected.size() / 1000);
+}
+
+// The demo's logo, taken from the built demo archive.
+std::string demo_logo() {
+    const char* game = std::getenv("QX_GAME_DIR");
+    if (!game) return "<null>";
+    TempGameFolder demo;
+    std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
+    demo.write("QX_BASE.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    demo.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+    cls_filectrl_init();
+    testing::internal::CaptureStdout();
+    int set = cls_filectrl_open_boot();
+    testing::internal::GetCapturedStdout();
+    std::string logo = set >= 0 ? load_text("CID_LOGO") : "<null>";
+    cls_filectrl_init();
+    return logo;
 }
 
 TEST_F(Startup, TheRunningProgramShowsTheLogo) {
@@ -483,7 +514,8 @@ TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     logo_capture.clear();
     logo_frames = 0;
     plat::window_test_hook([](int pumps) {
-        capture_logo(pumps);
+        capture_logo();
+        if (!logo_capture.empty() && close_at_pump == 2000) close_at_pump = pumps + 1;
         close_when_due(pumps);
     });
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
@@ -505,6 +537,42 @@ TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     for (size_t i = 0; i < expected.size(); i++)
         if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
     EXPECT_LT(off, expected.size() / 1000); // within a small tolerance
+}
+
+// The road of the running program, driven by input: the logo, the title (a stand-in that starts a new game on a
+// confirm press), a press of Enter, and the new game reaching the in-game controller.
+std::vector<int32_t> road;
+int title_frames = 0;
+void drive_road(int pumps) {
+    capture_logo();
+    if (road.empty() || road.back() != scene_state) road.push_back(scene_state);
+    if (scene_state == 18 && ++title_frames == 3) plat::window_test_push_enter(main_window);
+    if (scene_state == 98 && close_at_pump == 4000) close_at_pump = pumps + 1;
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
+    std::string logo = demo_logo();
+    ASSERT_NE(logo, "<null>");
+    TempGameFolder g;
+    lay_out_game(g);
+    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    program_in(g);
+    stand_in_script().title_confirm_to = 26;
+    close_at_pump = 4000; // the in-game controller closes the window
+    logo_capture.clear();
+    logo_frames = 0;
+    road.clear();
+    title_frames = 0;
+    plat::window_test_hook(drive_road);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    stand_in_script().title_confirm_to = 0;
+    std::vector<std::string> seen;
+    for (int32_t s : road) seen.push_back(std::to_string(s));
+    // Boot, logo, slot scan, title; Enter leaves the title through its fade to the new game and the in-game scene.
+    EXPECT_TRUE(in_order(seen, {"0", "1", "8", "9", "14", "18", "26", "98"}));
+    EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
+    expect_logo_matches_golden();
 }
 
 } // namespace
