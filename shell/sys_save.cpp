@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/sprite_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
 #include "shell/file_routines.hpp"
 #include "shell/key_words.hpp"
@@ -132,4 +134,15 @@ void key_pad_learn_start() {
 void key_kbd_learn_start() {
     key_kbd_learn_state = 1;
     key_kbd_learned = 0;
+}
+
+// In the small windows every sprite is filtered; it is kept out of the window scaling unless the windows are drawing
+// themselves directly.
+int sprite_apply_small_window(SPR_DATA* spr) {
+    int on = small_window_mode();
+    if (on && spr) {
+        spr->filter = 1;
+        spr->no_window_scale = win_suspended == 0 && win_draw_mode2 == 0 ? 1 : 0;
+    }
+    return on;
 }

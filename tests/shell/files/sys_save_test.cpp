@@ -8,6 +8,8 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/sys_save.hpp"
@@ -183,6 +185,27 @@ TEST_F(SysSaveTest, SmallWindowMode) {
         EXPECT_EQ(small_window_mode(), c.expected) << c.kind << " " << c.low_res_quality;
         EXPECT_EQ(sprite_apply_small_window(nullptr), c.expected);
     }
+}
+
+// In the small windows a sprite is filtered, and kept out of the window scaling unless windows draw directly.
+TEST_F(SysSaveTest, SpritesInTheSmallWindows) {
+    struct Case {
+        int32_t kind;
+        uint8_t suspended, mode2;
+        uint8_t filter, no_window_scale;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0}, {3, 0, 0, 1, 1}, {3, 1, 0, 1, 0}, {3, 0, 1, 1, 0}};
+    for (Case c : cases) {
+        plat::wr_i32(sys_save, OFF_SYS_SAVE_DISP_WINDOW_KIND, c.kind);
+        plat::wr_u32(sys_save, OFF_SYS_SAVE_LOW_RES_QUALITY, 0);
+        win_suspended = c.suspended;
+        win_draw_mode2 = c.mode2;
+        SPR_DATA spr{};
+        EXPECT_EQ(sprite_apply_small_window(&spr), c.kind >= 3 ? 1 : 0);
+        EXPECT_EQ(spr.filter, c.filter) << c.kind;
+        EXPECT_EQ(spr.no_window_scale, c.no_window_scale) << c.kind << " " << int(c.suspended) << int(c.mode2);
+    }
+    win_suspended = win_draw_mode2 = 0;
 }
 
 } // namespace
