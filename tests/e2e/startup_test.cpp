@@ -456,10 +456,14 @@ void capture_logo() {
     }
 }
 
+std::string golden_logo_path() {
+    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+}
+
 // The capture against the golden picture, within a small tolerance.
 void expect_logo_matches_golden() {
     ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const std::string golden = std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+    const std::string golden = golden_logo_path();
     int w = 0, h = 0;
     std::vector<uint8_t> expected;
     ASSERT_TRUE(read_png(golden, &w, &h, &expected));
@@ -490,21 +494,7 @@ std::string demo_logo() {
 
 TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     // The demo's logo, taken from the demo archive, beside the scaling effect.
-    const char* game = std::getenv("QX_GAME_DIR");
-    ASSERT_NE(game, nullptr);
-    std::string logo;
-    {
-        TempGameFolder demo;
-        std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
-        demo.write("QX_BASE.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        demo.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
-        cls_filectrl_init();
-        testing::internal::CaptureStdout();
-        ASSERT_GE(cls_filectrl_open_boot(), 0);
-        testing::internal::GetCapturedStdout();
-        logo = load_text("CID_LOGO");
-        cls_filectrl_init();
-    }
+    std::string logo = demo_logo();
     ASSERT_NE(logo, "<null>");
     TempGameFolder g;
     lay_out_game(g);
@@ -523,20 +513,11 @@ TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
     write_png(std::string(out_dir ? out_dir : ".") + "/logo_capture.png", 1280, 720, logo_capture);
 
-    const std::string golden = std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
     if (std::getenv("QX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(write_png(golden, 1280, 720, logo_capture));
+        ASSERT_TRUE(write_png(golden_logo_path(), 1280, 720, logo_capture));
         return;
     }
-    int w = 0, h = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(read_png(golden, &w, &h, &expected));
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    size_t off = 0;
-    for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
-    EXPECT_LT(off, expected.size() / 1000); // within a small tolerance
+    expect_logo_matches_golden();
 }
 
 // The road of the running program, driven by input: the logo, the title (a stand-in that starts a new game on a
