@@ -40,11 +40,6 @@
 
 namespace {
 
-std::string temp_dir(const char* stem) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "XXXXXX")).string();
-    return mkdtemp(tmpl.data());
-}
-
 std::vector<unsigned char> sys_save_fixture() {
     std::vector<unsigned char> b(SYS_SAVE_SIZE, 0);
     plat::wr_u32(b.data(), OFF_SYS_SAVE_INIT_FLAG, 1); // a file written before: no defaults over it
@@ -133,7 +128,7 @@ void close_when_due(int pumps) {
 
 struct Startup : ::testing::Test {
     void SetUp() override {
-        places = temp_dir("qxplaces");
+        places = make_temp_dir("qxplaces");
         setenv("XDG_CONFIG_HOME", places.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
         clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
@@ -186,7 +181,7 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
     std::filesystem::remove(program.file("QX_SYS.SAV"));
     program_in(program);
     // The recorded folder is where the last normal start ran: the game's folder with its archives.
-    std::string recorded = temp_dir("qxrecorded");
+    std::string recorded = make_temp_dir("qxrecorded");
     {
         std::ofstream(recorded + "/QX_SYS.SAV", std::ios::binary)
             .write(reinterpret_cast<const char*>(sys_save_fixture().data()), SYS_SAVE_SIZE);

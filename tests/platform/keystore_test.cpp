@@ -1,6 +1,8 @@
 // The key store file: the exact text it writes, and how it reads files written by hand or damaged.
 #include <gtest/gtest.h>
 
+#include "game_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,7 @@ namespace {
 class KeyStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxkeysXXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
+        dir_ = make_temp_dir("qxkeys");
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

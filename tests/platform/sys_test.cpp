@@ -1,6 +1,8 @@
 // The single-instance lock and fibers.
 #include <gtest/gtest.h>
 
+#include "game_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -11,8 +13,7 @@
 namespace {
 
 TEST(InstanceLock, OneHolderPerNameUntilReleased) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qxlockXXXXXX").string();
-    std::string dir = mkdtemp(tmpl.data());
+    std::string dir = make_temp_dir("qxlock");
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     EXPECT_EQ(plat::instance_lock_path("a").rfind(dir + "/qx-", 0), 0u);
     EXPECT_NE(plat::instance_lock_path("a"), plat::instance_lock_path("b"));

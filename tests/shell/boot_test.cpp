@@ -29,8 +29,7 @@ namespace {
 // A private key store and lock folder for the test.
 struct Places {
     Places() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxplacesXXXXXX").string();
-        dir = mkdtemp(tmpl.data());
+        dir = make_temp_dir("qxplaces");
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }

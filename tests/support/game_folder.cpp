@@ -11,12 +11,16 @@
 #include "platform/text.hpp"
 #include "shell/boot.hpp"
 
+std::string make_temp_dir(const char* stem) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
 TempGameFolder::TempGameFolder() {
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd))) old_cwd_ = cwd;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qxgameXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+    path_ = make_temp_dir("qxgame");
     std::string cp = plat::utf8_to_cp932(path_);
     std::strncpy(game_dir, cp.c_str(), sizeof(game_dir) - 1);
     if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// A new empty folder in the temporary folder, named from the stem; the caller removes it.
+std::string make_temp_dir(const char* stem);
+
 class TempGameFolder {
 public:
     TempGameFolder();
