@@ -13,9 +13,10 @@
 #include "data/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "quest/quest_services.hpp"
-#include "shell/random.hpp"
+#include "quest/tizu_block.hpp"
+#include "quest/tizu_create.hpp"
 #include "shell/numbers.hpp"
+#include "shell/random.hpp"
 #include "shell/sjis_text.hpp"
 #include "shell/sound.hpp"
 
