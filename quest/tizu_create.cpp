@@ -12,6 +12,7 @@
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
 #include "quest/tizu_names.hpp"
+#include "shell/numbers.hpp"
 #include "shell/random.hpp"
 
 namespace {
@@ -51,7 +52,8 @@ int64_t reward_plus(int64_t level) {
 int32_t pick_stage_in(int32_t first, int64_t level, int32_t none) {
     int32_t cand[kStageLast - kStageFirst + 1];
     int32_t n = 0;
-    for (int32_t s = first; s <= kStageLast && s <= 2 * level + 60; s++) {
+    const int64_t last = std::min<int64_t>(kStageLast, add_clamp64(mul_clamp64(level, 2), 60));
+    for (int32_t s = first; s <= last; s++) {
         const uint8_t* st = stage_para_get(s);
         if (st && plat::rd_u32(st, STAGEP::OFF_GENERATED_OK) != 0) cand[n++] = s;
     }

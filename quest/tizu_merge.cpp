@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "data/rule_switches.hpp"
 #include "data/save.hpp"

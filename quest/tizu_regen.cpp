@@ -84,6 +84,12 @@ void party_tally(const uint8_t* r, bool won) {
     }
 }
 
+// A value of the map with that id; 0 for a missing map.
+int32_t of_map(int32_t id, int32_t (*value)(const uint8_t*)) {
+    const uint8_t* r = tizu_find(id);
+    return r ? value(r) : 0;
+}
+
 template <typename Fn> int32_t each_in_use(Fn fn) {
     int32_t n = 0;
     for (int32_t i = 0; i < tizu_count(); i++)
@@ -191,28 +197,22 @@ void tizu_battle_end(int32_t id) {
 }
 
 int32_t tizu_regen_minutes(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? minutes_of(r) : 0;
+    return of_map(id, minutes_of);
 }
 int32_t tizu_regen_turns(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? turns_of(r) : 0;
+    return of_map(id, turns_of);
 }
 int32_t tizu_regen_advances(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? advances_of(r) : 0;
+    return of_map(id, advances_of);
 }
 int32_t tizu_regen_minutes_left(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? minutes_left_of(r) : 0;
+    return of_map(id, minutes_left_of);
 }
 int32_t tizu_regen_turns_left(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? turns_left_of(r) : 0;
+    return of_map(id, turns_left_of);
 }
 int32_t tizu_regen_advances_left(int32_t id) {
-    const uint8_t* r = tizu_find(id);
-    return r ? advances_left_of(r) : 0;
+    return of_map(id, advances_left_of);
 }
 bool tizu_is_regenerated(int32_t id) {
     const uint8_t* r = tizu_find(id);
