@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/item.hpp"
 #include "data/para_dat.hpp"
 #include "quest/tizu_create.hpp"
 #include "tizu_world.hpp"
@@ -178,6 +179,18 @@ TEST_F(TizuCreate, SpecialMaps) {
     EXPECT_EQ(plat::rd_u16(chaos, TIZU::OFF_STAGE), 221);
 
     EXPECT_EQ(tizu_create_special(7), 0);
+}
+
+TEST_F(TizuCreate, FieldItemsMakeMapsPastTheLimit) {
+    for (int i = 0; i < 100; i++) ASSERT_NE(tizu_create_reward(), 0);
+    const uint8_t* r = tizu_find(item_use_field(2337));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(tizu_rec_kind(r), 0);
+    EXPECT_EQ(tizu_limit_off, 0u);
+    const uint8_t* war = tizu_find(item_use_field(2355));
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war[TIZU::OFF_PREFIX], 36);
+    EXPECT_EQ(tizu_count_normal(), 101);
 }
 
 // With every ordinary group used, the pick falls back to a random one and marks nothing more.
