@@ -83,6 +83,15 @@ uint8_t* hero_unit_get() {
 void clock_stamp_now() {
     stand_in_record("clock_stamp_now");
 }
+uint64_t clock_stamp_get() {
+    return stand_in_script().clock_stamp;
+}
+uint64_t clock_stamp_checked() {
+    return stand_in_script().clock_checked;
+}
+void gold_add(int64_t amount) {
+    stand_in_record(("gold_add " + std::to_string(amount)).c_str());
+}
 void chr_gfx_release_all() {
     stand_in_record("chr_gfx_release_all");
 }
