@@ -1,5 +1,6 @@
 // The start-up, settings, capture and question dialogs, answered by scripts: the bytes of the system file they
 // change, the rows the monitor cannot show, the capture's number rules and the music they replay.
+#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -116,6 +117,33 @@ TEST_F(Dialogs, StartUpOkWritesTheChosenRowIntoTheSystemFile) {
         EXPECT_EQ(saved()[OFF_SYS_SAVE_FULLSCREEN_B], 1);
         EXPECT_EQ(saved()[OFF_SYS_SAVE_BICUBIC], 0); // bilinear chosen
     }
+}
+
+// Keyboard only, in the dialog's own window: Tab reaches the chosen row, Down chooses the next row the monitor
+// offers (past the 1280 x 800 and 1280 x 1024 rows it lacks), Return starts.
+TEST_F(Dialogs, StartUpTakesTabDownAndReturn) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ROW, 2);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_TAB, SDLK_DOWN, SDLK_RETURN}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+        SDL_PushEvent(&e); // window 0: whichever window has the keyboard, the dialog's once it is open
+    }
+    plat::dlg::Dialog d = dlg_kidou_resource();
+    DlgProcHandler h(dlg_kidou_proc);
+    kidou_result = 0;
+    int result = 0;
+    ASSERT_TRUE(plat::dlg::run_on_window(d, &h, &result));
+    EXPECT_EQ(result, plat::dlg::kIdOk);
+    EXPECT_EQ(kidou_result, 1);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_ROW), 9u);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_WINDOW_W), 1280u);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_PICTURE_W), 640u);
 }
 
 TEST_F(Dialogs, StartUpRefusesADisabledRowAndCancelWritesNothing) {
