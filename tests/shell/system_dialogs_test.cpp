@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "data/save.hpp"
 #include "game_folder.hpp"
 #include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
@@ -25,6 +26,8 @@
 #include "shell/dialogs.hpp"
 #include "shell/display_mode.hpp"
 #include "shell/engine_config.hpp"
+#include "shell/game_path.hpp"
+#include "shell/scene.hpp"
 #include "shell/sound.hpp"
 #include "shell/sys_save.hpp"
 
@@ -273,12 +276,19 @@ TEST_F(Dialogs, QuestionAnswers) {
 
 TEST_F(Dialogs, EnvironmentShowsTheFolderAndItsButtonWritesTheReport) {
     RecordedBoxes boxes;
+    // The start's scan of the slots writes the system file, as the program does before its title.
+    system_save_name[0] = game_save_name[0] = '\0';
+    scene_state = 16;
+    scene_update();
+    std::strcpy(game_save_name, "SAV\\QX_003.SAV"); // as a slot save records it
     plat::dlg::Dialog d = dlg_kankyo_resource();
     DlgProcHandler h(dlg_kankyo_proc);
     plat::dlg::Modal m(d, &h);
     m.open();
+    for (int id : {1078, 1079, 1080}) EXPECT_NE(m.text(id).find(" MB"), std::string::npos) << id;
     EXPECT_EQ(m.text(1081), game_dir);
-    EXPECT_NE(m.text(1080).find(" MB"), std::string::npos);
+    EXPECT_EQ(m.text(1082), game_path("QX_SYS.SAV"));
+    EXPECT_EQ(m.text(1083), "SAV\\QX_003.SAV");
     answer("dialog KANKYO\n  press 1\ndialog KANKYO\n  press 3\n");
     dlg_kankyo_open(nullptr);
     EXPECT_FALSE(game.exists(plat::cp932_to_utf8("環境.TXT")));
