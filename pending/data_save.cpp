@@ -6,8 +6,8 @@
 
 #include "data/save.hpp"
 #include "pending/call_record.hpp"
-#include "shell/game_path.hpp"
-#include "shell/savefile.hpp"
+#include "shell/common/game_path.hpp"
+#include "shell/common/savefile.hpp"
 
 uint8_t* game_para = nullptr;
 uint8_t* sys_para = nullptr;
