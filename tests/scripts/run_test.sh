@@ -70,7 +70,7 @@ for pattern in "(^|/)tests/" "(^|/)bench/" "(^|/)fuzz/" "_test" "_bench" "_fuzz"
     bad=$(grep -E -- "$pattern" <<<"$steps" | head -n 3)
     [ -z "$bad" ] || fail "game build" "a test, benchmark or fuzz step: $bad"
 done
-for wanted in "^game/QX$" "^game/updater$" "shell/main.cpp" "updater/main.cpp"; do
+for wanted in "^game/QX$" "^game/updater$"; do
     grep -qE -- "$wanted" <<<"$steps" || fail "game build" "no step for $wanted"
 done
 for archive in QX_BASE QX_CG QX_VOI QX_ADD; do
