@@ -180,13 +180,12 @@ void CFont::draw_char(int32_t x, int32_t y, uint32_t colour, uint32_t code, bool
     int32_t pitch = 0;
     gpu::Format format = gpu::FMT_UNKNOWN;
     uint32_t width = 0, height = 0;
-    if (!Lock(&bits, &pitch, &format, &width, &height)) return;
-    if (bits) {
-        plat::FontGlyphMetrics gm{};
-        const uint32_t bytes = GetGlyphOutline(context, code, &gm, glyphBuffer, grey);
-        place_glyph(x, y, colour, bytes, gm, GlyphRect{0, 0, 0, 0, pitch, static_cast<uint8_t*>(bits)}, format, width,
-                    height, grey);
-    }
+    // A back buffer that someone else holds locked answers without its bits; it stays theirs.
+    if (!Lock(&bits, &pitch, &format, &width, &height) || !bits) return;
+    plat::FontGlyphMetrics gm{};
+    const uint32_t bytes = GetGlyphOutline(context, code, &gm, glyphBuffer, grey);
+    place_glyph(x, y, colour, bytes, gm, GlyphRect{0, 0, 0, 0, pitch, static_cast<uint8_t*>(bits)}, format, width,
+                height, grey);
     Unlock();
 }
 
@@ -207,8 +206,8 @@ int32_t CFont::draw_text(int32_t x, int32_t y, uint32_t colour, const char* text
     int32_t pitch = 0;
     gpu::Format format = gpu::FMT_UNKNOWN;
     uint32_t width = 0, height = 0;
-    if (!Lock(&bits, &pitch, &format, &width, &height)) return 0;
-    if (!bits || !text || text[0] == '\0') {
+    if (!Lock(&bits, &pitch, &format, &width, &height) || !bits) return 0;
+    if (!text || text[0] == '\0') {
         Unlock();
         return 0;
     }
