@@ -63,12 +63,10 @@ CFont::~CFont() {
     LogRed("CFont Destruct");
     LogBreak();
     EndDraw(); // a font destroyed while drawing gives its context back
-    if (glyphBuffer) {
-        plat::font_delete(font);
-        font = nullptr;
-        EngineFree(glyphBuffer);
-        glyphBuffer = nullptr;
-    }
+    plat::font_delete(font); // also the face of a creation whose buffer failed afterwards
+    font = nullptr;
+    if (glyphBuffer) EngineFree(glyphBuffer);
+    glyphBuffer = nullptr;
     if (target) target->Release();
     target = nullptr;
 }
@@ -152,7 +150,7 @@ void CFont::EndDraw() {
 void CFont::place_glyph(int32_t px, int32_t y, uint32_t colour, uint32_t bytes, const plat::FontGlyphMetrics& gm,
                         const GlyphRect& locked, gpu::Format format, uint32_t width, uint32_t height, bool grey) {
     const Writer write = writer_for(format, grey);
-    if (!write || bytes == plat::kFontError || gm.black_box_y == 0) return;
+    if (!write || !glyphBuffer || bytes == plat::kFontError || gm.black_box_y == 0) return;
     GlyphRect src{0,
                   0,
                   static_cast<int32_t>(gm.black_box_x),

@@ -77,6 +77,17 @@ TEST_F(FontTest, TheGameFontsAreMadeWithTheirFaceAndSizes) {
     const int32_t listed = font_mgr->count;
     EXPECT_EQ(font_mgr->Create(kGameFace, 5000, 0, 0), nullptr);
     EXPECT_EQ(font_mgr->count, listed);
+    // A font made again at such a size has no glyph buffer: it draws nothing and lets go of all it held.
+    CFont* font = game_font(20);
+    EXPECT_FALSE(font->Create(kGameFace, 5000, 0, 0));
+    CTexture* t = target(32, 32, gpu::FMT_A8R8G8B8);
+    font->SetTarget(t);
+    font_mgr->PushFont(font, 0);
+    font_mgr->DrawText(0, 0, 0xFFFFFFFF, "あ");
+    font_mgr->DrawChar(0, 0, 0xFFFFFFFF, kHiraA);
+    EXPECT_EQ(words(t), std::vector<uint32_t>(32 * 32, 0));
+    font_mgr->PopFont();
+    font->Release();
 }
 
 TEST_F(FontTest, DrawTextPutsTwoDoubleByteGlyphsInsideTheirBoxes) {
