@@ -62,7 +62,7 @@ CFont::CFont(CFontMgr* manager) : CDeviceObject(manager) {}
 CFont::~CFont() {
     LogRed("CFont Destruct");
     LogBreak();
-    EndDraw(); // a font destroyed while drawing gives its context back
+    EndDraw();               // a font destroyed while drawing gives its context back
     plat::font_delete(font); // also the face of a creation whose buffer failed afterwards
     font = nullptr;
     if (glyphBuffer) EngineFree(glyphBuffer);
