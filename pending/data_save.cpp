@@ -5,7 +5,7 @@
 
 #include "data/save.hpp"
 #include "pending/call_record.hpp"
-#include "shell/savefile.hpp"
+#include "shell/common/savefile.hpp"
 
 uint8_t* game_para = nullptr;
 uint8_t* sys_para = nullptr;

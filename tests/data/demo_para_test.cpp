@@ -10,8 +10,8 @@
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
-#include "shell/archive.hpp"
-#include "shell/boot.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 

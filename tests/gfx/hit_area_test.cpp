@@ -10,9 +10,9 @@
 
 #include "../shell/sound_test_env.hpp"
 #include "gfx/sprite_pool.hpp"
-#include "shell/key_words.hpp"
-#include "shell/memory.hpp"
-#include "shell/sound.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
 #include "tone.hpp"
 
 namespace {

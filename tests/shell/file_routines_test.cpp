@@ -13,9 +13,9 @@
 #include "game_folder.hpp"
 #include "platform/clock.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/file_routines.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/common/file_routines.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

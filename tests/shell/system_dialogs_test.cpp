@@ -20,12 +20,12 @@
 #include "platform/text.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/dialogs.hpp"
-#include "shell/display_mode.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/sound.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/dialogs/dialogs.hpp"
+#include "shell/display/display_mode.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 
