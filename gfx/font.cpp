@@ -6,8 +6,8 @@
 #include "gfx/game3d.hpp"
 #include "gfx/sjis_walk.hpp"
 #include "gfx/texture.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 

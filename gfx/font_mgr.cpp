@@ -3,7 +3,7 @@
 
 #include "gfx/engine_managers.hpp"
 #include "gfx/font.hpp"
-#include "shell/log.hpp"
+#include "shell/common/log.hpp"
 
 CFontMgr* font_mgr = nullptr;
 

@@ -10,8 +10,8 @@
 #include "gfx/sjis_walk.hpp"
 #include "gfx/texture.hpp"
 #include "platform/bytes.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

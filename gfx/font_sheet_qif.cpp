@@ -9,9 +9,9 @@
 #include "gfx/font_sheet.hpp"
 #include "gfx/texture.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

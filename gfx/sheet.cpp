@@ -12,9 +12,9 @@
 #include "gfx/sine_table.hpp"
 #include "gfx/texture.hpp"
 #include "platform/gpu/image_file.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 

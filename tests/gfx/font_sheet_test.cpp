@@ -13,7 +13,7 @@
 #include "platform/bytes.hpp"
 #include "png_file.hpp"
 #include "qif_bytes.hpp"
-#include "shell/log.hpp"
+#include "shell/common/log.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "font_fixture.hpp"
 #include "gfx/sheet.hpp"
 #include "sheet_picture.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

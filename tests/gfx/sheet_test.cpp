@@ -11,7 +11,7 @@
 #include "platform/gpu/null_device.hpp"
 #include "qim_bytes.hpp"
 #include "sheet_picture.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 
