@@ -72,6 +72,14 @@ struct FontFixture : EngineFixture {
         t->Unlock();
     }
 
+    // Draws with the font on top of the stack over the target, then takes it off again.
+    template <typename Draw> void draw_on(CFont* font, CTexture* t, Draw draw) {
+        font->SetTarget(t);
+        font_mgr->PushFont(font, 0);
+        draw();
+        font_mgr->PopFont();
+    }
+
     CFont* game_font(uint32_t size = 20) {
         CFont* f = font_mgr->Create(kGameFace, size, 0, 0);
         EXPECT_NE(f, nullptr);

@@ -119,14 +119,12 @@ TEST_F(FontTest, SmoothDrawingIntoA4R4G4B4WritesTheWholeBoxThroughTheGreyTable) 
     CFont* font = game_font();
     CTexture* text = target(64, 32, gpu::FMT_A4R4G4B4, 0x1357);
     CTexture* single = target(64, 32, gpu::FMT_A4R4G4B4, 0x1357);
-    font->SetTarget(text);
+    draw_on(font, text, [&] {
+        EXPECT_EQ(font->smooth, 1);
+        EXPECT_EQ(font_mgr->DrawTextSmooth(3, 4, 0x55FF8040, "あ"), 20);
+    });
+    draw_on(font, single, [&] { font_mgr->DrawCharSmooth(3, 4, 0x55FF8040, kHiraA); });
     font_mgr->PushFont(font, 0);
-    EXPECT_EQ(font->smooth, 1);
-    EXPECT_EQ(font_mgr->DrawTextSmooth(3, 4, 0x55FF8040, "あ"), 20);
-    font_mgr->PopFont();
-    font->SetTarget(single);
-    font_mgr->PushFont(font, 0);
-    font_mgr->DrawCharSmooth(3, 4, 0x55FF8040, kHiraA);
 
     const Glyph g = glyph(font, kHiraA, true);
     const auto grey = [](uint8_t level) { return static_cast<uint32_t>(((glyph_alpha(level) >> 4) << 12) | 0x0F84); };
@@ -291,13 +289,8 @@ TEST_F(FontTest, AGlyphOverTheLeftEdgeKeepsItsRightColumns) {
     CFont* font = game_font();
     CTexture* clipped = target(64, 32, gpu::FMT_A8R8G8B8);
     CTexture* whole = target(64, 32, gpu::FMT_A8R8G8B8);
-    font->SetTarget(clipped);
-    font_mgr->PushFont(font, 0);
-    font_mgr->DrawChar(-5, 0, 0xFFFFFFFF, kHiraA);
-    font_mgr->PopFont();
-    font->SetTarget(whole);
-    font_mgr->PushFont(font, 0);
-    font_mgr->DrawChar(10, 0, 0xFFFFFFFF, kHiraA);
+    draw_on(font, clipped, [&] { font_mgr->DrawChar(-5, 0, 0xFFFFFFFF, kHiraA); });
+    draw_on(font, whole, [&] { font_mgr->DrawChar(10, 0, 0xFFFFFFFF, kHiraA); });
     const std::vector<uint32_t> c = words(clipped), w = words(whole);
     EXPECT_NE(std::count(c.begin(), c.end(), 0xFFFFFFFFu), 0);
     for (int32_t y = 0; y < 32; ++y)
@@ -308,14 +301,11 @@ TEST_F(FontTest, SmoothDrawingOnR5G6B5IsPlainDrawing) {
     CFont* font = game_font();
     CTexture* smooth = target(64, 32, gpu::FMT_R5G6B5, 0x1234);
     CTexture* plain = target(64, 32, gpu::FMT_R5G6B5, 0x1234);
-    font->SetTarget(smooth);
-    font_mgr->PushFont(font, 0);
-    EXPECT_EQ(font->smooth, 0);
-    EXPECT_EQ(font_mgr->DrawTextSmooth(1, 1, 0x00FF8040, "あA"), 30);
-    font_mgr->PopFont();
-    font->SetTarget(plain);
-    font_mgr->PushFont(font, 0);
-    font_mgr->DrawText(1, 1, 0x00FF8040, "あA");
+    draw_on(font, smooth, [&] {
+        EXPECT_EQ(font->smooth, 0);
+        EXPECT_EQ(font_mgr->DrawTextSmooth(1, 1, 0x00FF8040, "あA"), 30);
+    });
+    draw_on(font, plain, [&] { font_mgr->DrawText(1, 1, 0x00FF8040, "あA"); });
     const std::vector<uint32_t> s = words(smooth);
     EXPECT_EQ(s, words(plain));
     EXPECT_GT(std::count(s.begin(), s.end(), 0xFC08u), 0);
