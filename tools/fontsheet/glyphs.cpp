@@ -37,6 +37,7 @@ std::string gothic_file() {
         found = reinterpret_cast<const char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pat);
+    FcFini(); // fontconfig's caches are not needed once the file is known
     return found;
 }
 
