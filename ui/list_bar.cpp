@@ -11,6 +11,7 @@
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "ui/scroll_bar.hpp"
+#include "ui/sprite_cut.hpp"
 
 namespace {
 
@@ -66,16 +67,6 @@ void rows_of(int32_t kind, int32_t* first, int32_t* count) {
     }
 }
 
-void part(SPR_DATA* s, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t priority) {
-    if (!s) return;
-    s->x = x, s->y = y;
-    s->src_x = sx, s->src_y = sy;
-    s->src_w = s->w = w;
-    s->src_h = s->h = h;
-    s->priority = priority;
-    s->visible = 1;
-}
-
 } // namespace
 
 void list_bar_source(int32_t kind, const int32_t* first_row, const int32_t* row_count) {
@@ -116,15 +107,17 @@ void list_bar_update(LIST_BAR* b) {
         if (k < kKnobMin) k = kKnobMin;
         b->knob_len = k;
         b->knob_ofs = static_cast<int32_t>(static_cast<int64_t>(len - k) * f / (n - p)) + b->y;
-        part(b->knob1, b->x, b->knob_ofs, 0, 0, 16, k / 2, kKnobPriority);
-        part(b->knob2, b->x, b->knob_ofs - 2 + k / 2, 0, kKnobImageEnd - (k - k / 2), 16, k - k / 2 + 2, kKnobPriority);
+        sprite_show_part(b->knob1, b->x, b->knob_ofs, 0, 0, 16, k / 2, kKnobPriority);
+        sprite_show_part(b->knob2, b->x, b->knob_ofs - 2 + k / 2, 0, kKnobImageEnd - (k - k / 2), 16, k - k / 2 + 2,
+                         kKnobPriority);
     } else {
         b->knob_ofs = b->knob_len = 0;
         for (SPR_DATA* s : {b->knob1, b->knob2, b->body1, b->body2})
             if (s) s->visible = 0;
     }
-    part(b->body1, b->x, b->y - 40, 0, 0, 16, len / 2 + 40, kBodyPriority);
-    part(b->body2, b->x, b->y + len / 2, 0, kBodyImageH - (len - len / 2 + 40), 16, len - len / 2 + 40, kBodyPriority);
+    sprite_show_part(b->body1, b->x, b->y - 40, 0, 0, 16, len / 2 + 40, kBodyPriority);
+    sprite_show_part(b->body2, b->x, b->y + len / 2, 0, kBodyImageH - (len - len / 2 + 40), 16, len - len / 2 + 40,
+                     kBodyPriority);
 }
 
 void list_bar_hide(LIST_BAR* b) {

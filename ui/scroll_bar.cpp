@@ -11,6 +11,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "shell/key_words.hpp"
+#include "ui/sprite_cut.hpp"
 #include "ui/waku_window.hpp"
 
 SCROLL_BAR bar_pool[kScrollBarCount];
@@ -30,14 +31,8 @@ constexpr uint32_t kFnPageUp = 0x1, kFnPageDown = 0x2, kFnRowUp = 0x4, kFnRowDow
 
 void sprite_part(SPR_DATA* s, TEX_DATA* tex, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
                  int32_t priority) {
-    if (!s) return;
     spr_set_texture(s, tex);
-    s->x = x, s->y = y;
-    s->src_x = sx, s->src_y = sy;
-    s->src_w = s->w = w;
-    s->src_h = s->h = h;
-    s->priority = priority;
-    s->visible = 1;
+    sprite_show_part(s, x, y, sx, sy, w, h, priority);
 }
 
 void release_parts(SCROLL_BAR* b) {

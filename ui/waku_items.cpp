@@ -7,6 +7,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
+#include "ui/sprite_cut.hpp"
 #include "ui/waku_shared.hpp"
 #include "ui/waku_window.hpp"
 
@@ -23,13 +24,6 @@ TEX_DATA* sel_frame_tex = nullptr;
 
 bool live(const WAKU_WINDOW* w) {
     return w && w->in_use;
-}
-
-void source(SPR_DATA* s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!s) return;
-    s->src_x = x, s->src_y = y;
-    s->src_w = s->w = w;
-    s->src_h = s->h = h;
 }
 
 bool bar_cursor(int32_t kind) {
@@ -127,20 +121,20 @@ void waku_cursor_place(HIT_DATA* item, int32_t entered) {
         const int32_t by_value = item->value1, by_state = entered;
         const int32_t sx = w->sheet_mode == 2 ? by_value : by_state;
         const int32_t sy = w->sheet_mode == 2 ? by_state : by_value;
-        source(c, w->sheet_step_x * sx + w->sheet_base_x, w->sheet_step_y * sy + w->sheet_base_y, w->cursor_w,
-               w->cursor_h);
+        sprite_cut(c, w->sheet_step_x * sx + w->sheet_base_x, w->sheet_step_y * sy + w->sheet_base_y, w->cursor_w,
+                   w->cursor_h);
     }
     if (w->cursor_kind == kCursorItemSize) {
         c->w = item->w;
         c->h = item->h;
     } else if (bar_cursor(w->cursor_kind)) {
-        source(c, 0, 0, item->w, w->hl_h);
+        sprite_cut(c, 0, 0, item->w, w->hl_h);
     } else if (w->cursor_kind == kCursorFixedBar) {
-        source(c, 0, 0, w->hl_w, w->hl_h);
+        sprite_cut(c, 0, 0, w->hl_w, w->hl_h);
     }
     if (w->pic_on == 2) {
         spr_set_texture(c, w->pic_tex);
-        source(c, 0, w->hl_h, w->hl_w, w->hl_h);
+        sprite_cut(c, 0, w->hl_h, w->hl_w, w->hl_h);
     }
     if (!entered && !w->cursor_keep) c->visible = 0;
 }
@@ -156,7 +150,7 @@ void waku_cursor_image(WAKU_WINDOW* w, int32_t index) {
     w->cursor_w = w->cursor_h = 24;
     if (!w->cursor) return;
     spr_set_texture(w->cursor, waku_cursor_tex[index]);
-    source(w->cursor, 0, 0, 24, 24);
+    sprite_cut(w->cursor, 0, 0, 24, 24);
 }
 
 void waku_cursor_large(WAKU_WINDOW* w) {
@@ -165,7 +159,7 @@ void waku_cursor_large(WAKU_WINDOW* w) {
     w->cursor_w = w->cursor_h = kLargeCursor;
     if (!w->cursor) return;
     spr_set_texture(w->cursor, sel_frame_tex);
-    source(w->cursor, 0, 0, kLargeCursor, kLargeCursor);
+    sprite_cut(w->cursor, 0, 0, kLargeCursor, kLargeCursor);
 }
 
 void waku_mark_create(WAKU_WINDOW* w, int32_t width, int32_t height) {
@@ -182,8 +176,8 @@ void waku_mark_create(WAKU_WINDOW* w, int32_t width, int32_t height) {
         s->visible = 0;
         s->priority = w->priority + 1;
     }
-    source(w->mark_left, 0, 0, width / 2, height);
-    source(w->mark_right, kMarkSheetW - (width - width / 2), 0, width - width / 2, height);
+    sprite_cut(w->mark_left, 0, 0, width / 2, height);
+    sprite_cut(w->mark_right, kMarkSheetW - (width - width / 2), 0, width - width / 2, height);
     w->mark_w = width;
     w->mark_h = height;
     w->mark_on = 1;
@@ -202,12 +196,12 @@ void waku_mark_update(WAKU_WINDOW* w, int32_t value) {
     const int32_t sheet_w = w->cursor_kind == kCursorPartyBar ? kPartyMarkW : kMarkSheetW;
     const int32_t lx = match->x + w->cursor_ofs_x, ly = match->y + w->cursor_ofs_y;
     if (SPR_DATA* l = w->mark_left) {
-        source(l, 0, 0, mw / 2, w->mark_h);
+        sprite_cut(l, 0, 0, mw / 2, w->mark_h);
         l->x = lx, l->y = ly;
         l->visible = 1;
     }
     if (SPR_DATA* r = w->mark_right) {
-        source(r, sheet_w - (mw - mw / 2), 0, mw - mw / 2, w->mark_h);
+        sprite_cut(r, sheet_w - (mw - mw / 2), 0, mw - mw / 2, w->mark_h);
         r->x = lx + mw / 2, r->y = ly;
         r->visible = 1;
     }

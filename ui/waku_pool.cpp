@@ -10,6 +10,7 @@
 #include "gfx/window_pool.hpp"
 #include "shell/memory.hpp"
 #include "ui/scroll_bar.hpp"
+#include "ui/sprite_cut.hpp"
 #include "ui/waku_shared.hpp"
 #include "ui/waku_window.hpp"
 
@@ -57,13 +58,6 @@ void set_priority(SPR_DATA* s, int32_t p) {
 
 void tint(SPR_DATA* s, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     if (s) s->r = r, s->g = g, s->b = b, s->a = a;
-}
-
-void source(SPR_DATA* s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!s) return;
-    s->src_x = x, s->src_y = y;
-    s->src_w = s->w = w;
-    s->src_h = s->h = h;
 }
 
 void free_sprite(SPR_DATA*& s) {
@@ -114,7 +108,7 @@ void waku_line_make(WAKU_WINDOW* w, int32_t ofs_y) {
     l.w = w->width - 4;
     l.h = l.h2 = 2;
     l.sprite = make_sprite(waku_line_tex);
-    source(l.sprite, 0, 0, l.w, l.h);
+    sprite_cut(l.sprite, 0, 0, l.w, l.h);
     place(l.sprite, l.x, l.y);
     set_priority(l.sprite, w->priority + 1);
     show(l.sprite, w->visible && w->frame_on ? 1 : 0);
@@ -158,7 +152,7 @@ WAKU_WINDOW* waku_create() {
     for (SPR_DATA*& q : w->quad) q = make_sprite(waku_board_tex);
     w->text_sprite = make_sprite(w->text_tex);
     w->cursor = make_sprite(waku_cursor_tex[0]);
-    source(w->cursor, 0, 0, 24, 24);
+    sprite_cut(w->cursor, 0, 0, 24, 24);
     return w;
 }
 
@@ -262,7 +256,7 @@ void waku_resize(WAKU_WINDOW* w) {
     tex_make_size(w->text_tex, pw, ph);
     if (w->text_sprite) {
         spr_set_texture(w->text_sprite, w->text_tex);
-        source(w->text_sprite, 0, 0, w->width, w->height);
+        sprite_cut(w->text_sprite, 0, 0, w->width, w->height);
     }
     for (SPR_DATA* q : w->quad) {
         if (q) q->src_w = q->w = w->width / 2, q->src_h = q->h = w->height / 2;
@@ -283,7 +277,7 @@ void waku_set_pos(WAKU_WINDOW* w, int32_t x, int32_t y) {
         {kBoardW - w2, kBoardH - h2, x + w2, y + h2},
     };
     for (int32_t i = 0; i < 4; i++) {
-        source(w->quad[i], cut[i][0], cut[i][1], w2, h2);
+        sprite_cut(w->quad[i], cut[i][0], cut[i][1], w2, h2);
         place(w->quad[i], cut[i][2], cut[i][3]);
     }
     place(w->text_sprite, x, y);
@@ -388,7 +382,7 @@ void waku_canvas_create(WAKU_WINDOW* w) {
     free_texture(w->canvas_tex);
     w->canvas_tex = tex_create_target(kCanvasW, kCanvasH, "waku_canvas");
     w->canvas_sprite = make_sprite(w->canvas_tex);
-    source(w->canvas_sprite, 0, 0, kCanvasW, kCanvasH);
+    sprite_cut(w->canvas_sprite, 0, 0, kCanvasW, kCanvasH);
     place(w->canvas_sprite, w->x, w->y);
     set_priority(w->canvas_sprite, w->priority + 1);
     w->canvas_on = 1;
