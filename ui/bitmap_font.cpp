@@ -92,15 +92,8 @@ void font_register_all() {
     }
 }
 
-void font_sheet_build_map(FONT_SHEET* sheet) {
-    if (!sheet || !sheet->used || sheet->map) return;
-    sheet->map = static_cast<uint16_t*>(mem_alloc(kGlyphMapEntries * sizeof(uint16_t), "vg_font"));
-    if (!sheet->map) return;
-    std::memset(sheet->map, 0, kGlyphMapEntries * sizeof(uint16_t));
-    const uint32_t size = cls_filectrl_size(sheet->list_label);
-    if (size == 0) return;
-    auto* text = static_cast<const uint8_t*>(cls_filectrl_load_data(sheet->list_label));
-    if (!text) return;
+void font_list_fill_map(uint16_t* map, const uint8_t* text, uint32_t size) {
+    if (!map || !text) return;
     uint32_t row = 0, column = 0;
     for (uint32_t i = 0; i < size;) {
         const uint8_t c = text[i];
@@ -108,7 +101,8 @@ void font_sheet_build_map(FONT_SHEET* sheet) {
             // A lead byte in the last place has no second byte: the list ends there.
             if (i + 1 >= size) break;
             const uint16_t code = static_cast<uint16_t>(text[i + 1] << 8 | c);
-            sheet->map[code] = static_cast<uint16_t>((row << 8) + column);
+            // A cell beyond what an entry can name would alias another one: left out.
+            if (row <= 0xFF && column <= 0xFF) map[code] = static_cast<uint16_t>((row << 8) + column);
             column++;
             i += 2;
         } else if (c == '\r') {
@@ -119,7 +113,19 @@ void font_sheet_build_map(FONT_SHEET* sheet) {
             i++;
         }
     }
-    mem_free(const_cast<uint8_t*>(text));
+}
+
+void font_sheet_build_map(FONT_SHEET* sheet) {
+    if (!sheet || !sheet->used || sheet->map) return;
+    sheet->map = static_cast<uint16_t*>(mem_alloc(kGlyphMapEntries * sizeof(uint16_t), "vg_font"));
+    if (!sheet->map) return;
+    std::memset(sheet->map, 0, kGlyphMapEntries * sizeof(uint16_t));
+    const uint32_t size = cls_filectrl_size(sheet->list_label);
+    if (size == 0) return;
+    auto* text = static_cast<uint8_t*>(cls_filectrl_load_data(sheet->list_label));
+    if (!text) return;
+    font_list_fill_map(sheet->map, text, size);
+    mem_free(text);
 }
 
 void font_set_load(FONT_SET* font) {

@@ -52,6 +52,9 @@ void font_register_all();
 // Builds the missing glyph maps and loads the missing sheet textures of the set.
 void font_set_load(FONT_SET* font);
 void font_sheet_build_map(FONT_SHEET* sheet);
+// Enters the cells of a character list into a cleared map: a double-byte character takes the next cell, a
+// carriage return (with or without a line feed after it) starts the next row, other bytes take none.
+void font_list_fill_map(uint16_t* map, const uint8_t* text, uint32_t size);
 
 // 1 when one of the set's sheets maps the code (first Shift-JIS byte in the low half), else 0 with the glyph
 // cleared. A code that no sheet holds is written to the log the first time it is asked for.
