@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/tex_data.hpp"
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 namespace {
 

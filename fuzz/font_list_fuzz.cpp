@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0xFFFFFFFFu) return 0;

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/bitmap_font.hpp"
-#include "ui/seen_merge.hpp"
-#include "ui/waku_window.hpp"
-#include "ui/yesno.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
+#include "ui/toolkit/seen_merge.hpp"
+#include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 void cgmode_init();
 void cgmode_enter();

@@ -37,7 +37,7 @@
 #include "shell/sys_save.hpp"
 #include "shell/sys_save_layout.hpp"
 #include "shell/sysinfo.hpp"
-#include "ui/yesno.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/gpu/null_device.hpp"
 #include "pool_fixture.hpp"
 #include "shell/memory.hpp"
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // sheet order, lazy maps and textures, a missing character drawing nothing and logged once, and release.
 #include <gtest/gtest.h>
 
-#include "ui/font_text.hpp"
+#include "ui/toolkit/font_text.hpp"
 #include "ui_fixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // drawer's lines, scale and width limit.
 #include <gtest/gtest.h>
 
-#include "ui/font_text.hpp"
+#include "ui/toolkit/font_text.hpp"
 #include "ui_fixture.hpp"
 
 namespace {

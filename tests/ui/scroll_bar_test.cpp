@@ -4,7 +4,7 @@
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "ui/list_bar.hpp"
+#include "ui/toolkit/list_bar.hpp"
 #include "ui_fixture.hpp"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "shell/key_words.hpp"
 #include "shell/memory.hpp"
 #include "shell/sys_save_layout.hpp"
-#include "ui/bitmap_font.hpp"
-#include "ui/scroll_bar.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 // A quad drawn by the device: its top-left corner and its size on the screen, and its colour.
 struct Quad {

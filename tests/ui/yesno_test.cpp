@@ -5,10 +5,10 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "shell/sys_save.hpp"
-#include "ui/info_popup.hpp"
-#include "ui/seen_merge.hpp"
-#include "ui/text_cut.hpp"
-#include "ui/yesno.hpp"
+#include "ui/toolkit/info_popup.hpp"
+#include "ui/toolkit/seen_merge.hpp"
+#include "ui/toolkit/text_cut.hpp"
+#include "ui/toolkit/yesno.hpp"
 #include "ui_fixture.hpp"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "charset.hpp"
 #include "platform/text.hpp"
 #include "sheet.hpp"
-#include "ui/font_sheets.hpp"
+#include "ui/toolkit/font_sheets.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The information pop-up's content and its window.
-#include "ui/info_popup.hpp"
+#include "ui/toolkit/info_popup.hpp"
 
 #include <cstring>
 
-#include "ui/text_cut.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/text_cut.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 WAKU_WINDOW* choice_window = nullptr;
 INFO_POPUP info_popup = {"インフォメーション", {}, 0, 0};

@@ -12,10 +12,10 @@
 #include "platform/bytes.hpp"
 #include "shell/log.hpp"
 #include "shell/memory.hpp"
-#include "ui/bitmap_font.hpp"
-#include "ui/text_cut.hpp"
-#include "ui/waku_shared.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
+#include "ui/toolkit/text_cut.hpp"
+#include "ui/toolkit/waku_shared.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 WAKU_TEXT_STATE waku_text_state = {255, 255, 255, 255, 0, 0};
 

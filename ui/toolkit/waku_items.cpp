@@ -7,9 +7,9 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
-#include "ui/sprite_cut.hpp"
-#include "ui/waku_shared.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
+#include "ui/toolkit/waku_shared.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 namespace {
 

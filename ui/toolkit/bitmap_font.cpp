@@ -1,5 +1,5 @@
 // The font table, registration of the sets, lazy glyph maps and sheet textures, and the glyph look-up.
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "shell/archive.hpp"
 #include "shell/log.hpp"
 #include "shell/memory.hpp"
-#include "ui/font_sheets.hpp"
+#include "ui/toolkit/font_sheets.hpp"
 
 FONT_SET font_sets[kFontSetCount];
 FONT_SET* font_set_20 = nullptr;

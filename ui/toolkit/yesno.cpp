@@ -1,11 +1,11 @@
 // The yes/no window in its three forms, and the small text pop-up.
-#include "ui/yesno.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 #include <cstring>
 
 #include "gfx/hit_area.hpp"
 #include "shell/key_words.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 WAKU_WINDOW* yesno_window = nullptr;
 WAKU_WINDOW* popup_window = nullptr;

@@ -1,5 +1,5 @@
 // Cutting Shift-JIS text on character boundaries.
-#include "ui/text_cut.hpp"
+#include "ui/toolkit/text_cut.hpp"
 
 #include <cstring>
 

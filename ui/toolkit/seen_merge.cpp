@@ -1,5 +1,5 @@
 // Scene and kind-seen flags of the bound game, ORed into the system file's.
-#include "ui/seen_merge.hpp"
+#include "ui/toolkit/seen_merge.hpp"
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"

@@ -1,5 +1,5 @@
 // List bars: their sprites, the rows they mirror and the part under the mouse.
-#include "ui/list_bar.hpp"
+#include "ui/toolkit/list_bar.hpp"
 
 #include <cstring>
 #include <initializer_list>
@@ -10,8 +10,8 @@
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
-#include "ui/scroll_bar.hpp"
-#include "ui/sprite_cut.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Text drawn glyph by glyph through the bitmap fonts, squeezed in hundredths of a pixel when it does not fit.
-#include "ui/font_text.hpp"
+#include "ui/toolkit/font_text.hpp"
 
 #include <cstring>
 
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 namespace {
 

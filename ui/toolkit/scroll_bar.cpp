@@ -1,6 +1,6 @@
 // The scroll-bar pool: set-up, layout of buttons, track and knob, and the input of both orientations; the tie
 // between a menu window's cursor keys and its bar; the mouse rectangle test and the panel origin.
-#include "ui/scroll_bar.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "shell/key_words.hpp"
-#include "ui/sprite_cut.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 SCROLL_BAR bar_pool[kScrollBarCount];
 

@@ -9,10 +9,10 @@
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "shell/memory.hpp"
-#include "ui/scroll_bar.hpp"
-#include "ui/sprite_cut.hpp"
-#include "ui/waku_shared.hpp"
-#include "ui/waku_window.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
+#include "ui/toolkit/waku_shared.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 WAKU_WINDOW waku_pool[kWakuCount];
 TEX_DATA* waku_board_tex = nullptr;
