@@ -83,11 +83,11 @@ std::string png_bytes(Sheet& s) {
     return out;
 }
 
-void make_sheet(GlyphDrawer& drawer, const FONT_SET_SPEC& set, const FONT_SHEET_SPEC& spec,
+void make_sheet(GlyphDrawer& drawer, const FONT_SET_ROW& set, const FONT_SHEET_ROW& sheet_row,
                 const std::vector<uint16_t>& codes, const std::string& outdir) {
     const int capacity = set.columns * set.rows - 1;
     if (static_cast<int>(codes.size()) > capacity)
-        fail(std::string(spec.image_label) + ": " + std::to_string(codes.size()) + " characters, room for " +
+        fail(std::string(sheet_row.image_label) + ": " + std::to_string(codes.size()) + " characters, room for " +
              std::to_string(capacity));
     std::vector<uint16_t> cells;
     cells.push_back(0x8140); // the dummy of cell (0, 0)
@@ -111,8 +111,8 @@ void make_sheet(GlyphDrawer& drawer, const FONT_SET_SPEC& set, const FONT_SHEET_
             std::fprintf(stderr, "fontsheet: no glyph for U+%04X (%04X)\n", cp, cells[i]);
     }
     list += "\r\n";
-    write_if_changed(outdir + "/" + spec.image_label + ".png", png_bytes(sheet));
-    write_if_changed(outdir + "/" + spec.list_label, list);
+    write_if_changed(outdir + "/" + sheet_row.image_label + ".png", png_bytes(sheet));
+    write_if_changed(outdir + "/" + sheet_row.list_label, list);
 }
 
 } // namespace
@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
         if (codepoint_of(c) != 0) codes.push_back(c);
 
     GlyphDrawer drawer;
-    for (const FONT_SET_SPEC& set : kFontSetSpecs) {
-        std::vector<const FONT_SHEET_SPEC*> sheets;
-        for (const FONT_SHEET_SPEC& s : kFontSheetSpecs)
+    for (const FONT_SET_ROW& set : kFontSetRows) {
+        std::vector<const FONT_SHEET_ROW*> sheets;
+        for (const FONT_SHEET_ROW& s : kFontSheetRows)
             if (s.set_id == set.id) sheets.push_back(&s);
         if (sheets.empty()) continue;
         const size_t chunk = (codes.size() + sheets.size() - 1) / sheets.size();

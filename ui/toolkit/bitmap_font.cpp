@@ -69,10 +69,10 @@ void font_sheet_add(int32_t set_id, int32_t sheet, const char* image_label, cons
 }
 
 void font_register_all() {
-    for (const FONT_SET_SPEC& set : kFontSetSpecs) {
+    for (const FONT_SET_ROW& set : kFontSetRows) {
         FONT_SET* f = font_set_create(set.id, set.size, set.glyph_w, set.glyph_h, set.pitch_x, set.pitch_y, set.columns,
                                       set.rows);
-        for (const FONT_SHEET_SPEC& sheet : kFontSheetSpecs)
+        for (const FONT_SHEET_ROW& sheet : kFontSheetRows)
             if (sheet.set_id == set.id) font_sheet_add(set.id, sheet.sheet, sheet.image_label, sheet.list_label);
         switch (set.size) {
         case 20:
