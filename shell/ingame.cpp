@@ -4,6 +4,7 @@
 
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/roster.hpp"
 #include "data/save.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/window_pool.hpp"
