@@ -1,6 +1,6 @@
 // Stand-ins for experience, levels and growth: no skills are learned by level, stage units give no rewards; the
 // learning is recorded.
-#include "data/growth.hpp"
+#include "data/units/growth.hpp"
 #include "pending/call_record.hpp"
 
 int32_t kind_skills_to_level(int32_t, int32_t*, int64_t) {

@@ -1,5 +1,5 @@
 // Stand-ins for jobs: no unit holds a job level, so jobs add nothing.
-#include "data/jobs.hpp"
+#include "data/units/jobs.hpp"
 
 int32_t job_level(const uint8_t*, int32_t) {
     return 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/para_dat.hpp"
-#include "data/roster.hpp"
 #include "data/save.hpp"
+#include "data/units/roster.hpp"
 #include "data_fixtures.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"

@@ -6,12 +6,12 @@
 #include "archive_bytes.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/chr_recalc.hpp"
-#include "data/chr_records.hpp"
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
+#include "data/units/chr_recalc.hpp"
+#include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "data/chr_records.hpp"
+#include "data/units/chr_records.hpp"
 
 #include <cstring>
 
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/deploy.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/deploy.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "data/roster_families.hpp"
+#include "data/units/roster_families.hpp"
 
 // Groups 1-7 the monster families, 8 the further group, 10 the male and 11 the female adventurers (the guest
 // kinds among them); 0, 9 and 12 stay empty.

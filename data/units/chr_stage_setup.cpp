@@ -1,15 +1,15 @@
-#include "data/chr_stage_setup.hpp"
+#include "data/units/chr_stage_setup.hpp"
 
 #include <algorithm>
 
 #include "data/chr_para_layout.hpp"
-#include "data/chr_recalc.hpp"
 #include "data/chr_sets.hpp"
 #include "data/para_layout.hpp"
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_recalc.hpp"
 #include "platform/bytes.hpp"
 #include "shell/numbers.hpp"
 #include "shell/random.hpp"

@@ -1,4 +1,4 @@
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"

@@ -1,7 +1,7 @@
-#include "data/unlocks.hpp"
+#include "data/units/unlocks.hpp"
 
 #include "castle/castle_services.hpp"
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"

@@ -5,7 +5,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

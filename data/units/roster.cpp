@@ -1,12 +1,12 @@
-#include "data/roster.hpp"
+#include "data/units/roster.hpp"
 
 #include <algorithm>
 
 #include "data/chr_para_layout.hpp"
-#include "data/chr_records.hpp"
-#include "data/roster_families.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/roster_families.hpp"
 #include "platform/bytes.hpp"
 
 ROSTER_TBL roster_tbl;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "data/roster.hpp"
+#include "data/units/roster.hpp"
 
 constexpr int32_t kRosterFamilyMax = 85;
 extern const int16_t roster_families[kRosterGroups][kRosterFamilyMax + 1];

@@ -1,4 +1,4 @@
-#include "data/sort_buf.hpp"
+#include "data/rules/sort_buf.hpp"
 
 #include <algorithm>
 

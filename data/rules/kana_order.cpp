@@ -1,4 +1,4 @@
-#include "data/kana_order.hpp"
+#include "data/rules/kana_order.hpp"
 
 #include <cstring>
 

@@ -5,15 +5,15 @@
 
 #include "battle/rules/btl_services.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/chr_recalc.hpp"
-#include "data/chr_records.hpp"
 #include "data/chr_sets.hpp"
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/chr_recalc.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "shell/numbers.hpp"
 

@@ -1,4 +1,4 @@
-#include "data/chr_recalc.hpp"
+#include "data/units/chr_recalc.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -6,20 +6,20 @@
 #include "battle/rules/btl_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
-#include "data/battle_values.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
-#include "data/chr_stage_setup.hpp"
-#include "data/growth.hpp"
 #include "data/item.hpp"
-#include "data/jobs.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/battle_values.hpp"
+#include "data/units/chr_stage_setup.hpp"
+#include "data/units/growth.hpp"
+#include "data/units/jobs.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "shell/numbers.hpp"
 

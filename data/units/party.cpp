@@ -1,9 +1,9 @@
-#include "data/party.hpp"
+#include "data/units/party.hpp"
 
 #include "data/chr_para_layout.hpp"
-#include "data/chr_records.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 
 namespace {
