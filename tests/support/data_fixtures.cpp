@@ -10,6 +10,7 @@
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
+#include "data/units/chr_create.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
@@ -64,6 +65,10 @@ uint8_t* MasterData::list(uint32_t index, const char* name, std::initializer_lis
     uint32_t i = 0;
     for (uint16_t id : ids) plat::wr_u16(r, LIST::OFF_IDS + 2 * i++, id);
     return r;
+}
+
+ItemSpec MasterData::item_of(int32_t id, const char* name, uint8_t type, uint8_t category) {
+    return ItemSpec(item(id, name, type, category));
 }
 
 KindSpec MasterData::kind_of(int32_t id, const char* name) {
@@ -123,6 +128,55 @@ const std::vector<unsigned char>& master_data_archive() {
     static std::vector<unsigned char> bytes;
     if (bytes.empty()) bytes = archive_bytes({{"DID_VB_PARA_DAT", master_data_image()}});
     return bytes;
+}
+
+ItemSpec& ItemSpec::bonus(int32_t stat, int16_t value) {
+    plat::wr_u16(rec_, ITEMD::OFF_STAT_BONUS + 2 * stat, static_cast<uint16_t>(value));
+    return *this;
+}
+
+ItemSpec& ItemSpec::second(int32_t stat, int16_t percent) {
+    plat::wr_u16(rec_, ITEMD::OFF_STAT_SECOND + 2 * stat, static_cast<uint16_t>(percent));
+    return *this;
+}
+
+ItemSpec& ItemSpec::cost(int32_t forge_base) {
+    plat::wr_i32(rec_, ITEMD::OFF_FORGE_BASE, forge_base);
+    plat::wr_i32(rec_, ITEMD::OFF_FORGE_CAP, forge_base + 100);
+    return *this;
+}
+
+ItemSpec& ItemSpec::sex_rule(uint8_t rule) {
+    rec_[ITEMD::OFF_EQUIP_RULE] = rule;
+    return *this;
+}
+
+ItemSpec& ItemSpec::mask_bit(uint32_t bit) {
+    rec_[ITEMD::OFF_EQUIP_MASK + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+    return *this;
+}
+
+ItemSpec& ItemSpec::resist(uint32_t group, int8_t value) {
+    rec_[ITEMD::OFF_RESIST + group] = static_cast<uint8_t>(value);
+    return *this;
+}
+
+ItemSpec& ItemSpec::flags(int8_t evasion, int8_t immune, int8_t reflect) {
+    rec_[ITEMD::OFF_EVASION] = static_cast<uint8_t>(evasion);
+    rec_[ITEMD::OFF_SPELL_IMMUNE] = static_cast<uint8_t>(immune);
+    rec_[ITEMD::OFF_SPELL_REFLECT] = static_cast<uint8_t>(reflect);
+    return *this;
+}
+
+ItemSpec& ItemSpec::abilities(std::initializer_list<int32_t> ids) {
+    uint32_t i = 0;
+    for (int32_t id : ids) plat::wr_i32(rec_, ITEMD::OFF_ABILITIES_A + 4 * i++, id);
+    return *this;
+}
+
+ItemSpec& ItemSpec::attribute(uint8_t id) {
+    rec_[ITEMD::OFF_SPECIAL_FEATURE] = id;
+    return *this;
 }
 
 KindSpec& KindSpec::cls(uint8_t c) {
@@ -211,6 +265,8 @@ uint8_t* UnitSpec::make() const {
     if (!u) return nullptr;
     std::memset(u, 0, CHR::SIZE);
     int32_t id = id_ >= 0 ? id_ : chr_id_alloc(bank);
+    // What a new unit takes from its kind (first skills, cost and accessory values, a monster's specials).
+    chr_init_from_kind(kind_, u, level_, name_, bank);
     plat::wr_u32(u, CHR::OFF_IN_USE, 1);
     para::put_text(u, CHR::OFF_NAME, CHR::NAME_LEN, name_);
     plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
@@ -226,11 +282,14 @@ uint8_t* UnitSpec::make() const {
     plat::wr_i32(u, CHR::OFF_JOB, job_);
     u[CHR::OFF_GROUP] = 1;
     for (uint32_t s = 0; s < CHR::STAT_COUNT; s++) plat::wr_i64(u, CHR::OFF_BASE_PCT + 8 * s, 100);
-    for (size_t e = 0; e < skills_.size() && e < CHR::SKILLSET_ENTRIES; e++)
-        plat::wr_i32(u, CHR::skillset_entry(0, static_cast<uint32_t>(e)), skills_[e]);
-    if (!skills_.empty()) plat::wr_i32(u, CHR::OFF_SEL_SKILL, skills_[0]);
-    for (size_t e = 0; e < specials_.size() && e < CHR::SPECIAL_SKILLS; e++)
-        plat::wr_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * static_cast<uint32_t>(e), specials_[e]);
+    if (!skills_.empty()) {
+        for (uint32_t e = 0; e < CHR::SKILLSET_ENTRIES; e++)
+            plat::wr_i32(u, CHR::skillset_entry(0, e), e < skills_.size() ? skills_[e] : 0);
+        plat::wr_i32(u, CHR::OFF_SEL_SKILL, skills_[0]);
+    }
+    if (!specials_.empty())
+        for (uint32_t e = 0; e < CHR::SPECIAL_SKILLS; e++)
+            plat::wr_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * e, e < specials_.size() ? specials_[e] : 0);
     for (const auto& [skill, flags] : flags_) plat::wr_u16(u, CHR::OFF_SKILL_FLAGS + 4 * skill + 2, flags);
     uint32_t n = 0;
     for (uint32_t st : statuses_) {

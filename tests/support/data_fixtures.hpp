@@ -9,6 +9,7 @@
 
 #include "data/para_build.hpp"
 
+class ItemSpec;
 class KindSpec;
 
 // A full-size PARA_DAT image with empty records and a few of every other table. bind() makes it the game's
@@ -28,6 +29,8 @@ public:
     uint8_t* list(uint32_t index, const char* name, std::initializer_list<uint16_t> ids, uint32_t type = 3);
     // A kind and its template, set field by field in a line (see KindSpec).
     KindSpec kind_of(int32_t id, const char* name = nullptr);
+    // An item with its values, in a line (see ItemSpec).
+    ItemSpec item_of(int32_t id, const char* name, uint8_t type, uint8_t category);
     // Binds the image; false when the game refuses it.
     bool bind();
     std::vector<uint8_t>& bytes() { return build_.image; }
@@ -78,11 +81,32 @@ private:
     uint8_t* rec_;
 };
 
+// An item record in a line: md.item_of(10, "ソード", 1, 1).bonus(2, 8).second(2, 10).cost(5). Stat numbers are
+// the items' stat ids.
+class ItemSpec {
+public:
+    explicit ItemSpec(uint8_t* rec) : rec_(rec) {}
+    ItemSpec& bonus(int32_t stat, int16_t value);
+    ItemSpec& second(int32_t stat, int16_t percent);
+    ItemSpec& cost(int32_t forge_base); // the equipment cost it adds when worn
+    ItemSpec& sex_rule(uint8_t rule);   // 1 male only, 2 female only
+    ItemSpec& mask_bit(uint32_t bit);
+    ItemSpec& resist(uint32_t group, int8_t value);
+    ItemSpec& flags(int8_t evasion, int8_t immune, int8_t reflect);
+    ItemSpec& abilities(std::initializer_list<int32_t> ids); // the eight ids from +476
+    ItemSpec& attribute(uint8_t id);
+    uint8_t* record() const { return rec_; }
+
+private:
+    uint8_t* rec_;
+};
+
 // A unit record in a line, written straight into the bound save block:
 // UnitSpec(8).level(50).side(2).cell(3, 4).stat(2, 120).status(171).equip({10, 20}).make().
-// Without slot() and id() it takes the first free slot and id of its side's bank. Its final values are what
-// stat() sets, or what chr_recalc computes when recalc() is asked (stat() still applies over them); current HP
-// and MP start full.
+// Without slot() and id() it takes the first free slot and id of its side's bank. It starts from what a new unit
+// takes from its kind (when the master data has it); skills() and specials() replace those lists. Its final
+// values are what stat() sets, or what chr_recalc computes when recalc() is asked (stat() still applies over
+// them); current HP and MP start full.
 class UnitSpec {
 public:
     explicit UnitSpec(int32_t kind = 8) : kind_(kind) {}
