@@ -91,10 +91,27 @@ uint8_t* unit_of_kind(int32_t kind, int32_t* id) {
     return *id > 0 ? chr_get_by_id(*id) : nullptr;
 }
 
-// The starting gear changes the unit after its last recomputation; recompute so that its values show the gear.
-void finish_with_gear(uint8_t* unit) {
+// A new companion of the kind at the level: numbered, marked new and owned, with its starting gear. The gear
+// changes the unit after its last recomputation, so it is recomputed once more to show it.
+int32_t join_at_level(int32_t kind, int64_t level) {
+    int32_t id = chr_create_at_level(kind, level);
+    uint8_t* unit = id > 0 ? chr_get_by_id(id) : nullptr;
+    if (!unit) return id;
+    unit[CHR::OFF_GROUP] = kGroupNormal;
+    plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
+    plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
+    unit[CHR::OFF_NEW_MARK] = 1;
+    chr_starting_gear(unit);
+    mark_owned(kind);
     chr_recalc(unit);
     full_hp_mp(unit);
+    return id;
+}
+
+// On the hard difficulties tavern units start over at level 1.
+void hard_level_one(uint8_t* unit) {
+    plat::wr_i64(unit, CHR::OFF_LEVEL, 1);
+    plat::wr_i64(unit, CHR::OFF_CREATION_LEVEL, 1);
 }
 
 } // namespace
@@ -193,45 +210,21 @@ int32_t chr_create_stage_unit(int32_t kind, int32_t code, int64_t level) {
 }
 
 int32_t nakama_add_lv1(int32_t kind) {
-    int32_t id = chr_create_at_level(kind, 1);
-    uint8_t* unit = id > 0 ? chr_get_by_id(id) : nullptr;
-    if (!unit) return id;
-    unit[CHR::OFF_GROUP] = kGroupNormal;
-    plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
-    chr_starting_gear(unit);
-    mark_owned(kind);
-    plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
-    unit[CHR::OFF_NEW_MARK] = 1;
-    finish_with_gear(unit);
-    return id;
+    return join_at_level(kind, 1);
 }
 
 int32_t nakama_add() {
-    int32_t kind = static_cast<int32_t>(event_sel_kind);
-    int64_t level = diff_is_hard_any() ? 1 : adventure_level();
-    int32_t id = chr_create_at_level(kind, level);
-    uint8_t* unit = id > 0 ? chr_get_by_id(id) : nullptr;
-    if (!unit) return id;
-    unit[CHR::OFF_GROUP] = kGroupNormal;
-    plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
-    plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
-    unit[CHR::OFF_NEW_MARK] = 1;
-    chr_starting_gear(unit);
-    mark_owned(kind);
-    finish_with_gear(unit);
-    return id;
+    return join_at_level(static_cast<int32_t>(event_sel_kind), diff_is_hard_any() ? 1 : adventure_level());
 }
 
 int32_t chr_offer_prepare(int32_t kind) {
     int32_t id;
     uint8_t* unit = unit_of_kind(kind, &id);
     if (!unit) return id;
-    if (diff_is_hard_any()) {
-        plat::wr_i64(unit, CHR::OFF_LEVEL, 1);
-        plat::wr_i64(unit, CHR::OFF_CREATION_LEVEL, 1);
-    } else {
+    if (diff_is_hard_any())
+        hard_level_one(unit);
+    else
         plat::wr_i64(unit, CHR::OFF_LEVEL, adventure_level());
-    }
     unit[CHR::OFF_GROUP] = kGroupOffer;
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
     plat::wr_u32(unit, CHR::OFF_STATE, kStateOffer);
@@ -247,10 +240,7 @@ int32_t chr_hire(int32_t kind) {
     unit[CHR::OFF_GROUP] = kGroupNormal;
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
     plat::wr_u32(unit, CHR::OFF_HIRED, 1);
-    if (diff_is_hard_any()) {
-        plat::wr_i64(unit, CHR::OFF_LEVEL, 1);
-        plat::wr_i64(unit, CHR::OFF_CREATION_LEVEL, 1);
-    }
+    if (diff_is_hard_any()) hard_level_one(unit);
     plat::wr_u32(unit, CHR::OFF_STATE, 0);
     chr_recalc(unit);
     mark_owned(kind);
