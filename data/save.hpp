@@ -34,5 +34,10 @@ void save_game_started_set();
 uint8_t* save_static_block();
 
 void clock_stamp_now();
+// The stored local time (a file time), and the same corrected for a clock set back by an hour or more.
+uint64_t clock_stamp_get();
+uint64_t clock_stamp_checked();
+// Gold and lifetime gold, each saturated.
+void gold_add(int64_t amount);
 void chr_gfx_release_all();
 void save_slot_list_free();

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
-#include "shell/psd.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/images/psd.hpp"
 
 namespace {
 constexpr uint64_t kFuzzPixels = 1u << 20;

@@ -3,7 +3,7 @@
 
 #include "gfx/texfile.hpp"
 #include "platform/msgbox.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
 #include "platform/msgbox.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/ingame.hpp"
-#include "shell/key_words.hpp"
-#include "shell/log.hpp"
-#include "shell/scene.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
 
 void cgmode_init() {
     stand_in_record("cgmode_init");

@@ -3,9 +3,9 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
 
 namespace {
 

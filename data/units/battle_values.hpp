@@ -1,4 +1,5 @@
-// Unit battle values and resistances: the attribute table of a unit and the element classes of its equipment.
+// Unit battle values, resistances and enemy making: the attribute table of a unit, the element classes of its
+// equipment, and the probe enemy that estimates a map's strength.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +11,6 @@ void chr_resist_init(uint8_t* unit);
 int32_t chr_resist_c(const uint8_t* unit, int32_t attribute);
 // The resistance index 0-33 of an attribute id (0 for none).
 int32_t attr_to_resist(int32_t attribute);
+// Makes an enemy of the kind at the level in the probe slots, copies its whole unit record into out and frees the
+// record again.
+void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out);

@@ -21,7 +21,7 @@
 #include "data/units/jobs.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
+#include "shell/common/numbers.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
-#include "shell/random.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
+#include "shell/common/numbers.hpp"
 
 namespace {
 

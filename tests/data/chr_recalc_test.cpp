@@ -19,8 +19,8 @@
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
-#include "shell/random.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 

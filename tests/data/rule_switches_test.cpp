@@ -12,9 +12,9 @@
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "platform/bytes.hpp"
-#include "shell/numbers.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
 
 namespace {
 

@@ -33,11 +33,11 @@
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/scene.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
-#include "shell/sysinfo.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/engine_services.hpp"
-#include "shell/engine_start.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/main/engine_start.hpp"
+#include "shell/services/engine_services.hpp"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/archive.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/ingame.hpp"
-#include "shell/savefile.hpp"
-#include "shell/scene.hpp"
-#include "shell/sound.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/savefile.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 
