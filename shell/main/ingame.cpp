@@ -5,6 +5,7 @@
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/save.hpp"
+#include "data/units/roster.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/window_pool.hpp"
 #include "mainscene/main_services.hpp"

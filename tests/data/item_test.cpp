@@ -244,6 +244,7 @@ TEST_F(Items, StatUpItemsOnTheChosenUnit) {
     EXPECT_EQ(item_stat_up_use(bag_add(1858), msg), 1);
     EXPECT_STREQ(msg, "アリスの攻撃が３ふえた");
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_PERMANENT + 16), 3);
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_FINAL + 16), 3); // recomputed: the bonus shows in the final attack
 
     plat::wr_i64(u, CHR::OFF_FINAL + 16, 100);
     cur_item_handle = bag_add(1870);

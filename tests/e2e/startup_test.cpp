@@ -15,6 +15,7 @@
 
 #include "answered_dialogs.hpp"
 #include "archive_bytes.hpp"
+#include "data_fixtures.hpp"
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
@@ -52,10 +53,17 @@ std::vector<unsigned char> sys_save_fixture() {
     return b;
 }
 
+// The base archive: the scaling effect the engine's start needs, the master data the boot loads, and more.
+std::vector<unsigned char> base_archive(std::vector<ArcEntry> more = {}) {
+    more.push_back({"DID_BIC_FX", demo_effect_text()});
+    more.push_back({"DID_VB_PARA_DAT", master_data_image()});
+    return archive_bytes(more);
+}
+
 void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_SYS.SAV", sys_save_fixture());
     g.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
-    g.write("QX_BASE.DAT", effect_archive()); // the engine's start needs the scaling effect
+    g.write("QX_BASE.DAT", base_archive());
     for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
 }
@@ -243,6 +251,19 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
+}
+
+TEST_F(Startup, MissingMasterDataIsNamedInABoxAndTheProgramEnds) {
+    TempGameFolder g;
+    lay_out_game(g);
+    g.write("QX_BASE.DAT", effect_archive());
+    program_in(g);
+    close_at_pump = 2000; // nothing closes the window: the box's quit request must end the loop
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("DID_VB_PARA_DAT"), std::string::npos);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"MSTART OK!", "GAME END", "game_exit_end"}));
 }
 
 TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
@@ -505,7 +526,7 @@ TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     ASSERT_NE(logo, "<null>");
     TempGameFolder g;
     lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
     program_in(g);
     close_at_pump = 2000; // the capture closes the window
     logo_capture.clear();
@@ -544,7 +565,7 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     ASSERT_NE(logo, "<null>");
     TempGameFolder g;
     lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
     program_in(g);
     stand_in_script().title_confirm_to = 26;
     close_at_pump = 4000; // the in-game controller closes the window

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/para_dat.hpp"
 #include "data/save.hpp"
+#include "data/units/roster.hpp"
+#include "data_fixtures.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
@@ -15,6 +18,8 @@
 #include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/common/archive.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/main/frame_loop.hpp"
@@ -41,6 +46,20 @@ protected:
         game_quit_req = 0;
         play_time_ms = 0;
         frame_seconds = 0.0f;
+        // The master data comes from the archives, as in a real start.
+        folder_.write("QX_MD.DAT", master_data_archive());
+        folder_.write("QX_BOOT.DAT", "QX_MD.DAT\r\n");
+        mount();
+    }
+    void TearDown() override {
+        cls_filectrl_init();
+        para_dat_unbind();
+    }
+    static void mount() {
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        cls_filectrl_open_boot();
+        testing::internal::GetCapturedStdout();
     }
 
     // One frame of the loop as far as the machine sees it: the scene, then the fade advancing after it.
@@ -78,6 +97,8 @@ protected:
 
     std::vector<int32_t> states;
     std::vector<int32_t> ingame;
+    TempGameFolder folder_;
+    RecordedBoxes boxes_;
 };
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
@@ -86,6 +107,9 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
                         "mes_data_init",   "mes_queue_init",   "mes_window_create", "map_tables_init",
                         "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
+    EXPECT_TRUE(para_dat_loaded());
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(game_quit_req, 0);
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
     EXPECT_EQ(savefile_is_work(), 0);
@@ -104,7 +128,19 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_TRUE(called("cgmode_init"));
 }
 
+TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
+    folder_.write("QX_BOOT.DAT", "");
+    mount();
+    frame();
+    EXPECT_FALSE(para_dat_loaded());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "データDID_VB_PARA_DATが読み込めません。");
+    EXPECT_EQ(boxes_.boxes[0].icon, plat::BoxIcon::hand);
+    EXPECT_EQ(game_quit_req, 1); // the loop ends before another frame
+}
+
 TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
+    roster_tbl = {};
     run_to(18);
     stand_in_script().title_leave_to = 26;
     reset_record();
@@ -112,12 +148,13 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     for (int i = 0; i < 8; i++) frame();
     EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
-    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                    "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
-                    "event_request", "save_game_started_set"}),
-              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                     "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
-                     "clock_stamp_now", "save_game_started_set", "event_request"}));
+    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                    "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
+                    "save_game_started_set"}),
+              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now",
+                     "save_game_started_set", "event_request"}));
+    EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
 }
 
