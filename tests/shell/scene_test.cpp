@@ -28,6 +28,9 @@ using Calls = std::vector<std::string>;
 
 class Scene : public ::testing::Test {
 protected:
+    // The machine's boot writes the seen-picture list into the game folder.
+    TempGameFolder folder;
+
     void SetUp() override {
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         stand_in_calls().clear();
