@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
@@ -108,6 +109,10 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
 }
 
 TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
+    // The world record holds the hero's name in the first entry of the story characters' names.
+    std::vector<uint8_t> world(SP::SIZE, 0);
+    std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
+    sys_para = world.data();
     run_to(18);
     stand_in_script().title_leave_to = 26;
     reset_record();
@@ -122,6 +127,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                      "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
                      "clock_stamp_now", "save_game_started_set", "event_request"}));
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
+    // The new game's name reaches the first entry of the system file's name table.
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
+    sys_para = nullptr;
 }
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
