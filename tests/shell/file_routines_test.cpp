@@ -74,7 +74,7 @@ TEST(FileSave, TenFailedOpensThenTheBox) {
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(11, 120));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "INFO");
-    EXPECT_EQ(boxes.boxes[0].text, " " + std::string(game_dir) + "\\NOFOLDER\\A.SAVのセーブに失敗しました！！");
+    EXPECT_EQ(boxes.boxes[0].text, std::string(" ") + game_dir + "\\NOFOLDER\\A.SAVのセーブに失敗しました！！");
 
     // A repair has happened in this run: the next failing save repairs after its first attempt.
     clock.sleeps.clear();
