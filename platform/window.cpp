@@ -338,13 +338,18 @@ void window_test_hook(void (*hook)(int)) {
     pumps = 0;
 }
 
-void window_request_close(Window* w) {
+// A window event put into the window system's queue, as the window system itself would send it.
+static void push_window_event(Window* w, uint8_t event) {
     if (!window_alive(w)) return;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.event = event;
     e.window.windowID = w->id;
     SDL_PushEvent(&e);
+}
+
+void window_request_close(Window* w) {
+    push_window_event(w, SDL_WINDOWEVENT_CLOSE);
 }
 
 } // namespace plat
@@ -399,12 +404,7 @@ void window_test_cursor(int x, int y) {
 }
 
 void window_test_push_focus(Window* w, bool gained) {
-    if (!window_alive(w)) return;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    e.window.windowID = w->id;
-    SDL_PushEvent(&e);
+    push_window_event(w, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 std::string window_test_title(const Window* w) {
@@ -418,12 +418,7 @@ std::vector<uint32_t> window_test_icon(const Window* w, int* width, int* height)
 }
 
 void window_test_push_maximize(Window* w) {
-    if (!window_alive(w)) return;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
-    e.window.windowID = w->id;
-    SDL_PushEvent(&e);
+    push_window_event(w, SDL_WINDOWEVENT_MAXIMIZED);
 }
 
 } // namespace plat

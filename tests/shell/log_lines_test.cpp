@@ -11,6 +11,7 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "game_window.hpp"
 #include "platform/bytes.hpp"
 #include "platform/input.hpp"
 #include "platform/window.hpp"
@@ -47,23 +48,10 @@ void with_joystick(const std::function<void()>& inside) {
 
 // The game's window, a message from the window system, and the pump that hands it to the window procedure.
 void with_window(const std::function<void()>& push) {
-    engine_config = {};
-    std::strcpy(engine_config.window_title, "log lines");
-    engine_config.screen_width = 320;
-    engine_config.screen_height = 180;
-    engine_config.windowed = 1;
-    engine_config.show_cursor = 1;
-    engine_config.perf_frequency = 1000000000;
-    ASSERT_TRUE(RegisterWindowClass());
-    ASSERT_TRUE(CreateMainWindow());
-    plat::Msg m;
-    while (plat::peek_message(&m)) plat::dispatch_message(m);
+    ASSERT_TRUE(open_game_window("log lines"));
     push();
     for (int i = 0; i < 4 && PumpMessages(true); i++) {}
-    if (plat::window_alive(main_window)) plat::window_destroy(main_window);
-    while (plat::peek_message(&m)) {}
-    main_window = game_window = nullptr;
-    plat::window_class_unregister();
+    close_game_window();
 }
 
 std::string read_all(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_clock.hpp"
+#include "game_window.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "shell/common/engine_config.hpp"
@@ -19,27 +20,13 @@ namespace {
 
 struct Pump : ::testing::Test {
     void SetUp() override {
-        engine_config = {};
-        std::strcpy(engine_config.window_title, "pump test");
-        engine_config.screen_width = 320;
-        engine_config.screen_height = 180;
-        engine_config.windowed = 1;
-        engine_config.show_cursor = 1;
-        engine_config.perf_frequency = 1000000000;
-        ASSERT_TRUE(RegisterWindowClass());
-        ASSERT_TRUE(CreateMainWindow());
+        ASSERT_TRUE(open_game_window("pump test"));
         EXPECT_EQ(engine_config.window_active, 1); // showing the window activates it
-        plat::Msg m;
-        while (plat::peek_message(&m)) plat::dispatch_message(m); // whatever the window system said at creation
         mouse_wheel_total = 0;
     }
     void TearDown() override {
-        if (plat::window_alive(main_window)) plat::window_destroy(main_window);
-        plat::Msg m;
-        while (plat::peek_message(&m)) {}
-        main_window = game_window = nullptr;
+        close_game_window();
         plat::window_test_hook(nullptr);
-        plat::window_class_unregister();
     }
     uintptr_t wheel(int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; }
     FakeClock clock;
