@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,7 @@
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/boot.hpp"
 #include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
 #include "ui/toolkit/yesno.hpp"
 
@@ -631,6 +634,62 @@ TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
     };
     EXPECT_GT(light(490, 316, 780, 340), 200); // the question
     EXPECT_EQ(light(0, 0, 300, 300), 0);
+}
+
+// The music as the running program plays it: the title's track requested through the game's own call, found in the
+// folder bgm that the frame loop names, and heard on SDL's disk audio driver, which writes what it mixes to a file.
+double real_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+double music_started = 0;
+void request_title_music(int pumps) {
+    if (scene_state == 18 && music_started == 0) {
+        bgm_request(1); // the title's track, qx_title.ogg
+        music_started = real_seconds();
+    }
+    // Let the mixer run for a while of real time: the disk driver writes at the pace of a sound card.
+    if (music_started != 0 && close_at_pump == 100000 && real_seconds() - music_started > 1.5)
+        close_at_pump = pumps + 1;
+    if (music_started != 0) usleep(1000);
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, TheProgramPlaysATrackFromTheMusicFolder) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    sys[OFF_SYS_SAVE_BGM_ON] = 1;
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_BGM_VOLUME, 10);
+    g.write("QX_SYS.SAV", sys);
+    std::filesystem::create_directories(g.file("bgm"));
+    std::filesystem::copy_file(std::string(built) + "/bgm/qx_title.ogg", g.file("bgm/qx_title.ogg"));
+    program_in(g);
+
+    std::string recording = places + "/mixed.raw";
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string driver_before = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    close_at_pump = 100000; // the music closes the window
+    music_started = 0;
+    plat::window_test_hook(request_title_music);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    setenv("SDL_AUDIODRIVER", driver_before.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    EXPECT_STREQ(bgm_folder, "bgm");
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    ASSERT_GT(pcm.size(), 44100u / 2); // a quarter of a second of stereo at least
+    int peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 1000); // a tone, not silence
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data/units/roster.hpp"
 #include "data_fixtures.hpp"
 #include "game_folder.hpp"
@@ -33,6 +34,9 @@ using Calls = std::vector<std::string>;
 
 class Scene : public ::testing::Test {
 protected:
+    // The machine's boot writes the seen-picture list into the game folder.
+    TempGameFolder folder;
+
     void SetUp() override {
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         stand_in_calls().clear();
@@ -141,6 +145,10 @@ TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
 
 TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     roster_tbl = {};
+    // The world record holds the hero's name in the first entry of the story characters' names.
+    std::vector<uint8_t> world(SP::SIZE, 0);
+    std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
+    sys_para = world.data();
     run_to(18);
     stand_in_script().title_leave_to = 26;
     reset_record();
@@ -156,6 +164,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                      "save_game_started_set", "event_request"}));
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
+    // The new game's name reaches the first entry of the system file's name table.
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
+    sys_para = nullptr;
 }
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
