@@ -8,7 +8,9 @@
 
 namespace plat {
 
-// Bytes that do not convert become U+FFFD (to UTF-8) or '?' (to CP932).
+// Both ways are lossless for any name on disk: what CP932 cannot hold (or a byte that is not UTF-8) becomes a pair
+// of user-defined characters that the way back turns into the original. CP932 bytes that are not valid become
+// U+FFFD.
 std::string cp932_to_utf8(std::string_view cp932);
 std::string utf8_to_cp932(std::string_view utf8);
 
