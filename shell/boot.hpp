@@ -27,6 +27,7 @@ extern int32_t disp_width, disp_height;
 extern int32_t virtual_width, virtual_height;
 extern int32_t bar_height, bar_width;
 
+// Both return the process's exit code: 0, or 1 when a box ended the start.
 int WinMain(void* instance, void* prev_instance, const char* command_line, int show);
 int Boot(void* instance);
 bool game_user_init();

@@ -34,7 +34,8 @@ void UpdateFrameTime();
 // Restarts the frame clock from now (engine start).
 void frame_clock_start();
 
-void game_main();
+// Runs the game; false when its start failed (a box has said why).
+bool game_main();
 bool PumpMessages(bool one_message);
 intptr_t WindowProc(plat::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void scene_frame();

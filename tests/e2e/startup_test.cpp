@@ -222,7 +222,7 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     program_in(g);
     int first = plat::instance_lock_acquire("ミレルーン  Version 1.29");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     plat::instance_lock_release(first);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
@@ -236,7 +236,7 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     TempGameFolder g;
     lay_out_game(g, false);
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
@@ -271,7 +271,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
         plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
         stand_in_script().failing = c.failing;
-        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1) << c.failing; // a box ended the start
         stand_in_script().failing.clear();
         plat::gpu::refuse_direct3d(false);
         plat::gpu::refuse_devices(false);
@@ -405,7 +405,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     // A second start from the same folder is turned away and leaves the running one's files alone.
     std::vector<unsigned char> log_before = g.read("LOG.TXT");
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     // The running program goes on writing its log; the second start neither recreated it nor added to it.
