@@ -232,6 +232,26 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     EXPECT_EQ(stored_game_path(), "");
 }
 
+// When no lock file can be made (a runtime and a temporary folder nobody can write into), the game runs.
+TEST_F(Startup, ALockFileThatCannotBeMadeClaimsNoSecondCopy) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    std::string blocked = places + "/a-file";
+    std::ofstream(blocked) << "x";
+    const char* old_tmp = std::getenv("TMPDIR");
+    std::string saved_tmp = old_tmp ? old_tmp : "";
+    setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
+    setenv("TMPDIR", blocked.c_str(), 1);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(in_order(log_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
+}
+
 TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     TempGameFolder g;
     lay_out_game(g, false);
