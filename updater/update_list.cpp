@@ -6,6 +6,7 @@
 #include "platform/msgbox.hpp"
 #include "platform/text.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 namespace {
 
@@ -201,8 +202,7 @@ int update_list_index(const UpdateList& list, std::string_view name) {
     for (size_t i = 0; i < list.install_lst.size(); i++)
         if (std::string_view(list.install_lst[i]).substr(0, name.size()) == name) return static_cast<int>(i);
     plat::message_box("TEST", "not list type", plat::BoxIcon::none);
-    std::string shown(name);
-    plat::message_box("TEST", shown.c_str(), plat::BoxIcon::none);
+    plat::message_box("TEST", update_shown_text(name).c_str(), plat::BoxIcon::none);
     return -1;
 }
 

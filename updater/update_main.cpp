@@ -1,15 +1,15 @@
 #include "updater/update_main.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 UpdateList update_list;
 UpdateCopy update_copy;
@@ -21,15 +21,11 @@ constexpr size_t kListMax = 16u << 20; // more than any list needs; the rest of 
 const char* const kFailCaption = "ＵＰＤＡＴＥの失敗";
 const char* const kDoneCaption = "%sのＵＰＤＡＴＥ";
 
+// Only a regular file is read, so that a pipe of that name cannot hold the updater up.
 bool read_list(std::string* text) {
     std::string cwd = update_cwd();
     std::string name = plat::find_folded(cwd, "update.ini");
-    std::ifstream f(cwd + "/" + (name.empty() ? "update.ini" : name), std::ios::binary);
-    if (!f) return false;
-    text->resize(kListMax);
-    f.read(text->data(), static_cast<std::streamsize>(text->size()));
-    text->resize(static_cast<size_t>(f.gcount()));
-    return true;
+    return plat::read_regular_file(cwd + "/" + (name.empty() ? "update.ini" : name), kListMax, text);
 }
 
 void box(const char* caption, const char* text) {
@@ -49,7 +45,8 @@ int update_main() {
     char msg[plat::kFormatLimit];
     std::string folder = update_reg_read(update_list.reg_key);
     if (folder.empty()) {
-        plat::text_format(msg, sizeof(msg), "%sがインストールされていません", update_list.title_old.c_str());
+        plat::text_format(msg, sizeof(msg), "%sがインストールされていません",
+                          update_shown_text(update_list.title_old).c_str());
         box(kFailCaption, msg);
         return 0;
     }
@@ -65,7 +62,7 @@ int update_main() {
     }
     if (!update_copy_proc(update_list, folder, &update_copy)) return 0;
     char caption[plat::kFormatLimit];
-    plat::text_format(caption, sizeof(caption), kDoneCaption, update_list.title.c_str());
+    plat::text_format(caption, sizeof(caption), kDoneCaption, update_shown_text(update_list.title).c_str());
     int missed = update_copy.refused + update_copy.failed;
     if (missed == 0) {
         plat::text_format(msg, sizeof(msg), "ＵＰＤＡＴＥが完了しました。");
