@@ -99,6 +99,23 @@ TEST(TexfileDamage, RefusedData) {
              return img.bytes();
          },
          nullptr},
+        {"type 5 canvas larger than any game picture (2,049 x 2,048 rounds up to 4,096 x 2,048)",
+         [] {
+             PackedImage img = flat_image();
+             img.width = 2049;
+             img.height = 2048;
+             return img.bytes();
+         },
+         nullptr},
+        {"type 2 of 2,049 x 2,048",
+         [] {
+             PackedImage img = flat_image();
+             img.type = TEXFILE_TYPE_PALETTE;
+             img.width = 2049;
+             img.height = 2048;
+             return img.bytes();
+         },
+         nullptr},
         {"origin near the top of the 32-bit range",
          [] {
              PackedImage img = flat_image();
@@ -124,6 +141,28 @@ TEST(TexfileDamage, RefusedData) {
         } else {
             EXPECT_TRUE(r.boxes.empty()) << c.name;
         }
+    }
+}
+
+// The largest canvases a game picture can need are still taken.
+TEST(TexfileDamage, CanvasesUpToTheLargestGamePicture) {
+    struct Case {
+        uint8_t type;
+        uint32_t width, height, canvas_w, canvas_h;
+    } cases[] = {{TEXFILE_TYPE_RGBA, 1280, 720, 2048, 1024},
+                 {TEXFILE_TYPE_RGBA, 2048, 2048, 2048, 2048},
+                 {TEXFILE_TYPE_RGBA, 4096, 100, 4096, 128},
+                 {TEXFILE_TYPE_PALETTE, 4096, 1024, 4096, 1024}};
+    for (const Case& c : cases) {
+        PackedImage img = flat_image();
+        img.type = c.type;
+        img.width = c.width;
+        img.height = c.height;
+        Bytes f = img.bytes();
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(texfile_canvas(f.data(), static_cast<uint32_t>(f.size()), &w, &h)) << c.width;
+        EXPECT_EQ(w, c.canvas_w);
+        EXPECT_EQ(h, c.canvas_h);
     }
 }
 

@@ -275,6 +275,15 @@ TEST(PsdDamaged, RefusedWithoutWritingOutsideTheBuffers) {
         {"16 bits a channel", [](File& f) { f.depth = 16; }, 0},
         {"a layer with right before left", [](File& f) { f.layers[0].right = -3; }, 0},
         {"a merged image of five channels", [](File& f) { f.channels = 5; }, -1},
+        // Larger than any game picture: refused before anything is decoded (the data would be far too short).
+        {"a merged image of 2,049 x 2,048", [](File& f) { f.width = 2049, f.height = 2048; }, -1},
+        {"a merged image 4,097 wide", [](File& f) { f.width = 4097, f.height = 1; }, -1},
+        {"a layer of 2,048 x 2,049",
+         [](File& f) {
+             f.layers[0].bottom = 2049;
+             f.layers[0].right = 2048;
+         },
+         0},
         {"a merged image cut short", [](File& f) { f.merged.resize(20); }, -1},
         {"a merged row that overruns its count",
          [](File& f) {
