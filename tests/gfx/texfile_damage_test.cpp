@@ -2,7 +2,10 @@
 // bounds (the ci build runs these under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "gfx/texfile.hpp"
@@ -164,6 +167,21 @@ TEST(TexfileDamage, CanvasesUpToTheLargestGamePicture) {
         EXPECT_EQ(w, c.canvas_w);
         EXPECT_EQ(h, c.canvas_h);
     }
+}
+
+// The fuzz target's seed of more than a million pixels expands whole, so that its damaged copies reach the large
+// paths.
+TEST(TexfileDamage, TheLargeFuzzSeedExpandsWhole) {
+    const char* src = std::getenv("QX_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    std::ifstream in(std::string(src) + "/fuzz/corpus/texfile/rgba_1024x1100", std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), {});
+    Result r = expand(file);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.width, 1024u);
+    EXPECT_EQ(r.height, 2048u);
+    EXPECT_EQ(r.at(1023, 1099), 0xFF204060u);
+    EXPECT_EQ(r.at(0, 1100), 0u); // below the picture
 }
 
 // A damaged plane fails alone: what it wrote stays, the other planes are still decoded.
