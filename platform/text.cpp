@@ -103,23 +103,6 @@ void append_utf8(uint32_t cp, std::string* out) {
     }
 }
 
-// The code point of the well-formed UTF-8 sequence at s[at] and its length; 0 when there is none.
-size_t utf8_at(std::string_view s, size_t at, uint32_t* cp) {
-    unsigned char c = static_cast<unsigned char>(s[at]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || at + len > s.size()) return 0;
-    uint32_t v = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    for (size_t i = 1; i < len; i++) {
-        unsigned char t = static_cast<unsigned char>(s[at + i]);
-        if ((t & 0xC0) != 0x80) return 0;
-        v = (v << 6) | (t & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kLeast[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    *cp = v;
-    return len;
-}
-
 // True when CP932 text holds a character of the user-defined area, which this conversion reserves for its pairs.
 bool has_user_area(std::string_view cp932) {
     for (size_t i = 0; i < cp932.size(); i++) {
@@ -170,7 +153,7 @@ std::string utf8_to_cp932(std::string_view utf8) {
     out.clear();
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = 0;
-        size_t len = utf8_at(utf8, i, &cp);
+        size_t len = utf8_sequence(utf8, i, &cp);
         if (len == 0) {
             append_pair(kRawByteBase + static_cast<unsigned char>(utf8[i]), &out);
             i++;
@@ -194,6 +177,23 @@ std::string utf8_to_cp932(std::string_view utf8) {
         }
     }
     return out;
+}
+
+size_t utf8_sequence(std::string_view s, size_t at, uint32_t* cp) {
+    if (at >= s.size()) return 0;
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || at + len > s.size()) return 0;
+    uint32_t v = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    for (size_t i = 1; i < len; i++) {
+        unsigned char t = static_cast<unsigned char>(s[at + i]);
+        if ((t & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (t & 0x3F);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kLeast[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *cp = v;
+    return len;
 }
 
 std::string cp932_cut(std::string_view s, size_t limit) {
