@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -450,11 +451,12 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
 // Runs a program as its own process in a folder (answers from a file), waits up to a minute for `ready`, then asks
 // it to end as a session does. Its exit status, or -1.
 int run_program(const std::string& program, const std::string& cwd, const std::string& answers,
-                const std::function<bool()>& ready, bool end_it) {
+                const std::function<bool()>& ready, bool end_it, const std::string& errors = "") {
     setenv("QX_ANSWERS", answers.c_str(), 1);
     pid_t child = fork();
     if (child == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr)) _exit(126);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -517,6 +519,29 @@ TEST_F(Startup, TheGameAndTheUpdaterWorkFromFoldersNamedWithAccentsSpacesAndJapa
         std::string(built) + "/updater", update, places + "/update_answers.txt", [] { return true; }, false);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(file_holds(game + "/" + plat::cp932_to_utf8("新.txt"), "new"));
+}
+
+// A system file that cannot be read ends the start: the box names the file and the cause, and the program's exit
+// code says that it failed.
+TEST_F(Startup, AnUnreadableSystemFileEndsTheProgramWithItsNameAndCodeOne) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(built) + "/QX", g.file("QX"));
+    std::filesystem::remove(g.file("QX_SYS.SAV"));
+    g.write("QX_SYS.SAV/inside", "a folder cannot be read as a file");
+    g.write("answers.txt", "box ok\n");
+    EXPECT_EQ(run_program(
+                  g.file("QX"), "/", g.file("answers.txt"), [] { return true; }, false, g.file("err.txt")),
+              1);
+    std::vector<unsigned char> err = g.read("err.txt");
+    std::string transcript(err.begin(), err.end()); // the boxes as the answers file saw them (UTF-8)
+    EXPECT_NE(
+        transcript.find("[Error] " + g.path() + "\\QX_SYS.SAV\n" + plat::cp932_to_utf8("アクセスが拒否されました。")),
+        std::string::npos)
+        << transcript;
+    EXPECT_TRUE(std::filesystem::is_directory(g.file("QX_SYS.SAV"))); // left as it was
 }
 
 // The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in
