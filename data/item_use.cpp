@@ -13,11 +13,12 @@
 #include "data/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "quest/quest_services.hpp"
-#include "shell/random.hpp"
-#include "shell/numbers.hpp"
-#include "shell/sjis_text.hpp"
-#include "shell/sound.hpp"
+#include "quest/tizu_block.hpp"
+#include "quest/tizu_create.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/random.hpp"
+#include "shell/common/sjis_text.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 

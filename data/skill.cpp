@@ -11,7 +11,7 @@
 #include "data/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "shell/random.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 

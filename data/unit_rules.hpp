@@ -8,3 +8,5 @@ void chr_recalc_heal(uint8_t* unit);
 int32_t chr_weapon_type(const uint8_t* unit);
 // Non-zero when the unit knows the skill.
 int32_t chr_skill_known(const uint8_t* unit, int32_t skill_id);
+// How often the unit has the ability: its skill sets and special list, and the features of its equipment.
+int32_t chr_ability_count(const uint8_t* unit, int32_t ability);

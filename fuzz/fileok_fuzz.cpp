@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "fuzz_folder.hpp"
-#include "shell/fileok.hpp"
+#include "shell/common/fileok.hpp"
 #include "silent_boxes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,8 +1,8 @@
 // Layered paint files: the merged image, each layer and the layer's TGA image.
 #include <cstdint>
 
-#include "shell/memory.hpp"
-#include "shell/psd.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/images/psd.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0xFFFFFFFFu) return 0;

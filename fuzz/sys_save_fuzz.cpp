@@ -6,7 +6,7 @@
 
 #include "fuzz_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 #include "silent_boxes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "gfx/texfile.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 #include "silent_boxes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include "gfx/texfile.hpp"
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 #include "silent_boxes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

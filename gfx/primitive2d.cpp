@@ -4,8 +4,8 @@
 
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/log.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
 
 namespace gpu = plat::gpu;
 

@@ -10,8 +10,8 @@
 #include "platform/bytes.hpp"
 #include "platform/msgbox.hpp"
 #include "platform/picture_limits.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

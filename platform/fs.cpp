@@ -195,7 +195,7 @@ std::string native_path(std::string_view game_path) {
         }
         out = candidate;
     }
-    if (out.empty() && !utf8.empty()) out = ".";
+    if (out.empty() && !utf8.empty()) out.push_back('.'); // assigning "." here draws a false warning from GCC 12
     return out;
 }
 

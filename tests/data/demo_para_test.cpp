@@ -10,8 +10,8 @@
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
-#include "shell/archive.hpp"
-#include "shell/boot.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 
@@ -69,6 +69,13 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     ASSERT_NE(recipe, nullptr);
     EXPECT_EQ(list_data_row(recipe, 0, 1), 1500u);
     EXPECT_NE(list_data_find("試練リスト"), nullptr);
+
+    // What treasure maps are made from: the metal kinds, the enemy groups by level and the demon-king groups.
+    const int32_t metal[4] = {902, 987, 1105, 1153};
+    for (int32_t m = 0; m < 4; m++) EXPECT_EQ(pick20_value(271 + m, 0), metal[m]);
+    for (int32_t g = 301; g <= 404; g++) EXPECT_NE(pick20_value(g, 2), 0) << g;
+    EXPECT_EQ(pick20_value(464, 0), 245);
+    EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(1105)), "きんのかたまり");
 }
 
 } // namespace

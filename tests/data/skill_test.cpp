@@ -10,7 +10,7 @@
 #include "data_fixtures.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "shell/random.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 

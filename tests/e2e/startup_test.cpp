@@ -34,11 +34,12 @@
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/scene.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
-#include "shell/sysinfo.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 namespace {
 
@@ -549,34 +550,42 @@ TEST_F(Startup, AnUnreadableSystemFileEndsTheProgramWithItsNameAndCodeOne) {
 // the golden picture instead.
 std::vector<uint8_t> logo_capture;
 int logo_frames = 0;
-void capture_logo() {
-    if (scene_state != 8 || !logo_capture.empty()) return;
-    if (++logo_frames < 5) return;
+// The back buffer as RGBA rows; empty when it cannot be read.
+std::vector<uint8_t> capture_back_buffer() {
+    std::vector<uint8_t> out;
     void* bits = nullptr;
     int32_t pitch = 0;
     plat::gpu::Format f{};
     uint32_t w = 0, h = 0;
     if (Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) && bits && w == 1280 && h == 720) {
-        logo_capture.resize(1280 * 720 * 4);
+        out.resize(1280 * 720 * 4);
         for (uint32_t y = 0; y < 720; y++)
             for (uint32_t x = 0; x < 1280; x++) {
                 const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
-                uint8_t* out = &logo_capture[(static_cast<size_t>(y) * 1280 + x) * 4];
-                out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = 255;
+                uint8_t* o = &out[(static_cast<size_t>(y) * 1280 + x) * 4];
+                o[0] = px[2], o[1] = px[1], o[2] = px[0], o[3] = 255;
             }
         Game3D::backBuffer->UnlockRect();
         Game3D::backBufferLocked = 0;
     }
+    return out;
+}
+void capture_logo() {
+    if (scene_state != 8 || !logo_capture.empty()) return;
+    if (++logo_frames < 5) return;
+    logo_capture = capture_back_buffer();
 }
 
+std::string golden_path(const char* name) {
+    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/" + name;
+}
 std::string golden_logo_path() {
-    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+    return golden_path("logo.png");
 }
 
 // The capture against the golden picture, within a small tolerance.
-void expect_logo_matches_golden() {
-    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const std::string golden = golden_logo_path();
+void expect_matches_golden(const std::vector<uint8_t>& capture, const std::string& golden) {
+    ASSERT_EQ(capture.size(), 1280u * 720 * 4);
     int w = 0, h = 0;
     std::vector<uint8_t> expected;
     ASSERT_TRUE(read_png(golden, &w, &h, &expected));
@@ -584,8 +593,11 @@ void expect_logo_matches_golden() {
     ASSERT_EQ(h, 720);
     size_t off = 0;
     for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
+        if (std::abs(int(expected[i]) - int(capture[i])) > 8) off++;
     EXPECT_LT(off, expected.size() / 1000);
+}
+void expect_logo_matches_golden() {
+    expect_matches_golden(logo_capture, golden_logo_path());
 }
 
 // The demo's logo, taken from the built demo archive.
@@ -667,6 +679,55 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     EXPECT_TRUE(in_order(seen, {"0", "1", "8", "9", "14", "18", "26", "98"}));
     EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
     expect_logo_matches_golden();
+}
+
+// A yes/no window with its Japanese question, as the running program draws it over the title: the demo's font
+// sheets and window board from the demo archive, a frame captured a few frames after the window opened, against
+// the golden picture (QX_UPDATE_GOLDEN=1 writes it instead).
+std::vector<uint8_t> yesno_capture;
+int yesno_frames = 0;
+void open_yesno_on_the_title(int pumps) {
+    if (scene_state == 18 && yesno_capture.empty()) {
+        ++yesno_frames;
+        if (yesno_frames == 3) yesno_open("セーブしてよろしいですか？");
+        if (yesno_frames == 8) {
+            yesno_capture = capture_back_buffer();
+            close_at_pump = pumps + 1;
+        }
+    }
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
+    const char* game = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(game) + "/QX_BASE.DAT", g.file("QX_BASE.DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    program_in(g);
+    close_at_pump = 4000;
+    yesno_capture.clear();
+    yesno_frames = 0;
+    plat::window_test_hook(open_yesno_on_the_title);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(yesno_capture.size(), 1280u * 720 * 4);
+    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out_dir ? out_dir : ".") + "/yesno_capture.png", 1280, 720, yesno_capture);
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(write_png(golden_path("yesno.png"), 1280, 720, yesno_capture));
+        return;
+    }
+    expect_matches_golden(yesno_capture, golden_path("yesno.png"));
+    // The window's text is there: light pixels inside the window, none far from it.
+    auto light = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += yesno_capture[(static_cast<size_t>(y) * 1280 + x) * 4] > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(light(490, 316, 780, 340), 200); // the question
+    EXPECT_EQ(light(0, 0, 300, 300), 0);
 }
 
 } // namespace

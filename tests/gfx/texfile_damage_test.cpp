@@ -10,7 +10,7 @@
 
 #include "gfx/texfile.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 #include "texfile_builder.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-// The single-instance lock and fibers.
+// The single-instance lock, fibers and the facts of the machine.
 #include <gtest/gtest.h>
 
 #include "game_folder.hpp"
@@ -10,6 +10,7 @@
 
 #include "platform/fiber.hpp"
 #include "platform/sys.hpp"
+#include "platform/sysfacts.hpp"
 
 namespace {
 
@@ -79,6 +80,16 @@ TEST(Fiber, RunsTakesTurnsAndEndsBackInTheThread) {
     plat::fiber_switch(f); // a finished fiber is not entered again
     EXPECT_EQ(trace, (std::vector<int>{1, 11, 2, 12, 3}));
     plat::fiber_delete(f);
+}
+
+// The environment report's current screen: a display that does not state its rate (the tests' offscreen driver, a
+// virtual X server) is not reported at 0 Hz.
+TEST(SysFacts, TheDisplayModeHasARate) {
+    plat::DisplayModeFacts mode;
+    ASSERT_TRUE(plat::sysfacts().display_mode(&mode));
+    EXPECT_GT(mode.width, 0u);
+    EXPECT_GT(mode.height, 0u);
+    EXPECT_EQ(mode.refresh_rate, 60u); // the offscreen driver states none
 }
 
 } // namespace

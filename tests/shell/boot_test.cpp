@@ -17,12 +17,12 @@
 #include "platform/keystore.hpp"
 #include "platform/text.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/archive_presence.hpp"
-#include "shell/boot.hpp"
-#include "shell/boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive_presence.hpp"
+#include "shell/common/boxes.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game_folder.hpp"
 #include "pack_bytes.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

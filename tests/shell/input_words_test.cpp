@@ -13,12 +13,12 @@
 #include "platform/input_events.hpp"
 #include "recorded_boxes.hpp"
 #include "sdl_events.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/game_input.hpp"
-#include "shell/key_words.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

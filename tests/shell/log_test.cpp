@@ -6,8 +6,9 @@
 
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/log.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
 
 namespace {
 

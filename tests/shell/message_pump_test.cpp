@@ -6,11 +6,11 @@
 
 #include "fake_clock.hpp"
 #include "platform/window.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/engine_services.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/game_input.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/services/engine_services.hpp"
 
 namespace {
 

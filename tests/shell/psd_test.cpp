@@ -11,8 +11,8 @@
 
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
-#include "shell/psd.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/images/psd.hpp"
 
 namespace {
 

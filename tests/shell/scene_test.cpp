@@ -15,12 +15,12 @@
 #include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/ingame.hpp"
-#include "shell/savefile.hpp"
-#include "shell/scene.hpp"
-#include "shell/sound.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/savefile.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 
@@ -82,9 +82,9 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
-                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
-                        "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind",        "save_unbind",       "chr_gfx_reset",
+                        "mes_data_init",   "mes_queue_init",   "mes_window_create", "map_tables_init",
+                        "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
@@ -226,8 +226,8 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     stand_in_script().mode_last_slot = 3;
     scene_state = 16;
     frame();
-    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",    "sys_save_merge_seen", "save_slot_set 3",
-                        "save_slot_load 3", "sys_save_merge_seen", "save_system_write",   "save_slot_set 3"};
+    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",  "save_slot_set 3",
+                        "save_slot_load 3", "save_system_write", "save_slot_set 3"};
     Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
     EXPECT_EQ(got, nine);
     EXPECT_FALSE(called("save_slot_load 12"));

@@ -8,9 +8,7 @@
 #include "data/save_layout.hpp"
 #include "platform/bytes.hpp"
 
-namespace {
-
-para::TableCounts fixture_counts() {
+para::TableCounts MasterData::default_counts() {
     para::TableCounts c = para::full_size_counts();
     c.n[para::TBL_LIST] = MasterData::kLists;
     for (uint32_t k : {para::TBL_MAP2, para::TBL_SKILL_LEARN, para::TBL_KIND_GROUP, para::TBL_ZUKAN, para::TBL_MAP,
@@ -20,9 +18,8 @@ para::TableCounts fixture_counts() {
     return c;
 }
 
-} // namespace
-
-MasterData::MasterData() : build_(fixture_counts()) {}
+MasterData::MasterData() : build_(default_counts()) {}
+MasterData::MasterData(const para::TableCounts& counts) : build_(counts) {}
 MasterData::~MasterData() {
     para_dat_unbind();
 }

@@ -12,6 +12,8 @@
 class MasterData {
 public:
     MasterData();
+    // With other table sizes (start from default_counts()).
+    explicit MasterData(const para::TableCounts& counts);
     ~MasterData();
     MasterData(const MasterData&) = delete;
     MasterData& operator=(const MasterData&) = delete;
@@ -27,6 +29,7 @@ public:
     std::vector<uint8_t>& bytes() { return build_.image; }
 
     static constexpr uint32_t kLists = 24, kSmall = 8, kPicks = 300;
+    static para::TableCounts default_counts();
 
 private:
     para::Builder build_;

@@ -1,5 +1,6 @@
 // The updater from start to end in a temporary tree: the key store names the install folder, the dialogs are
 // answered by a script, the boxes recorded.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -304,6 +305,124 @@ TEST(UpdateRun, FolderChooserReplacesTheFolder) {
     EXPECT_EQ(read_text(t.tmp.file("other/a.dat")), "a");
     EXPECT_FALSE(fs::exists(t.tmp.file("install/a.dat")));
     EXPECT_EQ(answers.pending(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Runs each dialog in its own window and types into it: one list of keys per dialog, in the order they open. The
+// keys go in a few frames apart, as a person types, so that a field has taken the focus before the text arrives.
+class TypedDialogs final : public plat::dlg::Provider {
+public:
+    struct Press {
+        SDL_Keycode key; // 0: type `text`
+        bool shift = false;
+        const char* text = "";
+    };
+    explicit TypedDialogs(std::vector<std::vector<Press>> keys) : keys_(std::move(keys)) { plat::dlg::install(this); }
+    ~TypedDialogs() override { plat::dlg::install(nullptr); }
+
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        names.push_back(d.name);
+        std::vector<Press> keys;
+        if (next_ < keys_.size()) keys = keys_[next_++];
+        Typist typist(h, keys);
+        int result = plat::dlg::kIdCancel;
+        EXPECT_TRUE(plat::dlg::run_on_window(d, &typist, &result)) << d.name;
+        return result;
+    }
+    std::vector<std::string> names;
+
+private:
+    class Typist final : public plat::dlg::Handler {
+    public:
+        Typist(plat::dlg::Handler* inner, std::vector<Press> keys) : inner_(inner), keys_(std::move(keys)) {}
+        void init(plat::dlg::Modal& m) override {
+            if (inner_) inner_->init(m);
+            m.set_timer(1);
+        }
+        bool command(plat::dlg::Modal& m, int id) override { return inner_ && inner_->command(m, id); }
+        // A key goes down on one tick and up three ticks later (ImGui sees the keys held in each frame).
+        void tick(plat::dlg::Modal& m) override {
+            const int phase = ++ticks_ % 6;
+            if (phase != 0 && phase != 3) return;
+            if (phase == 3) {
+                if (at_ > 0 && keys_[at_ - 1].key != 0) push_key(keys_[at_ - 1], false);
+                return;
+            }
+            if (at_ == keys_.size()) {
+                if (ticks_ > 600) m.end(plat::dlg::kIdCancel); // the keys did not end it
+                return;
+            }
+            const Press& p = keys_[at_++];
+            if (p.key != 0) {
+                push_key(p, true);
+                return;
+            }
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            std::snprintf(e.text.text, sizeof(e.text.text), "%s", p.text);
+            SDL_PushEvent(&e);
+        }
+        static void push_key(const Press& p, bool down) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = p.key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(p.key);
+            e.key.keysym.mod = p.shift ? KMOD_LSHIFT : KMOD_NONE;
+            SDL_PushEvent(&e);
+        }
+
+    private:
+        plat::dlg::Handler* inner_;
+        std::vector<Press> keys_;
+        size_t at_ = 0;
+        int ticks_ = 0;
+    };
+    std::vector<std::vector<Press>> keys_;
+    size_t next_ = 0;
+};
+
+// Keyboard only: the UPDATE dialog's folder typed into its field, and the chooser walked with Tab, the arrows and
+// Return.
+TEST(UpdateRun, DialogsTakeTheKeyboard) {
+    TempGameFolder tmp;
+    fs::create_directories(tmp.file("home/a"));
+    fs::create_directories(tmp.file("home/b"));
+    UpdateList list;
+    using P = TypedDialogs::Press;
+
+    std::string folder = tmp.file("install");
+    {
+        TypedDialogs typed({{P{SDLK_TAB}, P{SDLK_END}, P{0, false, "2"}, P{SDLK_RETURN}}});
+        EXPECT_TRUE(update_dlg_proc(list, &folder));
+    }
+    EXPECT_EQ(folder, tmp.file("install2"));
+
+    ScopedEnv home("HOME", tmp.file("home"));
+    std::string chosen;
+    {
+        // Shift+Tab from nothing: Cancel, OK, the list; two rows down past ".." to "a", into it; then to OK.
+        TypedDialogs typed({{{SDLK_TAB, true},
+                             {SDLK_TAB, true},
+                             {SDLK_TAB, true},
+                             {SDLK_DOWN},
+                             {SDLK_DOWN},
+                             {SDLK_RETURN},
+                             {SDLK_TAB},
+                             {SDLK_RETURN}}});
+        EXPECT_TRUE(update_browse_folder(&chosen, "choose"));
+    }
+    EXPECT_EQ(chosen, tmp.file("home/a"));
+
+    {
+        TypedDialogs typed({{P{SDLK_ESCAPE}}});
+        folder = tmp.file("install");
+        EXPECT_FALSE(update_dlg_proc(list, &folder));
+        EXPECT_EQ(folder, tmp.file("install"));
+    }
 }
 
 } // namespace

@@ -12,24 +12,30 @@
 
 #include "game_folder.hpp"
 
-// The key store lives under a temporary XDG_CONFIG_HOME for the test's length.
-class ConfigHome {
+// An environment variable set for the test's length.
+class ScopedEnv {
 public:
-    explicit ConfigHome(const std::string& dir) {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
         if (old) old_ = old, had_ = true;
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        setenv(name, value.c_str(), 1);
     }
-    ~ConfigHome() {
+    ~ScopedEnv() {
         if (had_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+            setenv(name_, old_.c_str(), 1);
         else
-            unsetenv("XDG_CONFIG_HOME");
+            unsetenv(name_);
     }
 
 private:
+    const char* name_;
     std::string old_;
     bool had_ = false;
+};
+
+// The key store lives under a temporary XDG_CONFIG_HOME for the test's length.
+struct ConfigHome : ScopedEnv {
+    explicit ConfigHome(const std::string& dir) : ScopedEnv("XDG_CONFIG_HOME", dir) {}
 };
 
 inline std::string read_text(const std::string& path) {

@@ -13,10 +13,10 @@
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/fileok.hpp"
-#include "shell/sound_pause.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/fileok.hpp"
+#include "shell/common/game_path.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/sound/sound_pause.hpp"
 
 namespace {
 

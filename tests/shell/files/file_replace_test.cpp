@@ -17,9 +17,9 @@
 #include "platform/fs_test.hpp"
 #include "platform/text.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/file_routines.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/file_routines.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/fileok.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/fileok.hpp"
+#include "shell/common/sys_save.hpp"
 
 namespace {
 

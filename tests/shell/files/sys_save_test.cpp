@@ -13,7 +13,7 @@
 #include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 
 namespace {
 
