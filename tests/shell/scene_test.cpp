@@ -27,6 +27,7 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/message/mes_window.hpp"
 
 namespace {
 
@@ -107,10 +108,12 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",        "save_unbind",       "chr_gfx_reset",
-                        "mes_data_init",   "mes_queue_init",   "mes_window_create", "map_tables_init",
-                        "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",    "chr_gfx_reset",
+                        "mes_data_init",   "map_tables_init", "map_kiri_update"};
     EXPECT_EQ(stand_in_calls(), boot);
+    // The message window made at boot keeps its sprites and text surface for the whole run.
+    ASSERT_NE(mes_window, nullptr);
+    const int32_t kept_sprites = spr_count, kept_textures = tex_count;
     EXPECT_TRUE(para_dat_loaded());
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(game_quit_req, 0);
@@ -119,15 +122,15 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(savefile_is_work(), 0);
     int logo_frames = 0, logo_sprites = 0;
     for (int i = 0; i < 300 && scene_state != 18; i++) {
-        if (scene_state == 8) logo_frames++, logo_sprites = spr_count;
+        if (scene_state == 8) logo_frames++, logo_sprites = spr_count - kept_sprites;
         frame();
     }
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
     EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
-    EXPECT_EQ(spr_count, 0);
-    EXPECT_EQ(tex_count, 0);
+    EXPECT_EQ(spr_count, kept_sprites);
+    EXPECT_EQ(tex_count, kept_textures);
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
 }
@@ -156,13 +159,15 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     for (int i = 0; i < 8; i++) frame();
     EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
-    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-                    "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
-                    "save_game_started_set"}),
-              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now",
-                     "save_game_started_set", "event_request"}));
+    EXPECT_EQ(
+        only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+              "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request", "save_game_started_set"}),
+        (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+               "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set",
+               "event_request"}));
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
+    ASSERT_NE(mes_window, nullptr);
+    EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
     // The new game's name reaches the first entry of the system file's name table.
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
@@ -241,7 +246,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_state, 98);
     // While the fade ran the controller stood still, but the per-frame tail did not.
     EXPECT_FALSE(called("main_field_tick"));
-    EXPECT_EQ(only({"mes_queue_update"}).size(), static_cast<size_t>(fade_frames));
+    EXPECT_EQ(only({"map_kiri_update"}).size(), static_cast<size_t>(fade_frames));
     frame();
     EXPECT_TRUE(called("main_field_tick"));
 }
