@@ -2,7 +2,7 @@
 // ending answer as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
-#include "ui/story_services.hpp"
+#include <string>
 
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -12,6 +12,7 @@
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "ui/story_services.hpp"
 
 void cgmode_init() {
     stand_in_record("cgmode_init");
@@ -105,14 +106,20 @@ uint32_t event_sel_item = 0;
 
 // The message files, the script language's character names, the runner's fallback names and choice state, and
 // the gallery's flag.
-const char* mes_line_get(int32_t, int32_t) {
-    return "";
+const char* mes_line_get(int32_t id, int32_t n) {
+    const auto m = stand_in_script().messages.find(id);
+    if (m == stand_in_script().messages.end() || n < 0 || static_cast<size_t>(n) >= m->second.size()) return "";
+    return m->second[static_cast<size_t>(n)].c_str();
 }
-int32_t mes_line_count(int32_t) {
-    return 0;
+int32_t mes_line_count(int32_t id) {
+    const auto m = stand_in_script().messages.find(id);
+    return m == stand_in_script().messages.end() ? 0 : static_cast<int32_t>(m->second.size());
 }
-int32_t event_chr_find(const char*) {
-    return 0;
+int32_t event_chr_find(const char* name) {
+    const std::string said = name ? name : "";
+    stand_in_record(("event_chr_find " + said).c_str());
+    const auto k = stand_in_script().speakers.find(said);
+    return k == stand_in_script().speakers.end() ? 0 : k->second;
 }
 const char* mes_subst_text(int32_t) {
     return nullptr;

@@ -43,6 +43,7 @@
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
+#include "ui/message/mes_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -752,6 +753,62 @@ TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
     };
     EXPECT_GT(light(490, 316, 780, 340), 200); // the question
     EXPECT_EQ(light(0, 0, 300, 300), 0);
+}
+
+// The message window as the running program draws it over the title: a line with the hero's name in the CG-window
+// layout, its frame and buttons from the demo archive, captured a few frames after it was shown, against the golden
+// picture (QX_UPDATE_GOLDEN=1 writes it instead).
+std::vector<uint8_t> message_capture;
+int message_frames = 0;
+void show_a_message_on_the_title(int pumps) {
+    if (scene_state == 18 && message_capture.empty()) {
+        ++message_frames;
+        if (message_frames == 3) {
+            std::strcpy(mes_name_table(0), "ゆうしゃ");
+            mes_type_cgwin();
+            mes_window_clear();
+            mes_show_line("NA00「ようこそ、ぼうけんのせかいへ！」");
+            mes_type_all();
+            mes_window_open();
+        }
+        if (message_frames == 8) {
+            message_capture = capture_back_buffer();
+            close_at_pump = pumps + 1;
+        }
+    }
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, TheRunningProgramShowsTheMessageWindow) {
+    const char* game = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(game) + "/QX_BASE.DAT", g.file("QX_BASE.DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    program_in(g);
+    close_at_pump = 4000;
+    message_capture.clear();
+    message_frames = 0;
+    plat::window_test_hook(show_a_message_on_the_title);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(message_capture.size(), 1280u * 720 * 4);
+    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out_dir ? out_dir : ".") + "/message_capture.png", 1280, 720, message_capture);
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(write_png(golden_path("message.png"), 1280, 720, message_capture));
+        return;
+    }
+    expect_matches_golden(message_capture, golden_path("message.png"));
+    // The text is there: light pixels on the line inside the frame, none above the window.
+    auto light = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += message_capture[(static_cast<size_t>(y) * 1280 + x) * 4] > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(light(216, 608, 216 + 22 * 26, 634), 400);
+    EXPECT_EQ(light(0, 0, 1280, 590), 0);
 }
 
 // The music as the running program plays it: the title's track requested through the game's own call, found in the

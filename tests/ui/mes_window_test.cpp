@@ -115,13 +115,11 @@ TEST_F(MesWindow, PausesAndSoundsAttachToTheCellBeforeThem) {
         int32_t wait0, wait1;
         uint16_t sound0, sound1;
     } cases[] = {
-        {"あWA0030い", 0, 0, 480, 0, 0, 0},
-        {"WA0030あい", 0, 0, 0, 0, 0, 0}, // nothing before it: dropped
-        {"あWA0030い", 1, 0, 0, 0, 0, 0}, // the fast-text option drops it
-        {"あWA0030い", 1, 1, 480, 0, 0, 0}, // but not in the gallery
-        {"SI0005あい", 0, 0, 0, 0, 5, 0},   // before any cell: with the first one
-        {"あSI0005い", 0, 0, 0, 0, 5, 0},
-        {"あいSI0012", 0, 0, 0, 0, 0, 12},
+        {"あWA0030い", 0, 0, 480, 0, 0, 0}, {"WA0030あい", 0, 0, 0, 0, 0, 0}, // nothing before it: dropped
+        {"あWA0030い", 1, 0, 0, 0, 0, 0},                                     // the fast-text option drops it
+        {"あWA0030い", 1, 1, 480, 0, 0, 0},                                   // but not in the gallery
+        {"SI0005あい", 0, 0, 0, 0, 5, 0},                                     // before any cell: with the first one
+        {"あSI0005い", 0, 0, 0, 0, 5, 0},   {"あいSI0012", 0, 0, 0, 0, 0, 12},
     };
     for (const Case& c : cases) {
         sys_save[OFF_SYS_SAVE_LAUNCHER_TEXT] = c.fast_text;
@@ -189,7 +187,7 @@ TEST_F(MesWindow, ButtonsModesAndTheirKeys) {
     struct Hit {
         int32_t x, y, button;
     } hits[] = {{1076, 600, 0}, {1175, 627, 0}, {1176, 600, -1}, {1075, 600, -1},
-                {1076, 628, 1}, {1100, 660, 2}, {1100, 711, 3}, {1100, 712, -1}};
+                {1076, 628, 1}, {1100, 660, 2}, {1100, 711, 3},  {1100, 712, -1}};
     for (const Hit& h : hits) {
         mouse_x = h.x, mouse_y = h.y;
         EXPECT_EQ(mes_button_at_mouse(), h.button) << h.x << "," << h.y;
