@@ -4,6 +4,7 @@
 
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/manager_create.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/log.hpp"
 
@@ -13,96 +14,39 @@ namespace {
 
 constexpr int kWork = 16; // vertices a clipped triangle can become, with room to spare
 
-enum Edge { LEFT, RIGHT, TOP, BOTTOM };
-
-bool inside(const ScreenVertex& v, Edge e, float bound) {
-    switch (e) {
-    case LEFT:
-        return v.x >= bound;
-    case RIGHT:
-        return v.x <= bound;
-    case TOP:
-        return v.y >= bound;
-    default:
-        return v.y <= bound;
-    }
-}
-
-// The point of a->b on the edge; every float attribute moves linearly, each colour byte on its own.
-ScreenVertex cut(const ScreenVertex& a, const ScreenVertex& b, Edge e, float bound) {
-    const float t = (e == LEFT || e == RIGHT) ? (bound - a.x) / (b.x - a.x) : (bound - a.y) / (b.y - a.y);
-    ScreenVertex r;
-    const float* fa = &a.x;
-    const float* fb = &b.x;
-    float* fr = &r.x;
-    for (int i = 0; i < 4; ++i) fr[i] = fa[i] + (fb[i] - fa[i]) * t;
-    for (int i = 0; i < 8; ++i) r.uv[i / 2][i % 2] = a.uv[i / 2][i % 2] + (b.uv[i / 2][i % 2] - a.uv[i / 2][i % 2]) * t;
-    r.color = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const int ca = static_cast<int>((a.color >> s) & 0xFF), cb = static_cast<int>((b.color >> s) & 0xFF);
-        const int c = ca + static_cast<int>(static_cast<float>(cb - ca) * t);
-        r.color |= static_cast<uint32_t>(c & 0xFF) << s;
-    }
-    r.x = (e == LEFT || e == RIGHT) ? bound : r.x;
-    r.y = (e == TOP || e == BOTTOM) ? bound : r.y;
-    return r;
-}
-
-int clip_edge(const ScreenVertex* in, int n, ScreenVertex* out, Edge e, float bound) {
+int clip_edge(const ScreenVertex* in, int n, ScreenVertex* out, ClipEdge e, float bound) {
     int m = 0;
     for (int i = 0; i < n && m < kWork - 1; ++i) {
         const ScreenVertex& a = in[i];
         const ScreenVertex& b = in[(i + 1) % n];
-        const bool ia = inside(a, e, bound), ib = inside(b, e, bound);
+        const bool ia = clip_inside(a, e, bound), ib = clip_inside(b, e, bound);
         if (ia) out[m++] = a;
-        if (ia != ib) out[m++] = cut(a, b, e, bound);
+        if (ia != ib) out[m++] = clip_cut(a, b, e, bound);
     }
     return m;
 }
 
 } // namespace
 
-uint32_t primitive2d_vertex_size(uint32_t type) {
-    return 20 + 8 * type;
-}
-
-uint32_t primitive2d_fvf(uint32_t type) {
-    return gpu::FVF_XYZRHW | gpu::FVF_DIFFUSE | gpu::fvf_tex(type);
-}
-
 CPrimitive2D::~CPrimitive2D() {
     LogRed("CPrimitive2D Destruct");
     LogBreak();
-    if (buffer) buffer->Release();
-    buffer = nullptr;
 }
 
-bool CPrimitive2D::make_buffer() {
-    gpu::Result r = Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                                       gpu::POOL_DEFAULT, &buffer);
-    if (gpu::failed(r)) {
-        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
-    return true;
-}
-
-bool CPrimitive2D::make_store() {
-    store_.clear();
+void CPrimitive2D::make_sorted_store() {
     nodes_.clear();
     buckets_.clear();
-    if (sorting) {
-        LogPrintf("頂点ソート用バッファ生成 : ");
-        nodes_.assign(capacity / 3 + 1, SortNode{});
-        LogPrintf("頂点ソート用リストバッファ生成 : ");
-        buckets_.assign(kSortBuckets, nullptr);
-    } else {
+    if (!sorting) {
         LogPrintf("頂点保存用バッファ生成 : ");
-        store_.assign(static_cast<size_t>(capacity) * vertexSize, 0);
+        MakeStore();
+        return;
     }
+    LogPrintf("頂点ソート用バッファ生成 : ");
+    nodes_.assign(capacity / 3 + 1, SortNode{});
+    LogPrintf("頂点ソート用リストバッファ生成 : ");
+    buckets_.assign(kSortBuckets, nullptr);
+    store_.clear();
     has_store_ = true;
-    return true;
 }
 
 bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
@@ -114,7 +58,8 @@ bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
     capacity = n;
     sorting = sort;
     LogPrintf(" : 描画用頂点バッファ生成 : ");
-    if (!make_buffer() || !make_store()) return false;
+    if (!MakeBuffer("頂点バッファの生成に失敗 [ %s ]")) return false;
+    make_sorted_store();
     used = written = pushed = 0;
     LogPrintf("VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(n), static_cast<int>(vertexSize));
     return true;
@@ -126,12 +71,12 @@ bool CPrimitive2D::Resize(uint32_t n) {
     buffer = nullptr;
     capacity = n;
     byteSize = n * vertexSize;
-    if (!make_buffer()) {
+    if (!MakeBuffer("頂点バッファの生成に失敗 [ %s ]")) {
         LogBlue("CPrimitive2D::Resize");
         LogPrintf(" : ");
         return false;
     }
-    make_store();
+    make_sorted_store();
     Clear();
     Flush();
     return true;
@@ -171,10 +116,10 @@ uint32_t CPrimitive2D::Clip(const ScreenVertex in[3], ScreenVertex* out) {
     ScreenVertex a[kWork], b[kWork];
     std::memcpy(a, in, 3 * sizeof(ScreenVertex));
     int n = 3;
-    n = clip_edge(a, n, b, LEFT, clipLeft);
-    n = clip_edge(b, n, a, RIGHT, clipRight);
-    n = clip_edge(a, n, b, TOP, clipTop);
-    n = clip_edge(b, n, a, BOTTOM, clipBottom);
+    n = clip_edge(a, n, b, kClipLeft, clipLeft);
+    n = clip_edge(b, n, a, kClipRight, clipRight);
+    n = clip_edge(a, n, b, kClipTop, clipTop);
+    n = clip_edge(b, n, a, kClipBottom, clipBottom);
     uint32_t m = 0;
     for (int i = 1; i + 1 < n; ++i) { // the polygon as a fan from its first vertex
         out[m++] = a[0];
@@ -193,11 +138,7 @@ bool CPrimitive2D::Push(const ScreenVertex* vertices, uint32_t triangles) {
         pushed += count;
         if (used + count > capacity) return false;
         if (!sorting) {
-            for (uint32_t i = 0; i < count; ++i) {
-                std::memcpy(store_.data() + written, &clipped[i], vertexSize);
-                written += vertexSize;
-            }
-            used += count;
+            StoreVertices(clipped, count);
             continue;
         }
         for (uint32_t i = 0; i + 2 < count; i += 3) {
@@ -220,63 +161,31 @@ void CPrimitive2D::Clear() {
 }
 
 void CPrimitive2D::Flush() {
+    if (!sorting) {
+        FlushStore();
+        return;
+    }
     if (used == 0 || !buffer) return;
     void* out = nullptr;
     if (gpu::failed(buffer->Lock(0, 0, &out, gpu::LOCK_DISCARD))) return;
     uint8_t* dst = static_cast<uint8_t*>(out);
-    if (!sorting) {
-        std::memcpy(dst, store_.data(), written);
-    } else {
-        // Farthest first: the highest bucket, and in a bucket the triangle pushed last.
-        for (int b = kSortBuckets - 1; b >= 0; --b)
-            for (SortNode* n = buckets_[b]; n; n = n->next)
-                for (const ScreenVertex& v : n->v) {
-                    std::memcpy(dst, &v, vertexSize);
-                    dst += vertexSize;
-                }
-    }
+    // Farthest first: the highest bucket, and in a bucket the triangle pushed last.
+    for (int b = kSortBuckets - 1; b >= 0; --b)
+        for (SortNode* n = buckets_[b]; n; n = n->next)
+            for (const ScreenVertex& v : n->v) {
+                std::memcpy(dst, &v, vertexSize);
+                dst += vertexSize;
+            }
     buffer->Unlock();
 }
 
 void CPrimitive2D::Render() {
-    if (used == 0 || !buffer) return;
-    Game3D::SelectVertexProcessing(0, 0);
-    Game3D::device->SetFVF(fvf);
-    Game3D::device->SetStreamSource(0, buffer, 0, vertexSize);
-    Game3D::device->DrawPrimitive(gpu::PT_TRIANGLELIST, 0, used / 3);
-    Game3D::primitiveCount += used / 3;
-}
-
-void CPrimitive2D::OnLostDevice() {
-    if (buffer) buffer->Release();
-    buffer = nullptr;
-}
-
-void CPrimitive2D::OnResetDevice() {
-    if (!has_store_) return;
-    gpu::Result r = Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                                       gpu::POOL_DEFAULT, &buffer);
-    if (gpu::failed(r)) {
-        LogRed("頂点バッファのリストアに失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return;
-    }
-    Flush();
+    DrawStore(gpu::PT_TRIANGLELIST, used / 3);
 }
 
 CPrimitive2D* CPrimitive2DMgr::Create(uint32_t n, uint32_t type, bool sort) {
-    auto* p = new CPrimitive2D(this);
-    LogBlue("CPrimitive2D::Create");
-    bool ok = p->Create(n, type, sort);
-    if (ok) {
-        LogGreen("Success!");
-    } else {
-        LogRed("Failed!");
-        p->Release();
-        p = nullptr;
-    }
-    LogBreak();
-    return p;
+    return create_logged<CPrimitive2D>(this, "CPrimitive2D::Create",
+                                       [&](CPrimitive2D* p) { return p->Create(n, type, sort); });
 }
 
 CPrimitive2DMgr* primitive2D_mgr = nullptr;

@@ -52,6 +52,31 @@ GlFormat gl_format(Format f) {
     return g;
 }
 
+// Depth surfaces are depth textures; the formats with stencil bits keep eight of them.
+struct GlDepthFormat {
+    GLint internal;
+    GLenum format, type, attachment;
+};
+
+GlDepthFormat gl_depth_format(Format f) {
+    switch (f) {
+    case FMT_D16_LOCKABLE:
+    case FMT_D16:
+        return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32F_LOCKABLE:
+        return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32:
+    case FMT_D24X8:
+        return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_DEPTH_ATTACHMENT};
+    default:
+        return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT};
+    }
+}
+
+GLenum gl_compare(uint32_t cmp) {
+    return cmp >= CMP_NEVER && cmp <= CMP_ALWAYS ? GL_NEVER + (cmp - CMP_NEVER) : GL_LESS;
+}
+
 GLenum gl_blend(uint32_t b) {
     switch (b) {
     case BLEND_ZERO:
@@ -278,7 +303,6 @@ public:
     }
 
     Home home_of(const SurfaceDesc& d) const override {
-        if (d.Usage & USAGE_DEPTHSTENCIL) return Home::Memory;
         if (d.Pool == POOL_DEFAULT) return Home::Gpu;
         if (d.Pool == POOL_MANAGED) return Home::Both;
         return Home::Memory;
@@ -287,6 +311,10 @@ public:
     void gpu_create(Surface* s) override {
         if (!current()) return;
         if (s->home == Home::Memory) return;
+        if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
+            create_depth(s);
+            return;
+        }
         GlFormat g = gl_format(s->desc.Format);
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -417,6 +445,21 @@ protected:
         glClearColor(c[0], c[1], c[2], c[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+    }
+
+    void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        if (!current()) return;
+        bind_target_fbo();
+        attach_depth();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        glClearStencil(static_cast<GLint>(stencil));
+        glClear(((flags & CLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0u) |
+                ((flags & CLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0u));
+        target_dirty_ = states_dirty_ = true; // scissor and masks follow the states again
     }
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
@@ -616,14 +659,52 @@ private:
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)
+        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid) {
             glViewport(0, 0, tw, th);
-        else
+            glDepthRange(0.0, 1.0);
+            glEnable(GL_DEPTH_CLAMP);
+        } else {
+            // Untransformed vertices take the viewport's place and depth range, and are clipped at the near and
+            // far planes.
             glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                        static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+            glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+            glDisable(GL_DEPTH_CLAMP);
+        }
         glUniform2f(u_target_size_, static_cast<float>(tw), static_cast<float>(th));
+        attach_depth();
+        apply_depth_states();
         target_dirty_ = false;
         viewport_fvf_ = fvf_;
+    }
+
+    void create_depth(Surface* s) {
+        GlDepthFormat g = gl_depth_format(s->desc.Format);
+        glGenTextures(1, &s->gl_tex);
+        glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, g.internal, static_cast<GLsizei>(s->desc.Width),
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, nullptr);
+        textures_dirty_ = true; // the texture bound to unit 0 changed
+    }
+
+    // The depth surface set on the device belongs to whichever target is drawn to.
+    void attach_depth() {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+        if (depth_ && depth_->gl_tex)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, gl_depth_format(depth_->desc.Format).attachment, GL_TEXTURE_2D,
+                                   depth_->gl_tex, 0);
+    }
+
+    // Without a depth surface there is neither a depth test nor depth writes.
+    void apply_depth_states() {
+        if (!depth_ || !depth_->gl_tex || rs_[RS_ZENABLE] == ZB_FALSE) {
+            glDisable(GL_DEPTH_TEST);
+            return;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(gl_compare(rs_[RS_ZFUNC]));
+        glDepthMask(rs_[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     }
 
     void attribute_bgra(GLuint index, int32_t off, uint32_t stride, uintptr_t base, float fallback) {
@@ -684,6 +765,7 @@ private:
         glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
                                          : rs[RS_FILLMODE] == FILL_POINT   ? GL_POINT
                                                                            : GL_FILL);
+        apply_depth_states();
         apply_textures();
         GLint cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
