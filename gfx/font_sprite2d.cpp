@@ -185,8 +185,7 @@ void CFontSprite2D::DrawCharRotate3D(const char* text, const SpriteRect& rect, f
     if (CSprite2D* b = batch_of_char(text, &src)) b->DrawRectRotate3D(rect, z, &src, color, ax, ay, az, 1);
 }
 
-CFontSprite2D* CFontSprite2DMgr::Create(const char* text, uint32_t capacity, CFont* font, bool sorted,
-                                        uint8_t smooth) {
+CFontSprite2D* CFontSprite2DMgr::Create(const char* text, uint32_t capacity, CFont* font, bool sorted, uint8_t smooth) {
     return create_logged<CFontSprite2D>(this, "CFontSprite2D::Create", [&](CFontSprite2D* f) {
         return f->Create(text, capacity, font, sorted, smooth);
     });

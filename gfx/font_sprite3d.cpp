@@ -167,9 +167,8 @@ void CFontSprite3D::DrawEx(const char* text, const CStyle& style, float height, 
 }
 
 CFontSprite3D* CFontSprite3DMgr::Create(const char* text, uint32_t capacity, CFont* font, uint8_t smooth) {
-    return create_logged<CFontSprite3D>(this, "CFontSprite3D::Create", [&](CFontSprite3D* f) {
-        return f->Create(text, capacity, font, smooth);
-    });
+    return create_logged<CFontSprite3D>(this, "CFontSprite3D::Create",
+                                        [&](CFontSprite3D* f) { return f->Create(text, capacity, font, smooth); });
 }
 
 CFontSprite3D* CFontSprite3DMgr::CreateFromFile(const char* path, const char* source, uint32_t capacity,

@@ -135,10 +135,9 @@ void Game3D::ApplyStateBlock(const DeviceStateBlock& b) {
 namespace {
 // The 2D batch managers, in the order the batch-wide settings reach them.
 template <typename Each> void each_2d_manager(Each each) {
-    for (CPrimitive2DBaseMgr* m : {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr),
-                                   static_cast<CPrimitive2DBaseMgr*>(sprite2D_mgr),
-                                   static_cast<CPrimitive2DBaseMgr*>(line2D_mgr),
-                                   static_cast<CPrimitive2DBaseMgr*>(point2D_mgr)})
+    for (CPrimitive2DBaseMgr* m :
+         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), static_cast<CPrimitive2DBaseMgr*>(sprite2D_mgr),
+          static_cast<CPrimitive2DBaseMgr*>(line2D_mgr), static_cast<CPrimitive2DBaseMgr*>(point2D_mgr)})
         if (m) each(m);
 }
 } // namespace

@@ -73,8 +73,7 @@ bool CPrimitive3DBase::CreateBuffers(const char* class_name, uint32_t capacity, 
     bufferBytes = bytes;
     vertexCapacity = capacity;
     usedVertices = usedBytes = 0;
-    LogPrintf(" VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(capacity),
-              static_cast<int>(size));
+    LogPrintf(" VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(capacity), static_cast<int>(size));
     LogGreen("Success!");
     LogBreak();
     return true;

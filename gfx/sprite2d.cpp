@@ -13,7 +13,7 @@ constexpr SpriteCorner kQuadCorners[4] = {kLeftTop, kRightTop, kRightBottom, kLe
 } // namespace
 
 ScreenVertex CSprite2D::make_vertex(float x, float y, float z, uint32_t color, const StageCoords coords[4],
-                                   SpriteCorner c) {
+                                    SpriteCorner c) {
     ScreenVertex v{};
     v.x = x;
     v.y = y;

@@ -40,11 +40,11 @@ public:
     virtual void DrawRing(float cx, float cy, float z, const SpriteRect* sources, float radius1, float radius2,
                           uint32_t color1, uint32_t color2, int32_t segments, float v_factor, uint32_t stages);
     virtual void DrawRingAngle(float cx, float cy, float z, const SpriteRect* sources, float radius1, float radius2,
-                               uint32_t color1, uint32_t color2, int32_t segments, int32_t start_angle,
-                               float v_factor, uint32_t stages);
-    virtual void DrawRingRotate3D(float cx, float cy, float z, const SpriteRect* sources, float radius1,
-                                  float radius2, uint32_t color1, uint32_t color2, int32_t segments, int32_t angle_x,
-                                  int32_t angle_y, int32_t angle_z, float v_factor, uint32_t stages);
+                               uint32_t color1, uint32_t color2, int32_t segments, int32_t start_angle, float v_factor,
+                               uint32_t stages);
+    virtual void DrawRingRotate3D(float cx, float cy, float z, const SpriteRect* sources, float radius1, float radius2,
+                                  uint32_t color1, uint32_t color2, int32_t segments, int32_t angle_x, int32_t angle_y,
+                                  int32_t angle_z, float v_factor, uint32_t stages);
     // A band round the centre whose edges lie half the height below and above z.
     virtual void DrawCylinder(float cx, float cy, float z, const SpriteRect* sources, float radius, float height,
                               uint32_t color, int32_t segments, float v_factor, uint32_t stages);

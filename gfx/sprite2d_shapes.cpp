@@ -130,8 +130,8 @@ void CSprite2D::DrawTriangleRotate3D(const TriangleVertex v[3], int32_t ax, int3
     triangle(v, m);
 }
 
-void CSprite2D::DrawStrip(const float* x, const float* y, const float* z, const float* half_width,
-                          const int32_t* angle, const uint32_t* color, int32_t n, const SpriteRect& source) {
+void CSprite2D::DrawStrip(const float* x, const float* y, const float* z, const float* half_width, const int32_t* angle,
+                          const uint32_t* color, int32_t n, const SpriteRect& source) {
     StageCoords uv[4];
     sprite_stage_coords(stageTextures, &source, 1, CTextureMgr::texelOffset, 1.0f, uv);
     if (n < 2) return;

@@ -164,8 +164,7 @@ void CSprite3D::DrawStripXZ(const float* x, const float* y, const float* z, cons
 }
 
 CSprite3D* CSprite3DMgr::Create(uint32_t capacity, uint32_t type) {
-    return create_logged<CSprite3D>(this, "CSprite3D::Create",
-                                    [&](CSprite3D* s) { return s->Create(capacity, type); });
+    return create_logged<CSprite3D>(this, "CSprite3D::Create", [&](CSprite3D* s) { return s->Create(capacity, type); });
 }
 
 CSprite3DMgr* sprite3D_mgr = nullptr;

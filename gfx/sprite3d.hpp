@@ -25,9 +25,8 @@ public:
     virtual void DrawRing(const CStyle& orient, float x, float y, float z, const SpriteRect* sources, float radius1,
                           float radius2, uint32_t color1, uint32_t color2, int32_t segments, float v_factor,
                           uint32_t stages);
-    virtual void DrawCylinder(const CStyle& orient, float x, float y, float z, const SpriteRect* sources,
-                              float radius, float height, uint32_t color, int32_t segments, float v_factor,
-                              uint32_t stages);
+    virtual void DrawCylinder(const CStyle& orient, float x, float y, float z, const SpriteRect* sources, float radius,
+                              float height, uint32_t color, int32_t segments, float v_factor, uint32_t stages);
     // Ribbons through the points, each widened by its half width across its angle in one plane.
     virtual void DrawStripXY(const float* x, const float* y, const float* z, const float* half_width,
                              const int32_t* angle, const uint32_t* color, int32_t points, const SpriteRect& source);

@@ -5,8 +5,8 @@
 
 #include "gfx/texture.hpp"
 
-void sprite_stage_coords(CTexture* const textures[kSpriteStages], const SpriteRect* sources, uint32_t stages,
-                         float t, float v_factor, StageCoords out[kSpriteStages]) {
+void sprite_stage_coords(CTexture* const textures[kSpriteStages], const SpriteRect* sources, uint32_t stages, float t,
+                         float v_factor, StageCoords out[kSpriteStages]) {
     stages = std::min(stages, kSpriteStages);
     for (uint32_t s = 0; s < kSpriteStages; ++s) {
         out[s] = {};

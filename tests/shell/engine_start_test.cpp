@@ -27,9 +27,9 @@ std::vector<std::string> only_prefixed(const std::vector<std::string>& calls, co
 
 // How many of the fourteen manager singletons exist.
 int managers_made() {
-    const void* all[] = {surface_mgr,    texture_mgr,     sheet_mgr,       font_mgr,         point2D_mgr,
-                         point3D_mgr,    line2D_mgr,      line3D_mgr,      primitive2D_mgr,  primitive3D_mgr,
-                         sprite2D_mgr,   sprite3D_mgr,    fontSprite2D_mgr, fontSprite3D_mgr};
+    const void* all[] = {surface_mgr,  texture_mgr,  sheet_mgr,        font_mgr,        point2D_mgr,
+                         point3D_mgr,  line2D_mgr,   line3D_mgr,       primitive2D_mgr, primitive3D_mgr,
+                         sprite2D_mgr, sprite3D_mgr, fontSprite2D_mgr, fontSprite3D_mgr};
     return static_cast<int>(std::count_if(std::begin(all), std::end(all), [](const void* p) { return p; }));
 }
 
