@@ -269,6 +269,7 @@ public:
         }
         u_pretransformed_ = glGetUniformLocation(program_, "u_pretransformed");
         u_target_size_ = glGetUniformLocation(program_, "u_target_size");
+        u_pixel_nudge_ = glGetUniformLocation(program_, "u_pixel_nudge");
         u_wvp_ = glGetUniformLocation(program_, "u_world_view_proj");
         u_bound_ = glGetUniformLocation(program_, "u_bound");
         u_colorop_ = glGetUniformLocation(program_, "u_colorop");
@@ -476,6 +477,7 @@ protected:
             layout_pretransformed_ = l.rhw;
             glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
         }
+        apply_pixel_nudge(type);
         uintptr_t base = offset;
         if (data) {
             glBindBuffer(GL_ARRAY_BUFFER, stream_buf_);
@@ -629,6 +631,7 @@ private:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
         layout_pretransformed_ = -1;
+        glUniform1f(u_pixel_nudge_, pixel_nudged_ ? 1.0f / 64.0f : 0.0f);
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -694,6 +697,15 @@ private:
         if (depth_ && depth_->gl_tex)
             glFramebufferTexture2D(GL_FRAMEBUFFER, gl_depth_format(depth_->desc.Format).attachment, GL_TEXTURE_2D,
                                    depth_->gl_tex, 0);
+    }
+
+    // A one-pixel point or a line through pixel corners lights the pixel up and left of them, by the classic
+    // device's top-left rule; the rasteriser here would light none or either.
+    void apply_pixel_nudge(PrimitiveType type) {
+        const bool thin = type == PT_POINTLIST || type == PT_LINELIST || type == PT_LINESTRIP;
+        if (thin == pixel_nudged_) return;
+        pixel_nudged_ = thin;
+        glUniform1f(u_pixel_nudge_, thin ? 1.0f / 64.0f : 0.0f);
     }
 
     // Without a depth surface there is neither a depth test nor depth writes.
@@ -815,11 +827,13 @@ private:
     SDL_GLContext context_;
     GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
+    GLint u_pixel_nudge_ = -1;
     GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
           u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
           u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1, u_alpha_func_ = -1, u_alpha_ref_ = -1;
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int layout_pretransformed_ = -1;
+    bool pixel_nudged_ = false;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;

@@ -1,6 +1,6 @@
 // The device's 3D side on real OpenGL: depth testing and depth writes against a depth surface, untransformed
-// vertices through world, view and projection with the near plane clipping them, and four texture stages
-// combining in turn.
+// vertices through world, view and projection with the near plane clipping them, four texture stages combining in
+// turn, and one-pixel points where they fall on pixel corners.
 #include "gpu_fixture.hpp"
 
 #include <cstdlib>
@@ -159,6 +159,26 @@ TEST_F(Depth, FourStagesCombineInTurn) {
         dev_->SetTexture(s, nullptr);
         t[s]->Release();
     }
+}
+
+TEST_F(Depth, APointOnAPixelCornerLightsThePixelUpAndLeftOfIt) {
+    struct V {
+        float x, y, z, rhw;
+        uint32_t color;
+    } points[3] = {{9.5f, 4.5f, 0, 1, kRed}, {20.4f, 10.6f, 0, 1, kGreen}, {30, 20, 0, 1, kBlue}};
+    dev_->BeginScene();
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    states_2d();
+    dev_->SetFVF(FVF_XYZRHW | FVF_DIFFUSE);
+    ASSERT_EQ(dev_->DrawPrimitiveUP(PT_POINTLIST, 3, points, sizeof(V)), OK);
+    dev_->EndScene();
+    auto px = read_back_buffer();
+    int lit = 0;
+    for (Color c : px) lit += (c & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 3);
+    EXPECT_EQ(px[4 * 64 + 9], kRed);
+    EXPECT_EQ(px[11 * 64 + 20], kGreen);
+    EXPECT_EQ(px[20 * 64 + 30], kBlue);
 }
 
 } // namespace

@@ -9,6 +9,7 @@ layout(location = 3) in vec4 a_tex[8];
 
 uniform int u_pretransformed;
 uniform vec2 u_target_size;
+uniform float u_pixel_nudge; // points and lines: a hair up and left, so a pixel corner goes to the upper-left pixel
 uniform mat4 u_world_view_proj;
 
 out vec4 v_diffuse;
@@ -18,7 +19,7 @@ out vec4 v_tex[8];
 void main() {
     if (u_pretransformed == 1) {
         float w = a_position.w > 0.0 ? 1.0 / a_position.w : 1.0;
-        vec2 ndc = (a_position.xy + 0.5) / u_target_size * 2.0 - 1.0;
+        vec2 ndc = (a_position.xy + 0.5 - u_pixel_nudge) / u_target_size * 2.0 - 1.0;
         gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
     } else {
         // Row vectors times world, view and projection; depth 0..1 and y pointing up as the engine expects.
