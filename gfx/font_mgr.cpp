@@ -84,7 +84,7 @@ void DrawTextFormat(int32_t x, int32_t y, uint32_t colour, const char* format, .
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    if (font_mgr) font_mgr->DrawText(x, y, colour, "%s", text);
+    if (font_mgr) font_mgr->DrawText(x, y, colour, text);
 }
 
 bool CreateFontMgr() {

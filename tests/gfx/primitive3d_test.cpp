@@ -165,8 +165,8 @@ TEST_F(Sprite3DTest, RibbonsWidenInTheirOwnPlaneOnly) {
     const uint32_t color[2] = {7, 8};
     const struct {
         const char* name;
-        void (CSprite3D::*draw)(const float*, const float*, const float*, const float*, const int32_t*,
-                                const uint32_t*, int32_t, const SpriteRect&);
+        void (CSprite3D::*draw)(const float*, const float*, const float*, const float*, const int32_t*, const uint32_t*,
+                                int32_t, const SpriteRect&);
         float dx, dy, dz; // the left point's offset from its point
     } planes[] = {{"XY", &CSprite3D::DrawStripXY, 1, 0, 0},
                   {"YZ", &CSprite3D::DrawStripYZ, 0, 0, 1},

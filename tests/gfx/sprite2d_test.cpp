@@ -76,7 +76,9 @@ TEST_F(Sprite2DTest, EachDrawingOperationQueuesTheVerticesOfItsShape) {
 
     const std::vector<Case> cases = {
         {"DrawRect",
-         [](CSprite2D& s) { s.DrawRect({10, 20, 30, 40}, 5, kSources, kC1, 1); },
+         [](CSprite2D& s) {
+             s.DrawRect({10, 20, 30, 40}, 5, kSources, kC1, 1);
+         },
          6,
          {{0, 10, 20, 5, kC1, 0, 0},
           {1, 40, 20, 5, kC1, 0.5f, 0},
@@ -86,21 +88,29 @@ TEST_F(Sprite2DTest, EachDrawingOperationQueuesTheVerticesOfItsShape) {
           {5, 10, 20, 5, kC1, 0, 0}}},
         // A quarter turn clockwise about the centre (10, 5), then about a centre moved 5 to the right.
         {"DrawRectRotate",
-         [](CSprite2D& s) { s.DrawRectRotate({0, 0, 20, 10}, 0, kSources, kC1, 16384, 1, 0, 0); },
+         [](CSprite2D& s) {
+             s.DrawRectRotate({0, 0, 20, 10}, 0, kSources, kC1, 16384, 1, 0, 0);
+         },
          6,
          {{0, 15, -5, 0, kC1, 0, 0}, {1, 15, 15, 0, kC1, 0.5f, 0}, {2, 5, 15, 0, kC1, 0.5f, 0.5f}}},
         {"DrawRectRotate offset",
-         [](CSprite2D& s) { s.DrawRectRotate({0, 0, 20, 10}, 0, kSources, kC1, 16384, 1, 5, 0); },
+         [](CSprite2D& s) {
+             s.DrawRectRotate({0, 0, 20, 10}, 0, kSources, kC1, 16384, 1, 5, 0);
+         },
          6,
          {{0, 20, -10, 0, kC1, 0, 0}}},
         // A quarter turn about z maps an offset (x, y) to (y, -x).
         {"DrawRectRotate3D",
-         [](CSprite2D& s) { s.DrawRectRotate3D({0, 0, 20, 10}, 100, kSources, kC1, 0, 0, 16384, 1); },
+         [](CSprite2D& s) {
+             s.DrawRectRotate3D({0, 0, 20, 10}, 100, kSources, kC1, 0, 0, 16384, 1);
+         },
          6,
          {{0, 5, 15, 100, kC1, 0, 0}, {1, 5, -5, 100, kC1, 0.5f, 0}, {4, 15, 15, 100, kC1, 0, 0.5f}}},
         // A quarter turn about x maps (x, y, z) to (x, z, -y): the depth takes the turned height.
         {"DrawRectRotate3D about x",
-         [](CSprite2D& s) { s.DrawRectRotate3D({0, 0, 20, 10}, 100, kSources, kC1, 16384, 0, 0, 1); },
+         [](CSprite2D& s) {
+             s.DrawRectRotate3D({0, 0, 20, 10}, 100, kSources, kC1, 16384, 0, 0, 1);
+         },
          6,
          {{0, 0, 5, 105, kC1, 0, 0}, {2, 20, 5, 95, kC1, 0.5f, 0.5f}}},
         // Stage 0's source size (32 x 32) about the origin, scaled by 2 and moved.
@@ -229,8 +239,8 @@ TEST_F(Sprite2DTest, CoordinatesFollowTheTexelOffsetAndTheStagesThatKeepATexture
     const ScreenVertex& rb = sprite->pushed_vertices[2];
     EXPECT_EQ(rb.uv[0][0], 0.0f);
     EXPECT_EQ(rb.uv[0][1], 0.0f);
-    EXPECT_FLOAT_EQ(rb.uv[1][0], 1.0f);  // (64 + 64) / 128
-    EXPECT_FLOAT_EQ(rb.uv[1][1], 0.5f);  // 16 / 32
+    EXPECT_FLOAT_EQ(rb.uv[1][0], 1.0f); // (64 + 64) / 128
+    EXPECT_FLOAT_EQ(rb.uv[1][1], 0.5f); // 16 / 32
     EXPECT_FLOAT_EQ(sprite->pushed_vertices[0].uv[1][0], 0.5f);
 
     // A stage beyond the count gets zeros although it keeps a texture.
@@ -273,6 +283,11 @@ TEST_F(Sprite2DTest, StagesHoldTheirTexturesAndRenderBindsAllFour) {
     gpu::Texture* bound = nullptr;
     Game3D::device->GetTexture(2, &bound);
     EXPECT_EQ(bound, nullptr);
+
+    // Device objects name device results as the device layer does, from a buffer of their own.
+    const char* text = sprite->GetErrorText(gpu::ERR_DEVICELOST);
+    EXPECT_STREQ(text, Game3D::GetErrorText(gpu::ERR_DEVICELOST));
+    EXPECT_NE(text, Game3D::GetErrorText(gpu::ERR_DEVICELOST));
 }
 
 } // namespace
