@@ -6,13 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/engine_managers.hpp"
-#include "gfx/game3d.hpp"
 #include "gfx/sprite2d.hpp"
 #include "gfx/sprite3d.hpp"
 #include "gfx/texture.hpp"
-#include "platform/gpu/device_test.hpp"
-#include "shell/common/engine_config.hpp"
+#include "null_engine.hpp"
 
 namespace {
 
@@ -20,14 +17,7 @@ constexpr int kQuads = 256;
 
 struct Engine {
     Engine() {
-        plat::gpu::use_null_devices(true);
-        engine_config.screen_width = 1280;
-        engine_config.screen_height = 720;
-        engine_config.windowed = 1;
-        engine_config.scale_x = engine_config.scale_y = 1.0f;
-        Game3D::Initialize();
-        Game3D::Start();
-        CreateTextureMgr();
+        start_null_engine();
         CreateSprite2DMgr();
         CreateSprite3DMgr();
         picture = texture_mgr->Create(64, 64, 12);

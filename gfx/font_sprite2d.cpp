@@ -3,34 +3,23 @@
 
 #include <cmath>
 
-#include "gfx/critical_section.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/manager_create.hpp"
+#include "gfx/sheet_batches.hpp"
 #include "gfx/sheet_glyph.hpp"
 #include "gfx/sjis_walk.hpp"
 
 CFontSprite2D::~CFontSprite2D() {
     LogRed("CFontSprite2D Destruct [%s]", name);
     LogBreak();
-    drop_batches();
-}
-
-void CFontSprite2D::drop_batches() {
-    for (CSprite2D*& b : batches) {
-        if (b) b->Release();
-        b = nullptr;
-    }
+    drop_sheet_batches(batches);
 }
 
 void CFontSprite2D::make_batches(uint32_t capacity) {
-    drop_batches();
-    for (uint32_t i = 0; i < sheetCount; ++i) {
+    make_sheet_batches(batches, sheets, sheetCount, sprite2d_lock, [&]() -> CSprite2D* {
         LogPrintf("　");
-        CSectionLock guard(sprite2d_lock);
-        if (!sprite2D_mgr) continue;
-        batches[i] = sprite2D_mgr->Create(capacity, 1, sorted != 0);
-        if (batches[i]) batches[i]->SetTexture(0, sheets[i]);
-    }
+        return sprite2D_mgr ? sprite2D_mgr->Create(capacity, 1, sorted != 0) : nullptr;
+    });
 }
 
 void CFontSprite2D::begin_log() {
@@ -69,8 +58,7 @@ void CFontSprite2D::ClearHalfWidth() {
 }
 
 void CFontSprite2D::Resize(uint32_t capacity) {
-    for (CSprite2D* b : batches)
-        if (b) b->Resize(capacity);
+    each_sheet_batch(batches, [&](CSprite2D* b) { b->Resize(capacity); });
 }
 
 bool CFontSprite2D::Rebuild(const char* text, uint32_t capacity) {
@@ -82,19 +70,16 @@ bool CFontSprite2D::Rebuild(const char* text, uint32_t capacity) {
 }
 
 void CFontSprite2D::Begin(int32_t space) {
-    for (CSprite2D* b : batches)
-        if (b) b->Clear();
+    each_sheet_batch(batches, [](auto* b) { b->Clear(); });
     spacing = space;
 }
 
 void CFontSprite2D::Flush() {
-    for (CSprite2D* b : batches)
-        if (b) b->Flush();
+    each_sheet_batch(batches, [](auto* b) { b->Flush(); });
 }
 
 void CFontSprite2D::Render() {
-    for (CSprite2D* b : batches)
-        if (b) b->Render();
+    each_sheet_batch(batches, [](auto* b) { b->Render(); });
 }
 
 TextPoint CFontSprite2D::walk(const char* text, int32_t x, int32_t y, float z, uint32_t color, bool proportional,

@@ -55,7 +55,6 @@ private:
     static void begin_log();
     bool finish_create(bool sheets_made, uint32_t capacity, bool sort);
     void make_batches(uint32_t capacity);
-    void drop_batches();
     // The walk of the draws; draw off: measuring only.
     TextPoint walk(const char* text, int32_t x, int32_t y, float z, uint32_t color, bool proportional, bool draw);
     CSprite2D* batch_of_char(const char* text, SpriteRect* source);

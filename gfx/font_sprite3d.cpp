@@ -3,33 +3,21 @@
 
 #include <algorithm>
 
-#include "gfx/critical_section.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/manager_create.hpp"
+#include "gfx/sheet_batches.hpp"
 #include "gfx/sheet_glyph.hpp"
 #include "gfx/sjis_walk.hpp"
 
 CFontSprite3D::~CFontSprite3D() {
     LogRed("CFontSprite3D Destruct [%s]", name);
     LogBreak();
-    drop_batches();
-}
-
-void CFontSprite3D::drop_batches() {
-    for (CSprite3D*& b : batches) {
-        if (b) b->Release();
-        b = nullptr;
-    }
+    drop_sheet_batches(batches);
 }
 
 void CFontSprite3D::make_batches(uint32_t capacity) {
-    drop_batches();
-    for (uint32_t i = 0; i < sheetCount; ++i) {
-        CSectionLock guard(sprite3d_lock);
-        if (!sprite3D_mgr) continue;
-        batches[i] = sprite3D_mgr->Create(capacity, 1);
-        if (batches[i]) batches[i]->SetTexture(0, sheets[i]);
-    }
+    make_sheet_batches(batches, sheets, sheetCount, sprite3d_lock,
+                       [&]() -> CSprite3D* { return sprite3D_mgr ? sprite3D_mgr->Create(capacity, 1) : nullptr; });
 }
 
 int32_t CFontSprite3D::MaxLineLength(const char* text) {
@@ -77,18 +65,15 @@ bool CFontSprite3D::Rebuild(const char* text, uint32_t capacity) {
 }
 
 void CFontSprite3D::Clear() {
-    for (CSprite3D* b : batches)
-        if (b) b->Clear();
+    each_sheet_batch(batches, [](auto* b) { b->Clear(); });
 }
 
 void CFontSprite3D::Flush() {
-    for (CSprite3D* b : batches)
-        if (b) b->Flush();
+    each_sheet_batch(batches, [](auto* b) { b->Flush(); });
 }
 
 void CFontSprite3D::Render() {
-    for (CSprite3D* b : batches)
-        if (b) b->Render();
+    each_sheet_batch(batches, [](auto* b) { b->Render(); });
 }
 
 void CFontSprite3D::draw(const char* text, const CStyle& style, float height, uint32_t color, bool proportional) {

@@ -37,7 +37,6 @@ public:
 private:
     bool finish_create(bool sheets_made, uint32_t capacity);
     void make_batches(uint32_t capacity);
-    void drop_batches();
     void draw(const char* text, const CStyle& style, float height, uint32_t color, bool proportional);
 };
 
