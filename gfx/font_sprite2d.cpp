@@ -90,24 +90,12 @@ TextPoint CFontSprite2D::walk(const char* text, int32_t x, int32_t y, float z, u
     SjisWalk chars(text);
     uint32_t code = 0;
     while (chars.next(&code)) {
-        switch (code) {
-        case 10:
-        case 13:
+        if (code == 10 || code == 13) {
             y += s;
             pen = static_cast<float>(x);
             continue;
-        case 9:
-            pen += cell * 4;
-            continue;
-        case 8:
-            pen -= cell;
-            continue;
-        case 32:
-            pen += cell * 0.5f;
-            continue;
-        default:
-            break;
         }
+        if (pen_step(code, cell, &pen)) continue;
         const SheetGlyph g = find_sheet_glyph(*this, code);
         if (g.kind != SheetGlyph::kDrawn) {
             if (proportional)

@@ -98,24 +98,12 @@ void CFontSprite3D::draw(const char* text, const CStyle& style, float height, ui
     SjisWalk chars(text);
     uint32_t code = 0;
     while (chars.next(&code)) {
-        switch (code) {
-        case 10:
-        case 13:
+        if (code == 10 || code == 13) {
             pen_y -= sf; // lines run down the block
             pen_x = start;
             continue;
-        case 9:
-            pen_x += sf * 4;
-            continue;
-        case 8:
-            pen_x -= sf;
-            continue;
-        case 32:
-            pen_x += sf * 0.5f;
-            continue;
-        default:
-            break;
         }
+        if (pen_step(code, sf, &pen_x)) continue;
         const SheetGlyph g = find_sheet_glyph(*this, code);
         if (g.kind != SheetGlyph::kDrawn) {
             pen_x += proportional ? sf * 0.5f : sf;

@@ -15,3 +15,20 @@ struct SheetGlyph {
 };
 
 SheetGlyph find_sheet_glyph(CBaseFontSheet& sheet, uint32_t code);
+
+// The text sprites' pen moves: tab four cells on, backspace one back, space half a cell on; false for other codes.
+inline bool pen_step(uint32_t code, float cell, float* pen) {
+    switch (code) {
+    case 9:
+        *pen += cell * 4;
+        return true;
+    case 8:
+        *pen -= cell;
+        return true;
+    case 32:
+        *pen += cell * 0.5f;
+        return true;
+    default:
+        return false;
+    }
+}
