@@ -7,6 +7,7 @@
 #include "gfx/manager_create.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 
@@ -31,22 +32,43 @@ int clip_edge(const ScreenVertex* in, int n, ScreenVertex* out, ClipEdge e, floa
 CPrimitive2D::~CPrimitive2D() {
     LogRed("CPrimitive2D Destruct");
     LogBreak();
+    CPrimitive2D::FreeStore();
 }
 
-void CPrimitive2D::make_sorted_store() {
-    nodes_.clear();
-    buckets_.clear();
+void CPrimitive2D::FreeStore() {
+    CPrimitive2DBase::FreeStore();
+    EngineFree(nodes_);
+    EngineFree(buckets_);
+    nodes_ = nullptr;
+    buckets_ = nullptr;
+}
+
+// The stores are engine blocks, cleared; a block that cannot be had is logged and fails the batch.
+bool CPrimitive2D::make_store() {
+    FreeStore();
     if (!sorting) {
         LogPrintf("頂点保存用バッファ生成 : ");
-        MakeStore();
-        return;
+        if (MakeStore()) return true;
+        LogRed("頂点用メモリの確保に失敗");
+        LogBreak();
+        return false;
     }
     LogPrintf("頂点ソート用バッファ生成 : ");
-    nodes_.assign(capacity / 3 + 1, SortNode{});
+    nodes_ = static_cast<SortNode*>(EngineAlloc(static_cast<uint32_t>(sizeof(SortNode) * (capacity / 3 + 1))));
+    if (!nodes_) {
+        LogRed("頂点ソート用メモリの確保に失敗");
+        LogBreak();
+        return false;
+    }
     LogPrintf("頂点ソート用リストバッファ生成 : ");
-    buckets_.assign(kSortBuckets, nullptr);
-    store_.clear();
+    buckets_ = static_cast<SortNode**>(EngineAlloc(sizeof(SortNode*) * kSortBuckets));
+    if (!buckets_) {
+        LogRed("頂点ソート用リストメモリの確保に失敗");
+        LogBreak();
+        return false;
+    }
     has_store_ = true;
+    return true;
 }
 
 bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
@@ -58,8 +80,9 @@ bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
     capacity = n;
     sorting = sort;
     LogPrintf(" : 描画用頂点バッファ生成 : ");
-    if (!MakeBuffer("頂点バッファの生成に失敗 [ %s ]")) return false;
-    make_sorted_store();
+    const gpu::Result r = MakeBuffer();
+    if (gpu::failed(r)) return BufferFailed("頂点バッファの生成に失敗 [ %s ]", r);
+    if (!make_store()) return false;
     used = written = pushed = 0;
     LogPrintf("VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(n), static_cast<int>(vertexSize));
     return true;
@@ -69,14 +92,20 @@ bool CPrimitive2D::Resize(uint32_t n) {
     if (n == 0) return false;
     if (buffer) buffer->Release();
     buffer = nullptr;
+    FreeStore();
     capacity = n;
     byteSize = n * vertexSize;
-    if (!MakeBuffer("頂点バッファの生成に失敗 [ %s ]")) {
+    const gpu::Result r = MakeBuffer();
+    if (gpu::failed(r)) {
         LogBlue("CPrimitive2D::Resize");
         LogPrintf(" : ");
+        return BufferFailed("頂点バッファの生成に失敗 [ %s ]", r);
+    }
+    // A store that cannot be had leaves the batch empty, refusing every push, and the resize fails.
+    if (!make_store()) {
+        Clear();
         return false;
     }
-    make_sorted_store();
     Clear();
     Flush();
     return true;
@@ -157,7 +186,7 @@ bool CPrimitive2D::Push(const ScreenVertex* vertices, uint32_t triangles) {
 
 void CPrimitive2D::Clear() {
     used = written = pushed = 0;
-    for (SortNode*& b : buckets_) b = nullptr;
+    if (buckets_) std::memset(static_cast<void*>(buckets_), 0, sizeof(SortNode*) * kSortBuckets);
 }
 
 void CPrimitive2D::Flush() {
@@ -165,7 +194,7 @@ void CPrimitive2D::Flush() {
         FlushStore();
         return;
     }
-    if (used == 0 || !buffer) return;
+    if (used == 0 || !buffer || !has_store_) return;
     void* out = nullptr;
     if (gpu::failed(buffer->Lock(0, 0, &out, gpu::LOCK_DISCARD))) return;
     uint8_t* dst = static_cast<uint8_t*>(out);

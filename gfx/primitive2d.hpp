@@ -3,7 +3,6 @@
 // front by depth into 8,191 buckets.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "gfx/primitive2d_base.hpp"
 
@@ -28,14 +27,18 @@ public:
     virtual void Transform(const ScreenVertex in[3], ScreenVertex out[3]);
     virtual uint32_t Clip(const ScreenVertex in[3], ScreenVertex* out);
 
+protected:
+    void FreeStore() override;
+
 private:
     struct SortNode {
         ScreenVertex v[3];
         SortNode* next;
     };
-    void make_sorted_store();
-    std::vector<SortNode> nodes_;    // sorted: one node a triangle
-    std::vector<SortNode*> buckets_; // sorted: the bucket heads
+    bool make_store();
+    // Engine blocks, taken and given back under the heap lock.
+    SortNode* nodes_ = nullptr;    // sorted: one node a triangle
+    SortNode** buckets_ = nullptr; // sorted: the bucket heads
 };
 
 class CPrimitive2DMgr : public CPrimitive2DBaseMgr {

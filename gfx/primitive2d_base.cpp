@@ -7,6 +7,7 @@
 #include "gfx/game3d.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 
@@ -54,6 +55,8 @@ ScreenVertex clip_cut(const ScreenVertex& a, const ScreenVertex& b, ClipEdge e, 
 CPrimitive2DBase::~CPrimitive2DBase() {
     if (buffer) buffer->Release();
     buffer = nullptr;
+    EngineFree(store_);
+    store_ = nullptr;
 }
 
 void CPrimitive2DBase::OnLostDevice() {
@@ -63,18 +66,23 @@ void CPrimitive2DBase::OnLostDevice() {
 
 void CPrimitive2DBase::OnResetDevice() {
     if (!has_store_) return;
-    if (MakeBuffer("頂点バッファのリストアに失敗 [ %s ]")) Flush();
+    const gpu::Result r = MakeBuffer();
+    if (gpu::failed(r)) {
+        BufferFailed("頂点バッファのリストアに失敗 [ %s ]", r);
+        return;
+    }
+    Flush();
 }
 
-bool CPrimitive2DBase::MakeBuffer(const char* failure_text) {
-    gpu::Result r = Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                                       gpu::POOL_DEFAULT, &buffer);
-    if (gpu::failed(r)) {
-        LogRed(failure_text, GetErrorText(r));
-        LogBreak();
-        return false;
-    }
-    return true;
+gpu::Result CPrimitive2DBase::MakeBuffer() {
+    return Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
+                                              gpu::POOL_DEFAULT, &buffer);
+}
+
+bool CPrimitive2DBase::BufferFailed(const char* text, gpu::Result r) {
+    LogRed(text, GetErrorText(r));
+    LogBreak();
+    return false;
 }
 
 bool CPrimitive2DBase::CreatePlain(const char* class_name, uint32_t n) {
@@ -84,12 +92,18 @@ bool CPrimitive2DBase::CreatePlain(const char* class_name, uint32_t n) {
     vertexSize = primitive2d_vertex_size(0);
     fvf = primitive2d_fvf(0);
     byteSize = n * vertexSize;
-    if (n == 0 || !MakeBuffer("頂点バッファの生成に失敗 [ %s ]")) return false;
+    const gpu::Result r = n ? MakeBuffer() : gpu::ERR_INVALIDCALL;
+    if (gpu::failed(r)) return BufferFailed("頂点バッファの生成に失敗 [ %s ]", r);
     LogPrintf("頂点保存用バッファ生成 { ");
     LogBreak();
     LogPrintf("　　");
     capacity = n;
-    MakeStore();
+    if (!MakeStore()) {
+        LogPrintf(" } ");
+        LogRed("頂点用メモリの確保に失敗");
+        LogBreak();
+        return false;
+    }
     LogPrintf(" } ");
     used = written = 0;
     LogPrintf(" VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(n), static_cast<int>(vertexSize));
@@ -98,14 +112,22 @@ bool CPrimitive2DBase::CreatePlain(const char* class_name, uint32_t n) {
     return true;
 }
 
-void CPrimitive2DBase::MakeStore() {
-    store_.assign(static_cast<size_t>(capacity) * vertexSize, 0);
-    has_store_ = true;
+bool CPrimitive2DBase::MakeStore() {
+    FreeStore();
+    store_ = static_cast<uint8_t*>(EngineAlloc(capacity * vertexSize));
+    has_store_ = store_ != nullptr;
+    return has_store_;
+}
+
+void CPrimitive2DBase::FreeStore() {
+    EngineFree(store_);
+    store_ = nullptr;
+    has_store_ = false;
 }
 
 void CPrimitive2DBase::StoreVertices(const ScreenVertex* v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
-        std::memcpy(store_.data() + written, &v[i], vertexSize);
+        std::memcpy(store_ + written, &v[i], vertexSize);
         written += vertexSize;
     }
     used += n;
@@ -116,10 +138,10 @@ void CPrimitive2DBase::ClearStore() {
 }
 
 void CPrimitive2DBase::FlushStore() {
-    if (used == 0 || !buffer) return;
+    if (used == 0 || !buffer || !store_) return;
     void* out = nullptr;
     if (gpu::failed(buffer->Lock(0, 0, &out, gpu::LOCK_DISCARD))) return;
-    std::memcpy(out, store_.data(), written);
+    std::memcpy(out, store_, written);
     buffer->Unlock();
 }
 

@@ -2,7 +2,6 @@
 // the counts, and the clip rectangle, the pseudo-perspective and the zoom, set batch-wide through the manager.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "gfx/game.hpp"
 #include "gfx/object_model.hpp"
@@ -39,11 +38,15 @@ public:
     float clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 
 protected:
-    // The vertex buffer of byteSize bytes; a failure is logged with the text given.
-    bool MakeBuffer(const char* failure_text);
+    // The vertex buffer of byteSize bytes.
+    plat::gpu::Result MakeBuffer();
+    // The failure line of a buffer that could not be made; false.
+    bool BufferFailed(const char* text, plat::gpu::Result r);
     // The line and point batches' creation: type 0, a buffer and a store of capacity vertices.
     bool CreatePlain(const char* class_name, uint32_t capacity);
-    void MakeStore();
+    // The store of capacity vertices, an engine block (cleared); false when it cannot be had.
+    bool MakeStore();
+    virtual void FreeStore();
     // Copies the first vertexSize bytes of each vertex into the store.
     void StoreVertices(const ScreenVertex* v, uint32_t n);
     // The used and written counts back to 0; the pushed count stays.
@@ -55,7 +58,7 @@ protected:
     // The line and point transform: rounded to whole pixels, then perspective, zoom and the screen transform.
     ScreenVertex SnapTransform(const ScreenVertex& in) const;
 
-    std::vector<uint8_t> store_; // capacity x vertex size bytes
+    uint8_t* store_ = nullptr; // capacity x vertex size bytes
     bool has_store_ = false;
 };
 
