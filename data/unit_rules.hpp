@@ -10,3 +10,7 @@ int32_t chr_weapon_type(const uint8_t* unit);
 int32_t chr_skill_known(const uint8_t* unit, int32_t skill_id);
 // How often the unit has the ability: its skill sets and special list, and the features of its equipment.
 int32_t chr_ability_count(const uint8_t* unit, int32_t ability);
+
+// Movement class of the kind's template / of the unit.
+uint32_t kind_tmpl_move(int32_t kind);
+uint32_t chr_move_class(uint8_t* unit);

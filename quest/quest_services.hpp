@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-void map_tables_init();
-void map_kiri_update();
-void map_kiri_reset();
-void map_teardown();
+#include "quest/map_kiri.hpp"
+#include "quest/map_strip.hpp"
+#include "quest/map_tables.hpp"
+
 void tobira_close();
 
 // A fixed quest's drop: class 1-5 (0 or 6 none) and rank band; 0 for other quests.

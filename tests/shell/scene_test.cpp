@@ -82,9 +82,9 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
-                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
-                        "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8",  "save_bind",        "save_unbind",    "waku_init_all",
+                        "chr_gfx_reset",    "mes_data_init",    "mes_queue_init", "mes_window_create",
+                        "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
