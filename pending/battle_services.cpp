@@ -33,3 +33,6 @@ int32_t btl_actor = -1;
 void btl_eff_start(int32_t request, int32_t unit_id) {
     stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
 }
+void btl_ui_marker_release() {
+    stand_in_record("btl_ui_marker_release");
+}

@@ -110,3 +110,9 @@ CHR_GFX* chr_gfx_get(int32_t kind) {
     stand_in_record(("chr_gfx_get " + std::to_string(kind)).c_str());
     return nullptr;
 }
+void enemy_make_flag_set() {
+    stand_in_record("enemy_make_flag_set");
+}
+void enemy_make_flag_clear() {
+    stand_in_record("enemy_make_flag_clear");
+}

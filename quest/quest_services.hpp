@@ -13,3 +13,9 @@ int32_t quest_drop_kind(int32_t quest_id);
 int32_t quest_drop_rank(int32_t quest_id);
 // The running trial's drop factor; 0 when it has none.
 int64_t siren_bonus_drop();
+
+// The in-use quest of that instance id, or null.
+uint8_t* quest_find(int32_t id);
+// A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
+bool quest_has_fixed(int32_t definition);
+int32_t quest_offer_fixed(int32_t definition);

@@ -12,3 +12,5 @@ int32_t bonus_turn_active();
 extern int32_t btl_actor;
 // Starts battle effect `request` on the unit.
 void btl_eff_start(int32_t request, int32_t unit_id);
+// Releases the stage builder's image in the field's texture table.
+void btl_ui_marker_release();
