@@ -2,10 +2,10 @@
 
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/chr_records.hpp"
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "shell/sound/sound.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "quest/strip_layout.hpp"
 

@@ -4,10 +4,11 @@
 #include <iterator>
 #include <utility>
 
-#include "data/chr_records.hpp"
 #include "data/run_tables.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_create.hpp"
+#include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "quest/floor_events.hpp"
 #include "shell/common/random.hpp"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "battle/scene/btl_scene_services.hpp"
-#include "data/chr_records.hpp"
-#include "data/deploy.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "platform/bytes.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/stage_build.hpp"

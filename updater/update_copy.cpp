@@ -143,6 +143,7 @@ public:
     CopyDialog(const UpdateList& list, UpdateCopy& c) : list_(list), c_(c) {}
 
     void init(plat::dlg::Modal& m) override {
+        update_ini_open(); // the list file stays open while the copy runs, as it always has
         c_.next = 0;
         c_.copied = 0;
         c_.handed = -1;
@@ -239,5 +240,6 @@ bool update_copy_proc(const UpdateList& list, const std::string& folder, UpdateC
     d.controls.push_back(ctl(Ctl::text, kIdStatus, 5, 10, 250, 60));
     CopyDialog handler(list, c);
     c.success = plat::dlg::run(d, &handler) == plat::dlg::kIdOk;
+    update_ini_close();
     return c.success;
 }

@@ -2,12 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
 #include "platform/text.hpp"
 #include "updater/update_path.hpp"
 
 namespace {
+
+constexpr size_t kListMax = 16u << 20; // more than any list needs
+
+std::ifstream ini_file;
 
 enum class Section { none, install_lst, install_s, install_b, install_c, file, save_lst };
 
@@ -214,4 +220,28 @@ uint32_t update_file_size(const UpdateList& list, std::string_view name) {
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > 0xFFFFFFFEull) size = 0xFFFFFFFEull;
     return static_cast<uint32_t>((size + 1) & ~1ull);
+}
+
+bool update_ini_open() {
+    update_ini_close();
+    std::string cwd = update_cwd();
+    std::string name = plat::find_folded(cwd, "update.ini");
+    ini_file.open(cwd + "/" + (name.empty() ? "update.ini" : name), std::ios::binary);
+    return ini_file.is_open();
+}
+
+std::string update_ini_read() {
+    std::string text;
+    if (!ini_file.is_open()) return text;
+    ini_file.clear();
+    ini_file.seekg(0);
+    text.resize(kListMax);
+    ini_file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(ini_file.gcount()));
+    return text;
+}
+
+void update_ini_close() {
+    if (ini_file.is_open()) ini_file.close();
+    ini_file.clear();
 }

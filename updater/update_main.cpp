@@ -1,8 +1,6 @@
 #include "updater/update_main.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/fs.hpp"
@@ -16,21 +14,8 @@ UpdateCopy update_copy;
 
 namespace {
 
-constexpr size_t kListMax = 16u << 20; // more than any list needs; the rest of a larger file is not read
-
 const char* const kFailCaption = "ＵＰＤＡＴＥの失敗";
 const char* const kDoneCaption = "%sのＵＰＤＡＴＥ";
-
-bool read_list(std::string* text) {
-    std::string cwd = update_cwd();
-    std::string name = plat::find_folded(cwd, "update.ini");
-    std::ifstream f(cwd + "/" + (name.empty() ? "update.ini" : name), std::ios::binary);
-    if (!f) return false;
-    text->resize(kListMax);
-    f.read(text->data(), static_cast<std::streamsize>(text->size()));
-    text->resize(static_cast<size_t>(f.gcount()));
-    return true;
-}
 
 void box(const char* caption, const char* text) {
     plat::message_box(caption, text, plat::BoxIcon::none);
@@ -40,9 +25,9 @@ void box(const char* caption, const char* text) {
 
 int update_main() {
     update_list = UpdateList{};
-    std::string text;
-    if (read_list(&text)) {
-        update_ini_parse(update_list, text);
+    if (update_ini_open()) {
+        update_ini_parse(update_list, update_ini_read());
+        update_ini_close();
     } else {
         std::printf("%s\n", plat::cp932_to_utf8("SETUP.LST が開けませんでした。").c_str());
     }

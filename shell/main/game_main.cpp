@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -168,6 +169,8 @@ void game_main() {
     bgm_init();
     se_init();
     voice_init();
+    std::snprintf(bgm_folder, sizeof(bgm_folder), "bgm");
+    std::snprintf(se_folder, sizeof(se_folder), "se");
 
     std::string cur = plat::current_dir();
     std::strncpy(game_dir, cur.c_str(), sizeof(game_dir) - 1);

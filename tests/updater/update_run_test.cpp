@@ -368,6 +368,92 @@ TEST(UpdateRun, FolderChooserReplacesTheFolder) {
     EXPECT_EQ(answers.pending(), 0u);
 }
 
+// The list file is open only while it is read and while the copy runs: update_ini_close leaves no handle on it.
+int open_handles_on(const std::string& file) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        fs::path target = fs::read_symlink(e.path(), ec);
+        if (!ec && target == fs::path(file)) n++;
+    }
+    return n;
+}
+
+TEST(UpdateRun, TheListFileIsClosedAfterReadingAndAfterTheCopy) {
+    UpdateTree t;
+    t.tmp.write("update.ini", "#REG_T QX\n#INSTALL_LST\n[A]\n#FILE\n[A]\na.dat\n");
+    t.tmp.write("GAME/a.dat", "a");
+    const std::string ini = fs::canonical(t.tmp.file("update.ini")).string();
+    ASSERT_TRUE(update_ini_open());
+    EXPECT_EQ(open_handles_on(ini), 1);
+    EXPECT_NE(update_ini_read().find("#REG_T QX"), std::string::npos);
+    update_ini_close();
+    EXPECT_EQ(open_handles_on(ini), 0);
+    update_ini_close(); // closing what is not open does nothing
+    EXPECT_EQ(update_ini_read(), "");
+
+    plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1\ndialog FILECOPY\n");
+    answers.install();
+    RecordedBoxes boxes;
+    update_main();
+    EXPECT_EQ(read_text(t.tmp.file("install/a.dat")), "a");
+    EXPECT_EQ(open_handles_on(ini), 0);
+}
+
+// The folder chooser's callback: nothing preselected at the start, and the status text follows the selected folder.
+class BrowseWatch final : public plat::dlg::Provider {
+public:
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        plat::dlg::Modal m(d, h);
+        m.open();
+        int path = 0, folders = 0, status = 0;
+        for (const plat::dlg::Control& c : d.controls) {
+            if (c.kind == plat::dlg::Ctl::edit) path = c.id;
+            if (c.kind == plat::dlg::Ctl::list) folders = c.id;
+            if (c.kind == plat::dlg::Ctl::text) status = c.id;
+        }
+        opened_path = m.text(path);
+        opened_status = m.text(status);
+        opened_row = m.value(folders);
+        m.set_text(path, target);
+        m.command(path);
+        typed_status = m.text(status);
+        m.set_value(folders, 0); // ".."
+        m.command(folders);
+        up_status = m.text(status);
+        m.command(plat::dlg::kIdOk);
+        return m.result();
+    }
+    std::string target, opened_path, opened_status, typed_status, up_status;
+    int opened_row = 0;
+};
+
+TEST(UpdateRun, TheChooserShowsTheSelectedFolderAsItsStatus) {
+    TempGameFolder g;
+    fs::create_directories(g.file("outer/inner"));
+    BrowseWatch watch;
+    watch.target = g.file("outer/inner");
+    plat::dlg::install(&watch);
+    std::string chosen;
+    EXPECT_TRUE(update_browse_folder(&chosen, "choose"));
+    plat::dlg::install(nullptr);
+    EXPECT_EQ(watch.opened_row, -1); // nothing preselected
+    EXPECT_EQ(watch.opened_status, watch.opened_path);
+    EXPECT_EQ(watch.typed_status, g.file("outer/inner"));
+    EXPECT_EQ(watch.up_status, g.file("outer"));
+    EXPECT_EQ(chosen, g.file("outer"));
+
+    // Called by itself: a preselection from the caller's data, then the status.
+    plat::dlg::Dialog d;
+    d.controls = {plat::dlg::ctl(plat::dlg::Ctl::edit, 10, 0, 0, 10, 10),
+                  plat::dlg::ctl(plat::dlg::Ctl::text, 12, 0, 0, 10, 10)};
+    plat::dlg::Modal m(d, nullptr);
+    EXPECT_EQ(update_browse_callback(m, kBrowseInitialized, "/tmp/x//y/"), 0);
+    EXPECT_EQ(m.text(10), "/tmp/x//y/");
+    update_browse_callback(m, kBrowseSelChanged, "");
+    EXPECT_EQ(m.text(12), "/tmp/x/y");
+}
+
 } // namespace
 
 namespace {
