@@ -7,10 +7,6 @@
 #include "quest/quest_services.hpp"
 #include "quest/tizu_block.hpp"
 
-void tobira_close() {
-    stand_in_record("tobira_close");
-}
-
 int32_t quest_drop_kind(int32_t) {
     stand_in_record("quest_drop_kind");
     return 0;

@@ -34,8 +34,8 @@ void map_floor_events() {
     int32_t set;
     if (plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL) > 1000)
         set = rnd_get() & 15;
-    else // floors cleared past the last set start over from set 0
-        set = static_cast<int32_t>((plat::rd_u32(sys_para, SP::OFF_FLOORS_CLEARED) + 1ull) % kSets);
+    else // past the last set the count starts over from set 1: set 0 stays for the highest levels
+        set = static_cast<int32_t>(plat::rd_u32(sys_para, SP::OFF_FLOORS_CLEARED) % (kSets - 1) + 1);
 
     uint32_t local[kRoomColumns][kRoomRows] = {};
     for (uint32_t r = 0; r < 5; r++)

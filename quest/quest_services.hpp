@@ -5,8 +5,7 @@
 #include "quest/map_kiri.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/map_tables.hpp"
-
-void tobira_close();
+#include "quest/tobira.hpp"
 
 // A fixed quest's drop: class 1-5 (0 or 6 none) and rank band; 0 for other quests.
 int32_t quest_drop_kind(int32_t quest_id);
