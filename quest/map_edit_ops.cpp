@@ -30,7 +30,7 @@ uint32_t cell_index(int32_t column, int32_t row) {
 
 uint8_t* zoku_cell(int32_t column, int32_t row) {
     const int32_t map = stage_map_id(edit_stage);
-    if (map < 0 || map >= static_cast<int32_t>(MAPTBL::MAPS) || !in_map(column, row)) return nullptr;
+    if (map <= 0 || map >= static_cast<int32_t>(MAPTBL::MAPS) || !in_map(column, row)) return nullptr; // 0: no map
     return map_zoku_tbl + map * MAPTBL::MAP_COLUMNS * MAPTBL::MAP_ROWS + cell_index(column, row);
 }
 

@@ -38,12 +38,13 @@ void put(uint32_t plane, uint32_t column, uint32_t row, uint32_t value) {
     plat::wr_u32(strip(), STRIP::cell(plane, column, row), value);
 }
 
-// Strip column c shows column `col` of the map; its attributes come from the map table.
+// Strip column c shows column `col` of the map; its attributes come from the map table. Map 0 is no map: its
+// cells stay open.
 void set_column(uint32_t c, int32_t map, int32_t col) {
     plat::wr_i32(strip(), STRIP::column_map(c), map);
     plat::wr_i32(strip(), STRIP::column_col(c), col);
     for (uint32_t r = 0; r < STRIP::ROWS; r++)
-        put(STRIP::OFF_ATTR, c, r, map_zoku_at(map, col, static_cast<int32_t>(r)));
+        put(STRIP::OFF_ATTR, c, r, map > 0 ? map_zoku_at(map, col, static_cast<int32_t>(r)) : 0);
 }
 
 void build_ordinary(int32_t stage) {
