@@ -37,7 +37,7 @@ TEST_F(Encounters, ArmingByDifficultyAndTurnsHeld) {
     };
     const Case cases[] = {
         {3, 1000, 0, 0}, // the normal difficulty never arms
-        {4, 4, 0, 0},     {4, 5, 1, 1}, {4, 9, 1, 1}, {6, 0, 1, 2},
+        {4, 4, 0, 0},    {4, 5, 1, 1}, {4, 9, 1, 1}, {6, 0, 1, 2},
     };
     for (const Case& c : cases) {
         plat::wr_u32(sys_para, SP::OFF_ENCOUNTER_PHASE, 0);
@@ -204,9 +204,9 @@ TEST_F(Encounters, TheEndRoomTakesItsSetFromTheFloorsCleared) {
         const char* rows[5]; // the set expected
     };
     const Case cases[] = {
-        {0, 1, {"211112", "000000", "000000", "000000", "211112"}},  // set 1 before any clear
-        {1, 1, {"200002", "001100", "021110", "001100", "200002"}},  // set 2 after one
-        {15, 1, {"211112", "000000", "000000", "000000", "211112"}}, // past the last set: set 1 again
+        {0, 1, {"211112", "000000", "000000", "000000", "211112"}},    // set 1 before any clear
+        {1, 1, {"200002", "001100", "021110", "001100", "200002"}},    // set 2 after one
+        {15, 1, {"211112", "000000", "000000", "000000", "211112"}},   // past the last set: set 1 again
         {0, 1001, {"211112", "000000", "000000", "000000", "211112"}}, // at random: the first draw gives 1
     };
     for (const Case& c : cases) {
