@@ -100,22 +100,26 @@ inline void set_level(int64_t level) {
     plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
 }
 
+// The world of these tests bound on the master data; false when the master data is refused.
+inline bool stage_world_bind(MasterData& md) {
+    map_strip_active = 0;
+    world_clear();
+    fill(md);
+    if (!md.bind()) return false;
+    save_tizu_unpack();
+    fill_attributes();
+    rnd_state = {};
+    rand_table_pos = 0;
+    stand_in_script() = StandInScript{};
+    stand_in_calls().clear();
+    set_level(1);
+    return true;
+}
+
 class StageWorld : public ::testing::Test {
 protected:
     StageWorld() : md(counts()) {}
-    void SetUp() override {
-        map_strip_active = 0;
-        world_clear();
-        fill(md);
-        ASSERT_TRUE(md.bind());
-        save_tizu_unpack();
-        fill_attributes();
-        rnd_state = {};
-        rand_table_pos = 0;
-        stand_in_script() = StandInScript{};
-        stand_in_calls().clear();
-        set_level(1);
-    }
+    void SetUp() override { ASSERT_TRUE(stage_world_bind(md)); }
     void TearDown() override {
         map_teardown();
         stand_in_script() = StandInScript{};
