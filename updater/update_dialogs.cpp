@@ -8,6 +8,7 @@
 #include "platform/text.hpp"
 #include "updater/update_main.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 
     void init(Modal& m) override {
         char caption[plat::kFormatLimit];
-        plat::text_format(caption, sizeof(caption), "%sのＵＰＤＡＴＥ", list_.title.c_str());
+        plat::text_format(caption, sizeof(caption), "%sのＵＰＤＡＴＥ", update_shown_text(list_.title).c_str());
         m.dialog().caption = caption;
         m.set_text(kIdFolder, folder_);
     }
@@ -35,7 +36,7 @@ public:
         case kIdBrowse: {
             char prompt[plat::kFormatLimit];
             plat::text_format(prompt, sizeof(prompt), "%sのインストールしたフォルダ選択してください",
-                              list_.path.c_str());
+                              update_shown_text(list_.path).c_str());
             std::string chosen;
             if (update_browse_folder(&chosen, prompt)) {
                 folder_ = chosen;

@@ -5,9 +5,11 @@
 
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 UpdateList update_list;
 UpdateCopy update_copy;
@@ -34,7 +36,8 @@ int update_main() {
     char msg[plat::kFormatLimit];
     std::string folder = update_reg_read(update_list.reg_key);
     if (folder.empty()) {
-        plat::text_format(msg, sizeof(msg), "%sがインストールされていません", update_list.title_old.c_str());
+        plat::text_format(msg, sizeof(msg), "%sがインストールされていません",
+                          update_shown_text(update_list.title_old).c_str());
         box(kFailCaption, msg);
         return 0;
     }
@@ -50,7 +53,7 @@ int update_main() {
     }
     if (!update_copy_proc(update_list, folder, &update_copy)) return 0;
     char caption[plat::kFormatLimit];
-    plat::text_format(caption, sizeof(caption), kDoneCaption, update_list.title.c_str());
+    plat::text_format(caption, sizeof(caption), kDoneCaption, update_shown_text(update_list.title).c_str());
     int missed = update_copy.refused + update_copy.failed;
     if (missed == 0) {
         plat::text_format(msg, sizeof(msg), "ＵＰＤＡＴＥが完了しました。");

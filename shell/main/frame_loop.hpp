@@ -13,7 +13,8 @@ extern int32_t fullscreen_delay;
 extern int32_t inactive_mode;
 extern int32_t menu_attached;
 
-void game_main();
+// Runs the game; false when its start failed (a box has said why).
+bool game_main();
 bool PumpMessages(bool one_message);
 intptr_t WindowProc(plat::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Called first for every message of the window; carries out menu commands.

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -234,7 +236,7 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     program_in(g);
     int first = plat::instance_lock_acquire("ミレルーン  Version 1.29");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     plat::instance_lock_release(first);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
@@ -244,11 +246,31 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     EXPECT_EQ(stored_game_path(), "");
 }
 
+// When no lock file can be made (a runtime and a temporary folder nobody can write into), the game runs.
+TEST_F(Startup, ALockFileThatCannotBeMadeClaimsNoSecondCopy) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    std::string blocked = places + "/a-file";
+    std::ofstream(blocked) << "x";
+    const char* old_tmp = std::getenv("TMPDIR");
+    std::string saved_tmp = old_tmp ? old_tmp : "";
+    setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
+    setenv("TMPDIR", blocked.c_str(), 1);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(in_order(log_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
+}
+
 TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     TempGameFolder g;
     lay_out_game(g, false);
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
@@ -296,7 +318,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
         plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
         stand_in_script().failing = c.failing;
-        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1) << c.failing; // a box ended the start
         stand_in_script().failing.clear();
         plat::gpu::refuse_direct3d(false);
         plat::gpu::refuse_devices(false);
@@ -430,7 +452,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     // A second start from the same folder is turned away and leaves the running one's files alone.
     std::vector<unsigned char> log_before = g.read("LOG.TXT");
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     // The running program goes on writing its log; the second start neither recreated it nor added to it.
@@ -449,6 +471,102 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, kShutdownMarkers));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
+}
+
+// Runs a program as its own process in a folder (answers from a file), waits up to a minute for `ready`, then asks
+// it to end as a session does. Its exit status, or -1.
+int run_program(const std::string& program, const std::string& cwd, const std::string& answers,
+                const std::function<bool()>& ready, bool end_it, const std::string& errors = "") {
+    setenv("QX_ANSWERS", answers.c_str(), 1);
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr)) _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    unsetenv("QX_ANSWERS");
+    if (child < 0) return -1;
+    for (int i = 0; i < 600 && !ready(); ++i) usleep(100000);
+    if (end_it) kill(child, SIGTERM);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool file_holds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+// The real game and the real updater in folders whose names hold characters Shift-JIS lacks, spaces and Japanese:
+// the game makes every file of its own there, records the folder exactly in the key store, and the updater finds it
+// there and copies into it.
+TEST_F(Startup, TheGameAndTheUpdaterWorkFromFoldersNamedWithAccentsSpacesAndJapanese) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    namespace fs = std::filesystem;
+    const std::string game = places + "/Jeu \xC3\xA9t\xC3\xA9 \xC3\xBC\xC3\xB1 " + plat::cp932_to_utf8("ゲーム");
+    const std::string update = places + "/Mise \xC3\xA0 jour " + plat::cp932_to_utf8("更新");
+    fs::create_directories(game);
+    fs::copy_file(std::string(built) + "/QX", game + "/QX");
+    for (const char* n : {"QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"})
+        fs::create_symlink(std::string(built) + "/" + n, game + "/" + n);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    std::ofstream(game + "/QX_SYS.SAV", std::ios::binary).write(reinterpret_cast<const char*>(sys.data()), sys.size());
+    std::ofstream(places + "/game_answers.txt") << "dialog VB_KIDOU_EX\n  press 1\n";
+
+    // Started from another folder: the game folder is the program's own.
+    int code = run_program(
+        game + "/QX", "/", places + "/game_answers.txt", [&] { return file_holds(game + "/QX_FILE.SAV", "CID_LOGO"); },
+        true);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(in_order(log_lines(game + "/LOG.TXT"), {"MSTART OK!", "GAME END", "game_exit_end"}));
+    EXPECT_EQ(fs::file_size(game + "/QX_SYS.SAV"), SYS_SAVE_SIZE);
+    EXPECT_TRUE(file_holds(game + "/QX_FILE.SAV", "CID_LOGO")); // the seen pictures
+    EXPECT_TRUE(fs::is_directory(game + "/SAV"));
+    std::vector<std::string> made; // nothing went to a folder of a garbled name
+    for (const auto& e : fs::directory_iterator(places)) made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    std::vector<std::string> expected = {fs::path(game).filename().string(), "game_answers.txt", "qx",
+                                         fs::path(plat::instance_lock_path(kGameTitle)).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
+    EXPECT_TRUE(file_holds(places + "/qx/keystore", "Software\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\t" + game + "\n"));
+
+    // The updater, started in its own such folder, finds the game through the key store.
+    fs::create_directories(update + "/GAME");
+    std::ofstream(update + "/update.ini") << "#TITLE QX\n#REG_T QX\n#INSTALL_LST\n[BASE]\n#FILE\n[BASE]\n新.txt\n";
+    std::ofstream(update + "/GAME/" + plat::cp932_to_utf8("新.txt")) << "new";
+    std::ofstream(places + "/update_answers.txt") << "dialog UPDATE\n  press 1\ndialog FILECOPY\nbox ok\n";
+    code = run_program(
+        std::string(built) + "/updater", update, places + "/update_answers.txt", [] { return true; }, false);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(file_holds(game + "/" + plat::cp932_to_utf8("新.txt"), "new"));
+}
+
+// A system file that cannot be read ends the start: the box names the file and the cause, and the program's exit
+// code says that it failed.
+TEST_F(Startup, AnUnreadableSystemFileEndsTheProgramWithItsNameAndCodeOne) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(built) + "/QX", g.file("QX"));
+    std::filesystem::remove(g.file("QX_SYS.SAV"));
+    g.write("QX_SYS.SAV/inside", "a folder cannot be read as a file");
+    g.write("answers.txt", "box ok\n");
+    EXPECT_EQ(run_program(
+                  g.file("QX"), "/", g.file("answers.txt"), [] { return true; }, false, g.file("err.txt")),
+              1);
+    std::vector<unsigned char> err = g.read("err.txt");
+    std::string transcript(err.begin(), err.end()); // the boxes as the answers file saw them (UTF-8)
+    EXPECT_NE(
+        transcript.find("[Error] " + g.path() + "\\QX_SYS.SAV\n" + plat::cp932_to_utf8("アクセスが拒否されました。")),
+        std::string::npos)
+        << transcript;
+    EXPECT_TRUE(std::filesystem::is_directory(g.file("QX_SYS.SAV"))); // left as it was
 }
 
 // The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in

@@ -18,6 +18,7 @@
 #include "platform/text.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
+#include "update_tree.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_main.hpp"
 #include "updater/update_path.hpp"
@@ -25,68 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An environment variable set for the test's length.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
-
-// The key store lives under a temporary XDG_CONFIG_HOME for the test's length.
-struct ConfigHome : ScopedEnv {
-    explicit ConfigHome(const std::string& dir) : ScopedEnv("XDG_CONFIG_HOME", dir) {}
-};
-
-// Every file under a folder with its contents, links as their targets.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& p = it->path();
-        if (fs::is_symlink(it->symlink_status())) {
-            out[p.string()] = "-> " + fs::read_symlink(p).string();
-        } else if (it->is_regular_file()) {
-            std::ifstream in(p, std::ios::binary);
-            out[p.string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
-            out[p.string()] = "<dir>";
-        }
-    }
-    return out;
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct UpdateTree {
-    TempGameFolder tmp; // the current folder: update.ini and the source folder GAME
-    ConfigHome config{tmp.file("config")};
-
-    UpdateTree() {
-        write_store("Software\\TAVOLINSOFT\\QX", tmp.file("install"));
-        fs::create_directories(tmp.file("install/data"));
-        fs::create_directories(tmp.file("outside"));
-    }
-    void write_store(const std::string& key, const std::string& folder) {
-        tmp.write("config/qx/keystore", "# key store\n" + key + "\tGAMEPATH\tsz\t" + folder + "\n");
-    }
-};
 
 const char* const kList = "#TITLE \"クエスト\"\r\n"
                           "#TITLE_OLD \"クエスト旧\"\r\n"
@@ -129,7 +68,7 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     chmod(tmp.file("install/QX_BASE.DAT").c_str(), 0444);
     fs::create_directory_symlink(tmp.file("outside"), tmp.file("install/link"));
     fs::create_symlink(tmp.file("outside/victim.txt"), tmp.file("GAME/leak.dat")); // a source that leads out
-    auto outside_before = snapshot(tmp.file("outside"));
+    auto outside_before = tree_listing(tmp.file("outside"));
     std::string evil_before = read_text(tmp.file("evil.txt"));
 
     plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1\ndialog FILECOPY\n");
@@ -154,11 +93,11 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     EXPECT_EQ(read_text(tmp.file("install/MISSING.DAT")), "old and kept");
 
     // Nothing outside the install folder changed, and no temporary file is left behind.
-    EXPECT_EQ(snapshot(tmp.file("outside")), outside_before);
+    EXPECT_EQ(tree_listing(tmp.file("outside")), outside_before);
     EXPECT_EQ(read_text(tmp.file("evil.txt")), evil_before);
     EXPECT_FALSE(fs::exists("/abs_update_test.txt"));
-    for (const auto& [path, body] : snapshot(tmp.file("install")))
-        EXPECT_EQ(path.find(".update-"), std::string::npos) << path;
+    for (const auto& [path, body] : tree_listing(tmp.file("install")))
+        EXPECT_EQ(path.find(".qxupdate"), std::string::npos) << path;
 
     EXPECT_FALSE(fs::exists(tmp.file("install/leak.dat")));
     EXPECT_EQ(update_copy.refused, 4);
