@@ -56,6 +56,19 @@ int32_t rnd_mod(int32_t n) {
     return (rnd_get() & 0xFFFF) % n;
 }
 
+// The first free record becomes the current chapter's, current and reset; false when every one is taken.
+bool claim_free_record() {
+    for (int32_t i = 0; i < kPlans; i++) {
+        uint8_t* plan = sys_para + SP::OFF_FLOOR_PLANS + i * FLOOR::SIZE;
+        if (plat::rd_u32(plan, FLOOR::OFF_CHAPTER) != 0) continue;
+        plat::wr_i32(plan, FLOOR::OFF_CHAPTER, chapter());
+        plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
+        map_floor_reset(plan);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 uint8_t* map_floor_at(int32_t i) {
@@ -134,19 +147,11 @@ void map_dungeon_plan() {
 void map_floor_open() {
     if (!sys_para) return;
     if (plat::rd_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE) == 0) map_dungeon_plan();
-    for (int32_t attempt = 0; attempt < 2; attempt++) {
-        for (int32_t i = 0; i < kPlans; i++) {
-            uint8_t* plan = map_floor_at(i);
-            if (plat::rd_u32(plan, FLOOR::OFF_CHAPTER) != 0) continue;
-            plat::wr_i32(plan, FLOOR::OFF_CHAPTER, chapter());
-            plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
-            map_floor_reset(plan);
-            return;
-        }
-        // Every record taken: new plans free them all.
-        plat::wr_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE, 0);
-        map_dungeon_plan();
-    }
+    if (claim_free_record()) return;
+    // Every record taken: new plans free them all.
+    plat::wr_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE, 0);
+    map_dungeon_plan();
+    claim_free_record();
 }
 
 void map_floor_find() {
@@ -156,14 +161,7 @@ void map_floor_find() {
             plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
             return;
         }
-    for (int32_t i = 0; i < kPlans; i++) {
-        uint8_t* plan = map_floor_at(i);
-        if (plat::rd_u32(plan, FLOOR::OFF_CHAPTER) != 0) continue;
-        plat::wr_i32(plan, FLOOR::OFF_CHAPTER, chapter());
-        plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
-        map_floor_reset(plan);
-        return;
-    }
+    claim_free_record();
 }
 
 void map_floor_reset(uint8_t* record) {

@@ -2,33 +2,21 @@
 // is laid out with its obstacles, start cells and enemy cells.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
+#include "demo_archives.hpp"
 #include "quest/map_cells.hpp"
 #include "quest/stage_cells.hpp"
 #include "shell/common/archive.hpp"
-#include "shell/main/boot.hpp"
 #include "stage_world.hpp"
 
 namespace {
 
 using namespace stage_test;
 
-class DemoMaps : public ::testing::Test {
+class DemoMaps : public DemoArchives {
 protected:
     void SetUp() override {
-        const char* game = std::getenv("QX_GAME_DIR");
-        if (!game) GTEST_SKIP() << "QX_GAME_DIR names the built game folder (ctest sets it)";
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(game);
-        std::snprintf(game_dir, sizeof(game_dir), "%s", game);
-        cls_filectrl_init();
-        testing::internal::CaptureStdout();
-        const int set = cls_filectrl_open_boot();
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(set, 0);
+        DemoArchives::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         world_clear();
         para_dat_load();
         ASSERT_TRUE(para_dat_loaded());
@@ -36,11 +24,8 @@ protected:
     void TearDown() override {
         map_teardown();
         para_dat_unbind();
-        cls_filectrl_init();
-        game_dir[0] = 0;
-        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
+        DemoArchives::TearDown();
     }
-    std::filesystem::path old_cwd_;
 };
 
 TEST_F(DemoMaps, TheTablesLoadAndLayTheDemoStages) {
