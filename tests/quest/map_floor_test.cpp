@@ -137,7 +137,7 @@ TEST_F(Floors, TheFloorStripWalksWithTheAdventureLevel) {
         const auto [map, col] = column(c);
         for (int32_t r = 0; r < 10; r++) EXPECT_EQ(strip_word(STRIP::OFF_ATTR, c, r), attr_of(map, col, r)) << c;
     }
-    // At level 100 the grid starts at the boss room: cell 0 is its column 0, cell 153 its column 21's... none.
+    // At level 100 the grid starts at the boss room; its column 21 lies past the strip.
     set_level(100);
     map_setup(kStageHomeField);
     EXPECT_EQ(plat::rd_u32(strip(), STRIP::OFF_FIRST_COLUMN), 100u);
