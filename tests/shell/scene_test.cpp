@@ -108,8 +108,7 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",    "chr_gfx_reset",
-                        "mes_data_init",   "map_tables_init", "map_kiri_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset", "mes_data_init"};
     EXPECT_EQ(stand_in_calls(), boot);
     // The message window made at boot keeps its sprites and text surface for the whole run.
     ASSERT_NE(mes_window, nullptr);
@@ -238,6 +237,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_state, 2);
     EXPECT_EQ(scene_next_state, 98);
     stand_in_calls().clear();
+    const uint32_t played = play_time_ms;
     int fade_frames = 0;
     while (scene_state == 2 && fade_frames < 100) {
         frame();
@@ -246,7 +246,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_state, 98);
     // While the fade ran the controller stood still, but the per-frame tail did not.
     EXPECT_FALSE(called("main_field_tick"));
-    EXPECT_EQ(only({"map_kiri_update"}).size(), static_cast<size_t>(fade_frames));
+    EXPECT_EQ(play_time_ms - played, 16u * static_cast<uint32_t>(fade_frames)); // 16 ms a frame at 60 FPS
     frame();
     EXPECT_TRUE(called("main_field_tick"));
 }
