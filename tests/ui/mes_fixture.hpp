@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,20 +29,9 @@ constexpr int kFrameSamples = 735; // 44,100 / 60
 struct MesFixture : UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
-        const char* game = std::getenv("QX_GAME_DIR");
-        ASSERT_NE(game, nullptr);
-        std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
-        ASSERT_TRUE(in.good());
-        folder.write("QX_BASE.DAT",
-                     std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        std::vector<uint8_t> voice = tone_wav({kVoiceHz, kVoiceMs, 44100, 1, 0.5});
-        folder.write("QX_V.DAT", archive_bytes({{"V_TEST", std::string(voice.begin(), voice.end())}}));
-        folder.write("QX_BOOT.DAT", "QX_BASE.DAT\r\nQX_V.DAT\r\n");
-        cls_filectrl_init();
-        testing::internal::CaptureStdout();
-        ASSERT_GE(cls_filectrl_open_boot(), 0);
-        testing::internal::GetCapturedStdout();
-        font_register_all();
+        const std::vector<uint8_t> voice = tone_wav({kVoiceHz, kVoiceMs, 44100, 1, 0.5});
+        mount_demo({{"V_TEST", std::string(voice.begin(), voice.end())}});
+        if (HasFatalFailure()) return;
 
         plat::wr_u32(sys_save, OFF_SYS_SAVE_MES_SPEED, 10);
         plat::wr_u32(sys_save, OFF_SYS_SAVE_MES_AUTO_SPEED, 7);
