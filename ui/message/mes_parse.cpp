@@ -33,8 +33,9 @@ void token_name(int32_t n, char* out) {
     }
     if (!name[0]) name = mes_subst_text(n);
     if (!name || !name[0]) name = "（仮です）";
-    std::strncpy(out, name, kMesNameSize);
-    out[kMesNameSize] = '\0';
+    const size_t len = strnlen(name, kMesNameSize);
+    std::memcpy(out, name, len);
+    out[len] = '\0';
 }
 
 struct Parse {
