@@ -76,8 +76,12 @@ std::string find_folded(const std::string& dir, const std::string& name) {
     return found;
 }
 
-uint32_t last_error() { return error_code; }
-void set_last_error(uint32_t code) { error_code = code; }
+uint32_t last_error() {
+    return error_code;
+}
+void set_last_error(uint32_t code) {
+    error_code = code;
+}
 
 uint32_t error_from_errno(int err) {
     switch (err) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.hpp"
 #include "platform/gpu/device_window.hpp"
+#include "platform/input.hpp"
 #include "platform/input_events.hpp"
 #include "platform/menu.hpp"
 #include "platform/text.hpp"
