@@ -432,7 +432,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
 std::vector<uint8_t> logo_capture;
 int logo_frames = 0;
 void capture_logo() {
-    if (scene_state != 8 || !logo_capture.empty()) return;
+    if (scene_state != kSceneLogo || !logo_capture.empty()) return;
     if (++logo_frames < 5) return;
     void* bits = nullptr;
     int32_t pitch = 0;
@@ -522,8 +522,8 @@ int title_frames = 0;
 void drive_road(int pumps) {
     capture_logo();
     if (road.empty() || road.back() != scene_state) road.push_back(scene_state);
-    if (scene_state == 18 && ++title_frames == 3) plat::window_test_push_enter(main_window);
-    if (scene_state == 98 && close_at_pump == 4000) close_at_pump = pumps + 1;
+    if (scene_state == kSceneTitle && ++title_frames == 3) plat::window_test_push_enter(main_window);
+    if (scene_state == kSceneInGame && close_at_pump == 4000) close_at_pump = pumps + 1;
     close_when_due(pumps);
 }
 
@@ -534,7 +534,7 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     lay_out_game(g);
     g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
     program_in(g);
-    stand_in_script().title_confirm_to = 26;
+    stand_in_script().title_confirm_to = kSceneGameStart;
     close_at_pump = 4000; // the in-game controller closes the window
     logo_capture.clear();
     logo_frames = 0;
@@ -543,10 +543,14 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     plat::window_test_hook(drive_road);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     stand_in_script().title_confirm_to = 0;
-    std::vector<std::string> seen;
-    for (int32_t s : road) seen.push_back(std::to_string(s));
     // Boot, logo, slot scan, title; Enter leaves the title through its fade to the new game and the in-game scene.
-    EXPECT_TRUE(in_order(seen, {"0", "1", "8", "9", "14", "18", "26", "98"}));
+    const std::vector<int32_t> marks = {kSceneBoot,       kSceneBootDone, kSceneLogo,      kSceneLogoEnd,
+                                        kSceneTitleEntry, kSceneTitle,    kSceneGameStart, kSceneInGame};
+    auto at = road.begin();
+    for (int32_t m : marks) {
+        at = std::find(at, road.end(), m);
+        ASSERT_NE(at, road.end()) << "state " << m << " missing or out of order";
+    }
     EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
     expect_logo_matches_golden();
 }

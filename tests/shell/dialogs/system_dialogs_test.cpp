@@ -278,7 +278,7 @@ TEST_F(Dialogs, EnvironmentShowsTheFolderAndItsButtonWritesTheReport) {
     RecordedBoxes boxes;
     // The start's scan of the slots writes the system file, as the program does before its title.
     system_save_name[0] = game_save_name[0] = '\0';
-    scene_state = 16;
+    scene_state = kSceneSlotScan;
     scene_update();
     std::strcpy(game_save_name, "SAV\\QX_003.SAV"); // as a slot save records it
     plat::dlg::Dialog d = dlg_kankyo_resource();
