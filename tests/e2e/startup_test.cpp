@@ -31,6 +31,7 @@
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -228,7 +229,7 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     EXPECT_EQ(boxes.boxes[0].icon, plat::BoxIcon::hand);
     EXPECT_FALSE(g.exists("LOG.TXT"));
-    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_save_fixture());
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), sys_save_fixture());
     EXPECT_EQ(stored_game_path(), "");
 }
 
