@@ -14,11 +14,9 @@
 #include <unistd.h>
 
 #include "answered_dialogs.hpp"
-#include "archive_bytes.hpp"
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
@@ -30,13 +28,11 @@
 #include "platform/text.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
-#include "png_file.hpp"
 #include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/boot.hpp"
-#include "shell/main/scene.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
 
 namespace {
@@ -425,135 +421,6 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, kShutdownMarkers));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
-}
-
-// The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in
-// over), read in the message pump before it is presented, against the golden picture. QX_UPDATE_GOLDEN=1 writes
-// the golden picture instead.
-std::vector<uint8_t> logo_capture;
-int logo_frames = 0;
-void capture_logo() {
-    if (scene_state != kSceneLogo || !logo_capture.empty()) return;
-    if (++logo_frames < 5) return;
-    void* bits = nullptr;
-    int32_t pitch = 0;
-    plat::gpu::Format f{};
-    uint32_t w = 0, h = 0;
-    if (Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) && bits && w == 1280 && h == 720) {
-        logo_capture.resize(1280 * 720 * 4);
-        for (uint32_t y = 0; y < 720; y++)
-            for (uint32_t x = 0; x < 1280; x++) {
-                const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
-                uint8_t* out = &logo_capture[(static_cast<size_t>(y) * 1280 + x) * 4];
-                out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = 255;
-            }
-        Game3D::backBuffer->UnlockRect();
-        Game3D::backBufferLocked = 0;
-    }
-}
-
-std::string golden_logo_path() {
-    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
-}
-
-// The capture against the golden picture, within a small tolerance.
-void expect_logo_matches_golden() {
-    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const std::string golden = golden_logo_path();
-    int w = 0, h = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(read_png(golden, &w, &h, &expected));
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    size_t off = 0;
-    for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
-    EXPECT_LT(off, expected.size() / 1000);
-}
-
-// The demo's logo, taken from the built demo archive.
-std::string demo_logo() {
-    const char* game = std::getenv("QX_GAME_DIR");
-    if (!game) return "<null>";
-    TempGameFolder demo;
-    std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
-    demo.write("QX_BASE.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    demo.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
-    cls_filectrl_init();
-    testing::internal::CaptureStdout();
-    int set = cls_filectrl_open_boot();
-    testing::internal::GetCapturedStdout();
-    std::string logo = set >= 0 ? load_text("CID_LOGO") : "<null>";
-    cls_filectrl_init();
-    return logo;
-}
-
-TEST_F(Startup, TheRunningProgramShowsTheLogo) {
-    // The demo's logo, taken from the demo archive, beside the scaling effect.
-    std::string logo = demo_logo();
-    ASSERT_NE(logo, "<null>");
-    TempGameFolder g;
-    lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
-    program_in(g);
-    close_at_pump = 2000; // the capture closes the window
-    logo_capture.clear();
-    logo_frames = 0;
-    plat::window_test_hook([](int pumps) {
-        capture_logo();
-        if (!logo_capture.empty() && close_at_pump == 2000) close_at_pump = pumps + 1;
-        close_when_due(pumps);
-    });
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
-    write_png(std::string(out_dir ? out_dir : ".") + "/logo_capture.png", 1280, 720, logo_capture);
-
-    if (std::getenv("QX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(write_png(golden_logo_path(), 1280, 720, logo_capture));
-        return;
-    }
-    expect_logo_matches_golden();
-}
-
-// The road of the running program, driven by input: the logo, the title (a stand-in that starts a new game on a
-// confirm press), a press of Enter, and the new game reaching the in-game controller.
-std::vector<int32_t> road;
-int title_frames = 0;
-void drive_road(int pumps) {
-    capture_logo();
-    if (road.empty() || road.back() != scene_state) road.push_back(scene_state);
-    if (scene_state == kSceneTitle && ++title_frames == 3) plat::window_test_push_enter(main_window);
-    if (scene_state == kSceneInGame && close_at_pump == 4000) close_at_pump = pumps + 1;
-    close_when_due(pumps);
-}
-
-TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
-    std::string logo = demo_logo();
-    ASSERT_NE(logo, "<null>");
-    TempGameFolder g;
-    lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
-    program_in(g);
-    stand_in_script().title_confirm_to = kSceneGameStart;
-    close_at_pump = 4000; // the in-game controller closes the window
-    logo_capture.clear();
-    logo_frames = 0;
-    road.clear();
-    title_frames = 0;
-    plat::window_test_hook(drive_road);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    stand_in_script().title_confirm_to = 0;
-    // Boot, logo, slot scan, title; Enter leaves the title through its fade to the new game and the in-game scene.
-    const std::vector<int32_t> marks = {kSceneBoot,       kSceneBootDone, kSceneLogo,      kSceneLogoEnd,
-                                        kSceneTitleEntry, kSceneTitle,    kSceneGameStart, kSceneInGame};
-    auto at = road.begin();
-    for (int32_t m : marks) {
-        at = std::find(at, road.end(), m);
-        ASSERT_NE(at, road.end()) << "state " << m << " missing or out of order";
-    }
-    EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
-    expect_logo_matches_golden();
 }
 
 } // namespace

@@ -118,3 +118,30 @@ void compare(Comparison& c, std::span<const RecordField> fields, size_t base, si
     if (c.more) r << "\n  ... and " << c.more << " more";
     return r;
 }
+
+bool record_field_at(std::span<const RecordField> fields, std::string_view name, uint32_t* off, uint32_t* size) {
+    size_t dot = name.find('.');
+    std::string_view head = name.substr(0, dot);
+    uint32_t index = 0;
+    size_t open = head.find('[');
+    if (open != std::string_view::npos) {
+        if (head.back() != ']') return false;
+        std::string digits(head.substr(open + 1, head.size() - open - 2));
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        index = static_cast<uint32_t>(std::stoul(digits));
+        head = head.substr(0, open);
+    }
+    for (const RecordField& f : fields) {
+        if (head != f.name || index >= f.count) continue;
+        uint32_t at = f.off + index * f.size;
+        if (dot == std::string_view::npos) {
+            *off = at;
+            *size = f.size;
+            return true;
+        }
+        if (!record_field_at(f.sub, name.substr(dot + 1), off, size)) return false;
+        *off += at;
+        return true;
+    }
+    return false;
+}

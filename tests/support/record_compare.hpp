@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 struct RecordField {
     const char* name;
@@ -22,6 +23,10 @@ struct RecordField {
 // Where fields overlap, the smallest one that covers a changed byte names it.
 ::testing::AssertionResult record_eq(std::span<const RecordField> fields, std::span<const uint8_t> got,
                                      std::span<const uint8_t> want);
+
+// Where a field named as failures name it ("BGM_VOLUME", "MJAUTO[3]", "CHR_PARA[245].LEVEL") lies in the record;
+// false when the table has no such field.
+bool record_field_at(std::span<const RecordField> fields, std::string_view name, uint32_t* off, uint32_t* size);
 
 #define EXPECT_RECORD_EQ(fields, got, want) EXPECT_TRUE(record_eq(fields, got, want))
 #define ASSERT_RECORD_EQ(fields, got, want) ASSERT_TRUE(record_eq(fields, got, want))

@@ -8,10 +8,9 @@
 #include "shell/common/sys_save_layout.hpp"
 
 // SYS_SAVE, the system file QX_SYS.SAV.
-#define SYS_SAVE_FIELD(name, ...)                                                                                      \
-    RecordField {                                                                                                      \
-#name, OFF_SYS_SAVE_##name, __VA_ARGS__                                                                        \
-    }
+// clang-format off
+#define SYS_SAVE_FIELD(name, ...) RecordField{#name, OFF_SYS_SAVE_##name, __VA_ARGS__}
+// clang-format on
 inline constexpr RecordField kSysSaveFields[] = {
     SYS_SAVE_FIELD(INIT_FLAG, 4),
     SYS_SAVE_FIELD(OLD_LAST_SLOT, 4),
@@ -108,10 +107,9 @@ inline constexpr RecordField kSysSaveFields[] = {
 #undef SYS_SAVE_FIELD
 
 // SAVE_HEAD, the first 80 bytes of a slot file.
-#define SAVE_HEAD_FIELD(name, ...)                                                                                     \
-    RecordField {                                                                                                      \
-#name, SHEAD::OFF_##name, __VA_ARGS__                                                                          \
-    }
+// clang-format off
+#define SAVE_HEAD_FIELD(name, ...) RecordField{#name, SHEAD::OFF_##name, __VA_ARGS__}
+// clang-format on
 inline constexpr RecordField kSaveHeadFields[] = {
     SAVE_HEAD_FIELD(MAGIC, 4),          SAVE_HEAD_FIELD(DATE1, 4),         SAVE_HEAD_FIELD(DATE2, 4),
     SAVE_HEAD_FIELD(CHR_STORED, 4),     SAVE_HEAD_FIELD(ZERO16, 4),        SAVE_HEAD_FIELD(KEPT20, 4),
@@ -122,10 +120,9 @@ inline constexpr RecordField kSaveHeadFields[] = {
 #undef SAVE_HEAD_FIELD
 
 // CHR_PARA, one unit record.
-#define CHR_FIELD(name, ...)                                                                                           \
-    RecordField {                                                                                                      \
-#name, CHR::OFF_##name, __VA_ARGS__                                                                            \
-    }
+// clang-format off
+#define CHR_FIELD(name, ...) RecordField{#name, CHR::OFF_##name, __VA_ARGS__}
+// clang-format on
 inline constexpr RecordField kChrParaFields[] = {
     CHR_FIELD(IN_USE, 4),
     CHR_FIELD(NAME, CHR::NAME_LEN),

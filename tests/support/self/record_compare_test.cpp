@@ -68,4 +68,30 @@ TEST(RecordCompare, ASlotFileNamesItsHeadAndUnitFields) {
               "  CHR_PARA[245].IN_USE: 1 != 0");
 }
 
+TEST(RecordCompare, FindsAFieldByTheNameItsFailuresGive) {
+    struct Case {
+        const char* name;
+        bool found;
+        uint32_t off, size;
+    } cases[] = {
+        {"BGM_VOLUME", true, OFF_SYS_SAVE_BGM_VOLUME, 4},
+        {"MJAUTO[3]", true, OFF_SYS_SAVE_MJAUTO + 3, 1},
+        {"NAME_TABLE[1]", true, OFF_SYS_SAVE_NAME_TABLE + 32, 32},
+        {"MJAUTO[8]", false, 0, 0},
+        {"MJAUTO[x]", false, 0, 0},
+        {"NO_SUCH", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t off = 0, size = 0;
+        EXPECT_EQ(record_field_at(kSysSaveFields, c.name, &off, &size), c.found) << c.name;
+        EXPECT_EQ(off, c.off) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+    }
+    uint32_t off = 0, size = 0;
+    ASSERT_TRUE(record_field_at(kGameParaFields, "CHR_PARA[245].LEVEL", &off, &size));
+    EXPECT_EQ(off, SAVE::OFF_CHR_PARA + 245 * CHR::SIZE + CHR::OFF_LEVEL);
+    EXPECT_EQ(size, 8u);
+    EXPECT_FALSE(record_field_at(kGameParaFields, "SAVE_HEAD.NOTHING", &off, &size));
+}
+
 } // namespace
