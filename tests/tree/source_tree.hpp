@@ -1,5 +1,6 @@
 // The repository's C++ sources as the checks of the tree walk them: every .cpp and .hpp below the root, build
-// folders and hidden folders left out, each named by its path from the root with forward slashes.
+// trees (build* at the top, or any folder holding a CMakeCache.txt) and hidden folders left out, each named by its
+// path from the root with forward slashes.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,7 @@ inline std::vector<std::string> source_files(const std::filesystem::path& root) 
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         std::string name = it->path().filename().string();
         if (it->is_directory()) {
-            bool build = it.depth() == 0 && name.rfind("build", 0) == 0;
+            bool build = (it.depth() == 0 && name.rfind("build", 0) == 0) || fs::exists(it->path() / "CMakeCache.txt");
             if (name[0] == '.' || build) it.disable_recursion_pending();
             continue;
         }
