@@ -40,6 +40,7 @@
 #include "scene_names.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/main/boot.hpp"
+#include "text_lines.hpp"
 
 namespace fs = std::filesystem;
 
@@ -66,17 +67,6 @@ std::vector<std::string> replay_names() {
 Bytes read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> read_lines(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
 }
 
 // A file of a replay folder: its bytes, from hex when it is named <file>.hex.
@@ -204,21 +194,10 @@ void on_pump(int frame) {
     return ::testing::AssertionSuccess();
 }
 
-// Every expected line appears, in this order.
-::testing::AssertionResult in_order(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        while (at < lines.size() && lines[at] != e) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << e << "\"";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 void check_fields(const TempGameFolder& g, const std::string& rel, const fs::path& list) {
     std::span<const RecordField> table = table_of(rel);
     Bytes file = g.read(rel);
-    for (const std::string& line : read_lines(list)) {
+    for (const std::string& line : read_lines(list.string())) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string field;
         long long want = 0;
@@ -317,7 +296,7 @@ TEST_P(Replay, PlaysAsRecorded) {
         }
     }
     if (!update) {
-        EXPECT_EQ(r.road, read_lines(expected / "states.txt"));
+        EXPECT_EQ(r.road, read_lines((expected / "states.txt").string()));
     }
 
     for (const auto& e : fs::recursive_directory_iterator(expected)) {
@@ -329,7 +308,7 @@ TEST_P(Replay, PlaysAsRecorded) {
         if (prefix.empty() && name == "log.txt") {
             std::vector<std::string> log;
             for (const std::string& l : read_lines(g.file("LOG.TXT"))) log.push_back(plat::cp932_to_utf8(l));
-            EXPECT_TRUE(in_order(log, read_lines(e.path())));
+            EXPECT_TRUE(in_order(log, read_lines(e.path().string())));
         } else if (e.path().extension() == ".fields") {
             check_fields(g, prefix + e.path().stem().string(), e.path());
         } else {

@@ -34,6 +34,7 @@
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/boot.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
+#include "text_lines.hpp"
 
 namespace {
 
@@ -54,28 +55,6 @@ void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_BASE.DAT", effect_archive()); // the engine's start needs the scaling effect
     for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
-}
-
-std::vector<std::string> log_lines(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// Every expected line appears, in this order (other lines may stand between them).
-::testing::AssertionResult in_order(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        while (at < lines.size() && lines[at] != e) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << e << "\"";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> numbered(const char* stem, int first, int last) {
@@ -158,7 +137,7 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     lay_out_game(g);
     program_in(g);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
     // The real device was made at the first attempt, and the survey went into the system record.
@@ -189,10 +168,10 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
 
     EXPECT_EQ(WinMain(nullptr, nullptr, "/update", 1), 0);
     // The system file and the first part of the log belong to the recorded folder...
-    EXPECT_TRUE(in_order(log_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
+    EXPECT_TRUE(in_order(read_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
     // ...while the game itself runs from the program's folder.
     EXPECT_TRUE(
-        in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
+        in_order(read_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
     // The environment report that the log takes at "MSTART 16" saves the system file where the game runs.
     EXPECT_TRUE(program.exists("QX_SYS.SAV"));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
@@ -206,7 +185,7 @@ TEST_F(Startup, CancellingTheStartUpDialogEndsTheProgram) {
     AnsweredDialogs cancel(plat::dlg::kIdCancel);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     EXPECT_EQ(cancel.shown, std::vector<std::string>{"VB_KIDOU_EX"});
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {std::string("kidou ミレルーン  Version 1.29 ") + os_name(), "kidou yame"}));
     EXPECT_FALSE(in_order(lines, {"boot start"}));
     EXPECT_EQ(main_window, nullptr);
@@ -236,7 +215,7 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
 }
@@ -275,7 +254,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         std::vector<std::string> texts;
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.failing;
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         EXPECT_TRUE(in_order(lines, c.log)) << c.failing;
         EXPECT_EQ(instance_mutex, -1) << c.failing;
         if (main_window) plat::window_destroy(main_window); // a window the failed start left behind
@@ -298,7 +277,7 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
         plat::display_test_modes(nullptr);
         // Each switch resets the device for the new back buffer (the restore logs its steps from "RDS 1").
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         auto started = std::find(lines.begin(), lines.end(), "MSTART OK!");
         EXPECT_EQ(std::count(started, lines.end(), "RDS 1"), c.switches) << c.frames;
         EXPECT_TRUE(boxes.boxes.empty());
@@ -364,7 +343,7 @@ TEST_F(Startup, AnInactiveWindowIdlesUntilActiveAgain) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     // Pumps 5 to 8 wait 50 ms each; then the loop runs normally again until the close request.
     EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 50u), 4);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!", "wm_active_app", "wm_active_app", "wm_close", "game_exit_end"}));
 }
 
@@ -393,7 +372,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     // Wait (bounded) until the program is in its frame loop.
     bool running = false;
     for (int i = 0; i < 600 && !running; ++i) {
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         running = std::find(lines.begin(), lines.end(), "MSTART OK!") != lines.end();
         if (!running) usleep(100000);
     }
@@ -409,7 +388,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     std::vector<unsigned char> log_after = g.read("LOG.TXT");
     ASSERT_GE(log_after.size(), log_before.size());
     EXPECT_TRUE(std::equal(log_before.begin(), log_before.end(), log_after.begin()));
-    std::vector<std::string> now = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> now = read_lines(g.file("LOG.TXT"));
     EXPECT_EQ(std::count(now.begin(), now.end(), "kidou end"), 1);
 
     kill(child, SIGTERM); // the session asks the program to end: as the close box does
@@ -417,7 +396,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, kShutdownMarkers));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
