@@ -8,7 +8,7 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill_lists.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/random.hpp"

@@ -12,7 +12,7 @@
 #include "gfx/texture_pool.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/sys_save.hpp"
-#include "ui/bitmap_font.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 WIN_DATA win_table[kWinCount];
 uint8_t win_suspended = 0;

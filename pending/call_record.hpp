@@ -29,8 +29,6 @@ struct StandInScript {
     uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
     int64_t level_curve = 0;     // level_curve's answer at every level
-    bool hard = false;           // diff_is_hard_any's answer
-    std::vector<uint8_t*> units; // the unit records chr_get_by_id finds by their id
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
 };

@@ -1,21 +1,21 @@
-// Stand-ins for growth and enemy making: the curve is the test's value, a probe is a blank record with the
-// test's stats; each probe is recorded.
-#include <cstring>
-
-#include "data/chr_para_layout.hpp"
-#include "data/enemy_make.hpp"
-#include "data/growth.hpp"
+// Stand-ins for experience, levels and growth: no skills are learned by level, stage units give no rewards, the
+// level curve is the test's value; the learning is recorded.
+#include "data/units/growth.hpp"
 #include "pending/call_record.hpp"
-#include "platform/bytes.hpp"
 
+int32_t kind_skills_to_level(int32_t, int32_t*, int64_t) {
+    return 0;
+}
+int32_t chr_learn_skills(uint8_t*, int32_t*, int32_t*, int32_t) {
+    stand_in_record("chr_learn_skills");
+    return 0;
+}
+int64_t chr_stat_base(const uint8_t*, int64_t) {
+    return 0;
+}
+int64_t chr_stat_base2(const uint8_t*, int64_t) {
+    return 0;
+}
 int64_t level_curve(int64_t) {
     return stand_in_script().level_curve;
-}
-
-void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
-    stand_in_record(("tizu_power_probe " + std::to_string(kind) + " " + std::to_string(level)).c_str());
-    std::memset(out, 0, CHR::SIZE);
-    auto it = stand_in_script().probe_stats.find(kind);
-    if (it == stand_in_script().probe_stats.end()) return;
-    for (uint32_t s = 0; s < it->second.size(); s++) plat::wr_i64(out, CHR::OFF_FINAL + 8 * s, it->second[s]);
 }

@@ -78,12 +78,6 @@ uint8_t* save_static_block() {
     return static_block;
 }
 
-void roster_build() {
-    stand_in_record("roster_build");
-}
-uint8_t* hero_unit_get() {
-    return nullptr;
-}
 void clock_stamp_now() {
     stand_in_record("clock_stamp_now");
 }

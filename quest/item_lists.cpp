@@ -3,7 +3,7 @@
 #include "data/bag.hpp"
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "quest/tizu_block.hpp"
 #include "shell/common/random.hpp"
 

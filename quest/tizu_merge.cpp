@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/rule_switches.hpp"
+#include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"

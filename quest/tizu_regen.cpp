@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "data/chr_para_layout.hpp"
-#include "data/chr_records.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"

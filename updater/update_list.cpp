@@ -1,13 +1,23 @@
 #include "updater/update_list.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 namespace {
+
+constexpr size_t kListMax = 16u << 20; // more than any list needs
+
+// Only a regular file is opened, so that a pipe of that name cannot hold the updater up.
+int ini_fd = -1;
 
 enum class Section { none, install_lst, install_s, install_b, install_c, file, save_lst };
 
@@ -201,8 +211,7 @@ int update_list_index(const UpdateList& list, std::string_view name) {
     for (size_t i = 0; i < list.install_lst.size(); i++)
         if (std::string_view(list.install_lst[i]).substr(0, name.size()) == name) return static_cast<int>(i);
     plat::message_box("TEST", "not list type", plat::BoxIcon::none);
-    std::string shown(name);
-    plat::message_box("TEST", shown.c_str(), plat::BoxIcon::none);
+    plat::message_box("TEST", update_shown_text(name).c_str(), plat::BoxIcon::none);
     return -1;
 }
 
@@ -214,4 +223,23 @@ uint32_t update_file_size(const UpdateList& list, std::string_view name) {
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > 0xFFFFFFFEull) size = 0xFFFFFFFEull;
     return static_cast<uint32_t>((size + 1) & ~1ull);
+}
+
+bool update_ini_open() {
+    update_ini_close();
+    std::string cwd = update_cwd();
+    std::string name = plat::find_folded(cwd, "update.ini");
+    ini_fd = plat::open_regular_file(cwd + "/" + (name.empty() ? "update.ini" : name));
+    return ini_fd >= 0;
+}
+
+std::string update_ini_read() {
+    std::string text;
+    if (ini_fd >= 0 && !plat::read_open_file(ini_fd, kListMax, &text)) text.clear();
+    return text;
+}
+
+void update_ini_close() {
+    if (ini_fd >= 0) close(ini_fd);
+    ini_fd = -1;
 }

@@ -55,7 +55,9 @@ std::string packed_name(const char* name) {
     return out;
 }
 
-bool read_loose(const std::string& path, uint8_t** data, uint32_t* size) {
+} // namespace
+
+bool FileLoadLoose(const char* path, uint8_t** data, uint32_t* size) {
     enter_game_folder();
     plat::File f;
     if (!f.open_read(path)) return false;
@@ -72,9 +74,12 @@ bool read_loose(const std::string& path, uint8_t** data, uint32_t* size) {
     return true;
 }
 
-bool read_packed(PackSlot& s, const std::string& path, uint8_t** data, uint32_t* size) {
+bool FileLoadPacked(int slot, const char* path, uint8_t** data, uint32_t* size) {
+    if (slot < 0 || slot >= kPackSlotCount) return false;
+    plat::LockGuard guard(fs_lock());
+    PackSlot& s = slots[slot];
     uint32_t off, n;
-    if (!s.pack || !PackFind(s.table, s.count, path.c_str(), &off, &n)) return false;
+    if (!s.pack || !PackFind(s.table, s.count, path, &off, &n)) return false;
     uint8_t* buf = static_cast<uint8_t*>(EngineAlloc(n));
     if (!buf) return false;
     if (!s.pack->seek(off) || s.pack->read(buf, n) != static_cast<int64_t>(n)) {
@@ -86,8 +91,7 @@ bool read_packed(PackSlot& s, const std::string& path, uint8_t** data, uint32_t*
     return true;
 }
 
-// Replaces an "LZSS" block by its decoded bytes; other data is left as it is.
-bool unpack(uint8_t** data, uint32_t* size) {
+bool LzssUnpackFile(uint8_t** data, uint32_t* size) {
     uint32_t decoded;
     if (!LzssDecodedSize(*data, *size, &decoded)) return true;
     uint8_t* out = static_cast<uint8_t*>(EngineAlloc(decoded));
@@ -105,8 +109,6 @@ bool unpack(uint8_t** data, uint32_t* size) {
     *size = decoded;
     return true;
 }
-
-} // namespace
 
 uint32_t Crc32(const void* data, uint32_t length) {
     static const auto table = [] {
@@ -220,11 +222,13 @@ bool FileLoad(const char* name, uint8_t** data, uint32_t* size) {
     std::string packed = packed_name(name);
     bool hit = false;
     for (PackSlot& s : slots) {
-        hit = read_loose(std::string(s.prefix) + root_path + name, data, size) || read_packed(s, packed, data, size);
+        int slot = static_cast<int>(&s - slots);
+        hit = FileLoadLoose((std::string(s.prefix) + root_path + name).c_str(), data, size) ||
+              FileLoadPacked(slot, packed.c_str(), data, size);
         if (hit) break;
     }
-    if (!hit) hit = read_loose(name, data, size);
-    return hit && unpack(data, size);
+    if (!hit) hit = FileLoadLoose(name, data, size);
+    return hit && LzssUnpackFile(data, size);
 }
 
 bool FileResolvePath(char* out, const char* name) {

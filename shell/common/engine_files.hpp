@@ -37,6 +37,13 @@ bool PackFind(const PACK_ENTRY* table, uint32_t count, const char* path, uint32_
 
 // A new zero-filled engine block (EngineFree) with the file's bytes, decoded when they are "LZSS" data.
 bool FileLoad(const char* name, uint8_t** data, uint32_t* size);
+// The steps of FileLoad: a loose file of the game folder read whole, or the entry of the slot's pack (the path
+// upper-cased with backslashes), each into a new engine block; false when not there.
+bool FileLoadLoose(const char* path, uint8_t** data, uint32_t* size);
+bool FileLoadPacked(int slot, const char* path, uint8_t** data, uint32_t* size);
+// Replaces an "LZSS" block by a new block of its decoded bytes; other data is left as it is. When decoding fails
+// both blocks are freed, the size becomes 0 and the engine log says so.
+bool LzssUnpackFile(uint8_t** data, uint32_t* size);
 bool FileResolvePath(char* out, const char* name); // out holds 260 bytes
 ENGINE_FILE* FileOpen(const char* name);
 uint32_t FileRead(ENGINE_FILE* file, uint32_t count, void* buffer);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kSaveAttempts = 10;
 constexpr uint32_t kRetrySleepMs = 120;
+constexpr int kAsideNames = 99;
 
 bool repaired_in_run = false;
 uint16_t date_word = 0;
@@ -30,24 +31,61 @@ void read_failed(const std::string& path) {
 
 } // namespace
 
-int file_load(const char* name, void* buffer, uint32_t size) {
+int file_load(const char* name, void* buffer, uint32_t size, uint64_t* file_bytes) {
     frame_resync = 10;
     std::memset(buffer, 0, size);
+    if (file_bytes) *file_bytes = 0;
     std::string path = game_path(name);
     plat::File f;
     if (!f.open_read(path)) {
         uint32_t err = plat::last_error();
         if (err == plat::kErrFileNotFound || err == plat::kErrPathNotFound) return 0;
+        // The box names the file as well as the cause, so that the player knows which file to look at.
         const char* text = plat::error_text(err);
-        plat::message_box("Error", text ? text : "", plat::BoxIcon::none);
+        std::string shown = path + "\n" + (text ? text : "ERR:" + std::to_string(err));
+        plat::message_box("Error", shown.c_str(), plat::BoxIcon::none);
         return -1;
     }
+    if (file_bytes) *file_bytes = f.size();
     if (f.read(buffer, size) < 0) {
         std::memset(buffer, 0, size);
         read_failed(path);
         return -1;
     }
     return 1;
+}
+
+int file_set_aside(const char* name) {
+    // The damaged file keeps its bytes under a name that says what happened; an earlier one is never replaced.
+    std::string from = game_path(name);
+    std::string kept;
+    uint32_t err = plat::kErrAlreadyExists;
+    for (int n = 1; n <= kAsideNames && kept.empty(); n++) {
+        std::string candidate = std::string(name) + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+        if (plat::path_exists(game_path(candidate))) continue;
+        if (plat::rename_file(from, game_path(candidate)))
+            kept = game_path(candidate);
+        else if ((err = plat::last_error()) != plat::kErrAlreadyExists)
+            break;
+    }
+    if (kept.empty()) {
+        const char* text = plat::error_text(err);
+        log_txt_printf("%s is damaged and could not be kept aside\n", from.c_str());
+        InfoBox("%sは壊れているため使えません。\n別の名前にして残すこともできませんでした。\n原因：%s", from.c_str(),
+                text ? text : "");
+        return 0;
+    }
+    log_txt_printf("%s is damaged; kept as %s\n", from.c_str(), kept.c_str());
+    InfoBox("%sは壊れているため使えません。\n%sとして残し、新しく作り直します。", from.c_str(), kept.c_str());
+    return 1;
+}
+
+void file_remove_unfinished() {
+    // Only the running copy writes these files (the start holds the single-instance lock), so nothing that is
+    // being written is taken away.
+    int n = plat::remove_unfinished_replacements(game_path(""));
+    n += plat::remove_unfinished_replacements(game_path("SAV"));
+    if (n > 0) log_txt_printf("removed %d unfinished save file(s)\n", n);
 }
 
 int file_save(const char* name, const void* data, uint32_t size) {

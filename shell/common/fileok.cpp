@@ -16,6 +16,19 @@ bool changed = false;
 bool write_blocked = false;
 const char* file_name = nullptr;
 
+// A list this program wrote: the whole 262,144 bytes, and every record up to the first empty one a label of 1 to 31
+// printable ASCII characters and its NUL.
+bool usable(const uint8_t* block, uint64_t file_bytes) {
+    if (file_bytes != FILEOK_FILE_SIZE) return false;
+    for (uint32_t i = 0; i < FILEOK_RECORD_COUNT && block[i * FILEOK_RECORD_SIZE] != 0; i++) {
+        const uint8_t* rec = block + i * FILEOK_RECORD_SIZE;
+        uint32_t n = 0;
+        while (n < FILEOK_RECORD_SIZE && rec[n] > 0x20 && rec[n] < 0x7F) n++;
+        if (n == FILEOK_RECORD_SIZE || rec[n] != 0) return false;
+    }
+    return true;
+}
+
 // len is below the record size, so the label's NUL is compared too.
 bool record_equals(const uint8_t* rec, const char* label, size_t len) {
     return std::memcmp(rec, label, len + 1) == 0;
@@ -38,9 +51,15 @@ void fileok_init() {
 void fileok_load() {
     if (!list) return;
     changed = true;
-    if (file_exists(file_name) && file_load(file_name, list, FILEOK_FILE_SIZE) < 0) {
+    uint64_t bytes = 0;
+    int got = file_exists(file_name) ? file_load(file_name, list, FILEOK_FILE_SIZE, &bytes) : 0;
+    if (got < 0) {
         log_txt_printf("fileok: %s cannot be read; it is left as it is\n", file_name);
         write_blocked = true;
+    } else if (got > 0 && !usable(list, bytes)) {
+        // A damaged list is kept aside and a new one begins; one that cannot be moved is never written over.
+        std::memset(list, 0, FILEOK_FILE_SIZE);
+        if (!file_set_aside(file_name)) write_blocked = true;
     }
     fileok_write();
     used = 0;

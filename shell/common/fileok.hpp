@@ -8,6 +8,8 @@ constexpr uint32_t FILEOK_RECORD_COUNT = 8192;
 constexpr uint32_t FILEOK_FILE_SIZE = FILEOK_RECORD_SIZE * FILEOK_RECORD_COUNT;
 
 void fileok_init();
+// Reads the list; a file of another length or with records that are not labels is kept aside (the player is told)
+// and the list starts empty.
 void fileok_load();
 void fileok_write();
 // Adds the label when absent and writes the list at once. A label over 31 characters, or one more label than

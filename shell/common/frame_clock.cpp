@@ -1,13 +1,10 @@
 // The frame limiter and the frame clock: the loop holds the target rate by sleeping, then spinning, and game
 // time follows the measured rate rather than the length of single frames.
-#include <cstdio>
-
-#include "platform/clock.hpp"
-#include "platform/window.hpp"
-#include "shell/common/engine_config.hpp"
 #include "shell/common/frame_clock.hpp"
-#include "shell/common/screen.hpp"
+#include "platform/clock.hpp"
+#include "shell/common/engine_config.hpp"
 
+void (*frame_statistics)(int64_t window_ticks, uint32_t frames, int64_t frequency) = nullptr;
 int32_t frame_resync = 0;
 int32_t logic_ticks = 0;
 int32_t tick_accum = 0;
@@ -23,13 +20,6 @@ uint32_t stats_frames = 0;
 
 int64_t frequency() {
     return engine_config.perf_frequency > 0 ? engine_config.perf_frequency : plat::clock_perf_frequency();
-}
-
-void title_statistics(int64_t window_ticks) {
-    char line[512];
-    std::snprintf(line, sizeof(line), "%s STEP:%d FPS:%d Time:%lld", engine_config.window_title, frame_step(),
-                  measured_fps, static_cast<long long>(window_ticks / 65536));
-    plat::window_set_title(main_window, line);
 }
 
 } // namespace
@@ -92,7 +82,7 @@ void UpdateFrameTime() {
     if (window >= freq) {
         measured_fps = static_cast<int32_t>(
             static_cast<double>(stats_frames) * static_cast<double>(freq) / static_cast<double>(window) + 0.5);
-        if (engine_config.title_stats) title_statistics(window);
+        if (engine_config.title_stats && frame_statistics) frame_statistics(window, stats_frames, freq);
         stats_frames = 0;
         stats_start = now;
     }

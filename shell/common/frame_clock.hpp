@@ -20,3 +20,6 @@ int64_t ReadPerfCounter();
 void UpdateFrameTime();
 // Restarts the frame clock from now (engine start).
 void frame_clock_start();
+// While title_stats is on, called once a second with the statistics window just measured: its length in counter
+// ticks, its frames and the counter's frequency. The engine's start sets it.
+extern void (*frame_statistics)(int64_t window_ticks, uint32_t frames, int64_t frequency);

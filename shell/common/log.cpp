@@ -46,6 +46,10 @@ void html_piece(const char* open, const char* close, const char* format, va_list
 
 } // namespace
 
+void log_txt_new_run() {
+    log_recreated = false;
+}
+
 void log_txt_printf(const char* format, ...) {
     if (!log_on()) return;
     char text[plat::kFormatLimit];

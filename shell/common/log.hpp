@@ -5,6 +5,8 @@
 
 // Appends a formatted line (at most 1,023 bytes) to LOG.TXT; the first line of a run recreates the file.
 void log_txt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Test seam: the next line is again the first of a run (each test program is one process for many tests).
+void log_txt_new_run();
 
 // The engine log's settings; a null or empty file name leaves the log closed.
 void LogConfigure(const char* file_name, const char* title, bool console);

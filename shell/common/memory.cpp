@@ -85,8 +85,17 @@ const MEM_ENTRY* mem_registry_table() {
     return registry;
 }
 
+namespace {
+int engine_alloc_countdown = 0;
+} // namespace
+
+void engine_alloc_fail_at(int n) {
+    engine_alloc_countdown = n > 0 ? n : 0;
+}
+
 void* EngineAlloc(uint32_t size) {
     plat::LockGuard guard(heap_lock());
+    if (engine_alloc_countdown > 0 && --engine_alloc_countdown == 0) return nullptr;
     return std::calloc(size ? size : 1, 1);
 }
 

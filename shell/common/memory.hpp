@@ -26,6 +26,8 @@ const MEM_ENTRY* mem_registry_table();
 // Engine-side blocks: cleared to zero, not recorded.
 void* EngineAlloc(uint32_t size);
 void EngineFree(void* ptr);
+// Test seam: the n-th engine allocation from now fails (1 the next one); 0 lets every allocation succeed.
+void engine_alloc_fail_at(int n);
 
 // The lock around the heap (also held by the engine's log while it writes).
 plat::CriticalSection& heap_lock();

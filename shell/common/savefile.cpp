@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fs.hpp"
+#include "shell/common/file_routines.hpp"
 #include "shell/common/game_path.hpp"
 #include "shell/common/memory.hpp"
 
@@ -47,6 +48,7 @@ void savefile_init() {
     std::memset(sf.main, 0, SAVEFILE_BUFFER_SIZE);
     std::memset(sf.work, 0, SAVEFILE_BUFFER_SIZE);
     savefile_make_dir();
+    file_remove_unfinished(); // the folder the game runs from may differ from the one the start looked at
     sf.enabled = 1;
     sf.use_work = 0;
 }

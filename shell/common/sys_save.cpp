@@ -19,6 +19,26 @@ constexpr const char* kSysTransferFile = "QX_SYS_T.SAV";
 bool load_failed = false;
 
 constexpr int32_t kDisplaySmallWindowKind = 3;
+// The length of the older file layout, whose missing fields the load fills in.
+constexpr uint64_t kOlderFileSize = 128;
+constexpr uint32_t kCaptureNameChars = 4;
+
+struct Range {
+    uint32_t offset;
+    uint8_t width; // 4: a 32-bit word, 1: a byte
+    uint32_t min, max;
+};
+
+// Fields whose values have a stated range. A file with anything else in them was not written by this program, and
+// taking it would set sound, speeds and captures to values nothing can handle.
+constexpr Range kRanges[] = {
+    {OFF_SYS_SAVE_INIT_FLAG, 4, 1, 1},       {OFF_SYS_SAVE_BGM_VOLUME, 4, 0, 10},
+    {OFF_SYS_SAVE_VOICE_VOLUME, 4, 0, 10},   {OFF_SYS_SAVE_SE_VOLUME, 4, 0, 10},
+    {OFF_SYS_SAVE_CAPTURE_NO, 4, 0, 9999},   {OFF_SYS_SAVE_MES_SPEED, 4, 0, 10},
+    {OFF_SYS_SAVE_MES_AUTO_SPEED, 4, 0, 10}, {OFF_SYS_SAVE_CFG_CHOICE_A, 4, 0, 4},
+    {OFF_SYS_SAVE_BTL_SPEED, 4, 0, 10},      {OFF_SYS_SAVE_OPT_LEVEL_INFO, 1, 0, 2},
+    {OFF_SYS_SAVE_OPT_JOB_INFO, 1, 0, 2},
+};
 
 struct Default {
     uint32_t offset;
@@ -50,6 +70,17 @@ constexpr Default kDefaults[] = {
     {OFF_SYS_SAVE_MIGRATED, 1, 1},
 };
 
+// A record as loaded from a file of that many bytes is one this program wrote: the length of the record or of the
+// older layout, every ranged field within its range, the capture name terminated.
+bool usable(const uint8_t* rec, uint64_t file_bytes) {
+    if (file_bytes != SYS_SAVE_SIZE && file_bytes != kOlderFileSize) return false;
+    for (const Range& r : kRanges) {
+        uint32_t v = r.width == 4 ? plat::rd_u32(rec, r.offset) : rec[r.offset];
+        if (v < r.min || v > r.max) return false;
+    }
+    return std::memchr(rec + OFF_SYS_SAVE_CAPTURE_NAME, 0, kCaptureNameChars + 1) != nullptr;
+}
+
 } // namespace
 
 void sys_save_default() {
@@ -76,11 +107,16 @@ int sys_save_load() {
         int have_transfer = 0;
         if (file_exists(kSysTransferFile)) {
             transfer.resize(SYS_SAVE_SIZE);
-            have_transfer = file_load(kSysTransferFile, transfer.data(), SYS_SAVE_SIZE);
+            uint64_t bytes = 0;
+            have_transfer = file_load(kSysTransferFile, transfer.data(), SYS_SAVE_SIZE, &bytes);
             if (have_transfer < 0) {
                 log_txt_printf("system file: %s cannot be read\n", kSysTransferFile);
                 load_failed = true;
                 return 0;
+            }
+            if (have_transfer > 0 && !usable(transfer.data(), bytes)) {
+                file_set_aside(kSysTransferFile);
+                have_transfer = 0;
             }
         }
         plat::wr_u32(sys_save, OFF_SYS_SAVE_INIT_FLAG, 0);
@@ -90,10 +126,21 @@ int sys_save_load() {
             sys_save_write();
         }
     }
-    if (file_load(kSysFile, sys_save, SYS_SAVE_SIZE) < 0) {
+    uint64_t bytes = 0;
+    int got = file_load(kSysFile, sys_save, SYS_SAVE_SIZE, &bytes);
+    if (got < 0) {
         log_txt_printf("system file: %s cannot be read; it is left as it is\n", kSysFile);
         load_failed = true;
         return 0;
+    }
+    if (got > 0 && !usable(sys_save, bytes)) {
+        // A damaged file is kept aside and the start goes on as a first start would. When it cannot be moved, the
+        // start ends rather than write over it.
+        if (!file_set_aside(kSysFile)) {
+            load_failed = true;
+            return 0;
+        }
+        return sys_save_load();
     }
     if (sys_save[OFF_SYS_SAVE_MIGRATED] == 0) {
         plat::wr_u32(sys_save, OFF_SYS_SAVE_LAST_SLOT + 4, plat::rd_u32(sys_save, OFF_SYS_SAVE_OLD_LAST_SLOT));

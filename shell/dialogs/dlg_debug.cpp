@@ -1,4 +1,7 @@
 // The two dialogs no menu item opens: the automatic-play options and the debug panel over the debug block.
+#include <array>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/bytes.hpp"
@@ -36,6 +39,38 @@ constexpr int kChoiceRows = 10;
 
 constexpr int kPadOff = 1134;
 
+// The panel's switches: one check box per byte of the debug block. Opening ticks the boxes whose bytes are set; OK
+// clears every switch byte, then sets the bytes of the ticked boxes, so that each switch can be turned off again.
+struct Switch {
+    int id;
+    uint32_t off; // u8
+    const char* label;
+};
+constexpr int kSwitchCount = 80;
+constexpr const char* kSwitchLabels[] = {
+    "敵のＬＶ",     "戦闘スキップ", "アイテム100%", "スカウト100%", "命中100%",  "会心100%",
+    "回避100%",     "被弾0",        "移動自由",     "射程自由",     "行動回数∞", "ＭＰ消費0",
+    "勝利固定",     "敗北固定",     "ドロップ100%", "宝箱100%",     "卵孵化即",  "時間経過0",
+    "クエスト開発", // byte 35,762: the quest board's developer test mode
+};
+// Ids 1013 and 1016-1041, 1047-1079, 1091-1110 (the numbers, lists and the pad box keep theirs); bytes 35,744 on
+// (35,762 among them), then the further debug bytes at 36,000 and 36,184.
+constexpr int switch_id(int i) {
+    return i == 0 ? 1013 : i <= 26 ? 1015 + i : i <= 59 ? 1047 + (i - 27) : 1091 + (i - 60);
+}
+constexpr uint32_t switch_off(int i) {
+    return i < 66 ? 35744 + i : i < 71 ? OFF_SYS_SAVE_DEBUG_BYTES + (i - 66) : OFF_SYS_SAVE_DEBUG_BYTES_B + (i - 71);
+}
+constexpr auto kSwitches = [] {
+    std::array<Switch, kSwitchCount> t{};
+    for (int i = 0; i < kSwitchCount; i++)
+        t[i] = {switch_id(i), switch_off(i),
+                i < static_cast<int>(std::size(kSwitchLabels)) ? kSwitchLabels[i] : nullptr};
+    return t;
+}();
+static_assert(switch_id(kSwitchCount - 1) == 1110 && switch_off(kSwitchCount - 1) == 36192);
+static_assert(switch_off(18) == OFF_SYS_SAVE_QUEST_TEST_MODE && switch_off(65) < OFF_SYS_SAVE_CFG_FLAG_H);
+
 } // namespace
 
 plat::dlg::Dialog dlg_mjauto_resource() {
@@ -70,8 +105,8 @@ plat::dlg::Dialog dlg_db_resource() {
     plat::dlg::Dialog d;
     d.name = "VB_DB_MJ";
     d.caption = "MJでばっく";
-    d.w = 250;
-    d.h = 200;
+    d.w = 500;
+    d.h = 270;
     int y = 8;
     for (const Numeric& n : kNumerics) {
         d.controls.push_back(ctl(Ctl::text, 0, 8, y + 2, 55, 10, n.label));
@@ -89,15 +124,26 @@ plat::dlg::Dialog dlg_db_resource() {
         y += 15;
     }
     d.controls.push_back(ctl(Ctl::check, kPadOff, 8, 150, 100, 10, "パッド強制オフ"));
-    d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdOk, 130, 180, 50, 14, "OK"));
+    // The switches in four columns of twenty beside the numbers and the lists.
+    for (int i = 0; i < kSwitchCount; i++) {
+        const Switch& sw = kSwitches[i];
+        char label[32];
+        if (sw.label)
+            std::snprintf(label, sizeof(label), "%s", sw.label);
+        else
+            std::snprintf(label, sizeof(label), "スイッチ%02d", i + 1);
+        d.controls.push_back(ctl(Ctl::check, sw.id, 200 + (i / 20) * 75, 8 + (i % 20) * 12, 72, 10, label));
+    }
+    d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdOk, 380, 250, 50, 14, "OK"));
     d.controls.back().is_default = true;
-    d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdCancel, 190, 180, 50, 14, "キャンセル"));
+    d.controls.push_back(ctl(Ctl::button, plat::dlg::kIdCancel, 440, 250, 50, 14, "キャンセル"));
     return d;
 }
 
 bool dlg_db_proc(plat::dlg::Modal& m, DlgMsg msg, int id) {
     if (msg == DlgMsg::init) {
         m.set_value(kPadOff, sys_save[OFF_SYS_SAVE_PAD_OFF] != 0);
+        for (const Switch& sw : kSwitches) m.set_value(sw.id, sys_save[sw.off] != 0);
         for (const Numeric& n : kNumerics)
             if (!n.starts_empty) m.set_text(n.id, std::to_string(plat::rd_u32(sys_save, n.off)));
         // The lists show the stored choice, so that OK without a change keeps it.
@@ -107,6 +153,7 @@ bool dlg_db_proc(plat::dlg::Modal& m, DlgMsg msg, int id) {
     if (id != plat::dlg::kIdOk) return false;
     m.end(id);
     sys_save[OFF_SYS_SAVE_PAD_OFF] = 0;
+    for (const Switch& sw : kSwitches) sys_save[sw.off] = 0;
     for (const Numeric& n : kNumerics) {
         uint32_t v;
         if (dlg_parse_unsigned(m.text(n.id), &v)) plat::wr_u32(sys_save, n.off, v);
@@ -115,6 +162,8 @@ bool dlg_db_proc(plat::dlg::Modal& m, DlgMsg msg, int id) {
     for (const Choice& c : kChoices)
         if (m.value(c.id) >= 0) plat::wr_u32(sys_save, c.off, static_cast<uint32_t>(m.value(c.id)));
     if (m.value(kPadOff)) sys_save[OFF_SYS_SAVE_PAD_OFF] = 1;
+    for (const Switch& sw : kSwitches)
+        if (m.value(sw.id)) sys_save[sw.off] = 1;
     sys_save_write();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
 #include "platform/fs.hpp"
+#include "platform/picture_limits.hpp"
 #include "platform/text.hpp"
 #include "shell/common/game_path.hpp"
 #include "shell/common/memory.hpp"
@@ -18,12 +19,12 @@
 
 namespace {
 
-// The format's own limit per side, and a bound on the pixels of one picture.
+// The format's own limit per side.
 constexpr int64_t kMaxSide = 30000;
-constexpr uint64_t kMaxPixels = uint64_t{8192} * 8192;
 
+// Pictures are decoded only up to the size any loader takes.
 bool size_ok(int64_t w, int64_t h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<uint64_t>(w * h) <= kMaxPixels;
+    return w > 0 && h > 0 && plat::picture_size_ok(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
 }
 
 // Start of the layer-and-mask section: behind the colour-mode data and the image resources.
@@ -266,7 +267,7 @@ uint8_t* psd_tga_build(const char* tag, uint32_t src_width, uint32_t src_height,
                        int32_t offset_x, int32_t offset_y, uint32_t width, uint32_t height) {
     if (!src || (bpp != 3 && bpp != 4) || width > 0xFFFC) return nullptr;
     const uint32_t tw = (width + 3u) & ~3u;
-    if (uint64_t{tw} * height > kMaxPixels) return nullptr;
+    if (!plat::picture_size_ok(tw, height)) return nullptr;
     uint8_t* tga = tga_new(tw, height, 0x28, tag);
     if (!tga) return nullptr;
     uint8_t* out = tga + TGA_HEADER_SIZE;

@@ -1,8 +1,10 @@
 #include "shell/input/game_input.hpp"
 
+#include <cstdarg>
 #include <cstring>
 
 #include "platform/bytes.hpp"
+#include "platform/text.hpp"
 #include "shell/common/boxes.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
@@ -26,8 +28,14 @@ constexpr int32_t kDeadZone = 3275;        // 5 percent of the normalised range
 constexpr int32_t kStickThreshold = 32768; // half of full deflection
 
 // Both logs get every line of the service.
-void log_both(const char* text) {
+__attribute__((format(printf, 1, 2))) void log_both(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    plat::text_vformat(text, sizeof(text), format, args);
+    va_end(args);
     LogPrintf("%s", text);
+    LogBreak();
     log_txt_printf("%s", text);
 }
 
@@ -44,57 +52,6 @@ void release_device(PAD_RECORD& r) {
     r.device = 0;
 }
 
-// Reads one axis's range; false when the axis cannot say (the device is then given up).
-bool read_axis(PAD_RECORD& r, int handle, int axis) {
-    int32_t lo, hi;
-    if (!plat::joy_axis_range(handle, axis, &lo, &hi)) return false;
-    int32_t centre = static_cast<int32_t>((static_cast<int64_t>(lo) + hi) / 2);
-    r.axis_centre[axis] = centre;
-    r.axis_half[axis] = hi - centre;
-    uint8_t* present[6] = {&r.has_x, &r.has_y, &r.has_z, &r.has_rx, &r.has_ry, &r.has_rz};
-    *present[axis] = 1;
-    log_txt_printf("　　　( %d ～ %d )\n", lo, hi);
-    return true;
-}
-
-// Sets up the joystick at `index` in the next free record; false when it had to be given up.
-bool setup_joystick(int index) {
-    PAD_RECORD& r = pad_table[pad_found];
-    int handle = plat::joy_open(index);
-    if (handle < 0) {
-        log_txt_printf("　　　エラー :ジョイスティック　 デバイスの生成に失敗 %d個目\n", index + 1);
-        LogRed("　　　エラー :ジョイスティック　 デバイスの生成に失敗 %d個目\n", index + 1);
-        fatal_box("　　　エラー :ジョイスティック　 デバイスの生成に失敗");
-        return false;
-    }
-    r.device = handle + 1;
-    plat::JoyInfo info;
-    plat::joy_info(handle, &info);
-    log_txt_printf("　　　%s\n", info.name);
-    log_txt_printf("　　　%d軸 %dボタン %dPov\n", info.axes, info.buttons, info.povs);
-    log_txt_printf("　　　ForceFeedback　[ %s ]\n", info.force_feedback ? "YES" : "NO");
-    log_txt_printf("　　　Polling　[ %s ]\n", info.polled ? "YES" : "NO");
-    r.must_poll = info.polled;
-    r.force_feedback = info.force_feedback;
-    r.has_button = info.buttons > 0;
-    r.has_pov = info.povs > 0;
-    r.has_slider = info.sliders > 0;
-    for (int a = 0; a < 6; a++) {
-        r.axis_centre[a] = 0;
-        r.axis_half[a] = 65535;
-    }
-    for (int a = 0; a < 6; a++) {
-        if (!info.axis_present[a]) continue;
-        if (!read_axis(r, handle, a)) {
-            log_both("　　　軸データ取得に失敗\n");
-            release_device(r);
-            return false;
-        }
-    }
-    pad_found++;
-    return true;
-}
-
 void setup_joysticks() {
     if (!plat::joy_start()) {
         // A machine without a joystick service simply has no controllers.
@@ -103,7 +60,7 @@ void setup_joysticks() {
     }
     int count = plat::joy_count();
     pad_limit = count < kPadRecords ? count : kPadRecords;
-    for (int i = 0; i < pad_limit && pad_found < kPadRecords; i++) setup_joystick(i);
+    for (int i = 0; i < pad_limit && GameInput::EnumJoystick(i); i++) {}
 }
 
 int32_t normalise_axis(int32_t raw, int32_t centre, int32_t half) {
@@ -217,6 +174,60 @@ uint8_t edge_of(uint8_t was, uint8_t now) {
 
 } // namespace
 
+// The enumeration callback of the controllers: sets up the joystick at `index` in the next free record (a device
+// that fails is given up and the enumeration goes on); false once the limit is reached, which ends the enumeration.
+bool GameInput::EnumJoystick(int index) {
+    if (pad_found >= pad_limit || pad_found >= kPadRecords) return false;
+    PAD_RECORD& r = pad_table[pad_found];
+    int handle = plat::joy_open(index);
+    if (handle < 0) {
+        log_txt_printf("　　　エラー :ジョイスティック　 デバイスの生成に失敗 %d個目\n", index + 1);
+        LogRed("　　　エラー :ジョイスティック　 デバイスの生成に失敗 %d個目\n", index + 1);
+        fatal_box("　　　エラー :ジョイスティック　 デバイスの生成に失敗");
+        return true;
+    }
+    r.device = handle + 1;
+    plat::JoyInfo info;
+    plat::joy_info(handle, &info);
+    log_both("　　　%s\n", info.name);
+    log_both("　　　%d軸 %dボタン %dPov\n", info.axes, info.buttons, info.povs);
+    log_both("　　　ForceFeedback　[ %s ]\n", info.force_feedback ? "YES" : "NO");
+    log_both("　　　Polling　[ %s ]\n", info.polled ? "YES" : "NO");
+    r.must_poll = info.polled;
+    r.force_feedback = info.force_feedback;
+    r.has_button = info.buttons > 0;
+    r.has_pov = info.povs > 0;
+    r.has_slider = info.sliders > 0;
+    for (int a = 0; a < 6; a++) {
+        r.axis_centre[a] = 0;
+        r.axis_half[a] = 65535;
+    }
+    for (int a = 0; a < 6; a++) {
+        if (!info.axis_present[a]) continue;
+        if (!LogAxes(r, handle, a)) {
+            log_both("　　　軸データ取得に失敗\n");
+            release_device(r);
+            return true;
+        }
+    }
+    pad_found++;
+    return pad_found < pad_limit;
+}
+
+// The callback of one axis object: reads its range, marks the axis present and sets its centre and half range;
+// false when the axis cannot say (the device is then given up).
+bool GameInput::LogAxes(PAD_RECORD& r, int handle, int axis) {
+    int32_t lo, hi;
+    if (!plat::joy_axis_range(handle, axis, &lo, &hi)) return false;
+    int32_t centre = static_cast<int32_t>((static_cast<int64_t>(lo) + hi) / 2);
+    r.axis_centre[axis] = centre;
+    r.axis_half[axis] = hi - centre;
+    uint8_t* present[6] = {&r.has_x, &r.has_y, &r.has_z, &r.has_rx, &r.has_ry, &r.has_rz};
+    *present[axis] = 1;
+    log_both("　　　( %d ～ %d )\n", lo, hi);
+    return true;
+}
+
 bool GameInput::Initialize() {
     if (pad_table) return true; // already running
     {
@@ -233,7 +244,7 @@ bool GameInput::Initialize() {
     pad_found = 0;
     std::memset(kbd_state, 0, sizeof(kbd_state));
     std::memset(&game_mouse, 0, sizeof(game_mouse));
-    log_txt_printf("　　%dキー キーボード\n", 256);
+    log_both("　　%dキー キーボード\n", 256);
     setup_joysticks();
     return true;
 }
@@ -243,9 +254,9 @@ void GameInput::Release() {
     for (int i = 0; i < pad_found; i++) {
         if (!pad_table[i].device) continue;
         release_device(pad_table[i]);
-        log_txt_printf("ジョイスティック用デバイスの解放 [ %d ]\n", i);
+        log_both("ジョイスティック用デバイスの解放 [ %d ]\n", i);
     }
-    log_txt_printf("キーボード用デバイスの解放\n");
+    log_both("キーボード用デバイスの解放\n");
     plat::joy_stop();
     {
         plat::LockGuard guard(heap_lock());

@@ -68,4 +68,7 @@ public:
     static void PollJoysticks();
     static void UpdateKeyboardDevice();
     static void UpdateMouse();
+    // The enumeration callbacks of the controllers and of their axes (see game_input.cpp).
+    static bool EnumJoystick(int index);
+    static bool LogAxes(PAD_RECORD& record, int handle, int axis);
 };

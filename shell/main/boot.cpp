@@ -81,13 +81,22 @@ void find_game_folder(const char* command_line) {
     retried([] { return plat::set_current_dir(game_dir); });
 }
 
+// False only when another copy holds the lock. When no lock file can be made at all (a runtime folder the user
+// cannot write to), the start goes on without one rather than claim that a second copy runs.
+bool take_instance_lock(const char* name) {
+    int handle = plat::instance_lock_acquire(name);
+    if (handle >= 0) instance_mutex = handle;
+    return handle != plat::kLockHeld;
+}
+
+// The process's exit code: 0 after a normal end or a cancelled start, 1 when a box ended the start.
 int start_up(void* instance, const char* command_line) {
     int w = 0, h = 0, bpp = 32;
     if (!plat::desktop_mode(&w, &h, &bpp)) w = h = 0;
     desktop_bpp = bpp;
     if (bpp <= 8) {
         fatal_box("High Color (16bit) 以上で起動してください。");
-        return 0;
+        return 1;
     }
     desktop_width = w;
     desktop_height = h;
@@ -98,9 +107,11 @@ int start_up(void* instance, const char* command_line) {
 
     if (AclTestFile() != 0) return 0;
 
+    // What saves interrupted by a crash left beside the game's files goes before anything is read.
+    file_remove_unfinished();
     // A system file that exists but cannot be read ends the start (its box has been shown) rather than being
     // replaced by the defaults.
-    if (!sys_save_load()) return 0;
+    if (!sys_save_load()) return 1;
     sys_save_write();
     int saved = file_save_success;
     uint32_t save_error = file_save_error;
@@ -112,7 +123,7 @@ int start_up(void* instance, const char* command_line) {
         InfoBox("システムファイルの%sがセーブできません。\nERR_ID:%d\n原因：%s\n%"
                 "sを管理権限で実行すると、解決する場合があります。\n",
                 game_path("QX_SYS.SAV").c_str(), static_cast<int>(save_error), reason ? reason : "", "QX");
-        return 0;
+        return 1;
     }
 
     dat_check_files();
@@ -135,15 +146,14 @@ int start_up(void* instance, const char* command_line) {
 int WinMain(void* instance, void*, const char* command_line, int) {
     // The running copy is found before anything is read or written, so that a second start changes none of its
     // files (its system file, its log, the recorded folder).
-    if (instance_mutex < 0) instance_mutex = plat::instance_lock_acquire(kGameTitle);
-    if (instance_mutex < 0) {
+    if (instance_mutex < 0 && !take_instance_lock(kGameTitle)) {
         ErrorBox(plat::BoxIcon::hand, "ERROR", "２重起動になります！！");
-        return 0;
+        return 1;
     }
-    start_up(instance, command_line ? command_line : "");
+    int code = start_up(instance, command_line ? command_line : "");
     if (instance_mutex >= 0) plat::instance_lock_release(instance_mutex);
     instance_mutex = -1;
-    return 0;
+    return code;
 }
 
 int Boot(void* instance) {
@@ -172,18 +182,18 @@ int Boot(void* instance) {
     log_txt_printf("boot c\n");
     if (!game_user_init()) {
         ErrorBox(plat::BoxIcon::hand, "ERROR", "ユーザー初期化に失敗");
-        return 0;
+        return 1;
     }
     log_txt_printf("boot d\n");
     LogOpen();
 
     log_txt_printf("boot e\n");
+    int code = 1; // until the game has run
     if (!Game3D::Initialize()) {
         ErrorBox(plat::BoxIcon::hand, "ERROR", "３Ｄシステムの初期化に失敗");
     } else {
         log_txt_printf("boot f\n");
-        if (instance_mutex < 0) instance_mutex = plat::instance_lock_acquire(engine_config.window_title);
-        if (instance_mutex < 0) {
+        if (instance_mutex < 0 && !take_instance_lock(engine_config.window_title)) {
             ErrorBox(plat::BoxIcon::hand, "ERROR", "２重起動になります！！");
         } else {
             log_txt_printf("boot g\n");
@@ -194,7 +204,7 @@ int Boot(void* instance) {
                 ErrorBox(plat::BoxIcon::hand, "ERROR", "DirectXの初期化に失敗");
             } else {
                 log_txt_printf("boot j\n");
-                game_main();
+                if (game_main()) code = 0;
                 log_txt_printf("boot k\n");
                 ShutdownEngine();
                 log_txt_printf("boot l\n");
@@ -216,7 +226,7 @@ int Boot(void* instance) {
     if (instance_mutex >= 0) plat::instance_lock_release(instance_mutex);
     instance_mutex = -1;
     log_txt_printf("game_exit_end\n");
-    return 0;
+    return code;
 }
 
 int AclTestFile() {

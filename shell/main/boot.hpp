@@ -13,6 +13,7 @@ extern void* app_instance;
 // The single-instance lock, -1 while none is held.
 extern int instance_mutex;
 
+// Both return the process's exit code: 0, or 1 when a box ended the start.
 int WinMain(void* instance, void* prev_instance, const char* command_line, int show);
 int Boot(void* instance);
 bool game_user_init();

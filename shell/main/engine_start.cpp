@@ -44,6 +44,7 @@ bool StartEngine() {
     box_device_exists = Game3D::DeviceExists;
     box_device_dialog_mode = Game3D::SetDialogBoxMode;
     box_closed = FEP::Close;
+    frame_statistics = title_statistics;
     frame_time_total = 0;
     const uint32_t services = engine_config.services;
 

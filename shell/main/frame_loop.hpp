@@ -13,9 +13,12 @@ extern int32_t fullscreen_delay;
 extern int32_t inactive_mode;
 extern int32_t menu_attached;
 
-void game_main();
+// Runs the game; false when its start failed (a box has said why).
+bool game_main();
 bool PumpMessages(bool one_message);
 intptr_t WindowProc(plat::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Called first for every message of the window; carries out menu commands.
 bool game_menu_proc(plat::Window* window, uint32_t message, uintptr_t wparam);
 void scene_frame();
+// The statistics line of the frame clock: the window title with the frame's figures.
+void title_statistics(int64_t window_ticks, uint32_t frames, int64_t frequency);

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -161,13 +162,15 @@ void scene_frame() {
     scene_update();
 }
 
-void game_main() {
+bool game_main() {
     spr_pool_clear();
     tex_pool_clear();
     win_pool_clear();
     bgm_init();
     se_init();
     voice_init();
+    std::snprintf(bgm_folder, sizeof(bgm_folder), "bgm");
+    std::snprintf(se_folder, sizeof(se_folder), "se");
 
     std::string cur = plat::current_dir();
     std::strncpy(game_dir, cur.c_str(), sizeof(game_dir) - 1);
@@ -185,10 +188,11 @@ void game_main() {
         // A missing archive must not end the start without a word.
         const char* name = dat_missing_name();
         ErrorBox(plat::BoxIcon::hand, "ERROR", "データファイル%sが見つかりません。", name ? name : "QX_ADD.DAT");
-        return;
+        return false;
     }
 
-    if (StartEngine()) {
+    const bool started = StartEngine();
+    if (started) {
         start_steps();
         game_quit_req = 0;
         if (plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_WINDOW_KIND) == 3) size_small_window();
@@ -205,4 +209,5 @@ void game_main() {
     spr_release_all();
     tex_release_all();
     font_release_all();
+    return started;
 }

@@ -4,7 +4,10 @@
 
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "data/units/roster.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/window_pool.hpp"
 #include "mainscene/main_services.hpp"
@@ -20,16 +23,17 @@ int32_t ingame_state = kInGameContinue;
 namespace {
 
 constexpr int32_t kOpeningEvent = 51;
-constexpr uint32_t kNameBytes = 32;
-constexpr uint32_t kSysParaHeroName = 4; // entry 0 of the story characters' names
-constexpr uint32_t kUnitName = 16;
+// The hero's name: entry 0 of the story characters' names of the world record.
+constexpr uint32_t kNameBytes = SP::CHAR_NAME_LEN;
+constexpr uint32_t kSysParaHeroName = SP::OFF_CHAR_NAMES;
+static_assert(kNameBytes <= CHR::NAME_LEN);
 
 // A new game: the hero's name goes into the world record and from there into the system file's name table.
 void store_hero_name() {
     uint8_t* hero = hero_unit_get();
     if (!sys_para) return;
     if (hero) {
-        std::memcpy(sys_para + kSysParaHeroName, hero + kUnitName, kNameBytes);
+        std::memcpy(sys_para + kSysParaHeroName, hero + CHR::OFF_NAME, kNameBytes);
         sys_para[kSysParaHeroName + kNameBytes - 1] = 0;
     }
     std::memcpy(sys_save + OFF_SYS_SAVE_NAME_TABLE, sys_para + kSysParaHeroName, kNameBytes);

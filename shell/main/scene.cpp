@@ -9,6 +9,7 @@
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
+#include "shell/common/boxes.hpp"
 #include "shell/common/file_routines.hpp"
 #include "shell/common/fileok.hpp"
 #include "shell/common/memory.hpp"
@@ -77,6 +78,11 @@ void boot_init() {
     save_unbind();
     waku_init_all();
     para_dat_load();
+    if (!para_dat_loaded()) {
+        // Without the master data there is no game: name what is missing and end the start.
+        ErrorBox(plat::BoxIcon::hand, "ERROR", "データ%sが読み込めません。", kParaDatLabel);
+        game_quit_req = 1;
+    }
     mes_data_init();
     mes_queue_init();
     mes_window_create();

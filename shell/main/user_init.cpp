@@ -19,6 +19,26 @@
 
 namespace {
 
+// The program's icon ICON_QX at the small-icon size: a blue shield with a gold star, as the version dialog shows it.
+constexpr int kIconSize = 16;
+constexpr const char* ICON_QX[kIconSize] = {
+    "................", ".BBBBBBBBBBBBBB.", ".BBBBBBYYBBBBBB.", ".BBBBBBYYBBBBBB.",
+    ".BBBBBYYYYBBBBB.", ".BYYYYYYYYYYYYB.", ".BBYYYYYYYYYYBB.", ".BBBYYYYYYYYBBB.",
+    ".BBBBYYYYYYBBBB.", "..BBBYYYYYYBBB..", "..BBYYYBBYYYBB..", "...BYYBBBBYYB...",
+    "....BBBBBBBB....", ".....BBBBBB.....", "......BBBB......", ".......BB.......",
+};
+
+void set_icon(plat::Window* w) {
+    uint32_t pixels[kIconSize * kIconSize];
+    for (int y = 0; y < kIconSize; y++)
+        for (int x = 0; x < kIconSize; x++) {
+            char c = ICON_QX[y][x];
+            pixels[y * kIconSize + x] = c == 'B' ? 0xFF2846A0u : c == 'Y' ? 0xFFFAD23Cu : 0x00000000u;
+        }
+    // Both the small and the big icon are the small-size picture.
+    plat::window_set_icon(w, pixels, kIconSize, kIconSize);
+}
+
 void error(const char* text) {
     ErrorBox(plat::BoxIcon::hand, "ERROR", "%s", text);
 }
@@ -86,6 +106,7 @@ bool CreateMainWindow() {
         return false;
     }
     main_window = game_window = w;
+    set_icon(w);
     if (engine_config.windowed && main_menu) menu_attach();
     return true;
 }

@@ -98,15 +98,21 @@ void ReleaseSlot(int slot) {
 
 void Release() {
     LogBlue("GameMusicクラスの解放");
-    if (!music) return;
-    for (int i = 0; i < kMusicSlots; ++i) {
-        if (music[i].refs <= 0) continue;
-        LogPrintf("Music Destroy [ No.%u ]", static_cast<unsigned>(i));
-        music[i].refs = 1;
-        ReleaseSlot(i);
+    if (music) {
+        for (int i = 0; i < kMusicSlots; ++i) {
+            if (music[i].refs <= 0) continue;
+            LogPrintf("Music Destroy [ No.%u ]", static_cast<unsigned>(i));
+            music[i].refs = 1;
+            ReleaseSlot(i);
+        }
+        delete[] music;
+        music = nullptr;
     }
-    delete[] music;
-    music = nullptr;
+    // The shared sound interface, the performance and the loader go last.
+    for (const char* line : {"　■ DirectSoundを解体", "　■ DirectMusicを解体", "　■ DirectMusicLoaderを解体"}) {
+        LogPrintf("%s", line);
+        LogBreak();
+    }
 }
 
 } // namespace GameMusic

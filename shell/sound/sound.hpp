@@ -62,6 +62,8 @@ extern SE_SLOT se_slot[kSeSlotCount];
 extern SE_SLOT* se_single;
 extern uint8_t se_volume_changed;
 extern SE_PRELOAD se_preload_table[kSePreloadCount];
+// Set to "se" at start; the effects themselves come from the archives.
+extern char se_folder[kBgmNameSize];
 
 extern VOICE_CHANNEL voice_channel[kVoiceChannelCount];
 extern int32_t voice_ring;
@@ -70,6 +72,7 @@ extern uint8_t voice_volume_changed;
 
 extern BGM_CHANNEL bgm_channel[kBgmChannelCount];
 extern int32_t bgm_ring;
+// Set to "bgm" at start, after bgm_init.
 extern char bgm_folder[kBgmNameSize];
 extern int32_t bgm_handle;
 extern BGM_CHANNEL* bgm_current;

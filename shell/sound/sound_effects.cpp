@@ -12,6 +12,7 @@ SE_SLOT se_slot[kSeSlotCount];
 SE_SLOT* se_single;
 uint8_t se_volume_changed;
 SE_PRELOAD se_preload_table[kSePreloadCount];
+char se_folder[kBgmNameSize];
 
 namespace {
 

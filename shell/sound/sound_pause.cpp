@@ -33,7 +33,10 @@ bool sound_pause_apply(const SoundPauseState& s, SoundPauseStep step, int32_t ha
 }
 
 uint32_t sound_setting_u32(uint32_t offset) {
-    return plat::rd_u32(sys_save, offset);
+    // Volumes are 0-10; whatever else the record holds is taken as the nearest end, so the volume curve never sees
+    // a value it cannot square.
+    int32_t v = plat::rd_i32(sys_save, offset);
+    return v < 0 ? 0 : v > int32_t{kSoundVolumeMax} ? kSoundVolumeMax : static_cast<uint32_t>(v);
 }
 bool sound_setting_on(uint32_t offset) {
     return plat::rd_u8(sys_save, offset) != 0;

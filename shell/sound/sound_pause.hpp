@@ -16,6 +16,7 @@ struct SoundPauseState {
 SoundPauseStep sound_pause_step(SoundPauseState& state);
 // Applies this frame's step to one sound; true when the pool's own work is to be skipped for it.
 bool sound_pause_apply(const SoundPauseState& state, SoundPauseStep step, int32_t handle, uint8_t* held);
-// The settings the pools read.
+// The settings the pools read: a volume (0-10, clamped) and a switch.
+constexpr uint32_t kSoundVolumeMax = 10;
 uint32_t sound_setting_u32(uint32_t offset);
 bool sound_setting_on(uint32_t offset);

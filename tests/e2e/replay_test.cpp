@@ -26,7 +26,6 @@
 #include "answered_dialogs.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "gfx/game3d.hpp"
 #include "hex_fixture.hpp"
 #include "pending/call_record.hpp"
 #include "platform/fs_test.hpp"
@@ -38,6 +37,7 @@
 #include "recorded_boxes.hpp"
 #include "replay_script.hpp"
 #include "scene_names.hpp"
+#include "screen_capture.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/main/boot.hpp"
 #include "text_lines.hpp"
@@ -49,7 +49,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr int kFrameLimit = 3000; // a replay that never closes the window is ended here, and fails
-constexpr int kPictureW = 1280, kPictureH = 720;
 
 fs::path replay_root() {
     return fixture_path("replay");
@@ -106,27 +105,6 @@ int button_of(const std::string& name) {
     return name == "left" ? 1 : name == "middle" ? 2 : 3;
 }
 
-Bytes capture_back_buffer() {
-    void* bits = nullptr;
-    int32_t pitch = 0;
-    plat::gpu::Format f{};
-    uint32_t w = 0, h = 0;
-    Bytes rgba;
-    if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) || !bits) return rgba;
-    if (w == kPictureW && h == kPictureH) {
-        rgba.resize(size_t{kPictureW} * kPictureH * 4);
-        for (uint32_t y = 0; y < h; y++)
-            for (uint32_t x = 0; x < w; x++) {
-                const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
-                uint8_t* out = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = 255;
-            }
-    }
-    Game3D::backBuffer->UnlockRect();
-    Game3D::backBufferLocked = 0;
-    return rgba;
-}
-
 void perform(ReplayRun& r, const ReplayStep& s, int frame) {
     auto fail = [&](const std::string& why) {
         r.errors.push_back("input.txt line " + std::to_string(s.line) + ": " + why);
@@ -179,19 +157,6 @@ void on_pump(int frame) {
         plat::window_request_close(main_window);
         r.closed = true;
     }
-}
-
-// Within a small tolerance: channels more than 8 apart on fewer than 0.1% of the values.
-::testing::AssertionResult pictures_match(const Bytes& got, const fs::path& golden) {
-    int w = 0, h = 0;
-    Bytes want;
-    if (!read_png(golden.string(), &w, &h, &want)) return ::testing::AssertionFailure() << "cannot read " << golden;
-    if (w != kPictureW || h != kPictureH || want.size() != got.size())
-        return ::testing::AssertionFailure() << golden << " is " << w << " x " << h;
-    size_t off = 0;
-    for (size_t i = 0; i < want.size(); i++) off += std::abs(int(want[i]) - int(got[i])) > 8;
-    if (off >= want.size() / 1000) return ::testing::AssertionFailure() << off << " values differ from " << golden;
-    return ::testing::AssertionSuccess();
 }
 
 void check_fields(const TempGameFolder& g, const std::string& rel, const fs::path& list) {
@@ -286,13 +251,14 @@ TEST_P(Replay, PlaysAsRecorded) {
         std::ofstream out(expected / "states.txt", std::ios::binary | std::ios::trunc);
         for (const std::string& l : r.road) out << l << "\n";
         for (const auto& [name, picture] : r.captures)
-            EXPECT_TRUE(write_png((expected / name).string(), kPictureW, kPictureH, picture));
+            EXPECT_TRUE(write_png((expected / name).string(), kCaptureWidth, kCaptureHeight, picture));
     }
     const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
     for (const auto& [name, picture] : r.captures) {
-        write_png(std::string(out_dir ? out_dir : ".") + "/" + GetParam() + "_" + name, kPictureW, kPictureH, picture);
+        write_png(std::string(out_dir ? out_dir : ".") + "/" + GetParam() + "_" + name, kCaptureWidth, kCaptureHeight,
+                  picture);
         if (!update) {
-            EXPECT_TRUE(pictures_match(picture, expected / name));
+            EXPECT_TRUE(matches_golden(picture, (expected / name).string()));
         }
     }
     if (!update) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/fiber.hpp"
@@ -21,7 +22,7 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
 
     int first = plat::instance_lock_acquire("ミレルーン");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), -1);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockHeld);
     int other = plat::instance_lock_acquire("other title");
     EXPECT_GE(other, 0);
     plat::instance_lock_release(first);
@@ -29,6 +30,28 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
     EXPECT_GE(again, 0);
     plat::instance_lock_release(again);
     plat::instance_lock_release(other);
+    std::filesystem::remove_all(dir);
+}
+
+// A lock file that cannot be made anywhere is not a lock held by another copy.
+TEST(InstanceLock, NoPlaceForTheFileIsNotAnotherHolder) {
+    std::string dir = make_temp_dir("qxlock");
+    std::string blocked = dir + "/a-file"; // a file where a folder should be: nothing can be made in it
+    std::ofstream(blocked) << "x";
+    const char* old_tmp = std::getenv("TMPDIR");
+    std::string saved_tmp = old_tmp ? old_tmp : "";
+    setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+    int h = plat::instance_lock_acquire("ミレルーン"); // the temporary folder takes it
+    EXPECT_GE(h, 0);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockHeld);
+    plat::instance_lock_release(h);
+    setenv("TMPDIR", blocked.c_str(), 1);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockUnavailable);
+    if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     std::filesystem::remove_all(dir);
 }
 

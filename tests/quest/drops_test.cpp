@@ -88,10 +88,9 @@ TEST_F(Drops, CollectorFilters) {
     item_list_collect(-1, 1, 1, -1, -1, 0);
     EXPECT_EQ(candidates(), (std::vector<int32_t>{kWeapon + 1, kArmour + 1, kAccessory + 1, kMaterial + 1, 1869}));
     plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, 4);
-    stand_in_script().hard = true;
     item_list_collect(-1, 1, 1, -1, -1, 0);
     EXPECT_EQ(candidates(), (std::vector<int32_t>{kWeapon + 1, kArmour + 1, kAccessory + 1, kMaterial + 1}));
-    stand_in_script().hard = false;
+    plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, 3);
 
     item_list_collect(-1, 0, 13, 23, -1, 0); // swords only
     for (int32_t id : candidates()) EXPECT_EQ(item_icon_category(id), 2) << id;
@@ -155,7 +154,6 @@ TEST_F(Drops, ShopLevel) {
 TEST_F(Drops, StealsTakeOneItemPerTarget) {
     uint8_t* thief = unit_make(300, 8, "ぬすっと", 245);
     uint8_t* target = unit_make(3100, 700, "てき", 10);
-    stand_in_script().units = {thief, target};
     EXPECT_EQ(steal_chance(300, 3100), 20);
     const int32_t id = steal_roll(300, 3100);
     EXPECT_NE(id, 0);

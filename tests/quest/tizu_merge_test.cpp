@@ -206,7 +206,6 @@ TEST_F(TizuMerge, MetalMixes) {
 
     // Not on the hard difficulties.
     plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, 4);
-    stand_in_script().hard = true;
     tizu_merge_calc(c, d, out);
     EXPECT_EQ(out[TIZU::OFF_PREFIX], 2);
     EXPECT_EQ(out[TIZU::OFF_TURN_LIMIT], 20);

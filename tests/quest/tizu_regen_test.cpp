@@ -125,7 +125,6 @@ TEST_F(TizuRegen, CollectEndsEveryRegenerationThatIsOver) {
 TEST_F(TizuRegen, BattleClearAndEnd) {
     uint8_t* unit = unit_make(300);
     plat::wr_u16(unit, CHR::OFF_KO_MARK, 1);
-    stand_in_script().units = {unit};
     uint8_t* r = blank_map(0, 2);
     plat::wr_i32(r, TIZU::OFF_PARTY, 300);
     plat::wr_i32(r, TIZU::OFF_PARTY + 4, 301); // not a unit any more

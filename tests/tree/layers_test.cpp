@@ -47,7 +47,7 @@ struct CallUp {
 const CallUp kCallsUp[] = {
     {"gfx", "model3d/model_tables.hpp", "the device starts the model engine's tables and tells them of a lost device"},
     {"gfx", "model3d/shader.hpp", "the device tells the model engine's effects of a lost device"},
-    {"gfx", "ui/bitmap_font.hpp", "off-screen windows draw their text with the bitmap fonts"},
+    {"gfx", "ui/toolkit/bitmap_font.hpp", "off-screen windows draw their text with the bitmap fonts"},
     {"shell/sysinfo", "data/save.hpp", "the environment report names the save files"},
     {"subsystems", "shell/main/scene.hpp", "screens and scripts ask the scene machine for their next state"},
     {"subsystems", "shell/main/ingame.hpp", "story events set the in-game controller's state"},
@@ -56,36 +56,36 @@ const CallUp kCallsUp[] = {
 
 // The separate programs, which include only their own folder and the platform layer.
 constexpr std::string_view kPrograms[] = {"updater", "tools"};
-// Game headers the tools share to write a format: every *_layout.hpp, and these header-only rules.
-constexpr std::string_view kSharedWithTools[] = {"data/para_check.hpp", "data/para_build.hpp"};
+// Game headers the tools share to write a format: every *_layout.hpp, and these header-only rules and tables.
+constexpr std::string_view kSharedWithTools[] = {"data/para_check.hpp", "data/para_build.hpp",
+                                                 "ui/toolkit/font_sheets.hpp"};
 
 // Test code (tests/, bench/, fuzz/) may use anything; demo/ holds data.
 constexpr std::string_view kOutsideTheCheck[] = {"tests", "bench", "fuzz", "demo"};
 
+// The libraries the platform layer stands on. The tools are host programs that link what they need themselves.
 struct Library {
     std::string_view name, prefix;
-    bool tools_link_it; // a tool may link it on its own
 };
 const Library kPlatformLibraries[] = {
-    {"SDL", "SDL", false},
-    {"SDL", "SDL2/", false},
-    {"OpenGL", "epoxy/", false},
-    {"OpenGL", "GL/", false},
-    {"OpenGL", "GLES", false},
-    {"OpenGL", "EGL/", false},
-    {"OpenGL", "KHR/", false},
-    {"FreeType", "ft2build.h", false},
-    {"FreeType", "freetype", false},
-    {"FreeType", "FT_", false},
-    {"fontconfig", "fontconfig/", false},
-    {"iconv", "iconv.h", false},
-    {"Dear ImGui", "imgui", false},
-    {"Dear ImGui", "backends/imgui", false},
-    {"libpng", "png.h", true},
-    {"libjpeg", "jpeglib.h", false},
-    {"Vorbis", "vorbis/", true},
-    {"Ogg", "ogg/", true},
-    {"zlib", "zlib.h", false},
+    {"SDL", "SDL"},
+    {"OpenGL", "epoxy/"},
+    {"OpenGL", "GL/"},
+    {"OpenGL", "GLES"},
+    {"OpenGL", "EGL/"},
+    {"OpenGL", "KHR/"},
+    {"FreeType", "ft2build.h"},
+    {"FreeType", "freetype"},
+    {"FreeType", "FT_"},
+    {"fontconfig", "fontconfig/"},
+    {"iconv", "iconv.h"},
+    {"Dear ImGui", "imgui"},
+    {"Dear ImGui", "backends/imgui"},
+    {"libpng", "png.h"},
+    {"libjpeg", "jpeglib.h"},
+    {"Vorbis", "vorbis/"},
+    {"Ogg", "ogg/"},
+    {"zlib", "zlib.h"},
 };
 
 bool starts_with(std::string_view s, std::string_view prefix) {
@@ -183,7 +183,7 @@ std::string judge(std::string_view file, const Include& inc) {
     std::string_view from_folder;
     const Layer* from = layer_of(file, &from_folder);
     if (const Library* lib = library_of(inc)) {
-        if (from_folder == "platform" || (top == "tools" && lib->tools_link_it)) return {};
+        if (from_folder == "platform" || top == "tools") return {};
         return std::string(lib->name) + " belongs to the platform layer";
     }
     if (inc.angled || inc.name.find('/') == std::string::npos) return {}; // the system's, or beside the file
@@ -279,7 +279,6 @@ TEST(Layers, TheCheckSeesEveryKindOfBreak) {
         "shell/main/top.cpp: includes GL/gl.h (OpenGL belongs to the platform layer)",
         "shell/sound/side.cpp: includes shell/input/key_words.hpp (a folder beside it)",
         "shell/stray.cpp: lies in no layer",
-        "tools/pack/main.cpp: includes SDL.h (SDL belongs to the platform layer)",
         "tools/pack/main.cpp: includes data/save.hpp (tools includes nothing of the game)",
         "updater/copy.cpp: includes imgui.h (Dear ImGui belongs to the platform layer)",
         "updater/copy.cpp: includes shell/common/log.hpp (updater includes nothing of the game)",

@@ -48,7 +48,8 @@ TEST(FileLoad, MissingIsQuietOtherFailuresAreReported) {
     EXPECT_EQ(file_load("SAV", buf, sizeof(buf)), -1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
-    EXPECT_EQ(boxes.boxes[0].text, "アクセスが拒否されました。");
+    // The box names the file and the cause.
+    EXPECT_EQ(boxes.boxes[0].text, std::string(game_dir) + "\\SAV\nアクセスが拒否されました。");
 }
 
 TEST(FileSave, WritesWholeAndReplaces) {

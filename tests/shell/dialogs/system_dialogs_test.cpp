@@ -318,4 +318,38 @@ TEST_F(Dialogs, DebugPanelKeepsBadNumbersAndPadOffOnlyByItsBox) {
               (std::vector<unsigned char>{0, 1, 0, 0, 0, 0, 0, 1}));
 }
 
+// The panel's switches: 81 check boxes with the pad box; each shows its byte, and OK writes every one of them, so a
+// switch turned off is cleared while the bytes outside the switches keep their values.
+TEST_F(Dialogs, DebugPanelSwitchesFollowTheirBytes) {
+    plat::dlg::Dialog d = dlg_db_resource();
+    int checks = 0;
+    for (const plat::dlg::Control& c : d.controls) checks += c.kind == plat::dlg::Ctl::check;
+    EXPECT_EQ(checks, 81);
+
+    struct Case {
+        int id;
+        uint32_t off;
+        uint8_t before;
+        const char* action; // empty: the box is left as it opened
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {1016, 35745, 1, "value 1016 0", 0}, // the battle skip turned off
+        {1033, OFF_SYS_SAVE_QUEST_TEST_MODE, 0, "value 1033 1", 1},
+        {1091, OFF_SYS_SAVE_DEBUG_BYTES + 4, 1, "", 1}, // kept by its ticked box
+        {1110, OFF_SYS_SAVE_DEBUG_BYTES_B + 8, 0, "value 1110 1", 1},
+    };
+    std::string script = "dialog VB_DB_MJ\n";
+    for (const Case& c : cases) {
+        sys_save[c.off] = c.before;
+        if (*c.action) script += std::string("  ") + c.action + "\n";
+    }
+    sys_save[35930] = 7; // beside the block's switches: left alone
+    answer(script + "  press 1\n");
+    dlg_db_open(nullptr);
+    for (const Case& c : cases) EXPECT_EQ(sys_save[c.off], c.after) << c.id;
+    EXPECT_EQ(sys_save[35930], 7);
+    EXPECT_EQ(saved()[OFF_SYS_SAVE_QUEST_TEST_MODE], 1);
+}
+
 } // namespace

@@ -423,6 +423,21 @@ TEST_F(JoystickWords, SecondStickChoosesItsAxes) {
     }
 }
 
+// The enumeration callbacks by their names: the controller callback ends the enumeration at the limit, the axis
+// callback takes the axis's range or gives up on an axis that cannot say.
+TEST_F(JoystickWords, TheEnumerationCallbacks) {
+    EXPECT_EQ(pad_limit, 1);
+    EXPECT_FALSE(GameInput::EnumJoystick(0)); // the one controller is set up already
+    EXPECT_EQ(pad_found, 1);
+    PAD_RECORD r{};
+    int handle = pad_table[0].device - 1;
+    ASSERT_TRUE(GameInput::LogAxes(r, handle, 1));
+    EXPECT_EQ(r.has_y, 1);
+    EXPECT_EQ(r.axis_centre[1], 32767);
+    EXPECT_EQ(r.axis_half[1], 32768);
+    EXPECT_FALSE(GameInput::LogAxes(r, handle + 5, 1)); // no such device
+}
+
 TEST_F(JoystickWords, AFailedReadClearsEveryRecord) {
     SDL_JoystickSetVirtualButton(joy_, 0, 1);
     frame();

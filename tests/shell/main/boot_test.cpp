@@ -161,8 +161,8 @@ TEST(WinMain, AnArgumentWithAnEmptyGamePathIsReadEightTimes) {
     FakeClock clock;
     RecordedBoxes boxes;
     AnsweredDialogs dialogs;
-    plat::gpu::refuse_direct3d(true); // the start then takes the exit path at once
-    EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 0);
+    plat::gpu::refuse_direct3d(true);                 // the start then takes the exit path at once
+    EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 1); // the failed start ends with code 1
     plat::gpu::refuse_direct3d(false);
     plat::module_path_override("");
     // Eight empty reads, then eight tries to enter the empty folder, 120 ms after each failure.
