@@ -21,7 +21,7 @@
 #include "ui/ui_services.hpp"
 
 int32_t scene_state = kSceneBoot;
-int32_t scene_next_state = 0;
+int32_t scene_next_state = kSceneBoot;
 uint32_t play_time_ms = 0;
 
 namespace {
