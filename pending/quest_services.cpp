@@ -1,4 +1,5 @@
-// Stand-ins for quests and the stage map: each records its call.
+// Stand-ins for quests and the stage map: each records its call. The strip's cell attributes and the current
+// trial's kind are what the test scripts; a cell with any attribute admits nobody.
 #include "quest/quest_services.hpp"
 #include "pending/call_record.hpp"
 
@@ -29,4 +30,35 @@ int32_t quest_drop_rank(int32_t) {
 int64_t siren_bonus_drop() {
     stand_in_record("siren_bonus_drop");
     return 0;
+}
+
+namespace {
+uint32_t scripted_attr(int32_t cell) {
+    const auto& attrs = stand_in_script().cell_attrs;
+    auto it = attrs.find(cell);
+    return it == attrs.end() ? 0 : it->second;
+}
+} // namespace
+
+uint32_t map_cell_attr(int32_t cell) {
+    stand_in_record("map_cell_attr");
+    return scripted_attr(cell);
+}
+bool map_unit_can_enter(uint8_t*, int32_t cell) {
+    stand_in_record("map_unit_can_enter");
+    return scripted_attr(cell) == 0;
+}
+bool map_unit_id_can_enter(int32_t, int32_t cell) {
+    stand_in_record("map_unit_id_can_enter");
+    return scripted_attr(cell) == 0;
+}
+
+// Trial kinds 12 and 13 forbid spells and healing.
+bool siren_no_magic() {
+    stand_in_record("siren_no_magic");
+    return stand_in_script().trial_kind == 12;
+}
+bool siren_no_heal() {
+    stand_in_record("siren_no_heal");
+    return stand_in_script().trial_kind == 13;
 }

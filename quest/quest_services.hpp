@@ -13,3 +13,11 @@ int32_t quest_drop_kind(int32_t quest_id);
 int32_t quest_drop_rank(int32_t quest_id);
 // The running trial's drop factor; 0 when it has none.
 int64_t siren_bonus_drop();
+
+// The stage strip's attribute of a battle cell (0 plain), and whether it admits a unit, or a unit of a kind.
+uint32_t map_cell_attr(int32_t cell);
+bool map_unit_can_enter(uint8_t* unit, int32_t cell);
+bool map_unit_id_can_enter(int32_t kind, int32_t cell);
+// Whether the current trial forbids spells ("魔法禁止") or healing ("回復禁止").
+bool siren_no_magic();
+bool siren_no_heal();
