@@ -52,6 +52,21 @@ void add_one(uint32_t off) {
     plat::wr_i64(sys_para, off, cap64(add_clamp64(plat::rd_i64(sys_para, off), 1)));
 }
 
+// Reward points for a fallen enemy, the defeat counter and the tally of the unit's kind.
+void count_defeat(const uint8_t* unit) {
+    const uint32_t side = btl_unit::side(unit);
+    const int32_t base = btl_unit::base_kind(unit);
+    if (side == BTL_SIDE_ENEMY && base != kKind681) {
+        chr_turn_hook();
+        if (plat::rd_u32(unit, CHR::OFF_DOUBLE_REWARD) != 0) chr_turn_hook();
+    }
+    if (!sys_para) return;
+    if (side == BTL_SIDE_ENEMY) add_one(SP::OFF_DEFEAT_COUNTER);
+    // The tally has one place per kind id of the kind flags; a kind beyond them has nowhere to count.
+    if (side != 5 && base >= 0 && base < static_cast<int32_t>(SP::KIND_FLAGS))
+        add_one(SP::OFF_KIND_TALLIES + 8 * static_cast<uint32_t>(base));
+}
+
 void release(uint8_t* u) {
     plat::wr_u32(u, CHR::OFF_IN_USE, 0);
     btl_unit_reset(u);
@@ -108,22 +123,10 @@ void btl_party_class18_reset() {
 
 void btl_unit_defeated(uint8_t* unit) {
     if (!unit) return;
-    if (plat::rd_u32(unit, CHR::OFF_NO_TALLY) != 0) {
+    if (plat::rd_u32(unit, CHR::OFF_NO_TALLY) != 0)
         plat::wr_u32(unit, CHR::OFF_NO_TALLY, 0);
-        return;
-    }
-    const uint32_t side = btl_unit::side(unit);
-    const int32_t base = btl_unit::base_kind(unit);
-    if (side == BTL_SIDE_ENEMY && base != kKind681) {
-        chr_turn_hook();
-        if (plat::rd_u32(unit, CHR::OFF_DOUBLE_REWARD) != 0) chr_turn_hook();
-    }
-    if (sys_para) {
-        if (side == BTL_SIDE_ENEMY) add_one(SP::OFF_DEFEAT_COUNTER);
-        // The tally has one place per kind id of the kind flags; a kind beyond them has nowhere to count.
-        if (side != 5 && base >= 0 && base < static_cast<int32_t>(SP::KIND_FLAGS))
-            add_one(SP::OFF_KIND_TALLIES + 8 * static_cast<uint32_t>(base));
-    }
+    else
+        count_defeat(unit);
     btl_unit_fall(unit);
 }
 
