@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <vector>
 
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
@@ -15,6 +14,7 @@
 #include "data/units/chr_records.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "record_floor.hpp"
 
 namespace {
 
@@ -42,16 +42,6 @@ World& world() {
     static World w;
     return w;
 }
-
-void BM_RecordCopy(benchmark::State& state) {
-    std::vector<uint8_t> a(CHR::SIZE, 1), b(CHR::SIZE);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), CHR::SIZE);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_RecordCopy);
 
 void BM_SimulationLog5x5(benchmark::State& state) {
     world();
