@@ -35,6 +35,15 @@ int32_t bonus_turn_active() {
     return 0;
 }
 
+int32_t btl_actor = -1;
+
+void btl_eff_start(int32_t request, int32_t unit_id) {
+    stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
+}
+void btl_ui_marker_release() {
+    stand_in_record("btl_ui_marker_release");
+}
+
 void btl_popup_hp_damage(int32_t unit, int64_t amount) {
     record_popup("btl_popup_hp_damage", unit, amount);
 }

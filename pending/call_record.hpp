@@ -28,7 +28,6 @@ struct StandInScript {
     int64_t level_curve = 0;     // level_curve's answer at every level
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
-    std::map<int32_t, uint32_t> cell_attrs; // the stage strip's attribute by battle cell (absent: 0)
-    int32_t trial_kind = 0;                 // the current trial's kind (0 none)
+    int32_t trial_kind = 0; // the current trial's kind (0 none)
 };
 StandInScript& stand_in_script();

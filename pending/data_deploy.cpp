@@ -1,5 +1,7 @@
-// Stand-in for deployment: with no places yet, every unit in use belongs to the current one; the two lists are
-// read as they lie in the world record; reward points are only recorded.
+// Stand-ins for deployment: with no places yet, every unit in use belongs to the current one; the two lists
+// are read as they lie in the world record; reward points, leaving the map and the hold are recorded.
+#include <string>
+
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -49,4 +51,11 @@ int32_t deploy_guest_at_cell(int32_t cell) {
 
 void chr_turn_hook() {
     stand_in_record("chr_turn_hook");
+}
+
+void chr_hold_clear() {
+    stand_in_record("chr_hold_clear");
+}
+void chr_leave_map(int32_t unit_id) {
+    stand_in_record(("chr_leave_map " + std::to_string(unit_id)).c_str());
 }

@@ -12,11 +12,12 @@ constexpr bool btl_is_aura_kind(int32_t kind) {
 // Present, standing enemies of that current kind.
 int32_t btl_aura_kind_count(int32_t kind);
 
-#define BTL_AURA_COUNTS(X)                                                                                             \
-    X(682)                                                                                                             \
-    X(683)                                                                                                             \
-    X(684) X(685) X(686) X(687) X(688) X(689) X(690) X(691) X(692) X(693) X(694) X(695) X(696) X(697) X(698) X(699)    \
-        X(700) X(701) X(702) X(703) X(704) X(705) X(706) X(707) X(708) X(709) X(710) X(711) X(712)
+// clang-format off
+#define BTL_AURA_COUNTS(X)                                                                          \
+    X(682) X(683) X(684) X(685) X(686) X(687) X(688) X(689) X(690) X(691) X(692) X(693) X(694)      \
+    X(695) X(696) X(697) X(698) X(699) X(700) X(701) X(702) X(703) X(704) X(705) X(706) X(707)      \
+    X(708) X(709) X(710) X(711) X(712)
+// clang-format on
 #define BTL_AURA_COUNT_DECLARE(k) int32_t btl_aura_##k##_count();
 BTL_AURA_COUNTS(BTL_AURA_COUNT_DECLARE)
 #undef BTL_AURA_COUNT_DECLARE

@@ -6,7 +6,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
 #include "platform/bytes.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/map_cells.hpp"
 
 namespace {
 

@@ -8,6 +8,13 @@ void bouei_banner_release();
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
 
+// The unit id of the acting unit.
+extern int32_t btl_actor;
+// Starts battle effect `request` on the unit.
+void btl_eff_start(int32_t request, int32_t unit_id);
+// Releases the stage builder's image in the field's texture table.
+void btl_ui_marker_release();
+
 // The unit chosen in the player phase, or acting in the enemy phases (-1 none).
 extern int32_t btl_sel_unit;
 

@@ -11,3 +11,7 @@ int32_t deploy_at_cell(int32_t cell);
 int32_t deploy_guest_at_cell(int32_t cell);
 // Adds one rated reward point.
 void chr_turn_hook();
+// Ends the unit hold.
+void chr_hold_clear();
+// The unit leaves the map and rests (a guest goes back to waiting).
+void chr_leave_map(int32_t unit_id);

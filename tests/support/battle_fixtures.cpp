@@ -11,6 +11,7 @@
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "quest/strip_layout.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 
@@ -103,4 +104,10 @@ void deploy_list_add(const uint8_t* unit) {
 
 void deploy_guest_list_add(const uint8_t* unit) {
     list_add(SP::OFF_GUEST_LIST, SP::OFF_GUEST_COUNT, SP::GUEST_MAX, unit);
+}
+
+void strip_cell_attr_set(int32_t cell, uint32_t attr) {
+    uint8_t* strip = sys_para + SP::OFF_STAGE_STRIP;
+    const uint32_t column = plat::rd_u32(strip, STRIP::OFF_FIRST_COLUMN) + static_cast<uint32_t>(cell % 22);
+    plat::wr_u32(strip, STRIP::cell(STRIP::OFF_ATTR, column, static_cast<uint32_t>(cell / 22 + 1)), attr);
 }

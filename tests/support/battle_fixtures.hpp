@@ -57,6 +57,8 @@ private:
 
 // The unit id of a record (-1 for none).
 int32_t unit_id(const uint8_t* unit);
+// Writes the stage strip's attribute of a battle cell (the strip's first visible column as it stands).
+void strip_cell_attr_set(int32_t cell, uint32_t attr);
 // Puts the unit into deploy_list / deploy_guest_list.
 void deploy_list_add(const uint8_t* unit);
 void deploy_guest_list_add(const uint8_t* unit);

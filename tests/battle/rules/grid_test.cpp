@@ -207,7 +207,7 @@ TEST_F(Grid, WhereAUnitMayStandOnTheHomeField) {
 
     uint8_t* guest = BattleUnit(8).side(12).cell(6, 5).make();
     BattleUnit(kPlainKind).side(2).cell(7, 5).make();
-    stand_in_script().cell_attrs[btl_cell(8, 5)] = 3;
+    strip_cell_attr_set(btl_cell(8, 5), 3); // a wall
     EXPECT_EQ(btl_cell_enterable(unit, btl_cell(6, 5)), 0) << "a guest stands there";
     EXPECT_EQ(btl_cell_enterable(unit, btl_cell(7, 5)), 0) << "an enemy stands there";
     EXPECT_EQ(btl_cell_enterable(unit, btl_cell(8, 5)), 0) << "the strip refuses it";
@@ -224,7 +224,7 @@ TEST_F(Grid, WhereAUnitMayStandOnTheHomeField) {
 TEST_F(Grid, PlacingANewUnitAndTheSpawnEdge) {
     BattleUnit(8).side(1).cell(5, 5).make();
     BattleUnit(kPlainKind).side(2).cell(16, 2).make();
-    stand_in_script().cell_attrs[btl_cell(9, 0)] = 1;
+    strip_cell_attr_set(btl_cell(9, 0), 1);
     EXPECT_EQ(btl_cell_free(btl_cell(4, 4)), 1);
     EXPECT_EQ(btl_cell_free(btl_cell(1, 4)), 0);
     EXPECT_EQ(btl_cell_free(btl_cell(5, 5)), 0);
