@@ -24,6 +24,8 @@ void save_bind();
 void save_unbind();
 void save_slot_load();
 int32_t save_system_write();
+// The automatic save of the current slot (nothing while a script has stopped saving).
+void save_auto();
 void game_start_fix_name();
 void game_start_fix_para();
 // The world record's game-started flag.

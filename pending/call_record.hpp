@@ -16,12 +16,10 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;      // ending_update's answer
-    // The sub-state event_run returns to.
-    int event_return = kInGameEventDone;
+    int title_leave_to = 0;      // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;         // ending_update's answer
     bool game_started = false;   // the game-started flag of the bound world record
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot
@@ -32,8 +30,5 @@ struct StandInScript {
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
     int32_t trial_kind = 0; // the current trial's kind (0 none)
-    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
-    std::map<int32_t, std::vector<std::string>> messages;
-    std::map<std::string, int32_t> speakers;
 };
 StandInScript& stand_in_script();

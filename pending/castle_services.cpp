@@ -26,3 +26,8 @@ bool siro_chr_has_fukatu_room(const uint8_t*) {
 void siro_chr_leave_tamago(uint8_t*) {
     stand_in_record("siro_chr_leave_tamago");
 }
+
+// Nothing fills the caches until the castle screens exist.
+TEX_DATA* shop_tex[kShopTextures];
+int32_t shop_tex_loaded = 0;
+TEX_DATA* kind_tex_cache[kKindTextures];

@@ -61,6 +61,9 @@ int32_t save_system_write() {
     std::snprintf(system_save_name, sizeof(system_save_name), "%s", game_path("QX_SYS.SAV").c_str());
     return 0;
 }
+void save_auto() {
+    stand_in_record("save_auto");
+}
 void game_start_fix_name() {
     stand_in_record("game_start_fix_name");
 }

@@ -27,6 +27,8 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/event/event_runner.hpp"
+#include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
 
 namespace {
@@ -109,8 +111,9 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset", "mes_data_init"};
+    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset"};
     EXPECT_EQ(stand_in_calls(), boot);
+    EXPECT_NE(mes_id_map, nullptr); // the message files' map is made at boot
     // The message window made at boot keeps its sprites and text surface for the whole run.
     ASSERT_NE(mes_window, nullptr);
     const int32_t kept_sprites = spr_count, kept_textures = tex_count;
@@ -163,12 +166,12 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                             kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(
-        only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-              "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request", "save_game_started_set"}),
-        (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-               "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set",
-               "event_request"}));
+    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
+                    "main_reset", "game_start_fix_para", "save_game_started_set", "event_sprites_create"}),
+              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
+                     "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set",
+                     "event_sprites_create"}));
+    EXPECT_EQ(event_runner.event, 51);  // the opening event was played
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
     EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
@@ -184,7 +187,7 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_FALSE(called("event_request"));
+    EXPECT_FALSE(called("event_sprites_create")); // no event was played
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
@@ -226,9 +229,10 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(
-        only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}),
-        (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
+                    "cgmode_init"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
+                     "cgmode_init"}));
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
