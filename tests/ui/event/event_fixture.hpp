@@ -11,6 +11,7 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "shell/common/frame_clock.hpp"
 #include "shell/main/ingame.hpp"
 #include "ui/event/event_driver.hpp"
 #include "ui/event/event_runner.hpp"
@@ -28,10 +29,12 @@ struct EventFixture : MesFixture {
         event_queue = EVENT_QUEUE{};
         event_skip_flag = 0;
         ingame_state = kInGameMain;
+        logic_ticks = 1; // one logic tick a frame, as at 60 frames per second
     }
     void TearDown() override {
         event_reset();
         sys_para = nullptr;
+        logic_ticks = 0;
         MesFixture::TearDown();
     }
 
