@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "castle/castle_services.hpp"
 #include "event_fixture.hpp"
+#include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
 
@@ -99,6 +101,31 @@ TEST_F(EventDriverQueue, EveryDemoEventPlaysItsOwnScriptToItsEnd) {
         for (; frames < 400 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
         EXPECT_EQ(ingame_state, kInGameEventDone) << mes_names[id];
     }
+}
+
+} // namespace
+
+namespace {
+
+using EventRelease = EventFixture;
+
+// At the program's end the castle screens' shared textures (once loaded) and the per-kind cache are given back.
+TEST_F(EventRelease, TheCastleScreensCachesAreGivenBack) {
+    const int32_t before = tex_count;
+    shop_tex[0] = tex_load("CID_MES_ICON");
+    kind_tex_cache[3] = tex_load("CID_MATI20");
+    kind_tex_cache[1497] = tex_load("CID_MATI24");
+    ASSERT_EQ(tex_count, before + 3);
+    event_release_textures(); // the shared textures are not marked loaded: kept
+    EXPECT_NE(shop_tex[0], nullptr);
+    shop_tex_loaded = 1;
+    event_release_textures();
+    event_release_surfaces();
+    EXPECT_EQ(shop_tex[0], nullptr);
+    EXPECT_EQ(shop_tex_loaded, 0);
+    EXPECT_EQ(kind_tex_cache[3], nullptr);
+    EXPECT_EQ(kind_tex_cache[1497], nullptr);
+    EXPECT_EQ(tex_count, before);
 }
 
 } // namespace
