@@ -39,5 +39,7 @@ uint64_t clock_stamp_get();
 uint64_t clock_stamp_checked();
 // Gold and lifetime gold, each saturated.
 void gold_add(int64_t amount);
+// The stored-experience pool and the lifetime pool experience, each saturated.
+void exp_pool_add(int64_t amount);
 void chr_gfx_release_all();
 void save_slot_list_free();

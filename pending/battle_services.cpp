@@ -22,7 +22,16 @@ uint8_t* btl_status_find(uint8_t*, int32_t) {
 void btl_stats_recompute(uint8_t*) {
     stand_in_record("btl_stats_recompute");
 }
+int32_t btl_aura_698_count() {
+    return stand_in_script().auras[0];
+}
+int32_t btl_aura_699_count() {
+    return stand_in_script().auras[1];
+}
+int32_t btl_aura_700_count() {
+    return stand_in_script().auras[2];
+}
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
-    return 0;
+    return stand_in_script().bonus_turn;
 }

@@ -1,9 +1,7 @@
 // Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
 // reach them; and the few answers those stand-ins give, which tests may script.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +23,14 @@ struct StandInScript {
     std::string failing;         // the stand-in of this name answers failure
     uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int64_t level_curve = 0;     // level_curve's answer at every level
-    // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
-    std::map<int32_t, std::array<int64_t, 10>> probe_stats;
+    int64_t siren_bonus_exp = 0; // the running trial's experience and gold bonus
+    int64_t siren_bonus_gold = 0;
+    int siren_no = 0;              // the trial forbids: 1 male units, 2 female units, 4 monsters
+    int auras[3] = {};             // present enemies of aura kinds 698, 699 and 700
+    std::vector<int32_t> deployed; // unit ids deployed on the current map
+    int deploy_count = 0;          // deploy_count's and deploy_cap's answers
+    int deploy_cap = 0;
+    bool special_roll = false; // enemy_special_roll's answer
+    int bonus_turn = 0;        // bonus_turn_active's answer
 };
 StandInScript& stand_in_script();

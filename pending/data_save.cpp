@@ -90,6 +90,9 @@ uint64_t clock_stamp_checked() {
 void gold_add(int64_t amount) {
     stand_in_record(("gold_add " + std::to_string(amount)).c_str());
 }
+void exp_pool_add(int64_t amount) {
+    stand_in_record(("exp_pool_add " + std::to_string(amount)).c_str());
+}
 void chr_gfx_release_all() {
     stand_in_record("chr_gfx_release_all");
 }

@@ -2,6 +2,8 @@
 // ending answer as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
+#include <string>
+
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
@@ -116,6 +118,13 @@ void tutorial_reset() {
 
 void mes_window_free() {
     stand_in_answer("mes_window_free");
+}
+
+void serifu_say(uint8_t*, int32_t line) {
+    stand_in_record(("serifu_say " + std::to_string(line)).c_str());
+}
+void serifu_say_text(uint8_t*, const char* text) {
+    stand_in_record((std::string("serifu_say_text ") + (text ? text : "")).c_str());
 }
 
 uint32_t event_sel_kind = 0;

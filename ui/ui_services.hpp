@@ -40,6 +40,11 @@ void tutorial_reset();
 
 void mes_window_free();
 
+// The unit's speech balloon: opens it with the unit's speech line n (7 the level-up line), or adds a text to it
+// (opening it first when it is closed).
+void serifu_say(uint8_t* unit, int32_t line);
+void serifu_say_text(uint8_t* unit, const char* text);
+
 // What the running event script has selected: its current speaker kind and its current item.
 extern uint32_t event_sel_kind;
 extern uint32_t event_sel_item;

@@ -4,3 +4,11 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
+// The unit stands in the deployment list of the current place.
+bool chr_deployed_here(const uint8_t* unit);
+// Deployed units, the most that may be deployed, and whether one more would pass that.
+int32_t deploy_count();
+int32_t deploy_cap();
+int32_t deploy_is_full();
+// Whether a new enemy uses a special-move form.
+bool enemy_special_roll();
