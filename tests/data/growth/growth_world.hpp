@@ -1,0 +1,58 @@
+// A bound game with empty master data, cleared stand-in answers and the settings of a full report; and the small
+// readers the growth tests share.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/chr_para_layout.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "data_fixtures.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "shell/common/random.hpp"
+#include "shell/common/sys_save.hpp"
+
+namespace growth_test {
+
+inline uint16_t flags(const uint8_t* u, int32_t skill) {
+    return plat::rd_u16(u, CHR::OFF_SKILL_FLAGS + 4 * skill + 2);
+}
+inline int64_t i64(const uint8_t* p, uint32_t off) {
+    return plat::rd_i64(p, off);
+}
+inline int32_t id_of(const uint8_t* u) {
+    return plat::rd_i32(u, CHR::OFF_UNIT_ID);
+}
+
+// The stand-in calls that begin with the prefix, the prefix taken off.
+inline std::vector<std::string> calls_of(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& c : stand_in_calls())
+        if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
+    return out;
+}
+// What the units' balloons were given to say.
+inline std::vector<std::string> balloon_lines() {
+    return calls_of("serifu_say_text ");
+}
+
+class World : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world_clear();
+        stand_in_script() = StandInScript{};
+        stand_in_calls().clear();
+        rnd_state = {};
+        sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO] = 0;
+        sys_save[OFF_SYS_SAVE_OPT_JOB_INFO] = 0;
+    }
+    void TearDown() override { stand_in_script() = StandInScript{}; }
+    void set_difficulty(uint32_t d) { plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, d); }
+
+    MasterData md;
+};
+
+} // namespace growth_test
