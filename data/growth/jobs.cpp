@@ -30,7 +30,7 @@ struct JobPoints {
     int16_t job;
     int16_t need[8];
 };
-constexpr JobPoints kJobExp[] = {{512, {3, 10, 12, 15, 20, 25, 30, 35}}, {515, {3, 12, 16, 18, 20, 25, 28, 30}},
+constexpr JobPoints job_exp_tbl[] = {{512, {3, 10, 12, 15, 20, 25, 30, 35}}, {515, {3, 12, 16, 18, 20, 25, 28, 30}},
                                  {513, {3, 13, 15, 22, 27, 35, 30, 40}}, {514, {3, 13, 18, 20, 25, 28, 30, 40}},
                                  {516, {3, 8, 9, 13, 18, 22, 30, 40}},   {517, {3, 7, 8, 15, 22, 24, 28, 33}},
                                  {518, {3, 7, 8, 15, 22, 24, 28, 30}},   {521, {5, 15, 20, 25, 30, 40, 50, 55}},
@@ -108,8 +108,8 @@ const char* job_name(int32_t job) {
 
 int32_t job_points_needed(int32_t job, int32_t level) {
     if (level < 0 || level >= kJobLevelMastered) return kNoRow;
-    for (int32_t i = 0; kJobExp[i].job >= 0; i++)
-        if (kJobExp[i].job == job) return kJobExp[i].need[level];
+    for (int32_t i = 0; job_exp_tbl[i].job >= 0; i++)
+        if (job_exp_tbl[i].job == job) return job_exp_tbl[i].need[level];
     return kNoRow;
 }
 
