@@ -127,6 +127,20 @@ struct Learned {
     int32_t id;
 };
 
+// One learned-kind bit granted (with usable and new) to the skills that lack it; the granted ids, plus the form's
+// offset, go to out.
+int32_t grant(uint8_t* unit, const int32_t* skills, int32_t n, int32_t* out, uint16_t bit, int32_t out_offset) {
+    int32_t count = 0;
+    for (int32_t i = 0; unit && i < n; i++) {
+        int32_t s = plain(skills[i]);
+        if (!valid_skill(s) || (flags_of(unit, s) & bit)) continue;
+        add_flags(unit, s, static_cast<uint16_t>(CHR::SKF_USABLE | bit | CHR::SKF_NEW));
+        if (out) out[count] = s + out_offset;
+        count++;
+    }
+    return count;
+}
+
 } // namespace
 
 int32_t kind_skills_to_level(int32_t kind, int32_t* out, int64_t level) {
@@ -253,27 +267,11 @@ int32_t chr_learn_skills(uint8_t* unit, int32_t* ids, int64_t* levels, int32_t m
 }
 
 int32_t chr_grant_skills(uint8_t* unit, const int32_t* skills, int32_t n, int32_t* out) {
-    int32_t count = 0;
-    for (int32_t i = 0; unit && i < n; i++) {
-        int32_t s = plain(skills[i]);
-        if (!valid_skill(s) || (flags_of(unit, s) & CHR::SKF_LEARNED)) continue;
-        add_flags(unit, s, CHR::SKF_USABLE | CHR::SKF_LEARNED | CHR::SKF_NEW);
-        if (out) out[count] = s;
-        count++;
-    }
-    return count;
+    return grant(unit, skills, n, out, CHR::SKF_LEARNED, 0);
 }
 
 int32_t chr_grant_special_forms(uint8_t* unit, const int32_t* skills, int32_t n, int32_t* out) {
-    int32_t count = 0;
-    for (int32_t i = 0; unit && i < n; i++) {
-        int32_t s = plain(skills[i]);
-        if (!valid_skill(s) || (flags_of(unit, s) & CHR::SKF_SPECIAL_LEARNED)) continue;
-        add_flags(unit, s, CHR::SKF_USABLE | CHR::SKF_SPECIAL_LEARNED | CHR::SKF_NEW);
-        if (out) out[count] = s + kHissatsuBase;
-        count++;
-    }
-    return count;
+    return grant(unit, skills, n, out, CHR::SKF_SPECIAL_LEARNED, kHissatsuBase);
 }
 
 void job_skills_relearn(int32_t unit_id) {
