@@ -1,6 +1,7 @@
 // Stand-ins for deployment: with no places yet, every unit in use belongs to the current one; who is deployed,
-// the counts and the enemies' special roll are the test's.
+// the counts and the enemies' special roll are the test's; leaving the map and the hold are recorded.
 #include <algorithm>
+#include <string>
 
 #include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
@@ -26,4 +27,10 @@ int32_t deploy_is_full() {
 bool enemy_special_roll() {
     stand_in_record("enemy_special_roll");
     return stand_in_script().special_roll;
+}
+void chr_hold_clear() {
+    stand_in_record("chr_hold_clear");
+}
+void chr_leave_map(int32_t unit_id) {
+    stand_in_record(("chr_leave_map " + std::to_string(unit_id)).c_str());
 }

@@ -2,11 +2,10 @@
 #pragma once
 #include <cstdint>
 
-void map_tables_init();
-void map_kiri_update();
-void map_kiri_reset();
-void map_teardown();
-void tobira_close();
+#include "quest/map_kiri.hpp"
+#include "quest/map_strip.hpp"
+#include "quest/map_tables.hpp"
+#include "quest/tobira.hpp"
 
 // A fixed quest's drop: class 1-5 (0 or 6 none) and rank band; 0 for other quests.
 int32_t quest_drop_kind(int32_t quest_id);
@@ -20,6 +19,9 @@ int64_t siren_bonus_gold();
 int32_t siren_no_male();
 int32_t siren_no_female();
 int32_t siren_no_monster();
-// Creates one enemy of the kind at the level on the cell of the stage being built (a boss when the flag is set);
-// in probe mode it lands in the probe slots. Returns its unit id.
-int32_t stage_enemy_create(int32_t column, int32_t row, int32_t kind, int64_t level, int32_t boss);
+
+// The in-use quest of that instance id, or null.
+uint8_t* quest_find(int32_t id);
+// A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
+bool quest_has_fixed(int32_t definition);
+int32_t quest_offer_fixed(int32_t definition);

@@ -15,6 +15,7 @@
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
+#include "quest/stage_build.hpp"
 #include "shell/common/random.hpp"
 
 namespace {
@@ -34,8 +35,10 @@ int32_t chr_make_enemy(int32_t kind, int64_t level) {
     enemy_pick_skill(id);
     plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
     plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_FINAL + 8));
+    // A probe is made to measure a map, not met: like the unit's making, it marks nothing seen.
     uint32_t base = plat::rd_u32(u, CHR::OFF_BASE_KIND);
-    if (sys_para && base < SP::KIND_FLAGS) sys_para[SP::OFF_KIND_SEEN + base] = 1;
+    if (sys_para && base < SP::KIND_FLAGS && !plat::rd_u32(sys_para, SP::OFF_PROBE_MODE))
+        sys_para[SP::OFF_KIND_SEEN + base] = 1;
     return id;
 }
 

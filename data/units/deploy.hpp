@@ -12,3 +12,7 @@ int32_t deploy_cap();
 int32_t deploy_is_full();
 // Whether a new enemy uses a special-move form.
 bool enemy_special_roll();
+// Ends the unit hold.
+void chr_hold_clear();
+// The unit leaves the map and rests (a guest goes back to waiting).
+void chr_leave_map(int32_t unit_id);

@@ -50,12 +50,10 @@ TEST_F(TizuValues, RequiredPowerFromTheFourStrongestProbes) {
     // Stat 2: 70, 50, 50, 50 (equal values enter below); stat 3: 10, 10, 10, 5; stat 4: nothing. One star adds
     // the strongest once more.
     EXPECT_EQ(tizu_required_power_haken(id_of(r)), (70 + 50 + 50 + 50 + 70) + (10 + 10 + 10 + 5 + 10) + 0);
-    // Four probes, bosses as plain enemies, each made in the probe slots and freed again.
-    std::vector<std::string> made;
-    for (const std::string& c : stand_in_calls())
-        if (c.rfind("stage_enemy_create", 0) == 0) made.push_back(c);
-    EXPECT_EQ(made, (std::vector<std::string>{"stage_enemy_create 700 42 0", "stage_enemy_create 701 42 0",
-                                              "stage_enemy_create 700 42 0", "stage_enemy_create 800 42 0"}));
+    // Four probes, the boss as a plain enemy (a boss's bonuses would raise its values), each made in the probe
+    // slots and freed again.
+    EXPECT_EQ(plat::rd_i32(tizu_probe_units[3], CHR::OFF_KIND), 800);
+    EXPECT_EQ(plat::rd_u32(tizu_probe_units[3], CHR::OFF_STAGE_MARKER), 0u);
     for (int32_t slot = CHR_SLOTS::PROBE_FIRST; slot <= CHR_SLOTS::PROBE_LAST; slot++)
         EXPECT_EQ(plat::rd_u32(chr_get_by_slot(slot), CHR::OFF_IN_USE), 0u);
 

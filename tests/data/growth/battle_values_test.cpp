@@ -84,11 +84,11 @@ TEST_F(BattleValues, TheProbeIsCopiedOutAndItsSlotsLeftEmpty) {
     static uint8_t out[CHR::SIZE];
     std::memset(out, 0xAB, sizeof(out));
     tizu_power_probe(kEnemy, 42, out);
-    EXPECT_EQ(calls_of("stage_enemy_create "), std::vector<std::string>{"700 42 0"}); // never as a boss
     EXPECT_EQ(plat::rd_u32(out, CHR::OFF_IN_USE), 1u);
     EXPECT_EQ(plat::rd_i32(out, CHR::OFF_KIND), kEnemy);
     EXPECT_EQ(i64(out, CHR::OFF_LEVEL), 42);
     EXPECT_GT(i64(out, CHR::OFF_FINAL), 0);
+    EXPECT_EQ(plat::rd_u32(out, CHR::OFF_STAGE_MARKER), 0u); // never as a boss
     for (int32_t slot = CHR_SLOTS::STAGE1_FIRST; slot <= CHR_SLOTS::PROBE_LAST; slot++) {
         const uint8_t* r = chr_get_by_slot(slot);
         EXPECT_TRUE(std::all_of(r, r + CHR::SIZE, [](uint8_t b) { return b == 0; })) << slot;

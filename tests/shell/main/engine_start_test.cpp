@@ -1,0 +1,116 @@
+// Engine start and shutdown: the managers in their order, the services by their bits, a start that stops
+// part-way and a shutdown that undoes exactly what was made, once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "effect_archive.hpp"
+#include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
+#include "gfx/game3d.hpp"
+#include "pending/call_record.hpp"
+#include "platform/gpu/device_test.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/main/engine_start.hpp"
+#include "shell/services/engine_services.hpp"
+
+namespace {
+
+std::vector<std::string> only_prefixed(const std::vector<std::string>& calls, const char* prefix) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+}
+
+// How many of the fourteen manager singletons exist.
+int managers_made() {
+    const void* all[] = {surface_mgr,  texture_mgr,  sheet_mgr,        font_mgr,        point2D_mgr,
+                         point3D_mgr,  line2D_mgr,   line3D_mgr,       primitive2D_mgr, primitive3D_mgr,
+                         sprite2D_mgr, sprite3D_mgr, fontSprite2D_mgr, fontSprite3D_mgr};
+    return static_cast<int>(std::count_if(std::begin(all), std::end(all), [](const void* p) { return p; }));
+}
+
+struct EngineStart : ::testing::Test {
+    void SetUp() override {
+        stand_in_calls().clear();
+        stand_in_script().failing.clear();
+        engine_config.services = kServiceInput | kServiceSound;
+        MicroThread::Initialize();
+        plat::gpu::use_null_devices(true);
+        mount_effect_archive(folder);
+        ASSERT_TRUE(Game3D::Initialize());
+    }
+    void TearDown() override {
+        ShutdownEngine();
+        Game3D::Release();
+        plat::gpu::use_null_devices(false);
+        plat::gpu::refuse_devices(false);
+        stand_in_script().failing.clear();
+    }
+    TempGameFolder folder;
+    RecordedBoxes boxes;
+};
+
+TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
+    ASSERT_TRUE(StartEngine());
+    EXPECT_TRUE(Game3D::DeviceExists());
+    EXPECT_EQ(managers_made(), 14);
+    EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
+    EXPECT_EQ(only_prefixed(stand_in_calls(), "Create"), std::vector<std::string>{"CreateModelMgr"});
+    EXPECT_TRUE(engine_started());
+
+    stand_in_calls().clear();
+    ShutdownEngine();
+    EXPECT_EQ(only_prefixed(stand_in_calls(), "Delete"), std::vector<std::string>{"DeleteModelMgr"});
+    EXPECT_EQ(managers_made(), 0);
+
+    stand_in_calls().clear();
+    ShutdownEngine(); // a second time does nothing
+    EXPECT_TRUE(stand_in_calls().empty());
+}
+
+TEST_F(EngineStart, StopAtTheLastManagerDeletesExactlyWhatWasMade) {
+    stand_in_script().failing = "CreateModelMgr"; // "START 17"
+    EXPECT_FALSE(StartEngine());
+    EXPECT_EQ(stand_in_calls().back(), "CreateModelMgr");
+    EXPECT_EQ(managers_made(), 14);
+    stand_in_calls().clear();
+    ShutdownEngine();
+    EXPECT_TRUE(only_prefixed(stand_in_calls(), "Delete").empty());
+    EXPECT_EQ(managers_made(), 0);
+}
+
+TEST_F(EngineStart, DeviceAndSoundFailures) {
+    plat::gpu::refuse_devices(true);
+    EXPECT_FALSE(StartEngine());
+    plat::gpu::refuse_devices(false);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "ＤＩＲＥＣＴ３Ｄの起動に失敗しました");
+    EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
+    ShutdownEngine();
+
+    // Without a sound device the game runs silent.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string old_driver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    stand_in_script().failing.clear();
+    EXPECT_TRUE(StartEngine());
+    ShutdownEngine();
+    setenv("SDL_AUDIODRIVER", old_driver.c_str(), 1);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+TEST_F(EngineStart, MusicServiceIsNotAvailableHere) {
+    engine_config.services = kServiceInput | kServiceSound | kServiceMusic;
+    EXPECT_FALSE(StartEngine()); // its own failure path: the start stops after "START 20"
+    engine_config.services = kServiceInput | kServiceSound | kServiceMedia;
+    ShutdownEngine();
+    Game3D::Release(); // a new run of the program: the device is made once per run
+    ASSERT_TRUE(Game3D::Initialize());
+    EXPECT_TRUE(StartEngine());
+}
+
+} // namespace
