@@ -17,6 +17,7 @@
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
+#include "record_copy.hpp"
 #include "shell/common/numbers.hpp"
 
 namespace {
@@ -64,20 +65,13 @@ World& world() {
     return w;
 }
 
-void BM_RecordCopy(benchmark::State& state) {
-    std::vector<uint8_t> a(CHR::SIZE, 1), b(CHR::SIZE);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), CHR::SIZE);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_RecordCopy);
 
 void BM_LearnTableWithFullAncestry(benchmark::State& state) {
     static int32_t ids[kLearnListMax];
     static int64_t levels[kLearnListMax];
-    for (auto _ : state) benchmark::DoNotOptimize(chr_learn_table(world().unit, kKind, 1, 10000, ids, levels));
+    const uint8_t* u = world().unit;
+    for (auto _ : state) benchmark::DoNotOptimize(chr_learn_table(u, kKind, 1, 10000, ids, levels));
 }
 BENCHMARK(BM_LearnTableWithFullAncestry);
 

@@ -18,6 +18,7 @@
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
+#include "record_copy.hpp"
 
 namespace {
 
@@ -67,14 +68,6 @@ World& world() {
     return w;
 }
 
-void BM_RecordCopy(benchmark::State& state) {
-    std::vector<uint8_t> a(CHR::SIZE, 1), b(CHR::SIZE);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), CHR::SIZE);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_RecordCopy);
 
 void BM_GetLastUnitById(benchmark::State& state) {
