@@ -162,9 +162,9 @@ void chr_levels_ready(int32_t unit_id) {
     if (!u) return;
     plat::wr_i64(u, CHR::OFF_PENDING_LEVELS, 0);
     if (!chr_can_level_up(unit_id)) return;
-    // The largest n whose n levels the experience pays for. Each step costs at least the one before (a negative
-    // rate makes every step up to the top level free), so the paid stretch begins at 1 and a bisection finds its
-    // end without walking the levels one by one.
+    // The largest n whose n levels the experience pays for, as the walk from 1 would find it. Steps cost at least
+    // the one before (with a negative rate they cost nothing or less up to the top level, then SAT_CAP), so the
+    // levels paid for are one stretch from 1 and a bisection finds its end without walking millions of levels.
     int64_t level = i64(u, CHR::OFF_LEVEL);
     int64_t lo = 1, hi = add_clamp64(std::max<int64_t>(0, kLevelTop - level), 4096);
     hi = std::min(hi, INT64_MAX - std::max<int64_t>(level, 0));
