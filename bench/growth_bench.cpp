@@ -17,7 +17,7 @@
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
-#include "record_copy.hpp"
+#include "record_floor.hpp"
 #include "shell/common/numbers.hpp"
 
 namespace {
@@ -64,8 +64,6 @@ World& world() {
     static World w;
     return w;
 }
-
-BENCHMARK(BM_RecordCopy);
 
 void BM_LearnTableWithFullAncestry(benchmark::State& state) {
     static int32_t ids[kLearnListMax];

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <vector>
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -18,7 +17,7 @@
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
-#include "record_copy.hpp"
+#include "record_floor.hpp"
 
 namespace {
 
@@ -67,8 +66,6 @@ World& world() {
     static World w;
     return w;
 }
-
-BENCHMARK(BM_RecordCopy);
 
 void BM_GetLastUnitById(benchmark::State& state) {
     int32_t id = world().last_id;

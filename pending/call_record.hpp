@@ -28,12 +28,11 @@ struct StandInScript {
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
     int64_t siren_bonus_exp = 0; // the running trial's experience and gold bonus
     int64_t siren_bonus_gold = 0;
-    int siren_no = 0;              // the trial forbids: 1 male units, 2 female units, 4 monsters
-    int auras[3] = {};             // present enemies of aura kinds 698, 699 and 700
-    std::vector<int32_t> deployed; // unit ids deployed on the current map
-    int deploy_count = 0;          // deploy_count's and deploy_cap's answers
+    int siren_no = 0;     // the trial forbids: 1 male units, 2 female units, 4 monsters
+    int deploy_count = 0; // deploy_count's and deploy_cap's answers
     int deploy_cap = 0;
     bool special_roll = false; // enemy_special_roll's answer
     int bonus_turn = 0;        // bonus_turn_active's answer
+    int32_t trial_kind = 0;    // the current trial's kind (0 none)
 };
 StandInScript& stand_in_script();

@@ -2,6 +2,7 @@
 #include "data/growth/battle_values.hpp"
 
 #include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
 #include "data/units/unit_rules.hpp"

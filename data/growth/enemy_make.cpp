@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"

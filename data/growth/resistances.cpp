@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/item.hpp"

@@ -215,6 +215,13 @@ TEST_F(BattleValues, ValuesFromAbilitiesAndEquipmentCounters) {
     EXPECT_EQ(chr_btl_value_818(u), 0); // no whip
     EXPECT_EQ(chr_btl_zero(u), 0);
     EXPECT_EQ(chr_btl_value_957(nullptr), 0);
+
+    // Statuses 35 and 36 give the level and a tenth of the HP; statuses 162 and 170 stop the listed effects.
+    uint8_t* v = UnitSpec(kEnemy).level(30).stat(0, 500).status(35).status(36).status(162).make();
+    EXPECT_EQ(chr_btl_value_35(v), 30 + 50);
+    EXPECT_EQ(chr_btl_value_35(u), 0);
+    EXPECT_EQ(chr_resist_b(v, 10), 3);
+    EXPECT_EQ(chr_resist_b(u, 10), 1);
 }
 
 TEST_F(BattleValues, RestAfterAKnockOutAndWhatTheScreensShow) {
@@ -283,7 +290,7 @@ TEST_F(BattleValues, WhoMayJoinTheDeployment) {
     s.siren_no = 4;
     EXPECT_EQ(deploy_join_barred(monster), 1);
     s.siren_no = 0;
-    s.auras[1] = 1; // an aura against female units
+    UnitSpec(699).side(2).make(); // an enemy whose aura bars female units
     EXPECT_EQ(deploy_join_barred(alive), 1);
     EXPECT_EQ(deploy_join_barred(male), 0);
 }

@@ -243,9 +243,10 @@ TEST_F(Jobs, WhichJobsOpen) {
     // Nobody changes while it owes points, stands on the map or is busy; an egg changes to nothing but itself.
     world_clear();
     uint8_t* u = fighter({});
-    stand_in_script().deployed = {id_of(u)};
+    plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, id_of(u));
+    plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 1);
     EXPECT_FALSE(job_can_change_to(u, kFighter));
-    stand_in_script().deployed.clear();
+    plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 0);
     plat::wr_u32(u, CHR::OFF_STATE, 17);
     EXPECT_FALSE(job_can_change_to(u, 512));
     plat::wr_u32(u, CHR::OFF_STATE, 0);

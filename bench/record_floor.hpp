@@ -1,4 +1,4 @@
-// The floor of the unit benchmarks: copying one unit record.
+// The floor that the unit and battle-rule benchmarks are quoted against: copying one unit record.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -15,3 +15,4 @@ inline void BM_RecordCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+BENCHMARK(BM_RecordCopy);
