@@ -283,8 +283,9 @@ Result Device::GetViewport(Viewport* out) const {
 
 Result Device::SetRenderState(RenderState state, uint32_t value) {
     if (state >= RENDER_STATE_SLOTS) return ERR_INVALIDCALL;
-    rs_[state] = value;
     state_calls_++;
+    if (rs_[state] == value) return OK; // nothing for the device to redo
+    rs_[state] = value;
     on_states_changed();
     return OK;
 }
@@ -297,8 +298,9 @@ Result Device::GetRenderState(RenderState state, uint32_t* out) const {
 
 Result Device::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
     if (stage >= MAX_STAGES || state >= STAGE_STATE_SLOTS) return ERR_INVALIDCALL;
-    tss_[stage][state] = value;
     state_calls_++;
+    if (tss_[stage][state] == value) return OK;
+    tss_[stage][state] = value;
     on_states_changed();
     return OK;
 }
@@ -311,8 +313,9 @@ Result Device::GetTextureStageState(uint32_t stage, StageState state, uint32_t* 
 
 Result Device::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
     if (sampler >= MAX_STAGES || state >= SAMPLER_STATE_SLOTS) return ERR_INVALIDCALL;
-    samp_[sampler][state] = value;
     state_calls_++;
+    if (samp_[sampler][state] == value) return OK;
+    samp_[sampler][state] = value;
     on_states_changed();
     return OK;
 }
@@ -340,19 +343,13 @@ Result Device::GetTexture(uint32_t stage, Texture** out) {
 
 Result Device::SetTransform(TransformType type, const Matrix* m) {
     if (!m) return ERR_INVALIDCALL;
-    switch (type) {
-    case TS_WORLD:
-        world_ = *m;
-        break;
-    case TS_VIEW:
-        view_ = *m;
-        break;
-    case TS_PROJECTION:
-        projection_ = *m;
-        break;
-    default:
-        return ERR_INVALIDCALL;
-    }
+    Matrix* slot = type == TS_WORLD        ? &world_
+                   : type == TS_VIEW       ? &view_
+                   : type == TS_PROJECTION ? &projection_
+                                           : nullptr;
+    if (!slot) return ERR_INVALIDCALL;
+    if (std::memcmp(slot, m, sizeof(Matrix)) == 0) return OK;
+    *slot = *m;
     on_states_changed();
     return OK;
 }

@@ -99,6 +99,7 @@ public:
     VertexBufferDesc desc;
     std::vector<uint8_t> mem;
     uint32_t gl_buf = 0;
+    uint32_t gl_stale_from = 0, gl_stale_to = 0; // bytes changed since the driver's copy was last refreshed
     bool locked = false;
     uint32_t lock_offset = 0, lock_size = 0, lock_flags = 0;
 };

@@ -2,6 +2,8 @@
 // render targets, uploads and read-backs all keep the engine's top-down order; only Present flips into the window.
 // Pre-transformed vertices are placed with the whole-number pixel centres of the classic device, the viewport
 // limits drawing like a scissor, and one shader program plays the fixed-function stages (shaders/fixed.*).
+// Consecutive draws that change no state are gathered and sent as one upload and one draw (draw_batch.hpp); every
+// state change, copy, read-back, upload and Present sends what is gathered first, so the order stays the engine's.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +16,7 @@
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/device_window.hpp"
+#include "platform/gpu/draw_batch.hpp"
 #include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
@@ -203,6 +206,7 @@ public:
 
     ~GlDevice() override {
         live_devices().remove(this);
+        batch_.clear(); // nothing will show it
         if (context_) SDL_GL_MakeCurrent(window_, context_);
         shutdown();
         if (!context_) return;
@@ -215,8 +219,9 @@ public:
         if (bicubic_) glDeleteProgram(bicubic_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
+        if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
-        program_ = bicubic_ = vao_ = stream_buf_ = 0;
+        program_ = bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
     }
 
     static std::list<GlDevice*>& live_devices() {
@@ -237,6 +242,7 @@ public:
             if (aniso >= 1.0f) caps_.MaxAnisotropy = static_cast<uint32_t>(aniso);
         }
         glUseProgram(program_);
+        bound_program_ = program_;
         for (int i = 0; i < 4; i++) {
             char name[16];
             std::snprintf(name, sizeof(name), "u_sampler%d", i);
@@ -262,6 +268,7 @@ public:
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
         glGenBuffers(1, &stream_buf_);
+        glGenBuffers(1, &batch_buf_);
         glGenSamplers(MAX_STAGES, samplers_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -285,8 +292,9 @@ public:
     }
 
     void gpu_create(Surface* s) override {
-        if (!current()) return;
         if (s->home == Home::Memory) return;
+        flush();
+        if (!current()) return;
         GlFormat g = gl_format(s->desc.Format);
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -305,6 +313,7 @@ public:
     }
 
     void gpu_destroy(Surface* s) override {
+        if (s->gl_tex) flush(); // gathered draws may read or write it
         if (!current()) return;
         if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
         if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -314,6 +323,7 @@ public:
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
+        flush(); // gathered draws sample what the texture held before
         if (!current()) return;
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
@@ -325,6 +335,7 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
+        flush();
         if (!current()) return;
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
@@ -360,20 +371,36 @@ public:
         vb->gl_buf = 0;
     }
 
+    // The driver's copy is refreshed only when a draw reads the buffer directly: gathered draws copy from memory,
+    // and a buffer refilled for every sprite would otherwise cost an upload per sprite.
     void gpu_vb_upload(VertexBuffer* vb, uint32_t offset, uint32_t size, bool discard) override {
-        if (!current()) return;
-        glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
-        if (discard) glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, nullptr, GL_DYNAMIC_DRAW);
-        if (discard && offset == 0 && size == vb->desc.Size) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, size, vb->mem.data());
-        } else if (discard) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, vb->desc.Size, vb->mem.data()); // the rest is kept in memory
+        if (discard) offset = 0, size = vb->desc.Size; // the rest is kept in memory
+        if (vb->gl_stale_from == vb->gl_stale_to) {
+            vb->gl_stale_from = offset;
+            vb->gl_stale_to = offset + size;
         } else {
-            glBufferSubData(GL_ARRAY_BUFFER, offset, size, vb->mem.data() + offset);
+            vb->gl_stale_from = std::min(vb->gl_stale_from, offset);
+            vb->gl_stale_to = std::max(vb->gl_stale_to, offset + size);
         }
     }
 
+    void refresh_vb(VertexBuffer* vb) {
+        glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
+        if (vb->gl_stale_from == vb->gl_stale_to) return;
+        if (vb->gl_stale_from == 0 && vb->gl_stale_to == vb->desc.Size)
+            glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, vb->mem.data(), GL_DYNAMIC_DRAW);
+        else
+            glBufferSubData(GL_ARRAY_BUFFER, vb->gl_stale_from, vb->gl_stale_to - vb->gl_stale_from,
+                            vb->mem.data() + vb->gl_stale_from);
+        vb->gl_stale_from = vb->gl_stale_to = 0;
+    }
+
     void keep_frames(bool on) { keep_frames_ = on; }
+    uint32_t draw_calls() const { return draw_calls_; }
+    void gather(bool on) {
+        flush();
+        gather_ = on;
+    }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -402,11 +429,21 @@ public:
     }
 
 protected:
-    void on_target_changed() override { target_dirty_ = true; }
-    void on_states_changed() override { states_dirty_ = true; }
-    void on_textures_changed() override { textures_dirty_ = true; }
+    void on_target_changed() override {
+        flush();
+        target_dirty_ = true;
+    }
+    void on_states_changed() override {
+        flush();
+        states_dirty_ = true;
+    }
+    void on_textures_changed() override {
+        flush();
+        textures_dirty_ = true;
+    }
 
     void on_clear(const Rect& r, Color color) override {
+        flush();
         if (!current()) return;
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
@@ -422,16 +459,16 @@ protected:
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
         if (!current()) return;
-        if (viewport_fvf_ != fvf_) target_dirty_ = true;
-        if (target_dirty_) apply_target();
-        if (states_dirty_)
-            apply_states();
-        else if (textures_dirty_)
-            apply_textures();
-        VertexLayout l = vertex_layout(fvf_);
-        if (layout_pretransformed_ != static_cast<int>(l.rhw)) {
-            layout_pretransformed_ = l.rhw;
-            glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
+        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        const uint8_t* from = data ? data : vb->mem.data() + offset;
+        bool joins = gather_ && batch_.accepts(type, vertices, stride);
+        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty())) flush();
+        if (batch_.empty() && !set_up_draw(bicubic)) return;
+        if (joins) {
+            batch_.add(type, from, vertices, stride);
+            batch_fvf_ = fvf_;
+            batch_bicubic_ = bicubic;
+            return;
         }
         uintptr_t base = offset;
         if (data) {
@@ -439,29 +476,15 @@ protected:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices) * stride, data, GL_STREAM_DRAW);
             base = 0;
         } else {
-            glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
+            refresh_vb(vb);
         }
-        auto at = [base](uint32_t off) { return reinterpret_cast<const void*>(base + off); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, l.rhw ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(0));
-        attribute_bgra(1, l.diffuse, stride, base, 1.0f);
-        attribute_bgra(2, l.specular, stride, base, 0.0f);
-        for (uint32_t i = 0; i < 8; i++) {
-            if (i < l.tex_count) {
-                glEnableVertexAttribArray(3 + i);
-                glVertexAttribPointer(3 + i, static_cast<GLint>(l.tex_dims[i]), GL_FLOAT, GL_FALSE,
-                                      static_cast<GLsizei>(stride), at(static_cast<uint32_t>(l.tex[i])));
-            } else {
-                glDisableVertexAttribArray(3 + i);
-                glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
-            }
-        }
-        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0 && use_bicubic(l.rhw);
+        point_attributes(vertex_layout(fvf_), stride, base);
         glDrawArrays(gl_primitive(type), 0, static_cast<GLsizei>(vertices));
-        if (bicubic) glUseProgram(program_);
+        draw_calls_++;
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
+        flush();
         if (!current()) return E_FAIL;
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
@@ -480,6 +503,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        flush();
         if (!current()) return ERR_DEVICELOST;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -531,19 +555,100 @@ protected:
 private:
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
     bool use_bicubic(bool pretransformed) {
-        if (!bicubic_) bicubic_ = link(shader_fixed_vert, shader_bicubic_frag);
-        if (!bicubic_) return false;
-        glUseProgram(bicubic_);
-        glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
-        glUniform1i(glGetUniformLocation(bicubic_, "u_pretransformed"), pretransformed ? 1 : 0);
-        glUniform2f(glGetUniformLocation(bicubic_, "u_target_size"), static_cast<float>(target_->desc.Width),
-                    static_cast<float>(target_->desc.Height));
-        static constexpr float zero[4] = {};
-        for (const char* name : {"vSize", "d2u"}) {
-            const Effect::Parameter* p = effect_->parameter(name);
-            glUniform4fv(glGetUniformLocation(bicubic_, name), 1, p ? p->value.data() : zero);
+        if (!bicubic_ && !bicubic_failed_) {
+            bicubic_ = link(shader_fixed_vert, shader_bicubic_frag);
+            bicubic_failed_ = bicubic_ == 0;
+            if (bicubic_) {
+                use_program(bicubic_);
+                glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
+                b_pretransformed_ = glGetUniformLocation(bicubic_, "u_pretransformed");
+                b_target_size_ = glGetUniformLocation(bicubic_, "u_target_size");
+                b_vsize_ = glGetUniformLocation(bicubic_, "vSize");
+                b_d2u_ = glGetUniformLocation(bicubic_, "d2u");
+            }
         }
+        if (!bicubic_) return false;
+        use_program(bicubic_);
+        glUniform1i(b_pretransformed_, pretransformed ? 1 : 0);
+        glUniform2f(b_target_size_, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
+        static constexpr float zero[4] = {};
+        const Effect::Parameter* size = effect_->parameter("vSize");
+        const Effect::Parameter* d2u = effect_->parameter("d2u");
+        glUniform4fv(b_vsize_, 1, size ? size->value.data() : zero);
+        glUniform4fv(b_d2u_, 1, d2u ? d2u->value.data() : zero);
         return true;
+    }
+
+    void use_program(GLuint p) {
+        if (bound_program_ == p) return;
+        glUseProgram(p);
+        bound_program_ = p;
+    }
+
+    bool any_dirty() const { return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != fvf_; }
+
+    // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
+    // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
+    bool set_up_draw(bool bicubic) {
+        use_program(program_);
+        if (viewport_fvf_ != fvf_) target_dirty_ = true;
+        if (target_dirty_) apply_target();
+        if (states_dirty_)
+            apply_states();
+        else if (textures_dirty_)
+            apply_textures();
+        VertexLayout l = vertex_layout(fvf_);
+        if (layout_pretransformed_ != static_cast<int>(l.rhw)) {
+            layout_pretransformed_ = l.rhw;
+            glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
+        }
+        // Without its program the technique draws with the fixed stages, as before it was made.
+        if (bicubic) use_bicubic(l.rhw);
+        return true;
+    }
+
+    // Sends the gathered draws with the states they were gathered under (nothing has changed them since).
+    void flush() {
+        if (batch_.empty()) return;
+        if (!current()) {
+            batch_.clear();
+            return;
+        }
+        draw_batch();
+    }
+
+    void draw_batch() {
+        if (batch_.empty()) return;
+        const std::vector<uint8_t>& bytes = batch_.staged();
+        glBindBuffer(GL_ARRAY_BUFFER, batch_buf_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch_buf_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+        point_attributes(vertex_layout(batch_fvf_), batch_.stride(), 0);
+        GLenum mode = batch_.kind() == DrawBatch::Kind::points  ? GL_POINTS
+                      : batch_.kind() == DrawBatch::Kind::lines ? GL_LINES
+                                                                : GL_TRIANGLES;
+        glDrawElements(mode, static_cast<GLsizei>(batch_.indices().size()), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(batch_.index_offset()));
+        draw_calls_++;
+        batch_.clear();
+    }
+
+    void point_attributes(const VertexLayout& l, uint32_t stride, uintptr_t base) {
+        auto at = [base](uint32_t off) { return reinterpret_cast<const void*>(base + off); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, l.rhw ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(0));
+        attribute_bgra(1, l.diffuse, stride, base, 1.0f);
+        attribute_bgra(2, l.specular, stride, base, 0.0f);
+        for (uint32_t i = 0; i < 8; i++) {
+            if (i < l.tex_count) {
+                glEnableVertexAttribArray(3 + i);
+                glVertexAttribPointer(3 + i, static_cast<GLint>(l.tex_dims[i]), GL_FLOAT, GL_FALSE,
+                                      static_cast<GLsizei>(stride), at(static_cast<uint32_t>(l.tex[i])));
+            } else {
+                glDisableVertexAttribArray(3 + i);
+                glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
+            }
+        }
     }
 
     // Another GL context (a dialog window's) may have been made current since the device last drew.
@@ -552,6 +657,7 @@ private:
         if (!context_) return false;
         if (SDL_GL_GetCurrentContext() == context_) return true;
         SDL_GL_MakeCurrent(window_, context_);
+        draw_batch(); // gathered before the other context took over; this context's states are still theirs
         restore_own_state();
         return true;
     }
@@ -559,6 +665,7 @@ private:
 public:
     // The window is about to be destroyed: every GL object goes with the context while it can still be made current.
     void window_closing() {
+        batch_.clear();
         if (!current()) return;
         for (Surface* s : surfaces_) gpu_destroy(s);
         for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
@@ -574,6 +681,7 @@ private:
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
         glUseProgram(program_);
+        bound_program_ = program_;
         glBindVertexArray(vao_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -731,7 +839,14 @@ private:
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0;
+    GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, bound_program_ = 0;
+    bool bicubic_failed_ = false;
+    GLint b_pretransformed_ = -1, b_target_size_ = -1, b_vsize_ = -1, b_d2u_ = -1;
+    DrawBatch batch_;
+    uint32_t batch_fvf_ = 0;
+    bool batch_bicubic_ = false;
+    bool gather_ = true;
+    uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
     GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
           u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
@@ -785,6 +900,14 @@ void window_closing(void* sdl_window) {
 
 void keep_presented_frames(Device* dev, bool on) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->keep_frames(on);
+}
+
+uint32_t driver_draw_calls(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->draw_calls() : 0;
+}
+
+void gather_draws(Device* dev, bool on) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->gather(on);
 }
 
 void set_client_area(Device* dev, const Rect& area) {
