@@ -20,6 +20,7 @@
 #include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
+#include "platform/sys.hpp"
 
 namespace plat::gpu {
 
@@ -873,7 +874,11 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GLContext ctx = SDL_GL_CreateContext(window);
+    SDL_GLContext ctx;
+    {
+        AllProcessors wide; // the renderer's workers draw on every processor
+        ctx = SDL_GL_CreateContext(window);
+    }
     if (!ctx) {
         std::fprintf(stderr, "gpu: no OpenGL 3.3 context: %s\n", SDL_GetError());
         return nullptr;
