@@ -193,3 +193,69 @@ void BM_NullFrameOfSprites(benchmark::State& state) {
 BENCHMARK(BM_NullFrameOfSprites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The scaled window's frame at 1920 x 1080: the back buffer is copied into a new 2048 x 2048 target and drawn
+// back over itself one and a half times as large (the 1280 x 720 picture filling the window), then shown.
+void BM_GlStretchFrame(benchmark::State& state) {
+    use_null_devices(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    Direct3D* d3d = create_direct3d(32);
+    PresentParameters pp{};
+    pp.BackBufferWidth = 1920;
+    pp.BackBufferHeight = 1080;
+    pp.BackBufferFormat = FMT_X8R8G8B8;
+    pp.hDeviceWindow = window;
+    pp.Windowed = 1;
+    pp.PresentationInterval = PRESENT_INTERVAL_IMMEDIATE;
+    Device* dev = nullptr;
+    if (d3d->CreateDevice(0, DEVTYPE_HAL, window, CREATE_MIXED_VERTEXPROCESSING, &pp, &dev) != OK) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    bool whole_path = state.range(0) != 0; // else only the clear and the present, the path's floor
+    Surface* bb = nullptr;
+    dev->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &bb);
+    dev->SetRenderState(RS_CULLMODE, CULL_NONE);
+    dev->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    dev->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    dev->SetSamplerState(0, SAMP_MINFILTER, TEXF_LINEAR);
+    dev->SetSamplerState(0, SAMP_MAGFILTER, TEXF_LINEAR);
+    dev->SetFVF(FVF_XYZRHW | FVF_DIFFUSE | fvf_tex(4));
+    for (auto _ : state) {
+        dev->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        dev->BeginScene();
+        Texture* copy = nullptr;
+        if (whole_path) dev->CreateTexture(2048, 2048, 1, USAGE_RENDERTARGET, FMT_X8R8G8B8, POOL_DEFAULT, &copy);
+        Surface* s = nullptr;
+        if (copy) copy->GetSurfaceLevel(0, &s);
+        Rect r{0, 0, 1920, 1080};
+        if (s) dev->StretchRect(bb, &r, s, &r, TEXF_NONE);
+        if (s) s->Release();
+        Vertex13 v[4] = {};
+        const float xs[4] = {-0.5f, 3071.5f, 3071.5f, -0.5f}, ys[4] = {-0.5f, -0.5f, 3071.5f, 3071.5f},
+                    us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; k++) {
+            v[k] = {xs[k], ys[k], 0.0f, 1.0f, 0xFFFFFFFFu, {}};
+            v[k].uv[0][0] = us[k], v[k].uv[0][1] = vs[k];
+        }
+        dev->SetTexture(0, copy);
+        if (copy) dev->DrawPrimitiveUP(PT_TRIANGLEFAN, 2, v, sizeof(Vertex13));
+        dev->SetTexture(0, nullptr);
+        if (copy) copy->Release();
+        dev->EndScene();
+        dev->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    bb->Release();
+    dev->Release();
+    d3d->Release();
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_GlStretchFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -497,7 +497,7 @@ Result Device::GetFrontBufferData(uint32_t swap_chain, Surface* dst) {
         return ERR_INVALIDCALL;
     // The picture last shown is the back buffer as it was presented; copy what fits.
     Surface* bb = back_buffer_;
-    std::vector<uint8_t> pixels(static_cast<size_t>(bb->pitch()) * bb->desc.Height);
+    PixelBytes pixels(static_cast<size_t>(bb->pitch()) * bb->desc.Height);
     if (bb->home == Home::Gpu)
         gpu_download(bb, pixels.data(), bb->pitch());
     else

@@ -20,6 +20,7 @@
 #include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
+#include "platform/gpu/stage_programs.hpp"
 #include "platform/sys.hpp"
 
 namespace plat::gpu {
@@ -153,44 +154,6 @@ void color_floats(Color c, float out[4]) {
     out[3] = static_cast<float>(c >> 24) / 255.0f;
 }
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "gpu: shader compile failed: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-// A program of two stages; 0 when either does not compile or they do not link.
-GLuint link(const char* vertex, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return program;
-}
-
 Matrix multiply(const Matrix& a, const Matrix& b) {
     Matrix r{};
     for (int i = 0; i < 4; i++)
@@ -216,13 +179,14 @@ public:
     }
 
     void release_gl_objects() {
-        if (program_) glDeleteProgram(program_);
+        programs_.release();
         if (bicubic_) glDeleteProgram(bicubic_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
         if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
-        program_ = bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
+        while (!spares_.empty()) drop_spare(spares_.size() - 1);
+        bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
     }
 
     static std::list<GlDevice*>& live_devices() {
@@ -231,8 +195,6 @@ public:
     }
 
     bool init() {
-        program_ = link(shader_fixed_vert, shader_fixed_frag);
-        if (!program_) return false;
         // The capabilities the device reports come from the context: texture size (at most 8192) and anisotropy.
         GLint max_size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
@@ -242,30 +204,6 @@ public:
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &aniso);
             if (aniso >= 1.0f) caps_.MaxAnisotropy = static_cast<uint32_t>(aniso);
         }
-        glUseProgram(program_);
-        bound_program_ = program_;
-        for (int i = 0; i < 4; i++) {
-            char name[16];
-            std::snprintf(name, sizeof(name), "u_sampler%d", i);
-            glUniform1i(glGetUniformLocation(program_, name), i);
-        }
-        u_pretransformed_ = glGetUniformLocation(program_, "u_pretransformed");
-        u_target_size_ = glGetUniformLocation(program_, "u_target_size");
-        u_wvp_ = glGetUniformLocation(program_, "u_world_view_proj");
-        u_bound_ = glGetUniformLocation(program_, "u_bound");
-        u_colorop_ = glGetUniformLocation(program_, "u_colorop");
-        u_colorarg1_ = glGetUniformLocation(program_, "u_colorarg1");
-        u_colorarg2_ = glGetUniformLocation(program_, "u_colorarg2");
-        u_alphaop_ = glGetUniformLocation(program_, "u_alphaop");
-        u_alphaarg1_ = glGetUniformLocation(program_, "u_alphaarg1");
-        u_alphaarg2_ = glGetUniformLocation(program_, "u_alphaarg2");
-        u_texindex_ = glGetUniformLocation(program_, "u_texindex");
-        u_tfactor_ = glGetUniformLocation(program_, "u_tfactor");
-        u_specular_add_ = glGetUniformLocation(program_, "u_specular_add");
-        u_fog_ = glGetUniformLocation(program_, "u_fog");
-        u_fog_color_ = glGetUniformLocation(program_, "u_fog_color");
-        u_alpha_func_ = glGetUniformLocation(program_, "u_alpha_func");
-        u_alpha_ref_ = glGetUniformLocation(program_, "u_alpha_ref");
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
         glGenBuffers(1, &stream_buf_);
@@ -279,6 +217,8 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    // Shader programs are made as their combinations are first drawn: a start that shows nothing but cleared
+    // frames compiles none.
     void finish_setup() {
         on_reset();
         make_back_buffer();
@@ -297,34 +237,41 @@ public:
         flush();
         if (!current()) return;
         GlFormat g = gl_format(s->desc.Format);
+        bool fresh = s->mem.empty();
+        if (fresh && take_spare(s)) {
+            clear_texture(s);
+            return;
+        }
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.internal), static_cast<GLsizei>(s->desc.Width),
-                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type,
-                     s->mem.empty() ? nullptr : s->mem.data());
-        if (s->mem.empty()) {
-            // Fresh video memory is cleared so that read-backs are deterministic.
-            std::vector<uint8_t> zero(static_cast<size_t>(s->pitch()) * s->desc.Height, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
-                            static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
-        }
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, fresh ? nullptr : s->mem.data());
         textures_dirty_ = true; // the texture bound to unit 0 changed
+        if (fresh) clear_texture(s);
     }
 
     void gpu_destroy(Surface* s) override {
         if (s->gl_tex) flush(); // gathered draws may read or write it
+        if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
-        if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
-        if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
-        s->gl_fbo = s->gl_tex = 0;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
+        if (s->gl_tex && !s->back_buffer) {
+            // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
+            if (spares_.size() == kSpares) drop_spare(0);
+            spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height});
+        } else {
+            if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
+            if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
+        }
+        s->gl_fbo = s->gl_tex = 0;
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
         flush(); // gathered draws sample what the texture held before
+        if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
@@ -455,11 +402,20 @@ protected:
         glClearColor(c[0], c[1], c[2], c[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+        if (target_ == back_buffer_) {
+            const SurfaceDesc& d = back_buffer_->desc;
+            bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<int32_t>(d.Width) &&
+                         r.bottom == static_cast<int32_t>(d.Height);
+            // A 32-bit back buffer holds the colour as given; other formats keep what their rounding makes of it.
+            back_buffer_plain_ = whole && format_bytes(d.Format) == 4;
+            back_buffer_colour_ = color;
+        }
     }
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
         if (!current()) return;
+        if (target_ == back_buffer_) back_buffer_plain_ = false;
         bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
@@ -486,6 +442,7 @@ protected:
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
         flush();
+        if (dst == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return E_FAIL;
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
@@ -518,11 +475,26 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glViewport(0, 0, w, h);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
-        glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
-                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        // Only the parts of the window that the picture leaves free are cleared.
+        if (d.left > 0 || d.top > 0 || d.right < w || d.bottom < h) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (back_buffer_plain_) {
+            // A back buffer holding one cleared colour is shown by clearing the window with it: copying it
+            // would cost the renderer a pass over every pixel for the same picture.
+            float c[4];
+            color_floats(back_buffer_colour_, c);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(d.left, h - d.bottom, d.right - d.left, d.bottom - d.top);
+            glClearColor(c[0], c[1], c[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
+            glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
+                              GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        }
         if (overlay_) {
             glViewport(0, 0, w, h);
             overlay_(overlay_context_);
@@ -557,7 +529,7 @@ private:
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
     bool use_bicubic(bool pretransformed) {
         if (!bicubic_ && !bicubic_failed_) {
-            bicubic_ = link(shader_fixed_vert, shader_bicubic_frag);
+            bicubic_ = link_program(shader_fixed_vert, shader_bicubic_frag);
             bicubic_failed_ = bicubic_ == 0;
             if (bicubic_) {
                 use_program(bicubic_);
@@ -591,18 +563,26 @@ private:
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
     bool set_up_draw(bool bicubic) {
-        use_program(program_);
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
             apply_states();
         else if (textures_dirty_)
             apply_textures();
+        const StageProgram* p = programs_.get(stage_key(tss_, bound_, rs_));
+        if (!p) return false;
+        use_program(p->id);
         VertexLayout l = vertex_layout(fvf_);
-        if (layout_pretransformed_ != static_cast<int>(l.rhw)) {
-            layout_pretransformed_ = l.rhw;
-            glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
-        }
+        glUniform1i(p->pretransformed, l.rhw ? 1 : 0);
+        glUniform2f(p->target_size, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
+        Matrix wvp = multiply(multiply(world_, view_), projection_);
+        glUniformMatrix4fv(p->world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
+        float tf[4], fog[4];
+        color_floats(rs_[RS_TEXTUREFACTOR], tf);
+        glUniform4fv(p->tfactor, 1, tf);
+        color_floats(rs_[RS_FOGCOLOR], fog);
+        glUniform3f(p->fog_color, fog[0], fog[1], fog[2]);
+        glUniform1f(p->alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
         // Without its program the technique draws with the fixed stages, as before it was made.
         if (bicubic) use_bicubic(l.rhw);
         return true;
@@ -652,6 +632,54 @@ private:
         }
     }
 
+    // Textures given back, ready for the next one of the same format and size.
+    struct Spare {
+        GLuint tex, fbo;
+        Format format;
+        uint32_t width, height;
+    };
+    static constexpr size_t kSpares = 4;
+
+    bool take_spare(Surface* s) {
+        for (size_t i = 0; i < spares_.size(); i++) {
+            const Spare& sp = spares_[i];
+            if (sp.format != s->desc.Format || sp.width != s->desc.Width || sp.height != s->desc.Height) continue;
+            s->gl_tex = sp.tex;
+            s->gl_fbo = sp.fbo;
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+        return false;
+    }
+
+    void drop_spare(size_t i) {
+        if (spares_[i].fbo) glDeleteFramebuffers(1, &spares_[i].fbo);
+        glDeleteTextures(1, &spares_[i].tex);
+        spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Fresh video memory reads as zeros, so that read-backs are deterministic. Cleared as a target, which costs
+    // the driver far less than an upload of zeros; a format that cannot be a target takes the upload.
+    void clear_texture(Surface* s) {
+        GLuint fbo = fbo_of(s);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        bound_fbo_surface_ = s;
+        target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            return;
+        }
+        GlFormat g = gl_format(s->desc.Format);
+        std::vector<uint8_t> zero(static_cast<size_t>(s->pitch()) * s->desc.Height, 0);
+        glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
+                        static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
+        textures_dirty_ = true;
+    }
+
     // Another GL context (a dialog window's) may have been made current since the device last drew.
     // False once the window is gone: the device then keeps its memory-side state and draws nothing.
     bool current() {
@@ -681,8 +709,8 @@ public:
 private:
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
-        glUseProgram(program_);
-        bound_program_ = program_;
+        glUseProgram(0);
+        bound_program_ = 0;
         glBindVertexArray(vao_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -694,7 +722,6 @@ private:
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
-        layout_pretransformed_ = -1;
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -730,7 +757,6 @@ private:
         else
             glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                        static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-        glUniform2f(u_target_size_, static_cast<float>(tw), static_cast<float>(th));
         target_dirty_ = false;
         viewport_fvf_ = fvf_;
     }
@@ -748,15 +774,13 @@ private:
 
     // A stage without a texture (or with one only in system memory) samples white.
     void apply_textures() {
-        GLint bound[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
             Texture* t = textures_[i];
-            bound[i] = t && t->level0->gl_tex ? 1 : 0;
+            bound_[i] = t && t->level0->gl_tex;
             glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, bound[i] ? t->level0->gl_tex : 0);
+            glBindTexture(GL_TEXTURE_2D, bound_[i] ? t->level0->gl_tex : 0);
         }
         glActiveTexture(GL_TEXTURE0);
-        glUniform4iv(u_bound_, 1, bound);
         textures_dirty_ = false;
     }
 
@@ -794,16 +818,7 @@ private:
                                          : rs[RS_FILLMODE] == FILL_POINT   ? GL_POINT
                                                                            : GL_FILL);
         apply_textures();
-        GLint cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
-            const uint32_t* ts = tss_[i];
-            cop[i] = static_cast<GLint>(ts[TSS_COLOROP]);
-            ca1[i] = static_cast<GLint>(ts[TSS_COLORARG1]);
-            ca2[i] = static_cast<GLint>(ts[TSS_COLORARG2]);
-            aop[i] = static_cast<GLint>(ts[TSS_ALPHAOP]);
-            aa1[i] = static_cast<GLint>(ts[TSS_ALPHAARG1]);
-            aa2[i] = static_cast<GLint>(ts[TSS_ALPHAARG2]);
-            tci[i] = static_cast<GLint>(ts[TSS_TEXCOORDINDEX] & 7);
             const uint32_t* ss = samp_[i];
             glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, gl_address(ss[SAMP_ADDRESSU]));
             glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, gl_address(ss[SAMP_ADDRESSV]));
@@ -815,45 +830,26 @@ private:
             glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER,
                                 ss[SAMP_MINFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
         }
-        glUniform4iv(u_colorop_, 1, cop);
-        glUniform4iv(u_colorarg1_, 1, ca1);
-        glUniform4iv(u_colorarg2_, 1, ca2);
-        glUniform4iv(u_alphaop_, 1, aop);
-        glUniform4iv(u_alphaarg1_, 1, aa1);
-        glUniform4iv(u_alphaarg2_, 1, aa2);
-        glUniform4iv(u_texindex_, 1, tci);
-        float tf[4];
-        color_floats(rs[RS_TEXTUREFACTOR], tf);
-        glUniform4fv(u_tfactor_, 1, tf);
-        glUniform1i(u_specular_add_, rs[RS_SPECULARENABLE] ? 1 : 0);
-        glUniform1i(u_fog_, rs[RS_FOGENABLE] ? 1 : 0);
-        float fog[4];
-        color_floats(rs[RS_FOGCOLOR], fog);
-        glUniform3f(u_fog_color_, fog[0], fog[1], fog[2]);
-        glUniform1i(u_alpha_func_,
-                    rs[RS_ALPHATESTENABLE] ? static_cast<GLint>(rs[RS_ALPHAFUNC]) : static_cast<GLint>(CMP_ALWAYS));
-        glUniform1f(u_alpha_ref_, static_cast<float>(rs[RS_ALPHAREF] & 0xFF));
-        Matrix wvp = multiply(multiply(world_, view_), projection_);
-        glUniformMatrix4fv(u_wvp_, 1, GL_FALSE, &wvp.m[0][0]);
         states_dirty_ = false;
     }
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, bound_program_ = 0;
+    StagePrograms programs_;
+    bool bound_[MAX_STAGES] = {};
+    GLuint bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, bound_program_ = 0;
     bool bicubic_failed_ = false;
     GLint b_pretransformed_ = -1, b_target_size_ = -1, b_vsize_ = -1, b_d2u_ = -1;
     DrawBatch batch_;
+    std::vector<Spare> spares_;
     uint32_t batch_fvf_ = 0;
     bool batch_bicubic_ = false;
     bool gather_ = true;
+    bool back_buffer_plain_ = false; // the back buffer holds nothing but one cleared colour
+    Color back_buffer_colour_ = 0;
     uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
-    GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
-          u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
-          u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1, u_alpha_func_ = -1, u_alpha_ref_ = -1;
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
-    int layout_pretransformed_ = -1;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;

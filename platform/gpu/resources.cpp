@@ -39,7 +39,11 @@ uint32_t Surface::pitch() const {
 
 uint8_t* Surface::ensure_mem() {
     size_t need = static_cast<size_t>(pitch()) * desc.Height;
-    if (mem.size() != need) mem.assign(need, 0);
+    if (mem.size() != need) {
+        mem.clear();
+        mem.shrink_to_fit();
+        mem.resize(need); // zeros, untouched until written
+    }
     return mem.data();
 }
 
