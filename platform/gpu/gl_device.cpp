@@ -239,7 +239,10 @@ public:
         GlFormat g = gl_format(s->desc.Format);
         bool fresh = s->mem.empty();
         if (fresh && take_spare(s)) {
-            clear_texture(s);
+            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
+            // overwrites it at once, so a target reused for that keeps what the last one held. Other textures
+            // start as zeros.
+            if (!(s->desc.Usage & USAGE_RENDERTARGET)) clear_texture(s);
             return;
         }
         glGenTextures(1, &s->gl_tex);
@@ -254,14 +257,15 @@ public:
 
     void gpu_destroy(Surface* s) override {
         if (s->gl_tex) flush(); // gathered draws may read or write it
-        if (s == back_buffer_) back_buffer_plain_ = false;
+        if (s == back_buffer_) back_buffer_plain_ = back_buffer_clear_pending_ = false;
         if (!current()) return;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
         if (s->gl_tex && !s->back_buffer) {
             // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
             if (spares_.size() == kSpares) drop_spare(0);
-            spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height});
+            spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0});
         } else {
             if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
             if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -273,6 +277,7 @@ public:
         flush(); // gathered draws sample what the texture held before
         if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
+        if (s == back_buffer_) settle_back_buffer();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -285,6 +290,7 @@ public:
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
         flush();
         if (!current()) return;
+        if (s == back_buffer_) settle_back_buffer();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         uint32_t bpp = format_bytes(s->desc.Format);
@@ -393,6 +399,21 @@ protected:
     void on_clear(const Rect& r, Color color) override {
         flush();
         if (!current()) return;
+        if (target_ == back_buffer_) {
+            const SurfaceDesc& d = back_buffer_->desc;
+            bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<int32_t>(d.Width) &&
+                         r.bottom == static_cast<int32_t>(d.Height);
+            // A 32-bit back buffer holds the colour as given (other formats keep what their rounding makes of
+            // it). Its clear waits until something draws into it or reads it: a frame with nothing drawn is shown
+            // by clearing the window alone.
+            if (whole && format_bytes(d.Format) == 4) {
+                back_buffer_plain_ = back_buffer_clear_pending_ = true;
+                back_buffer_colour_ = color;
+                target_dirty_ = true; // the next draw binds the target, and so clears it first
+                return;
+            }
+            back_buffer_plain_ = false;
+        }
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -402,14 +423,6 @@ protected:
         glClearColor(c[0], c[1], c[2], c[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
-        if (target_ == back_buffer_) {
-            const SurfaceDesc& d = back_buffer_->desc;
-            bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<int32_t>(d.Width) &&
-                         r.bottom == static_cast<int32_t>(d.Height);
-            // A 32-bit back buffer holds the colour as given; other formats keep what their rounding makes of it.
-            back_buffer_plain_ = whole && format_bytes(d.Format) == 4;
-            back_buffer_colour_ = color;
-        }
     }
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
@@ -444,6 +457,7 @@ protected:
         flush();
         if (dst == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return E_FAIL;
+        if (src == back_buffer_ || dst == back_buffer_) settle_back_buffer();
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -475,22 +489,27 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glViewport(0, 0, w, h);
-        // Only the parts of the window that the picture leaves free are cleared.
-        if (d.left > 0 || d.top > 0 || d.right < w || d.bottom < h) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        bool covers = d.left <= 0 && d.top <= 0 && d.right >= w && d.bottom >= h;
         if (back_buffer_plain_) {
-            // A back buffer holding one cleared colour is shown by clearing the window with it: copying it
-            // would cost the renderer a pass over every pixel for the same picture.
+            // A back buffer holding one cleared colour is shown by clearing the window with it: copying it would
+            // cost the renderer a pass over every pixel for the same picture. The window is cleared whole (a
+            // clear of part of it is a drawn rectangle to the renderer), then the bands beside the picture.
             float c[4];
             color_floats(back_buffer_colour_, c);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(d.left, h - d.bottom, d.right - d.left, d.bottom - d.top);
             glClearColor(c[0], c[1], c[2], 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
+            if (!covers) clear_bands(d, w, h);
         } else {
+            settle_back_buffer();
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            // Only the parts of the window that the picture leaves free are cleared.
+            if (!covers) {
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
             bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
             glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
                               GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
@@ -637,13 +656,17 @@ private:
         GLuint tex, fbo;
         Format format;
         uint32_t width, height;
+        bool target; // was a render target: only those hand on their pixels
     };
     static constexpr size_t kSpares = 4;
 
     bool take_spare(Surface* s) {
         for (size_t i = 0; i < spares_.size(); i++) {
             const Spare& sp = spares_[i];
-            if (sp.format != s->desc.Format || sp.width != s->desc.Width || sp.height != s->desc.Height) continue;
+            bool target = (s->desc.Usage & USAGE_RENDERTARGET) != 0;
+            if (sp.format != s->desc.Format || sp.width != s->desc.Width || sp.height != s->desc.Height ||
+                sp.target != target)
+                continue;
             s->gl_tex = sp.tex;
             s->gl_fbo = sp.fbo;
             spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -678,6 +701,36 @@ private:
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
                         static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
         textures_dirty_ = true;
+    }
+
+    // The clear that a plainly cleared back buffer has been spared, made before anything draws into it or reads it.
+    void settle_back_buffer() {
+        if (!back_buffer_clear_pending_) return;
+        back_buffer_clear_pending_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_of(back_buffer_));
+        bound_fbo_surface_ = back_buffer_;
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        float c[4];
+        color_floats(back_buffer_colour_, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+    }
+
+    // The window's parts above, below, left and right of the picture rectangle d (rows top first) in black.
+    static void clear_bands(const Rect& d, int w, int h) {
+        const Rect bands[4] = {
+            {0, 0, w, d.top}, {0, d.bottom, w, h}, {0, d.top, d.left, d.bottom}, {d.right, d.top, w, d.bottom}};
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& b : bands) {
+            Rect r{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, w), std::min(b.bottom, h)};
+            if (r.left >= r.right || r.top >= r.bottom) continue;
+            glScissor(r.left, h - r.bottom, r.right - r.left, r.bottom - r.top);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // Another GL context (a dialog window's) may have been made current since the device last drew.
@@ -737,6 +790,7 @@ private:
     }
 
     void bind_target_fbo() {
+        if (target_ == back_buffer_) settle_back_buffer();
         if (bound_fbo_surface_ != target_) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_of(target_));
             bound_fbo_surface_ = target_;
@@ -845,7 +899,8 @@ private:
     uint32_t batch_fvf_ = 0;
     bool batch_bicubic_ = false;
     bool gather_ = true;
-    bool back_buffer_plain_ = false; // the back buffer holds nothing but one cleared colour
+    bool back_buffer_plain_ = false;         // the back buffer holds nothing but one cleared colour
+    bool back_buffer_clear_pending_ = false; // ...which has not been cleared into it yet
     Color back_buffer_colour_ = 0;
     uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
