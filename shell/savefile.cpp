@@ -134,6 +134,10 @@ uint8_t* savefile_buffer() {
     return sf.use_work ? made(&sf.work, "gameflag_w") : main_buffer();
 }
 
+void savefile_clear_active() {
+    if (uint8_t* b = savefile_buffer()) clear_block(b);
+}
+
 void savefile_clear_word(uint32_t index) {
     uint8_t* b = savefile_buffer();
     if (!b || index >= SAVEFILE_BUFFER_SIZE / 4) return;

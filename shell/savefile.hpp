@@ -27,5 +27,8 @@ void savefile_use_main();
 void savefile_use_work();
 int savefile_is_work();
 uint8_t* savefile_buffer();
+// Clears the active buffer; pages that are zero already are not written, so a block not yet used stays out of
+// memory.
+void savefile_clear_active();
 void savefile_clear_word(uint32_t index);
 void savefile_make_dir();

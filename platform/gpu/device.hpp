@@ -23,19 +23,18 @@ class Device;
 class Effect;
 class Texture;
 
-// Bytes that start as zeros without being written: large blocks come from the system as untouched zero pages, so
-// a surface that is made every frame and never locked costs neither a clear nor resident memory.
+// Bytes that start as zeros without being written: large blocks come straight from the system as untouched zero
+// pages and go back to it when freed, so a surface that is made every frame and never locked costs neither a
+// clear nor resident memory.
+void* zeroed_bytes(size_t n);
+void free_zeroed_bytes(void* p, size_t n);
 template <class T> struct ZeroedAllocator {
     using value_type = T;
     ZeroedAllocator() = default;
     template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(size_t n) {
-        void* p = std::calloc(n, sizeof(T));
-        if (!p) throw std::bad_alloc();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    template <class U> void construct(U*) {} // calloc's zeros stand
+    T* allocate(size_t n) { return static_cast<T*>(zeroed_bytes(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { free_zeroed_bytes(p, n * sizeof(T)); }
+    template <class U> void construct(U*) {} // the zeros stand
     template <class U, class... A> void construct(U* p, A&&... a) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
