@@ -1,8 +1,10 @@
 // The whole program against its floor, a bare SDL window with an OpenGL context that only clears and presents at
-// 60 frames a second: the time from start to the first frame, the processor time per second of an idle screen
-// (the title: nothing moves), the frames per second held, and the program's peak resident memory at the title.
-// Each side runs in a child process of its own (this program started again), on two processors, at 1280 x 720 and
-// at 1920 x 1080, headless unless a display is set. The program plays the demo game folder (linked, not copied).
+// 60 frames a second: the time from start to the first frame (BM_Start: the best of five starts of each), and the
+// processor time per second of an idle screen (the title: nothing moves), the frames per second held and the
+// program's peak resident memory at the title (BM_IdleScreen). Each side runs in a child process of its own (this
+// program started again), on two processors, at 1280 x 720 and at 1920 x 1080, headless (SDL's offscreen driver)
+// unless a display is set; run it under xvfb-run for the figures of a window system. The program plays the demo
+// game folder (linked, not copied).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +63,7 @@ void report(const Figures& f) {
 
 // --- the floor: clear and present, sleeping to each frame's end ---
 
-int run_bare(int w, int h, int64_t spawned) {
+int run_bare(int w, int h, int64_t spawned, bool start_only) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -85,6 +88,7 @@ int run_bare(int w, int h, int64_t spawned) {
         if (f.first_frame_ms == 0) {
             f.first_frame_ms = static_cast<double>(t - spawned) / 1e6;
             measure_from = t + static_cast<int64_t>(kSettleSeconds * 1e9);
+            if (start_only) running = false;
         } else if (!cpu_from && t >= measure_from) {
             cpu_from = now_ns(CLOCK_PROCESS_CPUTIME_ID);
             measure_from = t;
@@ -113,6 +117,7 @@ int run_bare(int w, int h, int64_t spawned) {
 
 struct GameRun {
     int64_t spawned = 0;
+    bool start_only = false; // ends at the first frame
     Figures f;
     int64_t title_at = 0, measure_from = 0, cpu_from = 0;
     int frames = 0;
@@ -122,8 +127,13 @@ struct GameRun {
 void each_pump(int) {
     int64_t t = now_ns();
     if (run.f.first_frame_ms == 0) {
-        if (Game3D::device && Game3D::device->present_count() > 0)
+        if (Game3D::device && Game3D::device->present_count() > 0) {
             run.f.first_frame_ms = static_cast<double>(t - run.spawned) / 1e6;
+            if (run.start_only) {
+                run.done = true;
+                plat::window_request_close(main_window);
+            }
+        }
         return;
     }
     if (!run.title_at) {
@@ -148,7 +158,7 @@ void each_pump(int) {
     }
 }
 
-int run_game(int w, int64_t spawned) {
+int run_game(int w, int64_t spawned, bool start_only) {
     // A folder of its own for what the program writes, with the demo data linked in.
     std::string dir = (std::filesystem::temp_directory_path() / "qx_idle_XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
@@ -164,6 +174,7 @@ int run_game(int w, int64_t spawned) {
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     plat::module_path_override(dir + "/QX");
     run.spawned = spawned;
+    run.start_only = start_only;
     plat::window_test_hook(each_pump);
     WinMain(nullptr, nullptr, "", 1);
     std::filesystem::remove_all(dir);
@@ -223,22 +234,41 @@ void BM_IdleScreen(benchmark::State& state) {
     state.counters["cpu_ms_per_s"] = game.cpu_ms_per_s;
     state.counters["cpu_ratio"] = game.cpu_ms_per_s / bare.cpu_ms_per_s;
     state.counters["fps"] = game.fps;
-    state.counters["floor_start_ms"] = bare.first_frame_ms;
-    state.counters["start_ms"] = game.first_frame_ms;
-    state.counters["start_ratio"] = game.first_frame_ms / bare.first_frame_ms;
     state.counters["title_peak_rss_mb"] = game.peak_rss_mb;
 }
 BENCHMARK(BM_IdleScreen)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond);
 
+// Starts are short and the machine's other work shows in single ones: the best of five of each side counts.
+void BM_Start(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    double bare_ms = 1e9, game_ms = 1e9;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; i++) {
+            Figures bare, game;
+            if (!child("--bare-start", w, h, &bare) || !child("--game-start", w, h, &game)) {
+                state.SkipWithError("a child run failed");
+                return;
+            }
+            bare_ms = std::min(bare_ms, bare.first_frame_ms);
+            game_ms = std::min(game_ms, game.first_frame_ms);
+        }
+    }
+    state.counters["floor_start_ms"] = bare_ms;
+    state.counters["start_ms"] = game_ms;
+    state.counters["start_ratio"] = game_ms / bare_ms;
+}
+BENCHMARK(BM_Start)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && (std::strcmp(argv[1], "--bare") == 0 || std::strcmp(argv[1], "--game") == 0)) {
+    if (argc == 5 && std::strncmp(argv[1], "--", 2) == 0) {
         if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
         int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
         int64_t spawned = std::atoll(argv[4]);
-        return argv[1][2] == 'b' ? run_bare(w, h, spawned) : run_game(w, spawned);
+        bool start_only = std::strstr(argv[1], "-start") != nullptr;
+        return argv[1][2] == 'b' ? run_bare(w, h, spawned, start_only) : run_game(w, spawned, start_only);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -261,9 +261,10 @@ public:
         if (!current()) return;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
-        if (s->gl_tex && !s->back_buffer) {
+        if (s->gl_tex && !s->back_buffer && bytes_of(s) <= kSpareBytes) {
             // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
-            if (spares_.size() == kSpares) drop_spare(0);
+            while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
+                drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
                                (s->desc.Usage & USAGE_RENDERTARGET) != 0});
         } else {
@@ -659,6 +660,16 @@ private:
         bool target; // was a render target: only those hand on their pixels
     };
     static constexpr size_t kSpares = 4;
+    static constexpr uint64_t kSpareBytes = 32ull << 20; // a screen copy of the largest window and some change
+
+    static uint64_t bytes_of(const Surface* s) {
+        return uint64_t{s->desc.Width} * s->desc.Height * format_bytes(s->desc.Format);
+    }
+    uint64_t spare_bytes() const {
+        uint64_t n = 0;
+        for (const Spare& sp : spares_) n += uint64_t{sp.width} * sp.height * format_bytes(sp.format);
+        return n;
+    }
 
     bool take_spare(Surface* s) {
         for (size_t i = 0; i < spares_.size(); i++) {
