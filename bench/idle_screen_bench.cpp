@@ -26,6 +26,7 @@
 
 #include "gfx/game3d.hpp"
 #include "platform/fs_test.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "shell/boot.hpp"
@@ -124,16 +125,22 @@ struct GameRun {
     bool done = false;
 } run;
 
+// The first picture counts when it has been shown, not when the loop comes round again.
+void first_shown(void*) {
+    if (run.f.first_frame_ms != 0) return;
+    run.f.first_frame_ms = static_cast<double>(now_ns() - run.spawned) / 1e6;
+    plat::gpu::watch_presents(Game3D::device, nullptr, nullptr);
+}
+
 void each_pump(int) {
     int64_t t = now_ns();
     if (run.f.first_frame_ms == 0) {
-        if (Game3D::device && Game3D::device->present_count() > 0) {
-            run.f.first_frame_ms = static_cast<double>(t - run.spawned) / 1e6;
-            if (run.start_only) {
-                run.done = true;
-                plat::window_request_close(main_window);
-            }
-        }
+        if (Game3D::device) plat::gpu::watch_presents(Game3D::device, first_shown, nullptr);
+        return;
+    }
+    if (run.start_only) {
+        if (!run.done) plat::window_request_close(main_window);
+        run.done = true;
         return;
     }
     if (!run.title_at) {

@@ -31,4 +31,7 @@ bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* wid
 uint32_t driver_draw_calls(Device* dev);
 void gather_draws(Device* dev, bool on);
 
+// Called on the OpenGL device after each picture it shows (null to stop), for timing the first one.
+void watch_presents(Device* dev, void (*shown)(void*), void* context);
+
 } // namespace plat::gpu

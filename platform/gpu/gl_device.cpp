@@ -352,6 +352,10 @@ public:
 
     void keep_frames(bool on) { keep_frames_ = on; }
     uint32_t draw_calls() const { return draw_calls_; }
+    void watch(void (*shown)(void*), void* context) {
+        shown_ = shown;
+        shown_context_ = context;
+    }
     void gather(bool on) {
         flush();
         gather_ = on;
@@ -531,6 +535,7 @@ protected:
             frame_h_ = static_cast<uint32_t>(h);
         }
         SDL_GL_SwapWindow(window_);
+        if (shown_) shown_(shown_context_);
         bound_fbo_surface_ = nullptr;
         target_dirty_ = states_dirty_ = true;
         return OK;
@@ -910,6 +915,8 @@ private:
     uint32_t batch_fvf_ = 0;
     bool batch_bicubic_ = false;
     bool gather_ = true;
+    void (*shown_)(void*) = nullptr;
+    void* shown_context_ = nullptr;
     bool back_buffer_plain_ = false;         // the back buffer holds nothing but one cleared colour
     bool back_buffer_clear_pending_ = false; // ...which has not been cleared into it yet
     Color back_buffer_colour_ = 0;
@@ -971,6 +978,10 @@ void keep_presented_frames(Device* dev, bool on) {
 
 uint32_t driver_draw_calls(Device* dev) {
     return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->draw_calls() : 0;
+}
+
+void watch_presents(Device* dev, void (*shown)(void*), void* context) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->watch(shown, context);
 }
 
 void gather_draws(Device* dev, bool on) {
