@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "shell/archive.hpp"
-#include "shell/boot.hpp"
-#include "shell/fileok.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/fileok.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/texture.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/null_device.hpp"
-#include "shell/engine_config.hpp"
+#include "shell/common/engine_config.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/engine_files.hpp"
+#include "shell/common/engine_files.hpp"
 
 static void BM_Crc32Path(benchmark::State& state) {
     const char path[] = "BGM\\QX_TITLE.OGG";

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/window.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/random.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/random.hpp"
+#include "shell/main/frame_loop.hpp"
 
 static void BM_RandomPerFrame(benchmark::State& state) {
     for (auto _ : state) {

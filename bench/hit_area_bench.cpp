@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gfx/hit_area.hpp"
-#include "shell/key_words.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/input/key_words.hpp"
 
 namespace {
 

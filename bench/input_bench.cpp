@@ -4,9 +4,9 @@
 
 #include "platform/input.hpp"
 #include "platform/input_events.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/game_input.hpp"
-#include "shell/key_words.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/input/key_words.hpp"
 
 static void BM_InputFrame(benchmark::State& state) {
     plat::joy_refuse_start_for_test(true);

@@ -15,9 +15,9 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "platform/window.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/texfile.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 #include "tests/gfx/texfile_builder.hpp"
 
 namespace {

@@ -1,7 +1,17 @@
 // What the data model reads of castle management: the shop's lineup, up to 1,024 records in the ITEM_INST layout
-// that kind-10 item handles index.
+// that kind-10 item handles index; the rooms units stand in.
 #pragma once
 #include <cstdint>
 
 constexpr uint32_t kShopLineupMax = 1024;
 extern uint8_t shop_lineup[kShopLineupMax * 68];
+
+// Placed rooms of a room type.
+int32_t siro_room_count(int32_t room_type);
+// Takes the unit out of every room slot.
+void siro_chr_remove(uint8_t* unit);
+// The unit stands in a room that adds movement, physical range or magic range, or shortens revival.
+bool siro_chr_has_mov_room(const uint8_t* unit);
+bool siro_chr_has_sya_b_room(const uint8_t* unit);
+bool siro_chr_has_sya_m_room(const uint8_t* unit);
+bool siro_chr_has_fukatu_room(const uint8_t* unit);

@@ -4,3 +4,11 @@ function(qx_sources out dir)
     list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# Every test of the calling folder runs between the two looks at the source tree (top-level CMakeLists.txt).
+function(qx_guard_source_tree)
+    get_property(names DIRECTORY PROPERTY TESTS)
+    if(QX_TREE_CHECK AND names)
+        set_tests_properties(${names} PROPERTIES FIXTURES_REQUIRED source_tree)
+    endif()
+endfunction()

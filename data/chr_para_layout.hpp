@@ -38,6 +38,11 @@ constexpr uint32_t OFF_EXP = 2616;
 constexpr uint32_t OFF_REST_NEEDED = 2624;
 constexpr uint32_t OFF_REST_PASSED = 2632;
 constexpr uint32_t OFF_BEST_DAMAGE = 2648;
+constexpr uint32_t OFF_TIZU_BATTLES = 2704; // u64 tallies of treasure-map and demon-king-map battles
+constexpr uint32_t OFF_MAOU_BATTLES = 2728;
+constexpr uint32_t OFF_TIZU_WINS = 2760;
+constexpr uint32_t OFF_MAOU_WINS = 2784;
+constexpr uint32_t OFF_STEALS = 3016; // u64
 constexpr uint32_t OFF_SPECIAL_USES = 3096;
 constexpr uint32_t OFF_TMPL_VALUE1 = 3104;
 constexpr uint32_t OFF_COST_MAX_LIMIT = 3112;
@@ -78,7 +83,19 @@ constexpr uint32_t OFF_EQUIPSETS = 8236; // 4 sets x 32 u32 handles
 constexpr uint32_t EQUIPSET_COUNT = 4;
 constexpr uint32_t EQUIP_SLOTS = 32;
 constexpr uint32_t OFF_SPECIAL_SKILLS = 8748; // 16 u32
-constexpr uint32_t OFF_EFFECTS = 8812;        // ..+9,334, written by the recalculation
+constexpr uint32_t SPECIAL_SKILLS = 16;
+constexpr uint32_t OFF_EFFECTS = 8812;         // ..+9,334, written by the recalculation
+constexpr uint32_t OFF_EQUIP_COUNTERS = 8812;  // u16 x 3 from the items' three flag bytes
+constexpr uint32_t OFF_ABILITY_B_COUNT = 8818; // u16
+constexpr uint32_t OFF_ABILITY_A_COUNT = 8820; // u16
+constexpr uint32_t OFF_RESIST_PCT = 8822;      // u16 x 64, percentages by resistance index
+constexpr uint32_t OFF_RESIST_FLAT = 8950;     // u16 x 64
+constexpr uint32_t RESIST_ENTRIES = 64;
+constexpr uint32_t OFF_ABILITY_A = 9078; // u16 x 32
+constexpr uint32_t OFF_ABILITY_B = 9142; // u16 x 32
+constexpr uint32_t ABILITY_LIST_MAX = 32;
+constexpr uint32_t OFF_ATTR_COUNTERS = 9206; // u16 x 64, by the items' attribute byte
+constexpr uint32_t ATTR_COUNTERS = 64;
 constexpr uint32_t OFF_ZERO_9592 = 9592;
 constexpr uint32_t OFF_KIND_BYTE29 = 9596;
 constexpr uint32_t OFF_KIND_BYTE30 = 9597;
@@ -104,17 +121,25 @@ constexpr uint32_t OFF_GEAR_GIVEN = 23626;
 constexpr uint32_t OFF_SORTIE_MEMBER = 23627;
 constexpr uint32_t OFF_SKILL_OVERRIDE = 23644;
 constexpr uint32_t OFF_LEARN_BONUS = 23660; // i32 learn-by-watching chance bonus
+constexpr uint32_t OFF_ROBBED = 23660;      // dword 5915: a steal has taken the unit's item (the same word)
 constexpr uint32_t OFF_LEARN_MARK = 23664;
 constexpr uint32_t OFF_MASTERY = 23668;
 constexpr uint32_t OFF_MASTERY_SPECIAL = 23670;
 constexpr uint32_t OFF_BORROWED = 23672;
 constexpr uint32_t OFF_BORROWED_KIND = 23676;
-constexpr uint32_t OFF_OWN_SET_SAVED = 23680;
+constexpr uint32_t OFF_OWN_SET_SAVED = 23680;      // the own set's index
+constexpr uint32_t OFF_OWN_ENTRIES_SAVED = 23684;  // its 8 entries
+constexpr uint32_t OFF_OWN_SPECIALS_SAVED = 23716; // the 16 special-list entries
 constexpr uint32_t OFF_STAGE_SCALED = 23788;
 constexpr uint32_t OFF_REPAIR_MARKS = 23804; // 4 bytes
 constexpr uint32_t OFF_LIMIT_BREAK_MARKS = 23820;
 constexpr uint32_t OFF_MADE_FLAGGED = 23825;
 constexpr uint32_t OFF_SLOT_INDEX = 23912; // i32, the last field
+
+// Roles and the unit id that means no unit.
+constexpr uint32_t ROLE_PLAYER = 1;
+constexpr uint32_t ROLE_STAGE = 2;
+constexpr int32_t ID_NONE = -100;
 
 // Per-skill flag bits (the high u16 of each per-skill word).
 constexpr uint16_t SKF_USABLE = 1;
@@ -138,11 +163,29 @@ constexpr uint32_t equip_slot(uint32_t set, uint32_t slot) {
 }
 
 static_assert(OFF_SKILLSETS + SKILLSET_COUNT * SKILLSET_ENTRIES * 4 == OFF_EQUIPSETS);
+static_assert(OFF_SPECIAL_SKILLS + SPECIAL_SKILLS * 4 == OFF_EFFECTS);
+static_assert(OFF_RESIST_PCT + RESIST_ENTRIES * 2 == OFF_RESIST_FLAT);
+static_assert(OFF_RESIST_FLAT + RESIST_ENTRIES * 2 == OFF_ABILITY_A);
+static_assert(OFF_ABILITY_A + ABILITY_LIST_MAX * 2 == OFF_ABILITY_B);
+static_assert(OFF_ABILITY_B + ABILITY_LIST_MAX * 2 == OFF_ATTR_COUNTERS);
+static_assert(OFF_OWN_ENTRIES_SAVED + SKILLSET_ENTRIES * 4 == OFF_OWN_SPECIALS_SAVED);
+static_assert(OFF_OWN_SPECIALS_SAVED + SPECIAL_SKILLS * 4 <= OFF_STAGE_SCALED);
 static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SKILLS);
 static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
 static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
 static_assert(OFF_SLOT_INDEX + 4 <= SIZE);
 } // namespace CHR
+
+// STATUS_ENTRY: one of the 128 status effects of a unit (8 bytes at +6,948, count at +6,944).
+namespace STATUS {
+constexpr uint32_t SIZE = 8;
+constexpr uint32_t OFF_VALUE = 2; // u16, the action that gave it
+constexpr uint32_t OFF_ID = 4;    // u8, 0 an empty entry
+constexpr uint32_t OFF_TURNS = 5; // u8, 100 or more never counts down
+constexpr uint32_t OFF_LEVEL = 6;
+constexpr uint32_t OFF_EXPIRED = 7;
+static_assert(CHR::OFF_STATUS + CHR::STATUS_MAX * SIZE == CHR::OFF_SKILLSET_CUR);
+} // namespace STATUS
 
 // Banks of the record array.
 namespace CHR_SLOTS {

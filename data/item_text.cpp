@@ -9,7 +9,7 @@
 #include "data/para_layout.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
-#include "shell/sjis_text.hpp"
+#include "shell/common/sjis_text.hpp"
 
 namespace {
 

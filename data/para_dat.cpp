@@ -7,10 +7,10 @@
 #include "data/para_layout.hpp"
 #include "data/skill_lists.hpp"
 #include "platform/bytes.hpp"
-#include "shell/archive.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
-#include "shell/savefile.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/common/savefile.hpp"
 
 namespace {
 

@@ -156,8 +156,13 @@ constexpr uint32_t DESC_LEN = 154; // up to the default strength
 constexpr uint32_t OFF_DEFAULT_STRENGTH = 194;
 constexpr uint32_t OFF_TYPE = 200;
 constexpr uint32_t OFF_CATEGORY = 201;
-constexpr uint32_t OFF_EQUIP_RULE = 202;
+constexpr uint32_t OFF_EQUIP_RULE = 202; // sex rule: 1 male only, 2 female only
+constexpr uint32_t OFF_EQUIP_MASK = 216; // bit per kind mask number (KIND_DATA +78)
 constexpr uint32_t OFF_EFFECT_472 = 472;
+constexpr uint32_t OFF_ABILITIES_A = 476; // i32 x 4, the first ability list of the recalculation
+constexpr uint32_t ABILITIES_A = 4;
+constexpr uint32_t OFF_ABILITIES_B = 492; // i32 x 4 (+492..+500 and +504), the second list
+constexpr uint32_t ABILITIES_B = 4;
 constexpr uint32_t OFF_ACCESSORY_VALUES = 508; // i16 x 10
 constexpr uint32_t ACCESSORY_VALUE_COUNT = 10;
 constexpr uint32_t OFF_RESIST = 540; // i8 x 35
@@ -198,6 +203,10 @@ constexpr uint32_t OFF_BYTE29 = 29;
 constexpr uint32_t OFF_BYTE30 = 30;
 constexpr uint32_t OFF_RANK = 33;
 constexpr uint32_t OFF_BREEDABLE = 36;
+constexpr uint32_t OFF_ITEM_MASK_BIT = 78; // u16: the bit of an item's mask that lets this kind wear it
+constexpr uint32_t OFF_WEAPON_MASK = 80;   // a bit per equip group
+constexpr uint32_t OFF_START_ITEMS = 654;  // u16 x 5, the fixed starting items of slots 0-4
+constexpr uint32_t START_ITEM_COUNT = 5;
 constexpr uint32_t OFF_ALIAS_COUNT = 1200;
 constexpr uint32_t OFF_ALIASES = 1204;
 constexpr uint32_t ALIAS_LEN = 18;
@@ -210,8 +219,25 @@ constexpr uint32_t OFF_TEMPLATE = 1428;
 constexpr uint32_t TEMPLATE_SIZE = para::KIND_SIZE - OFF_TEMPLATE;
 // Aliases may not run into the natural job byte.
 constexpr uint32_t ALIAS_MAX = (OFF_NATURAL_JOB - OFF_ALIASES) / ALIAS_LEN;
-// Template block fields (offsets from the template's start).
-constexpr uint32_t TMPL_OFF_CURVE = 0; // i32 per stat
+// Template block fields (offsets from the template's start; dword n lies at 4 n).
+constexpr uint32_t TMPL_OFF_CURVE = 0;    // i32 per stat
+constexpr uint32_t TMPL_DW_CURVE = 0;     // dwords 0-9: curve parameter of stats 0-9
+constexpr uint32_t TMPL_DW_BASE = 10;     // dwords 10-19: base of stats 0-9
+constexpr uint32_t TMPL_DW_REVIVAL = 26;  // revival turns + 1
+constexpr uint32_t TMPL_DW_EXP_RATE = 36; // also the base of stat 18
+constexpr uint32_t TMPL_DW_MOVE_CLASS = 59;
+constexpr uint32_t TMPL_DW_REWARD_EXP = 60;
+constexpr uint32_t TMPL_DW_REWARD_GOLD = 61;
+constexpr uint32_t TMPL_DW_SPECIALS = 62; // dwords 62-66: five special skills
+constexpr uint32_t TMPL_SPECIALS = 5;
+constexpr uint32_t TMPL_DW_LEARNABLE = 74; // dwords 74-89: sixteen learnable skills
+constexpr uint32_t TMPL_LEARNABLE = 16;
+// Fields whose place the game leaves to its data, kept in dwords the rest of the template does not use.
+constexpr uint32_t TMPL_DW_FIRST_SKILLS = 38; // dwords 38-42: skill set 0 of a new unit (entries 0-4)
+constexpr uint32_t TMPL_FIRST_SKILLS = 5;
+constexpr uint32_t TMPL_DW_COST = 43;      // dwords 43, 44: cost value and the cost limit's ceiling
+constexpr uint32_t TMPL_DW_ACCESSORY = 45; // dwords 45, 46: accessory slots of the kind and added ones
+constexpr uint32_t TMPL_DWORDS = 90;       // the tavern bytes follow
 constexpr uint32_t TMPL_OFF_TAVERN_TIER = 361;
 constexpr uint32_t TMPL_OFF_TAVERN_OFFERABLE = 362;
 constexpr uint32_t TMPL_OFF_TAVERN_DAYS = 363;
@@ -219,6 +245,8 @@ constexpr uint32_t TMPL_OFF_HIRE_BASE = 364;
 constexpr uint32_t TMPL_OFF_HIRE_PER_LEVEL = 366;
 static_assert(OFF_LEARN_SETS + 2 * LEARN_SET_COUNT <= OFF_SHOP_WEAPON_CATEGORY);
 static_assert(OFF_TEMPLATE + TMPL_OFF_HIRE_PER_LEVEL + 2 <= para::KIND_SIZE);
+static_assert(TMPL_DW_ACCESSORY + 2 <= 58 && TMPL_DWORDS * 4 <= TMPL_OFF_TAVERN_TIER);
+static_assert(OFF_START_ITEMS + 2 * START_ITEM_COUNT <= OFF_ALIAS_COUNT);
 } // namespace KIND
 
 // LIST_DATA (4,176 bytes): a named id list; only type 3 is found by name.

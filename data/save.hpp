@@ -33,8 +33,11 @@ void save_game_started_set();
 // The static save block the slot layer is given at boot.
 uint8_t* save_static_block();
 
-void roster_build();
-uint8_t* hero_unit_get(); // the hero's unit record, or null
 void clock_stamp_now();
+// The stored local time (a file time), and the same corrected for a clock set back by an hour or more.
+uint64_t clock_stamp_get();
+uint64_t clock_stamp_checked();
+// Gold and lifetime gold, each saturated.
+void gold_add(int64_t amount);
 void chr_gfx_release_all();
 void save_slot_list_free();

@@ -8,10 +8,10 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill_lists.hpp"
-#include "data/unit_rules.hpp"
+#include "data/units/unit_rules.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "shell/random.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
-#include "shell/sjis_text.hpp"
+#include "shell/common/sjis_text.hpp"
 
 namespace {
 

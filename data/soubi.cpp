@@ -1,10 +1,10 @@
 // Equipment slots of a unit: handles in the slots of its current equipment set, the instance's wearer in step.
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/chr_records.hpp"
 #include "data/chr_sets.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
+#include "data/units/chr_records.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 

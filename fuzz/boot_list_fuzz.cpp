@@ -6,9 +6,9 @@
 
 #include "fuzz_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/archive.hpp"
-#include "shell/archive_layout.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/archive_layout.hpp"
+#include "shell/common/memory.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFolder folder;

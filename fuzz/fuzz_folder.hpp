@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/boot.hpp"
+#include "shell/main/boot.hpp"
 
 class FuzzFolder {
 public:

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "platform/input.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/game_input.hpp"
-#include "shell/key_words.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/input/key_words.hpp"
 
 namespace {
 // The fuzz input covers the display block and the key configuration: offsets 35,424 .. 36,000.

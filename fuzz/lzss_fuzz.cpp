@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/engine_files.hpp"
+#include "shell/common/engine_files.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0xFFFFFFFFu) return 0;

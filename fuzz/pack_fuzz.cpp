@@ -4,8 +4,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/engine_files.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/memory.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/qx_pack_fuzz_" + std::to_string(getpid());

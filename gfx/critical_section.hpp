@@ -1,4 +1,5 @@
-// The engine's locks: one per manager family that takes part in device-loss recovery, and the effect list's.
+// The engine's locks: one per manager family that takes part in device-loss recovery, the effect list's, and the
+// one the game's font code takes around making and releasing its fonts.
 // They exist before the program's main code runs and are taken on the one game thread, never contended.
 #pragma once
 #include "platform/lock.hpp"
@@ -40,3 +41,4 @@ extern CCriticalSection primitive3d_lock;
 extern CCriticalSection sprite2d_lock;
 extern CCriticalSection sprite3d_lock;
 extern CCriticalSection effect_list_lock;
+extern CCriticalSection font_lock;

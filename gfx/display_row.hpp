@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/bytes.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 
 // A u32 of the system file's display block (OFF_SYS_SAVE_DISP_*).
 inline int32_t disp_row_value(uint32_t offset) {

@@ -1,4 +1,4 @@
-// The lock instances of the manager families and the effect list.
+// The lock instances of the manager families, the effect list and the fonts.
 #include "gfx/critical_section.hpp"
 
 CCriticalSection texture_lock;
@@ -12,3 +12,4 @@ CCriticalSection primitive3d_lock;
 CCriticalSection sprite2d_lock;
 CCriticalSection sprite3d_lock;
 CCriticalSection effect_list_lock;
+CCriticalSection font_lock;

@@ -9,11 +9,13 @@
 class CTextureMgr;
 class CSurfaceMgr;
 class CPrimitive2DMgr;
+class CSheetMgr;
+class CFontMgr;
 
 extern CSurfaceMgr* surface_mgr;
 extern CTextureMgr* texture_mgr;
-extern CBaseMgr* sheet_mgr;
-extern CBaseMgr* font_mgr;
+extern CSheetMgr* sheet_mgr;
+extern CFontMgr* font_mgr;
 extern CPrimitive2DBaseMgr* point2D_mgr;
 extern CDeviceObjectMgr* point3D_mgr;
 extern CPrimitive2DBaseMgr* line2D_mgr;

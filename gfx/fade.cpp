@@ -12,9 +12,9 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
-#include "shell/boot.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/frame_clock.hpp"
+#include "shell/common/screen.hpp"
+#include "shell/common/sys_save.hpp"
 
 FADE_WORK fade_work = {0, 0, 0, 0, {0, 0, 0}, 0, 0, 0, 240, 0, 0, 240, nullptr, nullptr, nullptr};
 

@@ -11,11 +11,11 @@
 #include "gfx/sine_table.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/shader.hpp"
-#include "shell/archive.hpp"
-#include "shell/boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/boxes.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 

@@ -12,13 +12,12 @@
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
-#include "shell/boot.hpp"
-#include "shell/boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/log.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
+#include "shell/common/boxes.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/screen.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
 
 namespace gpu = plat::gpu;
 

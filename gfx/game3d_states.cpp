@@ -10,8 +10,8 @@
 #include "model3d/model_tables.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/state_defaults.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/log.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
 
 namespace gpu = plat::gpu;
 

@@ -4,9 +4,9 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/texture.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/log.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/screen.hpp"
 
 namespace gpu = plat::gpu;
 

@@ -3,7 +3,7 @@
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/game3d.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_config.hpp"
+#include "shell/common/engine_config.hpp"
 
 namespace gpu = plat::gpu;
 using namespace plat::gpu;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "gfx/sprite_pool.hpp"
-#include "shell/key_words.hpp"
-#include "shell/memory.hpp"
-#include "shell/sound.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
 
 HIT_MAS* hit_mas_table = nullptr;
 int32_t hit_mas_count = 0;

@@ -4,8 +4,9 @@
 
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/log.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 
@@ -75,31 +76,50 @@ CPrimitive2D::~CPrimitive2D() {
     LogBreak();
     if (buffer) buffer->Release();
     buffer = nullptr;
+    free_store();
 }
 
-bool CPrimitive2D::make_buffer() {
-    gpu::Result r = Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                                       gpu::POOL_DEFAULT, &buffer);
-    if (gpu::failed(r)) {
-        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
-    return true;
+gpu::Result CPrimitive2D::make_buffer() {
+    return Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
+                                              gpu::POOL_DEFAULT, &buffer);
 }
 
+void CPrimitive2D::free_store() {
+    EngineFree(store_);
+    EngineFree(nodes_);
+    EngineFree(buckets_);
+    store_ = nullptr;
+    nodes_ = nullptr;
+    buckets_ = nullptr;
+    has_store_ = false;
+}
+
+// The stores are engine blocks, cleared; a block that cannot be had is logged and fails the batch.
 bool CPrimitive2D::make_store() {
-    store_.clear();
-    nodes_.clear();
-    buckets_.clear();
+    free_store();
     if (sorting) {
         LogPrintf("頂点ソート用バッファ生成 : ");
-        nodes_.assign(capacity / 3 + 1, SortNode{});
+        nodes_ = static_cast<SortNode*>(EngineAlloc(static_cast<uint32_t>(sizeof(SortNode) * (capacity / 3 + 1))));
+        if (!nodes_) {
+            LogRed("頂点ソート用メモリの確保に失敗");
+            LogBreak();
+            return false;
+        }
         LogPrintf("頂点ソート用リストバッファ生成 : ");
-        buckets_.assign(kSortBuckets, nullptr);
+        buckets_ = static_cast<SortNode**>(EngineAlloc(sizeof(SortNode*) * kSortBuckets));
+        if (!buckets_) {
+            LogRed("頂点ソート用リストメモリの確保に失敗");
+            LogBreak();
+            return false;
+        }
     } else {
         LogPrintf("頂点保存用バッファ生成 : ");
-        store_.assign(static_cast<size_t>(capacity) * vertexSize, 0);
+        store_ = static_cast<uint8_t*>(EngineAlloc(capacity * vertexSize));
+        if (!store_) {
+            LogRed("頂点用メモリの確保に失敗");
+            LogBreak();
+            return false;
+        }
     }
     has_store_ = true;
     return true;
@@ -114,7 +134,13 @@ bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
     capacity = n;
     sorting = sort;
     LogPrintf(" : 描画用頂点バッファ生成 : ");
-    if (!make_buffer() || !make_store()) return false;
+    gpu::Result r = make_buffer();
+    if (gpu::failed(r)) {
+        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
+        LogBreak();
+        return false;
+    }
+    if (!make_store()) return false;
     used = written = pushed = 0;
     LogPrintf("VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(n), static_cast<int>(vertexSize));
     return true;
@@ -124,14 +150,22 @@ bool CPrimitive2D::Resize(uint32_t n) {
     if (n == 0) return false;
     if (buffer) buffer->Release();
     buffer = nullptr;
+    free_store();
     capacity = n;
     byteSize = n * vertexSize;
-    if (!make_buffer()) {
+    gpu::Result r = make_buffer();
+    if (gpu::failed(r)) {
         LogBlue("CPrimitive2D::Resize");
         LogPrintf(" : ");
+        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
+        LogBreak();
         return false;
     }
-    make_store();
+    // A store that cannot be had leaves the batch empty, refusing every push, and the resize fails.
+    if (!make_store()) {
+        Clear();
+        return false;
+    }
     Clear();
     Flush();
     return true;
@@ -194,7 +228,7 @@ bool CPrimitive2D::Push(const ScreenVertex* vertices, uint32_t triangles) {
         if (used + count > capacity) return false;
         if (!sorting) {
             for (uint32_t i = 0; i < count; ++i) {
-                std::memcpy(store_.data() + written, &clipped[i], vertexSize);
+                std::memcpy(store_ + written, &clipped[i], vertexSize);
                 written += vertexSize;
             }
             used += count;
@@ -216,16 +250,16 @@ bool CPrimitive2D::Push(const ScreenVertex* vertices, uint32_t triangles) {
 
 void CPrimitive2D::Clear() {
     used = written = pushed = 0;
-    for (SortNode*& b : buckets_) b = nullptr;
+    if (buckets_) std::memset(static_cast<void*>(buckets_), 0, sizeof(SortNode*) * kSortBuckets);
 }
 
 void CPrimitive2D::Flush() {
-    if (used == 0 || !buffer) return;
+    if (used == 0 || !buffer || !has_store_) return;
     void* out = nullptr;
     if (gpu::failed(buffer->Lock(0, 0, &out, gpu::LOCK_DISCARD))) return;
     uint8_t* dst = static_cast<uint8_t*>(out);
     if (!sorting) {
-        std::memcpy(dst, store_.data(), written);
+        std::memcpy(dst, store_, written);
     } else {
         // Farthest first: the highest bucket, and in a bucket the triangle pushed last.
         for (int b = kSortBuckets - 1; b >= 0; --b)

@@ -3,7 +3,6 @@
 // front by depth into 8,191 buckets.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "gfx/game.hpp"
 #include "gfx/primitive2d_base.hpp"
@@ -44,11 +43,13 @@ private:
         ScreenVertex v[3];
         SortNode* next;
     };
-    bool make_buffer();
+    plat::gpu::Result make_buffer();
     bool make_store();
-    std::vector<uint8_t> store_;     // unsorted: capacity x vertex size bytes
-    std::vector<SortNode> nodes_;    // sorted: one node a triangle
-    std::vector<SortNode*> buckets_; // sorted: the bucket heads
+    void free_store();
+    // Engine blocks, taken and given back under the heap lock.
+    uint8_t* store_ = nullptr;     // unsorted: capacity x vertex size bytes
+    SortNode* nodes_ = nullptr;    // sorted: one node a triangle
+    SortNode** buckets_ = nullptr; // sorted: the bucket heads
     bool has_store_ = false;
 };
 

@@ -9,8 +9,8 @@
 #include "gfx/ascii_case.hpp"
 #include "gfx/qim_layout.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/gpu/gpu_types.hpp"
-#include "shell/boot.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/screen.hpp"
+#include "shell/common/sys_save.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gfx/game3d.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/window_pool.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 
 SPR_DATA spr_table[kSprCount];
 int32_t spr_count;

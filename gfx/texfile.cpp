@@ -9,8 +9,9 @@
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
 #include "platform/msgbox.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "platform/picture_limits.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 
@@ -76,6 +77,7 @@ const char* canvas_of(const uint8_t* head, uint32_t* cw, uint32_t* ch) {
         *cw = static_cast<uint32_t>(w);
         *ch = static_cast<uint32_t>(h);
     }
+    if (!plat::picture_fits(*cw, *ch)) return "canvas too large";
     if (plat::rd_u8(head, OFF_TEXHEAD_STORAGE) == TEXFILE_STORAGE_PLANES) {
         int needed = type == TEXFILE_TYPE_RGB ? 3 : type == TEXFILE_TYPE_RGBA ? 4 : 0;
         for (int i = 0; i < needed; i++)

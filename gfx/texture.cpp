@@ -9,9 +9,9 @@
 #include "gfx/game3d.hpp"
 #include "gfx/qim_loader.hpp"
 #include "platform/lock.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/log.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace gpu = plat::gpu;
 

@@ -12,12 +12,12 @@
 #include "gfx/texfile.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/tga_image.hpp"
-#include "shell/archive.hpp"
-#include "shell/archive_presence.hpp"
-#include "shell/fileok.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/memory.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/archive_presence.hpp"
+#include "shell/common/fileok.hpp"
+#include "shell/common/frame_clock.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/common/sys_save.hpp"
 
 TEX_DATA tex_table[kTexSlots];
 int32_t tex_cursor[2];

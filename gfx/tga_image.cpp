@@ -6,7 +6,7 @@
 
 #include "gfx/texfile_layout.hpp"
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 uint8_t* tga_new(uint32_t width, uint32_t height, uint8_t descriptor, const char* tag) {
     if (width > 0xFFFF || height > 0xFFFF) return nullptr;

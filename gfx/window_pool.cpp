@@ -10,9 +10,9 @@
 #include "gfx/tex_data.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/texture_pool.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/sys_save.hpp"
-#include "ui/bitmap_font.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 WIN_DATA win_table[kWinCount];
 uint8_t win_suspended = 0;
@@ -197,4 +197,15 @@ void win_draw_direct(TEX_DATA* target, SPR_DATA* sprite) {
         w.direct_sprite = nullptr;
     }
     if (win_redraw_all) win_redraw_all--;
+}
+
+// In the small windows every sprite is filtered; it is kept out of the window scaling unless the windows are drawing
+// themselves directly.
+int sprite_apply_small_window(SPR_DATA* spr) {
+    int on = small_window_mode();
+    if (on && spr) {
+        spr->filter = 1;
+        spr->no_window_scale = win_suspended == 0 && win_draw_mode2 == 0 ? 1 : 0;
+    }
+    return on;
 }

@@ -61,3 +61,6 @@ void win_update_all();
 void win_tick_all();
 // Direct mode: the windows whose target is the slot draw themselves where the sprite stands.
 void win_draw_direct(TEX_DATA* target, SPR_DATA* sprite);
+// In small-window mode marks the sprite for filtering (and, unless windows draw straight to the screen, for no
+// smoothing); returns small_window_mode().
+int sprite_apply_small_window(SPR_DATA* spr);

@@ -22,3 +22,7 @@ uint8_t* btl_status_find(uint8_t*, int32_t) {
 void btl_stats_recompute(uint8_t*) {
     stand_in_record("btl_stats_recompute");
 }
+int32_t bonus_turn_active() {
+    stand_in_record("bonus_turn_active");
+    return 0;
+}

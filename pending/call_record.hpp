@@ -1,6 +1,9 @@
 // Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
 // reach them; and the few answers those stand-ins give, which tests may script.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,5 +23,10 @@ struct StandInScript {
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot
     std::string failing;         // the stand-in of this name answers failure
+    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time
+    uint64_t clock_checked = 0;  // clock_stamp_checked's answer
+    int64_t level_curve = 0;     // level_curve's answer at every level
+    // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
+    std::map<int32_t, std::array<int64_t, 10>> probe_stats;
 };
 StandInScript& stand_in_script();

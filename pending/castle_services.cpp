@@ -1,4 +1,25 @@
-// Stand-ins for castle management: an empty shop lineup.
+// Stand-ins for castle management: an empty shop lineup, no rooms placed; each call that changes something is
+// recorded.
 #include "castle/castle_services.hpp"
+#include "pending/call_record.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
+
+int32_t siro_room_count(int32_t) {
+    return 0;
+}
+void siro_chr_remove(uint8_t*) {
+    stand_in_record("siro_chr_remove");
+}
+bool siro_chr_has_mov_room(const uint8_t*) {
+    return false;
+}
+bool siro_chr_has_sya_b_room(const uint8_t*) {
+    return false;
+}
+bool siro_chr_has_sya_m_room(const uint8_t*) {
+    return false;
+}
+bool siro_chr_has_fukatu_room(const uint8_t*) {
+    return false;
+}

@@ -1,11 +1,13 @@
 // Stand-ins for the save block and the data model's services: nothing is bound, no slot file exists unless the
 // test script says so; each call is recorded.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "data/save.hpp"
 #include "pending/call_record.hpp"
-#include "shell/savefile.hpp"
+#include "shell/common/game_path.hpp"
+#include "shell/common/savefile.hpp"
 
 uint8_t* game_para = nullptr;
 uint8_t* sys_para = nullptr;
@@ -55,6 +57,8 @@ void save_slot_load() {
 }
 int32_t save_system_write() {
     stand_in_record("save_system_write");
+    // The start has written the system file already; the environment dialog and report name it from here.
+    std::snprintf(system_save_name, sizeof(system_save_name), "%s", game_path("QX_SYS.SAV").c_str());
     return 0;
 }
 void game_start_fix_name() {
@@ -74,14 +78,17 @@ uint8_t* save_static_block() {
     return static_block;
 }
 
-void roster_build() {
-    stand_in_record("roster_build");
-}
-uint8_t* hero_unit_get() {
-    return nullptr;
-}
 void clock_stamp_now() {
     stand_in_record("clock_stamp_now");
+}
+uint64_t clock_stamp_get() {
+    return stand_in_script().clock_stamp;
+}
+uint64_t clock_stamp_checked() {
+    return stand_in_script().clock_checked;
+}
+void gold_add(int64_t amount) {
+    stand_in_record(("gold_add " + std::to_string(amount)).c_str());
 }
 void chr_gfx_release_all() {
     stand_in_record("chr_gfx_release_all");

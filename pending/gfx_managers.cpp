@@ -1,10 +1,8 @@
-// Empty managers for the batch, font and sheet families until their classes are built: each is a real manager
+// Empty managers for the batch and text-sprite families until their classes are built: each is a real manager
 // on the device with an empty list, and its factory and deletion leave a trace.
 #include "gfx/engine_managers.hpp"
 #include "pending/call_record.hpp"
 
-CBaseMgr* sheet_mgr = nullptr;
-CBaseMgr* font_mgr = nullptr;
 CPrimitive2DBaseMgr* point2D_mgr = nullptr;
 CDeviceObjectMgr* point3D_mgr = nullptr;
 CPrimitive2DBaseMgr* line2D_mgr = nullptr;
@@ -32,18 +30,6 @@ template <typename M, typename S> void drop(S*& slot, const char* name) {
 
 } // namespace
 
-bool CreateSheetMgr() {
-    return make(sheet_mgr, "CreateSheetMgr");
-}
-void DeleteSheetMgr() {
-    drop<CBaseMgr>(sheet_mgr, "DeleteSheetMgr");
-}
-bool CreateFontMgr() {
-    return make(font_mgr, "CreateFontMgr");
-}
-void DeleteFontMgr() {
-    drop<CBaseMgr>(font_mgr, "DeleteFontMgr");
-}
 bool CreatePoint2DMgr() {
     return make(point2D_mgr, "CreatePoint2DMgr");
 }

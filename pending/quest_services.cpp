@@ -18,16 +18,15 @@ void tobira_close() {
     stand_in_record("tobira_close");
 }
 
-uint32_t tizu_limit_off = 0;
-int32_t tizu_create_reward() {
-    stand_in_record("tizu_create_reward");
+int32_t quest_drop_kind(int32_t) {
+    stand_in_record("quest_drop_kind");
     return 0;
 }
-int32_t tizu_create_maou() {
-    stand_in_record("tizu_create_maou");
+int32_t quest_drop_rank(int32_t) {
+    stand_in_record("quest_drop_rank");
     return 0;
 }
-int32_t tizu_create_special(int32_t) {
-    stand_in_record("tizu_create_special");
+int64_t siren_bonus_drop() {
+    stand_in_record("siren_bonus_drop");
     return 0;
 }

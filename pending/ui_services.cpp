@@ -4,12 +4,12 @@
 
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/ingame.hpp"
-#include "shell/key_words.hpp"
-#include "shell/log.hpp"
-#include "shell/scene.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
 
 void cgmode_init() {
     stand_in_record("cgmode_init");
@@ -89,12 +89,6 @@ void mes_window_create() {
 void mes_window_update() {
     stand_in_record("mes_window_update");
 }
-void popup_close() {
-    stand_in_record("popup_close");
-}
-void sys_save_merge_seen() {
-    stand_in_record("sys_save_merge_seen");
-}
 void title_init() {
     stand_in_record("title_init");
 }
@@ -119,23 +113,7 @@ void tutorial_close() {
 void tutorial_reset() {
     stand_in_record("tutorial_reset");
 }
-void waku_init_all() {
-    stand_in_record("waku_init_all");
-}
-void yesno_close() {
-    stand_in_record("yesno_close");
-}
 
-void font_clear_all() {
-    stand_in_answer("font_clear_all");
-}
-void font_register_all() {
-    stand_in_answer("font_register_all");
-    log_txt_printf("MSTART 13\n");
-}
-void font_release_all() {
-    stand_in_answer("font_release_all");
-}
 void mes_window_free() {
     stand_in_answer("mes_window_free");
 }

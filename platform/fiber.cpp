@@ -3,7 +3,6 @@
 #include <ucontext.h>
 
 #include <cstdlib>
-#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -72,11 +71,13 @@ Fiber* fiber_main() {
 
 Fiber* fiber_create(size_t stack_size, void (*entry)(void*), void* arg) {
     fiber_main();
-    auto f = std::make_unique<Fiber>();
+    // No owning object lives across getcontext, which returns twice: its locals could be clobbered.
+    Fiber* f = new Fiber;
     f->stack_size = stack_size < 65536 ? 65536 : stack_size;
     f->stack = std::malloc(f->stack_size);
     if (!f->stack || getcontext(&f->ctx) != 0) {
         std::free(f->stack);
+        delete f;
         return nullptr;
     }
     f->ctx.uc_stack.ss_sp = f->stack;
@@ -85,7 +86,7 @@ Fiber* fiber_create(size_t stack_size, void (*entry)(void*), void* arg) {
     f->entry = entry;
     f->arg = arg;
     makecontext(&f->ctx, trampoline, 0);
-    return f.release();
+    return f;
 }
 
 void fiber_switch(Fiber* to) {

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 
 namespace plat {
@@ -76,8 +78,12 @@ std::string find_folded(const std::string& dir, const std::string& name) {
     return found;
 }
 
-uint32_t last_error() { return error_code; }
-void set_last_error(uint32_t code) { error_code = code; }
+uint32_t last_error() {
+    return error_code;
+}
+void set_last_error(uint32_t code) {
+    error_code = code;
+}
 
 uint32_t error_from_errno(int err) {
     switch (err) {
@@ -189,7 +195,7 @@ std::string native_path(std::string_view game_path) {
         }
         out = candidate;
     }
-    if (out.empty() && !utf8.empty()) out = ".";
+    if (out.empty() && !utf8.empty()) out.push_back('.'); // assigning "." here draws a false warning from GCC 12
     return out;
 }
 
@@ -212,6 +218,16 @@ bool make_dir(std::string_view game_path) {
 
 bool remove_file(std::string_view game_path) {
     if (unlink(native_path(game_path).c_str()) != 0) return fail(errno);
+    return true;
+}
+
+bool rename_file(std::string_view from, std::string_view to) {
+    std::string a = native_path(from), b = native_path(to);
+    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
+    // A file system without the no-replace rename: a second name, then the first one goes.
+    if (link(a.c_str(), b.c_str()) != 0) return fail(errno);
+    unlink(a.c_str());
     return true;
 }
 
@@ -276,9 +292,6 @@ bool File::create_replace(std::string_view game_path) {
     std::string target = native_path(game_path);
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EACCES);
-    std::string tmp = target + ".tmpXXXXXX";
-    int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return fail_open(target, errno);
     // Keep the old file's permissions where there is one; otherwise the usual ones for a new file.
     mode_t mode = 0666;
     if (stat(target.c_str(), &st) == 0) {
@@ -288,11 +301,17 @@ bool File::create_replace(std::string_view game_path) {
         umask(mask);
         mode &= ~mask;
     }
-    fchmod(fd, mode);
+    std::string tmp = replace_temp_path(target, kReplaceSuffix);
+    int fd = replace_open(tmp, mode);
+    if (fd < 0) return fail_open(target, errno);
     fd_ = fd;
     path_ = tmp;
     target_ = target;
     return true;
+}
+
+int remove_unfinished_replacements(std::string_view game_folder) {
+    return replace_leftovers_remove(native_path(game_folder), kReplaceSuffix);
 }
 
 bool File::open_append(std::string_view game_path) {
@@ -386,23 +405,13 @@ bool File::set_times(const FileTimes& t) {
 
 bool File::commit() {
     if (fd_ < 0 || target_.empty()) return fail(EBADF);
-    if (fsync(fd_) != 0) {
-        int err = errno;
-        close();
-        return fail(err);
-    }
-    ::close(fd_);
+    int fd = fd_;
     fd_ = -1;
-    if (rename(path_.c_str(), target_.c_str()) != 0) {
-        int err = errno;
-        unlink(path_.c_str());
-        path_.clear();
-        target_.clear();
-        return fail(err);
-    }
-    path_ = target_;
+    bool ok = replace_commit(fd, path_, target_);
+    int err = errno;
+    path_ = ok ? target_ : std::string();
     target_.clear();
-    return true;
+    return ok ? true : fail(err);
 }
 
 void File::close() {

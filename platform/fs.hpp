@@ -52,8 +52,13 @@ bool path_exists(std::string_view game_path); // a file or a folder
 bool path_is_dir(std::string_view game_path);
 bool make_dir(std::string_view game_path);
 bool remove_file(std::string_view game_path);
+// Renames a file; never replaces one that already has the new name.
+bool rename_file(std::string_view from, std::string_view to);
 // Size of a file; false (and the error number) when it cannot be examined.
 bool file_size(std::string_view game_path, uint64_t* size);
+
+// Removes what replacements interrupted by a crash left in a folder (see File::create_replace); the number removed.
+int remove_unfinished_replacements(std::string_view game_folder);
 
 std::string current_dir(); // CP932, without a trailing separator
 bool set_current_dir(std::string_view game_path);
@@ -71,8 +76,9 @@ public:
     File& operator=(const File&) = delete;
 
     bool open_read(std::string_view game_path);
-    // Writes go to a temporary file beside the target; commit() flushes it to disk and puts it in place of the
-    // target, so that a write that fails half-way leaves the old file whole. close() without commit() drops it.
+    // Writes go to the target's one temporary file beside it (".<name>.qxpart", reused by the next replacement);
+    // commit() flushes it to disk, puts it in place of the target and flushes the folder, so that a write that fails
+    // half-way leaves the old file whole. close() without commit() drops it.
     bool create_replace(std::string_view game_path);
     // Opens for writing at the end, creating the file when it is missing.
     bool open_append(std::string_view game_path);

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 
 namespace plat {
@@ -99,11 +99,12 @@ std::vector<Line> split_lines(std::string_view text) {
     return lines;
 }
 
+constexpr size_t kStoreLimit = 16u << 20; // far more than a few values need
+
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
-    return s.str();
+    std::string text;
+    if (!read_regular_file(path, kStoreLimit, &text)) text.clear();
+    return text;
 }
 
 bool make_dirs(const std::string& dir) {
@@ -153,14 +154,15 @@ bool keystore_set_string(std::string_view key_path, std::string_view name, std::
     if (text == before) return true;
     std::string dir = path.substr(0, path.find_last_of('/'));
     if (!make_dirs(dir)) return false;
-    std::string tmp = dir + "/.keystore.XXXXXX";
-    int fd = mkstemp(tmp.data());
+    std::string tmp = replace_temp_path(path, kReplaceSuffix);
+    int fd = replace_open(tmp, 0600);
     if (fd < 0) return false;
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    return replace_commit(fd, tmp, path);
 }
 
 bool keystore_enum_value(std::string_view key_path, uint32_t index, KeyValue* out) {

@@ -1,5 +1,6 @@
 #include "platform/sys.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,32 +8,50 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 namespace plat {
 
-std::string instance_lock_path(const char* name) {
+namespace {
+
+std::string lock_file_name(const char* name) {
     // FNV-1a over the name's bytes: the name is the window title, which may hold any CP932 bytes.
     uint64_t h = 1469598103934665603ULL;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name ? name : ""); *p; ++p) {
         h ^= *p;
         h *= 1099511628211ULL;
     }
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = dir && dir[0] == '/' ? std::string(dir) : std::filesystem::temp_directory_path().string();
     char file[40];
     std::snprintf(file, sizeof(file), "/qx-%016llx.lock", static_cast<unsigned long long>(h));
-    return folder + file;
+    return file;
+}
+
+std::string temp_folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
+}
+
+} // namespace
+
+std::string instance_lock_path(const char* name) {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    return (dir && dir[0] == '/' ? std::string(dir) : temp_folder()) + lock_file_name(name);
 }
 
 int instance_lock_acquire(const char* name) {
-    int fd = open(instance_lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return -1;
+    // The runtime folder first; when no lock file can be made there, the temporary folder.
+    std::string paths[] = {instance_lock_path(name), temp_folder() + lock_file_name(name)};
+    for (const std::string& path : paths) {
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            close(fd);
+            // Only a lock held by another process means another copy; any other failure is no answer at all.
+            if (err == EWOULDBLOCK) return kLockHeld;
+            continue;
+        }
+        return fd;
     }
-    return fd;
+    return kLockUnavailable;
 }
 
 void instance_lock_release(int handle) {

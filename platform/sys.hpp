@@ -4,9 +4,12 @@
 
 namespace plat {
 
-// Takes the lock named by the (CP932) name without waiting: an exclusive lock on a file in $XDG_RUNTIME_DIR (or
-// the temporary folder) whose name is a hash of the name. The handle (>= 0), or -1 when another process holds it.
-// The lock ends with the process, or with instance_lock_release.
+// Takes the lock named by the (CP932) name without waiting: an exclusive lock on a file in $XDG_RUNTIME_DIR (or,
+// when none can be made there, the temporary folder) whose name is a hash of the name. The handle (>= 0),
+// kLockHeld when another process holds it, or kLockUnavailable when no lock file can be made at all. The lock ends
+// with the process, or with instance_lock_release.
+constexpr int kLockHeld = -1;
+constexpr int kLockUnavailable = -2;
 int instance_lock_acquire(const char* name);
 void instance_lock_release(int handle);
 // The lock file's path for a name (UTF-8).

@@ -154,7 +154,9 @@ public:
         if (!video_ready() || SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
         out->width = static_cast<uint32_t>(mode.w);
         out->height = static_cast<uint32_t>(mode.h);
-        out->refresh_rate = static_cast<uint32_t>(mode.refresh_rate);
+        // A display that does not state its rate (a virtual X server, some drivers) runs at the 60 Hz that the
+        // adapter's mode list gives every mode and that the game paces itself to.
+        out->refresh_rate = mode.refresh_rate > 0 ? static_cast<uint32_t>(mode.refresh_rate) : 60;
         out->format = format_of(mode.format);
         return true;
     }

@@ -28,7 +28,7 @@ constexpr uint32_t kFormatX1R5G5B5 = 24;
 constexpr uint32_t kFormatX8R8G8B8 = 22;
 
 struct DisplayModeFacts {
-    uint32_t width = 0, height = 0, refresh_rate = 0, format = 0;
+    uint32_t width = 0, height = 0, refresh_rate = 0, format = 0; // a rate the display does not state is 60
 };
 
 // The adapter as the graphics driver names it: renderer, vendor and version strings.

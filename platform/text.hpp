@@ -3,14 +3,21 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
-// Bytes that do not convert become U+FFFD (to UTF-8) or '?' (to CP932).
+// Both ways are lossless for any name on disk: what CP932 cannot hold (or a byte that is not UTF-8) becomes a pair
+// of user-defined characters that the way back turns into the original. CP932 bytes that are not valid become
+// U+FFFD.
 std::string cp932_to_utf8(std::string_view cp932);
 std::string utf8_to_cp932(std::string_view utf8);
+
+// The code point of the well-formed UTF-8 sequence at s[at] and its length in bytes; 0 when there is none (a byte
+// that is not UTF-8, a cut-off, overlong or surrogate sequence).
+size_t utf8_sequence(std::string_view s, size_t at, uint32_t* cp);
 
 // True for a byte that starts a double-byte CP932 character.
 constexpr bool sjis_lead(unsigned char c) {

@@ -56,7 +56,11 @@ void translate_window_event(const SDL_WindowEvent& e) {
     if (!w) return;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        enqueue(w, kMsgClose, 0, 0);
+        // The close box is a system command first; the default procedure turns it into kMsgClose.
+        enqueue(w, kMsgSysCommand, kSysCmdClose, 0);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        enqueue(w, kMsgSysCommand, kSysCmdMaximize, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         enqueue(w, kMsgActivateApp, 1, 0);
@@ -78,7 +82,7 @@ void translate_window_event(const SDL_WindowEvent& e) {
 void translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: // the session or a signal asks the program to end: as the close box does
-        if (Window* w = first_alive()) enqueue(w, kMsgClose, 0, 0);
+        if (Window* w = first_alive()) enqueue(w, kMsgSysCommand, kSysCmdClose, 0);
         break;
     case SDL_WINDOWEVENT:
         translate_window_event(e.window);
@@ -232,6 +236,18 @@ void window_set_title(Window* w, const char* title) {
     if (window_alive(w)) SDL_SetWindowTitle(w->sdl, cp932_to_utf8(title ? title : "").c_str());
 }
 
+void window_set_icon(Window* w, const uint32_t* argb, int width, int height) {
+    if (!window_alive(w) || !argb || width <= 0 || height <= 0) return;
+    w->icon.assign(argb, argb + static_cast<size_t>(width) * height);
+    w->icon_w = width;
+    w->icon_h = height;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(w->icon.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(w->sdl, surface);
+    SDL_FreeSurface(surface);
+}
+
 void window_set_rect(Window* w, int x, int y, int cw, int ch) {
     if (!window_alive(w)) return;
     w->client_w = cw;
@@ -315,7 +331,8 @@ void post_quit_message(int code) {
     queue.push_back({nullptr, kMsgQuit, static_cast<uintptr_t>(code), 0});
 }
 
-intptr_t default_window_proc(Window* w, uint32_t message, uintptr_t, intptr_t) {
+intptr_t default_window_proc(Window* w, uint32_t message, uintptr_t wparam, intptr_t) {
+    if (message == kMsgSysCommand && wparam == kSysCmdClose) send_message(w, kMsgClose, 0, 0);
     if (message == kMsgClose) window_destroy(w);
     return 0;
 }
@@ -325,13 +342,18 @@ void window_test_hook(void (*hook)(int)) {
     pumps = 0;
 }
 
-void window_request_close(Window* w) {
+// A window event put into the window system's queue, as the window system itself would send it.
+static void push_window_event(Window* w, uint8_t event) {
     if (!window_alive(w)) return;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.event = event;
     e.window.windowID = w->id;
     SDL_PushEvent(&e);
+}
+
+void window_request_close(Window* w) {
+    push_window_event(w, SDL_WINDOWEVENT_CLOSE);
 }
 
 } // namespace plat
@@ -386,12 +408,21 @@ void window_test_cursor(int x, int y) {
 }
 
 void window_test_push_focus(Window* w, bool gained) {
-    if (!window_alive(w)) return;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    e.window.windowID = w->id;
-    SDL_PushEvent(&e);
+    push_window_event(w, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+std::string window_test_title(const Window* w) {
+    return window_alive(w) ? SDL_GetWindowTitle(w->sdl) : "";
+}
+
+std::vector<uint32_t> window_test_icon(const Window* w, int* width, int* height) {
+    *width = w ? w->icon_w : 0;
+    *height = w ? w->icon_h : 0;
+    return w ? w->icon : std::vector<uint32_t>();
+}
+
+void window_test_push_maximize(Window* w) {
+    push_window_event(w, SDL_WINDOWEVENT_MAXIMIZED);
 }
 
 } // namespace plat

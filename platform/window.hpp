@@ -69,6 +69,8 @@ bool window_alive(const Window* window);
 // The SDL_Window* of the window (for the graphics device), or null.
 void* window_native(const Window* window);
 void window_set_title(Window* window, const char* title_cp932);
+// The window's icon, as the title bar and the task list show it: width x height pixels of 0xAARRGGBB, row by row.
+void window_set_icon(Window* window, const uint32_t* argb, int width, int height);
 // Places the outer frame and sizes the client area.
 void window_set_rect(Window* window, int x, int y, int client_width, int client_height);
 void window_client_size(const Window* window, int* width, int* height);

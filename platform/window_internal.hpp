@@ -24,6 +24,8 @@ struct Window {
     Menu* menu = nullptr; // the attached strip, if any
     ScreenKind screen = ScreenKind::window;
     int client_w = 0, client_h = 0; // the client area as the program set it
+    std::vector<uint32_t> icon;     // the icon's pixels as last set (0xAARRGGBB)
+    int icon_w = 0, icon_h = 0;
 };
 
 namespace detail {

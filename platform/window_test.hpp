@@ -2,6 +2,10 @@
 // window messages can be checked without a person at the keyboard.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/window.hpp"
 
 namespace plat {
@@ -12,6 +16,11 @@ void window_test_push_wheel(Window* window, int notches, bool flipped);
 void window_test_push_click(Window* window, int button, int clicks);
 void window_test_push_enter(Window* window);
 void window_test_push_focus(Window* window, bool gained);
+// The window system maximises the window (a double click on its title bar, say).
+void window_test_push_maximize(Window* window);
+// The title as the window system shows it (UTF-8), and the icon last set with its size.
+std::string window_test_title(const Window* window);
+std::vector<uint32_t> window_test_icon(const Window* window, int* width, int* height);
 // The cursor's client position as cursor_client_pos reports it from now on; a negative x gives the real one back.
 void window_test_cursor(int x, int y);
 

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/toolkit/bitmap_font.hpp"
+#include "ui/toolkit/seen_merge.hpp"
+#include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
+
 void cgmode_init();
 void cgmode_enter();
 void cgmode_update();
@@ -27,20 +32,12 @@ int32_t mes_queue_update();
 void mes_type_cgwin();
 void mes_window_create();
 void mes_window_update();
-void popup_close();
-void sys_save_merge_seen();
 void title_init();
 int32_t title_mode_select();
 void title_update();
 void tutorial_close();
 void tutorial_reset();
-void waku_init_all();
-void yesno_close();
 
-void font_clear_all();
-// Registers every font; writes the start-up marker "MSTART 13" itself.
-void font_register_all();
-void font_release_all();
 void mes_window_free();
 
 // What the running event script has selected: its current speaker kind and its current item.

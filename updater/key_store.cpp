@@ -1,9 +1,9 @@
 #include "updater/key_store.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <strings.h>
 
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 
 namespace {
@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kLineMax = 8192;
 constexpr size_t kDataMax = 4096;
 constexpr size_t kFolderCap = 1024;
+constexpr size_t kFileMax = 16u << 20; // far more than a few values need
 
 std::string unescape(std::string_view s) {
     std::string out;
@@ -38,14 +39,14 @@ std::string key_store_file() {
     return std::string(home ? home : "") + "/.config/qx/keystore";
 }
 
-std::string key_store_read(std::string_view key, std::string_view name, size_t cap) {
-    std::ifstream f(key_store_file(), std::ios::binary);
-    if (!f) return {};
+std::string key_store_find(std::string_view text, std::string_view key, std::string_view name, size_t cap) {
     std::string want_key = plat::cp932_to_utf8(key), want_name = plat::cp932_to_utf8(name);
-    std::string line;
-    while (std::getline(f, line)) {
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (line.size() > kLineMax) continue;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         std::string_view rest = line;
         std::string_view field[4];
@@ -66,6 +67,13 @@ std::string key_store_read(std::string_view key, std::string_view name, size_t c
         return data;
     }
     return {};
+}
+
+std::string key_store_read(std::string_view key, std::string_view name, size_t cap) {
+    // Only a regular file is read, so that a pipe in its place cannot hold the updater up.
+    std::string text;
+    if (!plat::read_regular_file(key_store_file(), kFileMax, &text)) return {};
+    return key_store_find(text, key, name, cap);
 }
 
 std::string update_reg_read(std::string_view key) {

@@ -8,8 +8,10 @@
 std::string key_store_file();
 
 // The string value `name` under `key` (both CP932, compared without regard to ASCII case), as CP932; empty when the
-// file, the key or the value is missing, or the value is longer than `cap` - 1 bytes.
+// file (a regular file only), the key or the value is missing, or the value is longer than `cap` - 1 bytes.
 std::string key_store_read(std::string_view key, std::string_view name, size_t cap);
+// The same over the text of a store file.
+std::string key_store_find(std::string_view text, std::string_view key, std::string_view name, size_t cap);
 
 // The install folder recorded under the key (GAMEPATH), at most 1,023 bytes; empty when there is none.
 std::string update_reg_read(std::string_view key);

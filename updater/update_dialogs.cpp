@@ -8,6 +8,7 @@
 #include "platform/text.hpp"
 #include "updater/update_main.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 
     void init(Modal& m) override {
         char caption[plat::kFormatLimit];
-        plat::text_format(caption, sizeof(caption), "%sのＵＰＤＡＴＥ", list_.title.c_str());
+        plat::text_format(caption, sizeof(caption), "%sのＵＰＤＡＴＥ", update_shown_text(list_.title).c_str());
         m.dialog().caption = caption;
         m.set_text(kIdFolder, folder_);
     }
@@ -35,7 +36,7 @@ public:
         case kIdBrowse: {
             char prompt[plat::kFormatLimit];
             plat::text_format(prompt, sizeof(prompt), "%sのインストールしたフォルダ選択してください",
-                              list_.path.c_str());
+                              update_shown_text(list_.path).c_str());
             std::string chosen;
             if (update_browse_folder(&chosen, prompt)) {
                 folder_ = chosen;
@@ -61,13 +62,16 @@ private:
 // The chooser: the typed folder (edit 10) and the folders inside it (list 11), ".." first.
 constexpr int kIdPath = 10;
 constexpr int kIdFolders = 11;
+constexpr int kIdBrowseStatus = 12;
 
 class BrowseDialog final : public plat::dlg::Handler {
 public:
     void init(Modal& m) override {
         const char* home = std::getenv("HOME");
         m.set_text(kIdPath, plat::utf8_to_cp932(home && *home ? home : "/"));
+        update_browse_callback(m, kBrowseInitialized, "");
         refill(m);
+        update_browse_callback(m, kBrowseSelChanged, "");
     }
 
     bool command(Modal& m, int id) override {
@@ -86,10 +90,12 @@ public:
             }
             m.set_text(kIdPath, plat::utf8_to_cp932(next));
             refill(m);
+            update_browse_callback(m, kBrowseSelChanged, "");
             return true;
         }
         if (id == kIdPath) {
             refill(m);
+            update_browse_callback(m, kBrowseSelChanged, "");
             return true;
         }
         if (id == plat::dlg::kIdOk && m.text(kIdPath).empty()) return true;
@@ -144,6 +150,20 @@ bool update_dlg_proc(const UpdateList& list, std::string* folder) {
     return true;
 }
 
+int update_browse_callback(Modal& m, int message, const std::string& data) {
+    switch (message) {
+    case kBrowseInitialized:
+        if (!data.empty()) m.set_text(kIdPath, data); // the updater passes nothing: no folder is preselected
+        break;
+    case kBrowseSelChanged:
+        m.set_text(kIdBrowseStatus, update_normalize_path(m.text(kIdPath)));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 bool update_browse_folder(std::string* path, const std::string& prompt) {
     plat::dlg::Dialog d;
     d.name = "FOLDER";
@@ -153,6 +173,7 @@ bool update_browse_folder(std::string* path, const std::string& prompt) {
     d.controls = {
         ctl(Ctl::edit, kIdPath, 5, 5, 230, 14),
         ctl(Ctl::list, kIdFolders, 5, 24, 230, 118),
+        ctl(Ctl::text, kIdBrowseStatus, 5, 152, 135, 10),
         ctl(Ctl::button, plat::dlg::kIdOk, 145, 150, 42, 14, "OK"),
         ctl(Ctl::button, plat::dlg::kIdCancel, 193, 150, 42, 14, "キャンセル"),
     };

@@ -2,12 +2,23 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 namespace {
+
+constexpr size_t kListMax = 16u << 20; // more than any list needs
+
+// The list is read whole when opened: only a regular file is read, so a pipe of that name cannot hold the
+// updater up.
+std::string ini_text;
+bool ini_open = false;
 
 enum class Section { none, install_lst, install_s, install_b, install_c, file, save_lst };
 
@@ -201,8 +212,7 @@ int update_list_index(const UpdateList& list, std::string_view name) {
     for (size_t i = 0; i < list.install_lst.size(); i++)
         if (std::string_view(list.install_lst[i]).substr(0, name.size()) == name) return static_cast<int>(i);
     plat::message_box("TEST", "not list type", plat::BoxIcon::none);
-    std::string shown(name);
-    plat::message_box("TEST", shown.c_str(), plat::BoxIcon::none);
+    plat::message_box("TEST", update_shown_text(name).c_str(), plat::BoxIcon::none);
     return -1;
 }
 
@@ -214,4 +224,22 @@ uint32_t update_file_size(const UpdateList& list, std::string_view name) {
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > 0xFFFFFFFEull) size = 0xFFFFFFFEull;
     return static_cast<uint32_t>((size + 1) & ~1ull);
+}
+
+bool update_ini_open() {
+    update_ini_close();
+    std::string cwd = update_cwd();
+    std::string name = plat::find_folded(cwd, "update.ini");
+    ini_open = plat::read_regular_file(cwd + "/" + (name.empty() ? "update.ini" : name), kListMax, &ini_text);
+    if (!ini_open) ini_text.clear();
+    return ini_open;
+}
+
+std::string update_ini_read() {
+    return ini_open ? ini_text : std::string();
+}
+
+void update_ini_close() {
+    ini_open = false;
+    ini_text.clear();
 }

@@ -67,3 +67,11 @@ int update_list_index(const UpdateList& list, std::string_view name);
 // Size of the source file of an entry (current folder, PATH, entry), rounded up to even; 0 when missing or when the
 // names would leave the current folder.
 uint32_t update_file_size(const UpdateList& list, std::string_view name);
+
+// The list file itself, open while the list is read and again while the copy runs. Opening finds update.ini of the
+// current folder (its name in any case) and closes one still open; false when it cannot be opened.
+bool update_ini_open();
+// What the open list file holds (at most 16 MiB; the rest of a larger file is not read); empty when none is open.
+std::string update_ini_read();
+// Closes the list file when it is open.
+void update_ini_close();

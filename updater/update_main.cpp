@@ -1,36 +1,23 @@
 #include "updater/update_main.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/fs.hpp"
 #include "platform/msgbox.hpp"
+#include "platform/native_file.hpp"
 #include "platform/text.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_path.hpp"
+#include "updater/update_shown.hpp"
 
 UpdateList update_list;
 UpdateCopy update_copy;
 
 namespace {
 
-constexpr size_t kListMax = 16u << 20; // more than any list needs; the rest of a larger file is not read
-
 const char* const kFailCaption = "ＵＰＤＡＴＥの失敗";
 const char* const kDoneCaption = "%sのＵＰＤＡＴＥ";
-
-bool read_list(std::string* text) {
-    std::string cwd = update_cwd();
-    std::string name = plat::find_folded(cwd, "update.ini");
-    std::ifstream f(cwd + "/" + (name.empty() ? "update.ini" : name), std::ios::binary);
-    if (!f) return false;
-    text->resize(kListMax);
-    f.read(text->data(), static_cast<std::streamsize>(text->size()));
-    text->resize(static_cast<size_t>(f.gcount()));
-    return true;
-}
 
 void box(const char* caption, const char* text) {
     plat::message_box(caption, text, plat::BoxIcon::none);
@@ -40,16 +27,17 @@ void box(const char* caption, const char* text) {
 
 int update_main() {
     update_list = UpdateList{};
-    std::string text;
-    if (read_list(&text)) {
-        update_ini_parse(update_list, text);
+    if (update_ini_open()) {
+        update_ini_parse(update_list, update_ini_read());
+        update_ini_close();
     } else {
         std::printf("%s\n", plat::cp932_to_utf8("SETUP.LST が開けませんでした。").c_str());
     }
     char msg[plat::kFormatLimit];
     std::string folder = update_reg_read(update_list.reg_key);
     if (folder.empty()) {
-        plat::text_format(msg, sizeof(msg), "%sがインストールされていません", update_list.title_old.c_str());
+        plat::text_format(msg, sizeof(msg), "%sがインストールされていません",
+                          update_shown_text(update_list.title_old).c_str());
         box(kFailCaption, msg);
         return 0;
     }
@@ -65,7 +53,7 @@ int update_main() {
     }
     if (!update_copy_proc(update_list, folder, &update_copy)) return 0;
     char caption[plat::kFormatLimit];
-    plat::text_format(caption, sizeof(caption), kDoneCaption, update_list.title.c_str());
+    plat::text_format(caption, sizeof(caption), kDoneCaption, update_shown_text(update_list.title).c_str());
     int missed = update_copy.refused + update_copy.failed;
     if (missed == 0) {
         plat::text_format(msg, sizeof(msg), "ＵＰＤＡＴＥが完了しました。");

@@ -35,6 +35,16 @@ constexpr int kIconProgram = 100;
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
+// The keys a dialog answers, as dialogs always have:
+// - Tab and Shift+Tab move the focus through the enabled controls in their order (texts, frames and icons are
+//   skipped); a group of radios is one stop, at its chosen radio. Nothing has the focus when a dialog opens.
+// - The arrows choose the next or previous enabled radio of the focused group (and send its command), step a track
+//   bar or a combo's row (and send the command), and move a list's chosen row (without a command).
+// - Space presses the focused button, ticks or clears the focused check box, and sends the focused list's command;
+//   Return does the same on a focused button or list and otherwise presses the default button; Esc is Cancel.
+// Edit and number fields take their own keys while they have the focus.
+enum class Key { tab, back_tab, up, down, left, right, space, enter, escape };
+
 struct Control {
     Ctl kind = Ctl::text;
     int id = 0; // 0 for an item nobody addresses
@@ -97,6 +107,12 @@ public:
     void open();
     void command(int id);
     void tick();
+    void key(Key k);
+    // The control with the keyboard focus (an index into the controls, -1 for none); a click gives it the focus.
+    int focus() const { return focus_; }
+    void set_focus(int index);
+    // Counts the moves of the focus made by keys, so that a screen can hand the focus on to its own widgets.
+    int focus_moves() const { return focus_moves_; }
 
 private:
     Dialog& dialog_;
@@ -104,6 +120,8 @@ private:
     int timer_ms_ = 0;
     bool ended_ = false;
     int result_ = kIdCancel;
+    int focus_ = -1;
+    int focus_moves_ = 0;
 };
 
 class Provider {

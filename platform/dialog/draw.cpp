@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,23 @@ bool choose_row(Control& c) {
     return chosen;
 }
 
+bool types_itself(const Control& c) {
+    return c.kind == Ctl::edit || c.kind == Ctl::number;
+}
+
+// When a key has moved the dialog's focus since the last frame, a field that takes typing gets ImGui's keyboard
+// focus, and a field being typed in that lost the focus lets go of the keys. True when `c` is to take it now.
+bool hand_on_focus(Modal& m) {
+    ImGuiStorage* st = ImGui::GetStateStorage();
+    ImGuiID key = ImGui::GetID("##focus_moves");
+    if (st->GetInt(key, 0) == m.focus_moves()) return false;
+    st->SetInt(key, m.focus_moves());
+    const int f = m.focus();
+    if (f >= 0 && types_itself(m.dialog().controls[f])) return true;
+    if (ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
+    return false;
+}
+
 } // namespace
 
 void draw_controls(Modal& m, float unit) {
@@ -77,14 +95,23 @@ void draw_controls(Modal& m, float unit) {
     std::vector<int> fired;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImVec2 origin = ImGui::GetWindowPos();
+    // A click gives the control under it the focus (a click into an open drop-down list is not the window's).
+    const bool clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsWindowHovered();
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const bool typing_focus = hand_on_focus(m);
     for (size_t i = 0; i < d.controls.size(); i++) {
         Control& c = d.controls[i];
         ImVec2 pos(c.x * unit, c.y * unit), size(c.w * unit, c.h * unit);
         ImVec2 abs(origin.x + pos.x, origin.y + pos.y);
+        if (clicked && c.enabled && c.kind != Ctl::text && c.kind != Ctl::group && c.kind != Ctl::icon &&
+            mouse.x >= abs.x && mouse.x < abs.x + size.x && mouse.y >= abs.y && mouse.y < abs.y + size.y)
+            m.set_focus(static_cast<int>(i));
+        const bool focused = m.focus() == static_cast<int>(i);
         std::string label = cp932_to_utf8(c.label);
         ImGui::PushID(static_cast<int>(i));
         ImGui::SetCursorPos(pos);
         ImGui::BeginDisabled(!c.enabled);
+        if (focused && typing_focus) ImGui::SetKeyboardFocusHere();
         if (size.x > 0 && c.kind != Ctl::button && c.kind != Ctl::list) ImGui::SetNextItemWidth(size.x);
         switch (c.kind) {
         case Ctl::text:
@@ -164,6 +191,10 @@ void draw_controls(Modal& m, float unit) {
         }
         ImGui::EndDisabled();
         ImGui::PopID();
+        if (focused) {
+            ImVec2 a(abs.x - 2, abs.y - 2), b(abs.x + size.x + 2, abs.y + size.y + 2);
+            dl->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_NavHighlight), 0, 0, 1.5f);
+        }
     }
     for (int id : fired) m.command(id);
 }

@@ -101,7 +101,8 @@ public:
 
     Uint32 id() const { return SDL_GetWindowID(win_); }
 
-    // Events of other windows are left alone; ours go to ImGui, and close, Esc and Enter become commands.
+    // Events of other windows are left alone; ours go to ImGui (but Tab, which the dialog's own focus takes), close
+    // is Cancel, and the dialog keys go to the dialog.
     void event(const SDL_Event& e, Modal& m) {
         Uint32 wid = 0;
         switch (e.type) {
@@ -133,13 +134,10 @@ public:
             return;
         }
         if (wid != 0 && wid != id()) return;
-        ImGui_ImplSDL2_ProcessEvent(&e);
+        bool is_key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        if (!is_key || e.key.keysym.sym != SDLK_TAB) ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) m.command(kIdCancel);
-        if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE) m.command(kIdCancel);
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) m.command(default_button(m.dialog()));
-        }
+        if (e.type == SDL_KEYDOWN) key(e.key, m);
     }
 
     void frame(Modal& m, bool swap) {
@@ -184,10 +182,35 @@ public:
     }
 
 private:
-    static int default_button(const Dialog& d) {
-        for (const Control& c : d.controls)
-            if (c.kind == Ctl::button && c.is_default) return c.id;
-        return d.find(kIdOk) ? kIdOk : 0;
+    // Tab and the arrows repeat while held; a held Return, Space or Esc acts once.
+    static void key(const SDL_KeyboardEvent& e, Modal& m) {
+        const bool shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+        switch (e.keysym.sym) {
+        case SDLK_TAB:
+            return m.key(shift ? Key::back_tab : Key::tab);
+        case SDLK_UP:
+            return m.key(Key::up);
+        case SDLK_DOWN:
+            return m.key(Key::down);
+        case SDLK_LEFT:
+            return m.key(Key::left);
+        case SDLK_RIGHT:
+            return m.key(Key::right);
+        default:
+            break;
+        }
+        if (e.repeat) return;
+        switch (e.keysym.sym) {
+        case SDLK_SPACE:
+            return m.key(Key::space);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return m.key(Key::enter);
+        case SDLK_ESCAPE:
+            return m.key(Key::escape);
+        default:
+            break;
+        }
     }
 
     SDL_Window* win_ = nullptr;

@@ -2,6 +2,8 @@
 // capabilities of an OpenGL 3.3 device. Power-of-two textures are required, as the engine's picture paths expect.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
@@ -17,6 +19,7 @@ namespace {
 bool g_null_devices = false;
 bool g_refuse_direct3d = false;
 bool g_refuse_devices = false;
+const AdapterScript* g_script = nullptr;
 
 constexpr DisplayMode MODES[] = {
     {640, 480, 60, FMT_X8R8G8B8},   {800, 600, 60, FMT_X8R8G8B8},  {1024, 768, 60, FMT_X8R8G8B8},
@@ -77,7 +80,36 @@ Caps fixed_caps(DevType type) {
     return c;
 }
 
+// The modes of one adapter format, from the script or the fixed table.
+std::vector<DisplayMode> modes_of(Format format) {
+    std::vector<DisplayMode> out;
+    if (g_script) {
+        for (const DisplayMode& m : g_script->modes)
+            if (m.Format == format) out.push_back(m);
+    } else if (format == FMT_X8R8G8B8) {
+        out.assign(std::begin(MODES), std::end(MODES));
+    }
+    return out;
+}
+
+Caps adapter_caps(DevType type) {
+    Caps c = fixed_caps(type);
+    if (g_script) c.DevCaps &= ~g_script->devcaps_missing;
+    return c;
+}
+
+bool script_refuses(DevType type, uint32_t behaviour) {
+    if (!g_script) return false;
+    for (const auto& r : g_script->refused)
+        if (r.first == type && (behaviour & r.second)) return true;
+    return false;
+}
+
 } // namespace
+
+void use_adapter_script(const AdapterScript* script) {
+    g_script = script;
+}
 
 bool format_supported(uint32_t usage, Format f) {
     if (usage & USAGE_DEPTHSTENCIL) return listed(DEPTH_FORMATS, f);
@@ -117,19 +149,21 @@ Result Direct3D::GetAdapterIdentifier(uint32_t adapter, uint32_t, AdapterIdentif
 }
 
 uint32_t Direct3D::GetAdapterModeCount(uint32_t adapter, Format format) const {
-    if (adapter != 0 || format != FMT_X8R8G8B8) return 0;
-    return sizeof(MODES) / sizeof(MODES[0]);
+    if (adapter != 0) return 0;
+    return static_cast<uint32_t>(modes_of(format).size());
 }
 
 Result Direct3D::EnumAdapterModes(uint32_t adapter, Format format, uint32_t mode, DisplayMode* out) const {
-    if (!out || mode >= GetAdapterModeCount(adapter, format)) return ERR_INVALIDCALL;
-    *out = MODES[mode];
+    if (!out || adapter != 0) return ERR_INVALIDCALL;
+    std::vector<DisplayMode> modes = modes_of(format);
+    if (mode >= modes.size()) return ERR_INVALIDCALL;
+    *out = modes[mode];
     return OK;
 }
 
 Result Direct3D::GetAdapterDisplayMode(uint32_t adapter, DisplayMode* out) const {
     if (adapter != 0 || !out) return ERR_INVALIDCALL;
-    *out = DESKTOP;
+    *out = g_script ? g_script->desktop : DESKTOP;
     return OK;
 }
 
@@ -142,7 +176,7 @@ Result Direct3D::CheckDeviceFormat(uint32_t adapter, DevType, Format, uint32_t u
 
 Result Direct3D::GetDeviceCaps(uint32_t adapter, DevType type, Caps* out) const {
     if (adapter != 0 || !out) return ERR_INVALIDCALL;
-    *out = fixed_caps(type);
+    *out = adapter_caps(type);
     return OK;
 }
 
@@ -153,9 +187,9 @@ Result Direct3D::CreateDevice(uint32_t adapter, DevType type, void* focus_window
     if (adapter != 0 || !params || (type != DEVTYPE_HAL && type != DEVTYPE_REF)) return ERR_INVALIDCALL;
     if (params->BackBufferFormat != FMT_UNKNOWN && !listed(TARGET_FORMATS, params->BackBufferFormat))
         return ERR_NOTAVAILABLE;
-    if (g_refuse_devices) return ERR_NOTAVAILABLE;
+    if (g_refuse_devices || script_refuses(type, behaviour)) return ERR_NOTAVAILABLE;
     CreationParameters creation{adapter, type, focus_window, behaviour};
-    Caps caps = fixed_caps(type);
+    Caps caps = adapter_caps(type);
     Device* dev = null_devices_ ? make_null_device(creation, params, caps) : make_gl_device(creation, params, caps);
     if (!dev) return ERR_NOTAVAILABLE;
     *out = dev;

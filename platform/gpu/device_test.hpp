@@ -1,6 +1,7 @@
 // Test seam of the device layer: null devices for unit tests, a simulated loss, and the last frame shown.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/device.hpp"
@@ -15,6 +16,17 @@ bool null_devices_in_use();
 void refuse_direct3d(bool on);
 // While on, CreateDevice refuses every device (as when the adapter is taken by another program).
 void refuse_devices(bool on);
+
+// Another adapter in place of the fixed one while set (null restores it): its display modes in any formats (each
+// adapter format lists its own in this order), its desktop mode, the device capability flags it lacks, and the
+// device creations it refuses, each a device type with its vertex-processing flag.
+struct AdapterScript {
+    std::vector<DisplayMode> modes;
+    DisplayMode desktop{};
+    uint32_t devcaps_missing = 0;
+    std::vector<std::pair<DevType, uint32_t>> refused;
+};
+void use_adapter_script(const AdapterScript* script);
 
 // The device reports itself lost: TestCooperativeLevel answers ERR_DEVICELOST for this many calls, then
 // ERR_DEVICENOTRESET until Reset succeeds; Present answers ERR_DEVICELOST meanwhile.

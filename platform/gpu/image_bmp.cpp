@@ -19,7 +19,7 @@ bool decode_bmp(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     int32_t w = rd_i32(p, OFF_WIDTH), hs = rd_i32(p, OFF_HEIGHT);
     if (info < 40 || info > n || hs == INT32_MIN || w <= 0) return false;
     uint32_t h = static_cast<uint32_t>(std::abs(hs));
-    if (!image_size_ok(static_cast<uint32_t>(w), h)) return false;
+    if (!picture_size_ok(static_cast<uint32_t>(w), h)) return false;
     bool palette = bits == 1 || bits == 4 || bits == 8;
     if (!palette && bits != 16 && bits != 24 && bits != 32) return false;
     if (comp != BI_RGB && !(comp == BI_BITFIELDS && (bits == 16 || bits == 32))) return false;

@@ -35,7 +35,7 @@ bool decode_dds(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     uint32_t flags = rd_u32(p, OFF_PF_FLAGS), bits = rd_u32(p, OFF_PF_BITS);
     if ((flags & PF_FOURCC) || !(flags & PF_RGB) || (bits != 16 && bits != 24 && bits != 32)) return false;
     uint32_t w = rd_u32(p, OFF_WIDTH), h = rd_u32(p, OFF_HEIGHT);
-    if (!image_size_ok(w, h)) return false;
+    if (!picture_size_ok(w, h)) return false;
     const size_t bpp = bits / 8u, count = static_cast<size_t>(w) * h;
     if ((n - DDS_DATA) / bpp < count) return false;
     uint32_t rm = rd_u32(p, OFF_PF_RMASK), gm = rd_u32(p, OFF_PF_GMASK), bm = rd_u32(p, OFF_PF_BMASK);

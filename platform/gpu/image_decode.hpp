@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "platform/gpu/image_file.hpp"
+#include "platform/picture_limits.hpp"
 
 namespace plat::gpu {
-
-// Largest picture accepted: the device's texture limit per side, and no more pixels than a 4096 x 4096 picture.
-constexpr uint32_t IMAGE_MAX_SIDE = 8192;
-constexpr uint64_t IMAGE_MAX_PIXELS = 4096ull * 4096ull;
 
 struct DecodedImage {
     uint32_t width = 0, height = 0;
@@ -18,10 +15,6 @@ struct DecodedImage {
     ImageFileFormat kind = IFF_BMP;
     std::vector<Color> argb; // width x height, rows top first (empty after a header-only decode)
 };
-
-inline bool image_size_ok(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= IMAGE_MAX_SIDE && h <= IMAGE_MAX_SIDE && w * h <= IMAGE_MAX_PIXELS;
-}
 
 // header_only: fill width, height, format and kind without decoding the pixels (the data is still checked to
 // be long enough where the format says how long it is).

@@ -33,7 +33,7 @@ bool run(const uint8_t* p, size_t n, DecodedImage* out, bool header_only, std::v
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, p, static_cast<unsigned long>(n));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !image_size_ok(cinfo.image_width, cinfo.image_height)) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !picture_size_ok(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -17,7 +17,7 @@ bool decode_png(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     // before its pixels are allocated.
     uint64_t raw =
         static_cast<uint64_t>(img.height) * (1 + static_cast<uint64_t>(img.width) * PNG_IMAGE_PIXEL_SIZE(img.format));
-    if (!image_size_ok(img.width, img.height) || raw / 1100 > n) {
+    if (!picture_size_ok(img.width, img.height) || raw / 1100 > n) {
         png_image_free(&img);
         return false;
     }

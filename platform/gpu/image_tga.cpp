@@ -18,7 +18,7 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     if ((type != TYPE_TRUE_COLOR && type != TYPE_TRUE_COLOR_RLE) || (bits != 24 && bits != 32) || map_type > 1)
         return false;
     uint32_t w = rd_u16(p, OFF_WIDTH), h = rd_u16(p, OFF_HEIGHT);
-    if (!image_size_ok(w, h)) return false;
+    if (!picture_size_ok(w, h)) return false;
     size_t pos = TGA_HEADER + p[OFF_ID_LENGTH];
     if (map_type == 1) pos += static_cast<size_t>(rd_u16(p, OFF_MAP_LENGTH)) * ((p[OFF_MAP_BITS] + 7u) / 8u);
     const size_t bpp = bits / 8u;

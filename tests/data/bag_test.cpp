@@ -189,10 +189,13 @@ TEST_F(Equipment, EquipReplaceUnequip) {
     EXPECT_EQ(soubi_unequip(unit, sword), 1);
     EXPECT_EQ(slot(26), 0u);
     EXPECT_EQ(soubi_unequip(nullptr, sword), 0);
-    // Without a unit found by its id only the wearer is cleared.
+    // Taken off whoever wears it: the wearer found by its id loses it from its slots.
     soubi_equip(unit, sword, 0);
+    plat::wr_u32(unit, CHR::equip_slot(3, 7), sword); // also in another set
     EXPECT_EQ(soubi_unequip_any(sword), 1);
     EXPECT_EQ(wearer(sword), 0);
+    EXPECT_EQ(slot(0), 0u);
+    EXPECT_EQ(plat::rd_u32(unit, CHR::equip_slot(3, 7)), 0u);
     EXPECT_EQ(soubi_unequip_any(kHandleInstBase | 999), 0);
     soubi_equip(unit, other, 1);
     soubi_clear_all(unit);
@@ -214,11 +217,14 @@ TEST_F(Equipment, SwapChangesPlaces) {
     EXPECT_EQ(soubi_equip_swap(a, 1), -1);
 }
 
-TEST_F(Bag, DiscardTakesOffThenRemoves) {
+TEST_F(Equipment, ADiscardedWornItemLeavesNoHandleInItsWearersSlots) {
     uint32_t h = bag_add(10);
-    plat::wr_u16(bag_handle_resolve(h), IINST::OFF_WEARER, 300);
+    soubi_equip(unit, h, 0);
+    ASSERT_EQ(slot(0), h);
     EXPECT_EQ(bag_discard(h), 1);
     EXPECT_EQ(bag_count(), 0);
+    EXPECT_EQ(slot(0), 0u);
+    EXPECT_EQ(bag_handle_resolve(h), nullptr);
 }
 
 } // namespace

@@ -6,12 +6,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/bag.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
-#include "shell/archive.hpp"
-#include "shell/boot.hpp"
+#include "data/units/chr_create.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/roster.hpp"
+#include "data/units/roster_families.hpp"
+#include "data/units/unit_rules.hpp"
+#include "data_fixtures.hpp"
+#include "platform/bytes.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 
@@ -69,6 +79,43 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     ASSERT_NE(recipe, nullptr);
     EXPECT_EQ(list_data_row(recipe, 0, 1), 1500u);
     EXPECT_NE(list_data_find("試練リスト"), nullptr);
+
+    // What treasure maps are made from: the metal kinds, the enemy groups by level and the demon-king groups.
+    const int32_t metal[4] = {902, 987, 1105, 1153};
+    for (int32_t m = 0; m < 4; m++) EXPECT_EQ(pick20_value(271 + m, 0), metal[m]);
+    for (int32_t g = 301; g <= 404; g++) EXPECT_NE(pick20_value(g, 2), 0) << g;
+    EXPECT_EQ(pick20_value(464, 0), 245);
+    EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(1105)), "きんのかたまり");
+}
+
+// The hero of a new game from the demo data: its five starting items worn, its values computed; every kind of
+// the catalogue is a named kind of the data, and every adventurer and monster there can be made.
+TEST_F(DemoParaDat, TheHeroAndTheCatalogueKinds) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    uint8_t* hero = chr_get_by_id(nakama_add_lv1(kKindHero));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(plat::rd_i32(hero, CHR::OFF_UNIT_ID), 256);
+    const uint8_t* kd = kind_data_get(kKindHero);
+    for (uint32_t s = 0; s < KIND::START_ITEM_COUNT; s++) {
+        const uint8_t* inst = bag_handle_resolve(plat::rd_u32(hero, CHR::equip_slot(0, s)));
+        ASSERT_NE(inst, nullptr) << "slot " << s;
+        EXPECT_EQ(inst_item_id(inst), plat::rd_u16(kd, KIND::OFF_START_ITEMS + 2 * s));
+    }
+    EXPECT_GT(plat::rd_i64(hero, CHR::OFF_FINAL), 0);
+    EXPECT_GT(plat::rd_i64(hero, CHR::OFF_FINAL + 8 * 12), 0); // it can move
+    EXPECT_GT(plat::rd_i64(hero, CHR::OFF_COST_USED), 0);
+
+    roster_build();
+    for (int32_t g = 0; g < kRosterGroups; g++)
+        for (int32_t i = 0; i < roster_tbl.count[g]; i++) {
+            int32_t kind = roster_tbl.kinds[g][i];
+            ASSERT_NE(kind_data_get(kind)[KIND::OFF_NAME], 0) << "kind " << kind << " of group " << g;
+            ASSERT_GT(chr_create_at_level(kind, 5), 0) << kind;
+        }
+    EXPECT_GT(pool_monster_count(), 0);
+    for (int32_t kind : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
 }
 
 } // namespace

@@ -162,6 +162,27 @@ TEST_F(Items, ForgingAddsHalfOrFullAndCommitsEntries) {
     EXPECT_EQ(bag_handle_resolve(target)[IINST::OFF_FORGE_COUNT], 99);
 }
 
+// The instance keeps its forging points in 12 bits. A gain past the top stops there rather than wrapping, which would
+// take a fully forged item back to almost nothing and lose its stars.
+TEST_F(Items, ForgingPointsStopAtTheTopOfTheirTwelveBits) {
+    uint8_t* sword = md.item(10, "ソード", 1, 1);
+    set_forge(sword, 100, 500);
+    uint8_t* mat = md.item(11, "いし", 1, 1);
+    set_forge(mat, 300, 0);
+    ASSERT_TRUE(md.bind());
+    uint32_t target = bag_add(10), m1 = bag_add(11);
+    uint8_t* inst = bag_handle_resolve(target);
+    plat::wr_u16(inst, IINST::OFF_FORGE, IINST::FORGE_INIT_FLAG | 4000);
+    forge_sel_handle = target;
+    forge_preview_init();
+    forge_preview_add(m1);
+    forge_commit();
+    uint16_t forge = plat::rd_u16(bag_handle_resolve(target), IINST::OFF_FORGE);
+    EXPECT_EQ(forge & IINST::FORGE_POINTS_MASK, IINST::FORGE_POINTS_MASK); // 4,095, not 4,300 wrapped to 204
+    EXPECT_EQ((forge & IINST::FORGE_STAR_MASK) >> IINST::FORGE_STAR_SHIFT, 3);
+    EXPECT_NE(forge & IINST::FORGE_INIT_FLAG, 0);
+}
+
 TEST_F(Items, SeparationMovesTheEnhancementOntoABaseItem) {
     md.item(13, "ぼうし", 4, 34);
     md.item(14, "リング", 5, 33);
@@ -244,6 +265,7 @@ TEST_F(Items, StatUpItemsOnTheChosenUnit) {
     EXPECT_EQ(item_stat_up_use(bag_add(1858), msg), 1);
     EXPECT_STREQ(msg, "アリスの攻撃が３ふえた");
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_PERMANENT + 16), 3);
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_FINAL + 16), 3); // recomputed: the bonus shows in the final attack
 
     plat::wr_i64(u, CHR::OFF_FINAL + 16, 100);
     cur_item_handle = bag_add(1870);

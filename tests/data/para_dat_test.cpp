@@ -9,7 +9,7 @@
 #include "data_fixtures.hpp"
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 #include "ui/ui_services.hpp"
 
 namespace {

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/skill.hpp"
 #include "data_fixtures.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
-#include "shell/random.hpp"
+#include "shell/common/random.hpp"
 
 namespace {
 
@@ -131,6 +132,29 @@ TEST(Skill, WeaponRequirement) {
     EXPECT_EQ(skl_weapon_mastery(nullptr, 5), 1);
     EXPECT_EQ(skl_weapon_mastery(u, 5), 0);
     EXPECT_EQ(skl_weapon_mastery(u, 6), 0); // no mastery passives for that category
+}
+
+TEST(Skill, WeaponRulesOnAUnitWieldingAWeapon) {
+    MasterData md;
+    md.skill(5)[SKL::OFF_WEAPON_REQ] = 1;
+    md.skill(6)[SKL::OFF_WEAPON_REQ] = 7;
+    md.item(10, "つるぎ", 1, 1);
+    md.item(2399, "はずす", 0, 0);
+    ASSERT_TRUE(md.bind());
+    world_clear();
+    uint8_t* u = UnitSpec(8).equip({10}).make();
+    EXPECT_EQ(skl_weapon_match(u, 5), 2);
+    EXPECT_EQ(skl_weapon_match(u, 6), 0);
+    EXPECT_EQ(skl_weapon_mastery(u, 5), 0);
+    // The sword's three mastery passives, as the unit knows them: 5, 10 and 15 %.
+    for (int32_t id = 824; id <= 826; id++) plat::wr_u16(u, CHR::OFF_SKILL_FLAGS + 4 * id + 2, CHR::SKF_LEARNED);
+    EXPECT_EQ(skl_weapon_mastery(u, 5), 30);
+    plat::wr_u16(u, CHR::OFF_SKILL_FLAGS + 4 * 825 + 2, 0);
+    EXPECT_EQ(skl_weapon_mastery(u, 5), 20);
+    // Action 1 reaches by the weapon: a bow (category 15) gives area 4.
+    md.item(11, "ゆみ", 1, 15);
+    soubi_equip(u, bag_add(11), 0);
+    EXPECT_EQ(skl_area_kind(u, 1), 4);
 }
 
 TEST(Skill, LearningByWatching) {

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sched.h>
 #include <sstream>
@@ -17,6 +21,7 @@
 
 #include "answered_dialogs.hpp"
 #include "archive_bytes.hpp"
+#include "data_fixtures.hpp"
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
@@ -34,11 +39,13 @@
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/scene.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sys_save_layout.hpp"
-#include "shell/sysinfo.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 namespace {
 
@@ -53,10 +60,17 @@ std::vector<unsigned char> sys_save_fixture() {
     return b;
 }
 
+// The base archive: the scaling effect the engine's start needs, the master data the boot loads, and more.
+std::vector<unsigned char> base_archive(std::vector<ArcEntry> more = {}) {
+    more.push_back({"DID_BIC_FX", demo_effect_text()});
+    more.push_back({"DID_VB_PARA_DAT", master_data_image()});
+    return archive_bytes(more);
+}
+
 void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_SYS.SAV", sys_save_fixture());
     g.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
-    g.write("QX_BASE.DAT", effect_archive()); // the engine's start needs the scaling effect
+    g.write("QX_BASE.DAT", base_archive());
     for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
 }
@@ -289,7 +303,7 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     program_in(g);
     int first = plat::instance_lock_acquire("ミレルーン  Version 1.29");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     plat::instance_lock_release(first);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
@@ -299,16 +313,49 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     EXPECT_EQ(stored_game_path(), "");
 }
 
+// When no lock file can be made (a runtime and a temporary folder nobody can write into), the game runs.
+TEST_F(Startup, ALockFileThatCannotBeMadeClaimsNoSecondCopy) {
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    std::string blocked = places + "/a-file";
+    std::ofstream(blocked) << "x";
+    const char* old_tmp = std::getenv("TMPDIR");
+    std::string saved_tmp = old_tmp ? old_tmp : "";
+    setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
+    setenv("TMPDIR", blocked.c_str(), 1);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(in_order(log_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
+}
+
 TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     TempGameFolder g;
     lay_out_game(g, false);
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
     std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
+}
+
+TEST_F(Startup, MissingMasterDataIsNamedInABoxAndTheProgramEnds) {
+    TempGameFolder g;
+    lay_out_game(g);
+    g.write("QX_BASE.DAT", effect_archive());
+    program_in(g);
+    close_at_pump = 2000; // nothing closes the window: the box's quit request must end the loop
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("DID_VB_PARA_DAT"), std::string::npos);
+    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    EXPECT_TRUE(in_order(lines, {"MSTART OK!", "GAME END", "game_exit_end"}));
 }
 
 TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
@@ -338,7 +385,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
         plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
         stand_in_script().failing = c.failing;
-        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1) << c.failing; // a box ended the start
         stand_in_script().failing.clear();
         plat::gpu::refuse_direct3d(false);
         plat::gpu::refuse_devices(false);
@@ -472,7 +519,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     // A second start from the same folder is turned away and leaves the running one's files alone.
     std::vector<unsigned char> log_before = g.read("LOG.TXT");
     program_in(g);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     // The running program goes on writing its log; the second start neither recreated it nor added to it.
@@ -493,39 +540,143 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
 }
 
+// Runs a program as its own process in a folder (answers from a file), waits up to a minute for `ready`, then asks
+// it to end as a session does. Its exit status, or -1.
+int run_program(const std::string& program, const std::string& cwd, const std::string& answers,
+                const std::function<bool()>& ready, bool end_it, const std::string& errors = "") {
+    setenv("QX_ANSWERS", answers.c_str(), 1);
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr)) _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    unsetenv("QX_ANSWERS");
+    if (child < 0) return -1;
+    for (int i = 0; i < 600 && !ready(); ++i) usleep(100000);
+    if (end_it) kill(child, SIGTERM);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool file_holds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+// The real game and the real updater in folders whose names hold characters Shift-JIS lacks, spaces and Japanese:
+// the game makes every file of its own there, records the folder exactly in the key store, and the updater finds it
+// there and copies into it.
+TEST_F(Startup, TheGameAndTheUpdaterWorkFromFoldersNamedWithAccentsSpacesAndJapanese) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    namespace fs = std::filesystem;
+    const std::string game = places + "/Jeu \xC3\xA9t\xC3\xA9 \xC3\xBC\xC3\xB1 " + plat::cp932_to_utf8("ゲーム");
+    const std::string update = places + "/Mise \xC3\xA0 jour " + plat::cp932_to_utf8("更新");
+    fs::create_directories(game);
+    fs::copy_file(std::string(built) + "/QX", game + "/QX");
+    for (const char* n : {"QX_BOOT.DAT", "QX_BASE.DAT", "QX_CG.DAT", "QX_VOI.DAT", "QX_ADD.DAT"})
+        fs::create_symlink(std::string(built) + "/" + n, game + "/" + n);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    std::ofstream(game + "/QX_SYS.SAV", std::ios::binary).write(reinterpret_cast<const char*>(sys.data()), sys.size());
+    std::ofstream(places + "/game_answers.txt") << "dialog VB_KIDOU_EX\n  press 1\n";
+
+    // Started from another folder: the game folder is the program's own.
+    int code = run_program(
+        game + "/QX", "/", places + "/game_answers.txt", [&] { return file_holds(game + "/QX_FILE.SAV", "CID_LOGO"); },
+        true);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(in_order(log_lines(game + "/LOG.TXT"), {"MSTART OK!", "GAME END", "game_exit_end"}));
+    EXPECT_EQ(fs::file_size(game + "/QX_SYS.SAV"), SYS_SAVE_SIZE);
+    EXPECT_TRUE(file_holds(game + "/QX_FILE.SAV", "CID_LOGO")); // the seen pictures
+    EXPECT_TRUE(fs::is_directory(game + "/SAV"));
+    std::vector<std::string> made; // nothing went to a folder of a garbled name
+    for (const auto& e : fs::directory_iterator(places)) made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    std::vector<std::string> expected = {fs::path(game).filename().string(), "game_answers.txt", "qx",
+                                         fs::path(plat::instance_lock_path(kGameTitle)).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
+    EXPECT_TRUE(file_holds(places + "/qx/keystore", "Software\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\t" + game + "\n"));
+
+    // The updater, started in its own such folder, finds the game through the key store.
+    fs::create_directories(update + "/GAME");
+    std::ofstream(update + "/update.ini") << "#TITLE QX\n#REG_T QX\n#INSTALL_LST\n[BASE]\n#FILE\n[BASE]\n新.txt\n";
+    std::ofstream(update + "/GAME/" + plat::cp932_to_utf8("新.txt")) << "new";
+    std::ofstream(places + "/update_answers.txt") << "dialog UPDATE\n  press 1\ndialog FILECOPY\nbox ok\n";
+    code = run_program(
+        std::string(built) + "/updater", update, places + "/update_answers.txt", [] { return true; }, false);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(file_holds(game + "/" + plat::cp932_to_utf8("新.txt"), "new"));
+}
+
+// A system file that cannot be read ends the start: the box names the file and the cause, and the program's exit
+// code says that it failed.
+TEST_F(Startup, AnUnreadableSystemFileEndsTheProgramWithItsNameAndCodeOne) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(built) + "/QX", g.file("QX"));
+    std::filesystem::remove(g.file("QX_SYS.SAV"));
+    g.write("QX_SYS.SAV/inside", "a folder cannot be read as a file");
+    g.write("answers.txt", "box ok\n");
+    EXPECT_EQ(run_program(
+                  g.file("QX"), "/", g.file("answers.txt"), [] { return true; }, false, g.file("err.txt")),
+              1);
+    std::vector<unsigned char> err = g.read("err.txt");
+    std::string transcript(err.begin(), err.end()); // the boxes as the answers file saw them (UTF-8)
+    EXPECT_NE(
+        transcript.find("[Error] " + g.path() + "\\QX_SYS.SAV\n" + plat::cp932_to_utf8("アクセスが拒否されました。")),
+        std::string::npos)
+        << transcript;
+    EXPECT_TRUE(std::filesystem::is_directory(g.file("QX_SYS.SAV"))); // left as it was
+}
+
 // The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in
 // over), read in the message pump before it is presented, against the golden picture. QX_UPDATE_GOLDEN=1 writes
 // the golden picture instead.
 std::vector<uint8_t> logo_capture;
 int logo_frames = 0;
-void capture_logo() {
-    if (scene_state != 8 || !logo_capture.empty()) return;
-    if (++logo_frames < 5) return;
+// The back buffer as RGBA rows; empty when it cannot be read.
+std::vector<uint8_t> capture_back_buffer() {
+    std::vector<uint8_t> out;
     void* bits = nullptr;
     int32_t pitch = 0;
     plat::gpu::Format f{};
     uint32_t w = 0, h = 0;
     if (Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) && bits && w == 1280 && h == 720) {
-        logo_capture.resize(1280 * 720 * 4);
+        out.resize(1280 * 720 * 4);
         for (uint32_t y = 0; y < 720; y++)
             for (uint32_t x = 0; x < 1280; x++) {
                 const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
-                uint8_t* out = &logo_capture[(static_cast<size_t>(y) * 1280 + x) * 4];
-                out[0] = px[2], out[1] = px[1], out[2] = px[0], out[3] = 255;
+                uint8_t* o = &out[(static_cast<size_t>(y) * 1280 + x) * 4];
+                o[0] = px[2], o[1] = px[1], o[2] = px[0], o[3] = 255;
             }
         Game3D::backBuffer->UnlockRect();
         Game3D::backBufferLocked = 0;
     }
+    return out;
+}
+void capture_logo() {
+    if (scene_state != 8 || !logo_capture.empty()) return;
+    if (++logo_frames < 5) return;
+    logo_capture = capture_back_buffer();
 }
 
+std::string golden_path(const char* name) {
+    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/" + name;
+}
 std::string golden_logo_path() {
-    return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/logo.png";
+    return golden_path("logo.png");
 }
 
 // The capture against the golden picture, within a small tolerance.
-void expect_logo_matches_golden() {
-    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const std::string golden = golden_logo_path();
+void expect_matches_golden(const std::vector<uint8_t>& capture, const std::string& golden) {
+    ASSERT_EQ(capture.size(), 1280u * 720 * 4);
     int w = 0, h = 0;
     std::vector<uint8_t> expected;
     ASSERT_TRUE(read_png(golden, &w, &h, &expected));
@@ -533,8 +684,11 @@ void expect_logo_matches_golden() {
     ASSERT_EQ(h, 720);
     size_t off = 0;
     for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(int(expected[i]) - int(logo_capture[i])) > 8) off++;
+        if (std::abs(int(expected[i]) - int(capture[i])) > 8) off++;
     EXPECT_LT(off, expected.size() / 1000);
+}
+void expect_logo_matches_golden() {
+    expect_matches_golden(logo_capture, golden_logo_path());
 }
 
 // The demo's logo, taken from the built demo archive.
@@ -560,7 +714,7 @@ TEST_F(Startup, TheRunningProgramShowsTheLogo) {
     ASSERT_NE(logo, "<null>");
     TempGameFolder g;
     lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
     program_in(g);
     close_at_pump = 2000; // the capture closes the window
     logo_capture.clear();
@@ -599,7 +753,7 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     ASSERT_NE(logo, "<null>");
     TempGameFolder g;
     lay_out_game(g);
-    g.write("QX_BASE.DAT", archive_bytes({{"DID_BIC_FX", demo_effect_text()}, {"CID_LOGO", logo}}));
+    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
     program_in(g);
     stand_in_script().title_confirm_to = 26;
     close_at_pump = 4000; // the in-game controller closes the window
@@ -616,6 +770,111 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
     EXPECT_TRUE(in_order(seen, {"0", "1", "8", "9", "14", "18", "26", "98"}));
     EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
     expect_logo_matches_golden();
+}
+
+// A yes/no window with its Japanese question, as the running program draws it over the title: the demo's font
+// sheets and window board from the demo archive, a frame captured a few frames after the window opened, against
+// the golden picture (QX_UPDATE_GOLDEN=1 writes it instead).
+std::vector<uint8_t> yesno_capture;
+int yesno_frames = 0;
+void open_yesno_on_the_title(int pumps) {
+    if (scene_state == 18 && yesno_capture.empty()) {
+        ++yesno_frames;
+        if (yesno_frames == 3) yesno_open("セーブしてよろしいですか？");
+        if (yesno_frames == 8) {
+            yesno_capture = capture_back_buffer();
+            close_at_pump = pumps + 1;
+        }
+    }
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
+    const char* game = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::filesystem::copy_file(std::string(game) + "/QX_BASE.DAT", g.file("QX_BASE.DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    program_in(g);
+    close_at_pump = 4000;
+    yesno_capture.clear();
+    yesno_frames = 0;
+    plat::window_test_hook(open_yesno_on_the_title);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    ASSERT_EQ(yesno_capture.size(), 1280u * 720 * 4);
+    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out_dir ? out_dir : ".") + "/yesno_capture.png", 1280, 720, yesno_capture);
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(write_png(golden_path("yesno.png"), 1280, 720, yesno_capture));
+        return;
+    }
+    expect_matches_golden(yesno_capture, golden_path("yesno.png"));
+    // The window's text is there: light pixels inside the window, none far from it.
+    auto light = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += yesno_capture[(static_cast<size_t>(y) * 1280 + x) * 4] > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(light(490, 316, 780, 340), 200); // the question
+    EXPECT_EQ(light(0, 0, 300, 300), 0);
+}
+
+// The music as the running program plays it: the title's track requested through the game's own call, found in the
+// folder bgm that the frame loop names, and heard on SDL's disk audio driver, which writes what it mixes to a file.
+double real_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+double music_started = 0;
+void request_title_music(int pumps) {
+    if (scene_state == 18 && music_started == 0) {
+        bgm_request(1); // the title's track, qx_title.ogg
+        music_started = real_seconds();
+    }
+    // Let the mixer run for a while of real time: the disk driver writes at the pace of a sound card.
+    if (music_started != 0 && close_at_pump == 100000 && real_seconds() - music_started > 1.5)
+        close_at_pump = pumps + 1;
+    if (music_started != 0) usleep(1000);
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, TheProgramPlaysATrackFromTheMusicFolder) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    ASSERT_NE(built, nullptr);
+    TempGameFolder g;
+    lay_out_game(g);
+    std::vector<unsigned char> sys = sys_save_fixture();
+    sys[OFF_SYS_SAVE_BGM_ON] = 1;
+    plat::wr_u32(sys.data(), OFF_SYS_SAVE_BGM_VOLUME, 10);
+    g.write("QX_SYS.SAV", sys);
+    std::filesystem::create_directories(g.file("bgm"));
+    std::filesystem::copy_file(std::string(built) + "/bgm/qx_title.ogg", g.file("bgm/qx_title.ogg"));
+    program_in(g);
+
+    std::string recording = places + "/mixed.raw";
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string driver_before = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    close_at_pump = 100000; // the music closes the window
+    music_started = 0;
+    plat::window_test_hook(request_title_music);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    setenv("SDL_AUDIODRIVER", driver_before.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    EXPECT_STREQ(bgm_folder, "bgm");
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    ASSERT_GT(pcm.size(), 44100u / 2); // a quarter of a second of stereo at least
+    int peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 1000); // a tone, not silence
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
 
 struct EngineFixture : ::testing::Test {
     // Real OpenGL in an offscreen window instead of the null device.

@@ -10,7 +10,7 @@
 #include "platform/bytes.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "pool_fixture.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

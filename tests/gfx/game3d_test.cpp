@@ -14,8 +14,8 @@
 #include "platform/bytes.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "platform/gpu/state_defaults.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/sys_save_layout.hpp"
+#include "shell/common/sys_save_layout.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "../shell/sound_test_env.hpp"
 #include "gfx/sprite_pool.hpp"
-#include "shell/key_words.hpp"
-#include "shell/memory.hpp"
-#include "shell/sound.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
 #include "tone.hpp"
 
 namespace {
@@ -265,15 +265,21 @@ TEST_F(HitArea, TheKeysMoveInTheFocusGroup) {
         {"no priority: the first group", {{0, -1}, {0, -1}}, 0},
         {"the last group with a current item", {{0, 1}, {0, 1}, {9, -1}}, 1},
     };
+    // Group i's items are "g<i>a" and "g<i>b" (built by appending: GCC 12 warns falsely on "g" + std::string).
+    auto group_name = [](size_t i) {
+        std::string n = "g";
+        n += std::to_string(i);
+        return n;
+    };
     for (const Case& c : cases) {
         std::vector<HIT_MAS*> made;
         for (size_t i = 0; i < c.groups.size(); i++) {
-            std::string a = "g" + std::to_string(i) + "a", b = "g" + std::to_string(i) + "b";
+            std::string a = group_name(i) + "a", b = group_name(i) + "b";
             made.push_back(make_group({{a.c_str(), 1, "", "", "", b.c_str()}, {b.c_str(), 1, "", "", a.c_str()}},
                                       c.groups[i].priority, static_cast<int32_t>(i) * 100));
             made.back()->current = c.groups[i].current;
         }
-        std::string f = "g" + std::to_string(c.focus);
+        std::string f = group_name(static_cast<size_t>(c.focus));
         Events want = c.groups[c.focus].current < 0 ? Events{f + "a+"} : Events{f + "b-", f + "a+"};
         EXPECT_EQ(press(c.groups[c.focus].current < 0 ? 0 : kHitLeft), want) << c.what;
         for (HIT_MAS* g : made) hit_release(g);

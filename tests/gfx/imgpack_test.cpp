@@ -13,7 +13,7 @@
 #include "gfx/texfile.hpp"
 #include "gfx/texfile_layout.hpp"
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

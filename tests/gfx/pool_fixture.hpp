@@ -10,7 +10,7 @@
 #include "engine_fixture.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/texture_pool.hpp"
-#include "shell/fileok.hpp"
+#include "shell/common/fileok.hpp"
 #include "texfile_builder.hpp"
 
 // Packed image data of one colour (0xAARRGGBB) over the whole picture.

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine_fixture.hpp"
+#include "game_folder.hpp"
 #include "gfx/primitive2d.hpp"
 #include "platform/gpu/null_device.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 
@@ -150,6 +156,55 @@ TEST_F(Primitive2DTest, TheFlushedContentsComeBackAfterALoss) {
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[1].color, 7u);
     EXPECT_FLOAT_EQ(v[1].x, 99.5f);
+    p->Release();
+}
+
+// The stores are engine blocks: when one cannot be had the batch is not made and the engine log says which; a
+// resize whose vertex buffer cannot be made names the resize before the failure.
+TEST_F(Primitive2DTest, StoreAndBufferFailuresAreLoggedInOrder) {
+    TempGameFolder g;
+    auto html = [&] {
+        std::ifstream in(g.file("engine.html"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        bool sort;
+        int fail_at;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, 1, "頂点用メモリの確保に失敗"},
+        {true, 1, "頂点ソート用メモリの確保に失敗"},
+        {true, 2, "頂点ソート用リストメモリの確保に失敗"},
+    };
+    for (const Case& c : cases) {
+        LogConfigure(g.file("engine.html").c_str(), "batch", false);
+        LogOpen();
+        engine_alloc_fail_at(c.fail_at);
+        EXPECT_EQ(batch(30, 1, c.sort), nullptr) << c.line;
+        engine_alloc_fail_at(0);
+        LogClose();
+        std::string log = html();
+        size_t line = log.find(c.line), failed = log.find("Failed!");
+        EXPECT_NE(line, std::string::npos) << c.line;
+        EXPECT_LT(line, failed) << c.line;
+    }
+
+    CPrimitive2D* p = batch(30, 1, false);
+    ASSERT_NE(p, nullptr);
+    LogConfigure(g.file("engine.html").c_str(), "batch", false);
+    LogOpen();
+    EXPECT_FALSE(p->Resize(4000000)); // a vertex buffer past what the device makes
+    LogClose();
+    LogConfigure(nullptr, nullptr, false);
+    std::string log = html();
+    size_t name = log.find("CPrimitive2D::Resize"), failure = log.find("頂点バッファの生成に失敗");
+    ASSERT_NE(name, std::string::npos);
+    EXPECT_LT(name, failure);
+    ScreenVertex tri[3] = {vert(0, 0, 7), vert(10, 0, 7), vert(0, 10, 7)};
+    EXPECT_FALSE(p->Push(tri, 1)); // nothing to push into
+    ASSERT_TRUE(p->Resize(30));
+    EXPECT_TRUE(p->Push(tri, 1));
     p->Release();
 }
 

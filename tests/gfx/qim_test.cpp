@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game_folder.hpp"
-#include "qim_bytes.hpp"
 #include "gfx/qim_layout.hpp"
 #include "gfx/qim_loader.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
+#include "qim_bytes.hpp"
+#include "shell/common/engine_files.hpp"
 
 namespace {
 
@@ -253,9 +253,12 @@ TEST_F(Qim, CopyToSurface) {
         uint32_t format;
         uint16_t first, second;
     } const cases[] = {
-        {QIM_DEST_R5G6B5, 0x8D5F, 0x0000},   {QIM_DEST_X1R5G5B5, 0xC6BF, 0x0000}, // alpha 0x90 sets the top bit, 0x7F
-                                                                                  // does not
-        {QIM_DEST_A1R5G5B5, 0xC6BF, 0x0000}, {QIM_DEST_A4R4G4B4, 0x98AF, 0x7000}, {QIM_DEST_X4R4G4B4, 0x98AF, 0x7000},
+        {QIM_DEST_R5G6B5, 0x8D5F, 0x0000},
+        {QIM_DEST_X1R5G5B5, 0xC6BF, 0x0000}, // alpha 0x90 sets the top bit, 0x7F
+                                             // does not
+        {QIM_DEST_A1R5G5B5, 0xC6BF, 0x0000},
+        {QIM_DEST_A4R4G4B4, 0x98AF, 0x7000},
+        {QIM_DEST_X4R4G4B4, 0x98AF, 0x7000},
     };
     for (const Case& c : cases) {
         uint8_t out[9] = {};

@@ -2,12 +2,15 @@
 // bounds (the ci build runs these under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "gfx/texfile.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 #include "texfile_builder.hpp"
 
 namespace {
@@ -99,6 +102,23 @@ TEST(TexfileDamage, RefusedData) {
              return img.bytes();
          },
          nullptr},
+        {"type 5 canvas larger than any game picture (2,049 x 2,048 rounds up to 4,096 x 2,048)",
+         [] {
+             PackedImage img = flat_image();
+             img.width = 2049;
+             img.height = 2048;
+             return img.bytes();
+         },
+         nullptr},
+        {"type 2 of 2,049 x 2,048",
+         [] {
+             PackedImage img = flat_image();
+             img.type = TEXFILE_TYPE_PALETTE;
+             img.width = 2049;
+             img.height = 2048;
+             return img.bytes();
+         },
+         nullptr},
         {"origin near the top of the 32-bit range",
          [] {
              PackedImage img = flat_image();
@@ -125,6 +145,43 @@ TEST(TexfileDamage, RefusedData) {
             EXPECT_TRUE(r.boxes.empty()) << c.name;
         }
     }
+}
+
+// The largest canvases a game picture can need are still taken.
+TEST(TexfileDamage, CanvasesUpToTheLargestGamePicture) {
+    struct Case {
+        uint8_t type;
+        uint32_t width, height, canvas_w, canvas_h;
+    } cases[] = {{TEXFILE_TYPE_RGBA, 1280, 720, 2048, 1024},
+                 {TEXFILE_TYPE_RGBA, 2048, 2048, 2048, 2048},
+                 {TEXFILE_TYPE_RGBA, 4096, 100, 4096, 128},
+                 {TEXFILE_TYPE_PALETTE, 4096, 1024, 4096, 1024}};
+    for (const Case& c : cases) {
+        PackedImage img = flat_image();
+        img.type = c.type;
+        img.width = c.width;
+        img.height = c.height;
+        Bytes f = img.bytes();
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(texfile_canvas(f.data(), static_cast<uint32_t>(f.size()), &w, &h)) << c.width;
+        EXPECT_EQ(w, c.canvas_w);
+        EXPECT_EQ(h, c.canvas_h);
+    }
+}
+
+// The fuzz target's seed of more than a million pixels expands whole, so that its damaged copies reach the large
+// paths.
+TEST(TexfileDamage, TheLargeFuzzSeedExpandsWhole) {
+    const char* src = std::getenv("QX_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    std::ifstream in(std::string(src) + "/fuzz/corpus/texfile/rgba_1024x1100", std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), {});
+    Result r = expand(file);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.width, 1024u);
+    EXPECT_EQ(r.height, 2048u);
+    EXPECT_EQ(r.at(1023, 1099), 0xFF204060u);
+    EXPECT_EQ(r.at(0, 1100), 0u); // below the picture
 }
 
 // A damaged plane fails alone: what it wrote stays, the other planes are still decoded.

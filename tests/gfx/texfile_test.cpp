@@ -7,8 +7,8 @@
 
 #include "gfx/texfile.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/memory.hpp"
 #include "texfile_builder.hpp"
 
 namespace {

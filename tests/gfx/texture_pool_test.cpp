@@ -10,9 +10,9 @@
 #include "gfx/tga_image.hpp"
 #include "platform/bytes.hpp"
 #include "pool_fixture.hpp"
-#include "shell/archive_presence.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive_presence.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/texture.hpp"
 #include "png_file.hpp"
 #include "qim_bytes.hpp"
-#include "shell/engine_files.hpp"
+#include "shell/common/engine_files.hpp"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "gfx/critical_section.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
-#include "pending/ui_fonts.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "pool_fixture.hpp"
+#include "shell/common/memory.hpp"
+#include "ui/toolkit/bitmap_font.hpp"
 
 namespace {
 
@@ -40,12 +41,22 @@ struct WindowPool : PoolFixture {
             sheet->texture = texture_mgr->Create(64, 64, 12);
         }
         sheet->width = sheet->height = 64;
-        std::vector<uint16_t> codes;
-        for (int i = 0; i < 12; i++) codes.push_back(full_width(i));
-        font = font_stand_in_set(sheet, 16, 16, codes);
+        // One sheet of 16-pixel cells whose glyph map holds the twelve characters from the second cell on.
+        font = &font_sets[7];
+        *font = FONT_SET{};
+        font->used = 1;
+        font->glyph_w = font->glyph_h = font->pitch_x = font->pitch_y = 16;
+        FONT_SHEET& s = font->sheets[0];
+        s.used = 1;
+        s.tex = sheet;
+        s.map = static_cast<uint16_t*>(mem_alloc(kGlyphMapEntries * sizeof(uint16_t), "vg_font"));
+        std::memset(s.map, 0, kGlyphMapEntries * sizeof(uint16_t));
+        for (int i = 0; i < 12; i++) s.map[full_width(i)] = static_cast<uint16_t>((i + 1) / 4 << 8 | (i + 1) % 4);
         nd()->clear_draws();
     }
     void TearDown() override {
+        mem_free(font->sheets[0].map);
+        *font = FONT_SET{};
         win_suspended = win_draw_mode2 = 0;
         win_redraw_all = 0;
         for (WIN_DATA& w : win_table) win_release(&w);

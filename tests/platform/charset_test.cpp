@@ -34,9 +34,34 @@ TEST(Charset, ConvertsBothWaysIncludingVendorRows) {
 
 TEST(Charset, BadBytesAreReplacedNotDropped) {
     EXPECT_EQ(plat::cp932_to_utf8(std::string("a\x81", 2)), "a\xEF\xBF\xBD");
-    EXPECT_EQ(plat::utf8_to_cp932("a\xFF"
-                                  "b"),
-              "a?b");
+}
+
+// Names on disk survive the way through CP932 and back, whatever they hold: characters CP932 lacks or would change
+// ("¥" would become a backslash), private-use characters, control characters and bytes that are not UTF-8.
+TEST(Charset, NamesOnDiskComeBackUnchanged) {
+    const char* const names[] = {
+        "Jeu \xC3\xA9t\xC3\xA9", // é
+        "a\xC2\xA5"
+        "b",                        // ¥
+        "\xC3\xBC\xC3\xB1\xC2\xA2", // ü ñ ¢
+        "\xEE\x80\x80\xEE\x9D\x97", // U+E000, U+E757: the user-defined area's own characters
+        "\xC2\x85"
+        "x",                // a C1 control
+        "\xF0\x9F\x98\x80", // beyond the basic plane
+        "raw\xFF\xE9"
+        "x",                                             // not UTF-8
+        "\xE3\x82\xB2\xE3\x83\xBC \xC3\xA9\xE2\x91\xA0", // ゲー é ①
+    };
+    for (const char* utf8 : names) {
+        std::string cp = plat::utf8_to_cp932(utf8);
+        EXPECT_EQ(plat::cp932_to_utf8(cp), utf8) << hex(utf8);
+        EXPECT_EQ(cp.find_first_of("?\\/"), std::string::npos) << hex(cp);
+    }
+    // What CP932 holds is converted as before, without pairs.
+    EXPECT_EQ(plat::utf8_to_cp932("/home/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 x"), "/home/ゲーム x");
+    EXPECT_EQ(plat::utf8_to_cp932("\xE3\x82\xB2 \xC3\xA9").substr(0, 3), "ゲ ");
+    // A pair that would stand for ASCII is not one: no separator comes out of CP932 text that holds none.
+    EXPECT_EQ(plat::cp932_to_utf8("\xF0\x80\xF0\xAF").find('/'), std::string::npos); // the value 0x2F
 }
 
 TEST(Format, CutsAtTheLimitAndTheBuffer) {

@@ -148,6 +148,78 @@ TEST(Dialog, TimerRunsUntilTheDialogEndsItselfAndIsBounded) {
     EXPECT_EQ(run(d, &endless), kIdCancel);
 }
 
+// The keyboard on the sample dialog (OK disabled by its handler): each case presses its keys from a fresh opening
+// and names the control that has the focus after them, the commands sent and how the dialog ended.
+TEST(Dialog, KeysMoveTheFocusChooseRadiosAndPressButtons) {
+    using K = Key;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        int focused_id; // -1 for none
+        std::vector<int> commands;
+        int ended = 0; // 0 while still open
+        bool disable_second_radio = false;
+    };
+    const Case cases[] = {
+        {"nothing has the focus at first", {}, -1, {}},
+        {"Tab goes to the chosen radio of the group", {K::tab}, 20, {}},
+        {"the group is one stop", {K::tab, K::tab}, 30, {}},
+        {"texts, frames, icons and the disabled OK are passed over",
+         {K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab},
+         kIdCancel,
+         {}},
+        {"Tab goes round", {K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab}, 20, {}},
+        {"Shift+Tab starts from the last", {K::back_tab}, kIdCancel, {}},
+        {"Shift+Tab goes back into the group", {K::tab, K::tab, K::back_tab}, 20, {}},
+        {"Down chooses the next radio", {K::tab, K::down}, 21, {21}},
+        {"the arrows go round the group", {K::tab, K::down, K::right}, 20, {21, 20}},
+        {"Tab enters the group at its chosen radio", {K::tab, K::down, K::tab, K::back_tab}, 21, {21}},
+        {"a disabled radio is passed over", {K::tab, K::down}, 20, {}, 0, true},
+        {"Space ticks a check box", {K::tab, K::tab, K::space}, 30, {30}},
+        {"the arrows step a track bar", {K::tab, K::tab, K::tab, K::right, K::right, K::left}, 40, {40, 40, 40}},
+        {"a track bar stops at its end", {K::tab, K::tab, K::tab, K::left}, 40, {}},
+        {"an edit takes its own keys", {K::tab, K::tab, K::tab, K::tab, K::space, K::left}, 50, {}},
+        {"Down steps a combo's row", {K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::down}, 70, {70}},
+        {"a list's row moves without a command, Return sends it",
+         {K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::tab, K::down, K::down, K::up, K::enter},
+         80,
+         {80}},
+        {"Return elsewhere presses the default button, here disabled", {K::tab, K::enter}, 20, {}},
+        {"Return presses the focused button", {K::back_tab, K::enter}, kIdCancel, {kIdCancel}, kIdCancel},
+        {"Space presses the focused button", {K::back_tab, K::space}, kIdCancel, {kIdCancel}, kIdCancel},
+        {"Esc cancels", {K::escape}, -1, {kIdCancel}, kIdCancel},
+    };
+    for (const Case& c : cases) {
+        Dialog d = sample_dialog();
+        if (c.disable_second_radio) d.find(21)->enabled = false;
+        SampleHandler h;
+        Modal m(d, &h);
+        m.open();
+        for (Key k : c.keys) m.key(k);
+        int focused = m.focus() < 0 ? -1 : d.controls[m.focus()].id;
+        EXPECT_EQ(focused, c.focused_id) << c.what;
+        EXPECT_EQ(h.commands, c.commands) << c.what;
+        EXPECT_EQ(m.ended() ? m.result() : 0, c.ended) << c.what;
+    }
+
+    // Values behind the keys: the chosen radio, the ticked box, the rows.
+    Dialog d = sample_dialog();
+    SampleHandler h;
+    Modal m(d, &h);
+    m.open();
+    for (Key k : {K::tab, K::down, K::tab, K::space}) m.key(k);
+    EXPECT_EQ(d.find(20)->value, 0);
+    EXPECT_EQ(d.find(21)->value, 1);
+    EXPECT_EQ(d.find(30)->value, 1);
+    for (Key k : {K::tab, K::tab, K::tab, K::tab, K::down, K::down, K::down, K::down, K::tab, K::down}) m.key(k);
+    EXPECT_EQ(d.find(70)->value, 2); // the last row, no further
+    EXPECT_EQ(d.find(80)->value, 0);
+    m.key(K::back_tab);
+    m.key(K::enter); // on the combo: the default button, enabled now that the box is ticked
+    EXPECT_TRUE(m.ended());
+    EXPECT_EQ(m.result(), kIdOk);
+}
+
 TEST(Dialog, WithoutScreenOrAnswersDialogsCancelAndBoxesAreNotShown) {
     ASSERT_FALSE(screen_available()); // ctest runs with SDL_VIDEODRIVER=offscreen
     Dialog d = sample_dialog();

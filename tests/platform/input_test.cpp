@@ -5,7 +5,7 @@
 #include "platform/input_events.hpp"
 #include "platform/key_tables.hpp"
 #include "sdl_events.hpp"
-#include "shell/key_words.hpp"
+#include "shell/input/key_words.hpp"
 
 namespace {
 

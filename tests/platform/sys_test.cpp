@@ -1,4 +1,4 @@
-// The single-instance lock, the processor pin and fibers.
+// The single-instance lock, the processor pin, fibers and the facts of the machine.
 #include <gtest/gtest.h>
 
 #include "game_folder.hpp"
@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "platform/fiber.hpp"
 #include "platform/sys.hpp"
+#include "platform/sysfacts.hpp"
 
 namespace {
 
@@ -23,7 +25,7 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
 
     int first = plat::instance_lock_acquire("ミレルーン");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), -1);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockHeld);
     int other = plat::instance_lock_acquire("other title");
     EXPECT_GE(other, 0);
     plat::instance_lock_release(first);
@@ -69,6 +71,28 @@ TEST(ProcessorPin, ThreadsMadeWhileWidenedRunEverywhere) {
     EXPECT_EQ(elsewhere, all);
 }
 
+// A lock file that cannot be made anywhere is not a lock held by another copy.
+TEST(InstanceLock, NoPlaceForTheFileIsNotAnotherHolder) {
+    std::string dir = make_temp_dir("qxlock");
+    std::string blocked = dir + "/a-file"; // a file where a folder should be: nothing can be made in it
+    std::ofstream(blocked) << "x";
+    const char* old_tmp = std::getenv("TMPDIR");
+    std::string saved_tmp = old_tmp ? old_tmp : "";
+    setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+    int h = plat::instance_lock_acquire("ミレルーン"); // the temporary folder takes it
+    EXPECT_GE(h, 0);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockHeld);
+    plat::instance_lock_release(h);
+    setenv("TMPDIR", blocked.c_str(), 1);
+    EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockUnavailable);
+    if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::filesystem::remove_all(dir);
+}
+
 std::vector<int> trace;
 plat::Fiber* back = nullptr;
 
@@ -94,6 +118,16 @@ TEST(Fiber, RunsTakesTurnsAndEndsBackInTheThread) {
     plat::fiber_switch(f); // a finished fiber is not entered again
     EXPECT_EQ(trace, (std::vector<int>{1, 11, 2, 12, 3}));
     plat::fiber_delete(f);
+}
+
+// The environment report's current screen: a display that does not state its rate (the tests' offscreen driver, a
+// virtual X server) is not reported at 0 Hz.
+TEST(SysFacts, TheDisplayModeHasARate) {
+    plat::DisplayModeFacts mode;
+    ASSERT_TRUE(plat::sysfacts().display_mode(&mode));
+    EXPECT_GT(mode.width, 0u);
+    EXPECT_GT(mode.height, 0u);
+    EXPECT_EQ(mode.refresh_rate, 60u); // the offscreen driver states none
 }
 
 } // namespace

@@ -112,17 +112,28 @@ TEST_F(WindowQueue, FocusCloseAndTheQuitMessage) {
     EXPECT_EQ(act[0].wparam, 0u);
     EXPECT_EQ(act[1].wparam, 1u);
 
-    // Posted messages wait behind the queue; a close passed on to the default procedure destroys the window.
+    // A maximise by the window system reaches the program as the system command.
+    plat::window_test_push_maximize(w);
+    std::vector<plat::Msg> sys = only(plat::kMsgSysCommand);
+    ASSERT_EQ(sys.size(), 1u);
+    EXPECT_EQ(sys[0].wparam, static_cast<uintptr_t>(plat::kSysCmdMaximize));
+
+    // Posted messages wait behind the queue. The close box is the close system command; passed on to the default
+    // procedure it becomes the close message, and that destroys the window.
     plat::post_message(w, plat::kMsgMove, 0, 0);
     plat::window_request_close(w);
     plat::Msg m;
     ASSERT_TRUE(plat::peek_message(&m));
     EXPECT_EQ(m.message, plat::kMsgMove);
     ASSERT_TRUE(plat::peek_message(&m));
-    EXPECT_EQ(m.message, plat::kMsgClose);
+    EXPECT_EQ(m.message, plat::kMsgSysCommand);
+    EXPECT_EQ(m.wparam, static_cast<uintptr_t>(plat::kSysCmdClose));
+    seen.clear();
     plat::dispatch_message(m);
     EXPECT_FALSE(plat::window_alive(w));
-    EXPECT_EQ(seen.back().message, plat::kMsgDestroy);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].message, plat::kMsgClose);
+    EXPECT_EQ(seen[2].message, plat::kMsgDestroy);
     EXPECT_FALSE(plat::post_message(w, plat::kMsgMove, 0, 0)); // nothing reaches a closed window
     plat::post_quit_message(3);
     ASSERT_TRUE(plat::peek_message(&m));

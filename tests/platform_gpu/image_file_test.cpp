@@ -354,6 +354,31 @@ TEST_F(ImageFiles, DamagedFilesAreRefused) {
     }
 }
 
+// A picture larger than any game picture is refused from its header, before its pixels are decoded: a few hundred
+// bytes of JPEG may claim 4,096 x 4,096.
+TEST_F(ImageFiles, PicturesLargerThanAnyGamePictureAreRefusedFromTheirHeader) {
+    const Bytes small = jpeg(8, 8, 1, 2, 3);
+    size_t sof = 0;
+    while (sof + 9 < small.size() && !(small[sof] == 0xFF && small[sof + 1] == 0xC0)) sof++;
+    ASSERT_LT(sof + 9, small.size());
+    struct Case {
+        uint16_t w, h;
+        bool taken;
+    } cases[] = {{2048, 2048, true}, {4096, 1, true},     {4096, 1024, true},  {1280, 720, true},
+                 {4097, 1, false},   {2049, 2048, false}, {4096, 4096, false}, {65535, 65535, false}};
+    for (const Case& c : cases) {
+        Bytes f = small;
+        f[sof + 5] = static_cast<uint8_t>(c.h >> 8), f[sof + 6] = static_cast<uint8_t>(c.h);
+        f[sof + 7] = static_cast<uint8_t>(c.w >> 8), f[sof + 8] = static_cast<uint8_t>(c.w);
+        DecodedImage head, full;
+        EXPECT_EQ(decode_jpeg(f.data(), f.size(), &head, true), c.taken) << c.w << " x " << c.h;
+        if (!c.taken) {
+            EXPECT_FALSE(decode_jpeg(f.data(), f.size(), &full, false));
+            EXPECT_TRUE(full.argb.empty());
+        }
+    }
+}
+
 TEST_F(ImageFiles, EverySeedOfTheFuzzCorporaDecodes) {
     const char* src = std::getenv("QX_SOURCE_DIR");
     ASSERT_NE(src, nullptr);

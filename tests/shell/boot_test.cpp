@@ -17,12 +17,12 @@
 #include "platform/keystore.hpp"
 #include "platform/text.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/archive_presence.hpp"
-#include "shell/boot.hpp"
-#include "shell/boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive_presence.hpp"
+#include "shell/common/boxes.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 
@@ -161,8 +161,8 @@ TEST(WinMain, AnArgumentWithAnEmptyGamePathIsReadEightTimes) {
     FakeClock clock;
     RecordedBoxes boxes;
     AnsweredDialogs dialogs;
-    plat::gpu::refuse_direct3d(true); // the start then takes the exit path at once
-    EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 0);
+    plat::gpu::refuse_direct3d(true);                 // the start then takes the exit path at once
+    EXPECT_EQ(WinMain(nullptr, nullptr, "-x", 1), 1); // the failed start ends with code 1
     plat::gpu::refuse_direct3d(false);
     plat::module_path_override("");
     // Eight empty reads, then eight tries to enter the empty folder, 120 ms after each failure.

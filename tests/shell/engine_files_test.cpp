@@ -9,8 +9,8 @@
 #include "game_folder.hpp"
 #include "pack_bytes.hpp"
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/engine_files.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 
@@ -178,6 +178,51 @@ TEST(FileSystem, DamagedPacksAreRefused) {
     EXPECT_TRUE(PackOpen("PK"));
     EXPECT_EQ(load("ONE"), "1");
     PackCloseAll();
+}
+
+// The three steps of a load, each by its name: a loose file, a pack entry of a slot, and the LZSS unpacking that
+// frees both blocks when the stream is damaged.
+TEST(FileSystem, TheStepsOfALoad) {
+    TempGameFolder g;
+    FileSetRoot("");
+    g.write("PK", make_pack({{"IN\\PACK.TXT", {'p'}}}));
+    g.write("loose.txt", "loose");
+    ASSERT_TRUE(PackOpen("PK"));
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(FileLoadLoose("loose.txt", &data, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "loose");
+    EngineFree(data);
+    EXPECT_FALSE(FileLoadLoose("missing.txt", &data, &size));
+    ASSERT_TRUE(FileLoadPacked(0, "IN\\PACK.TXT", &data, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "p");
+    EngineFree(data);
+    EXPECT_FALSE(FileLoadPacked(0, "in/pack.txt", &data, &size));  // the caller upper-cases and turns slashes
+    EXPECT_FALSE(FileLoadPacked(1, "IN\\PACK.TXT", &data, &size)); // slot 1 holds no pack
+    EXPECT_FALSE(FileLoadPacked(kPackSlotCount, "IN\\PACK.TXT", &data, &size));
+    PackCloseAll();
+
+    struct Case {
+        Bytes in;
+        bool ok;
+        std::string out;
+    };
+    const Case cases[] = {
+        {lzss(3, {0xFF, '1', '2', '3'}), true, "123"},
+        {{'p', 'l', 'a', 'i', 'n'}, true, "plain"}, // not LZSS: left as it is
+        {lzss(8, {0xFF, '1'}), false, ""},          // the stream ends before the decoded size
+    };
+    for (const Case& c : cases) {
+        data = static_cast<uint8_t*>(EngineAlloc(static_cast<uint32_t>(c.in.size())));
+        std::memcpy(data, c.in.data(), c.in.size());
+        size = static_cast<uint32_t>(c.in.size());
+        EXPECT_EQ(LzssUnpackFile(&data, &size), c.ok);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(data), data ? size : 0), c.out);
+        if (!c.ok) {
+            EXPECT_EQ(data, nullptr);
+        }
+        EngineFree(data);
+    }
 }
 
 } // namespace

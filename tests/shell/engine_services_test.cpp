@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "shell/engine_services.hpp"
+#include "shell/services/engine_services.hpp"
 
 namespace {
 

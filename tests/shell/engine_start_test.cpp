@@ -12,9 +12,9 @@
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/engine_services.hpp"
-#include "shell/engine_start.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/main/engine_start.hpp"
+#include "shell/services/engine_services.hpp"
 
 namespace {
 
@@ -49,23 +49,22 @@ struct EngineStart : ::testing::Test {
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
     EXPECT_TRUE(Game3D::DeviceExists());
-    EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr);
+    EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr && sheet_mgr && font_mgr);
     EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
-    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 12);
-    EXPECT_EQ(creates, (std::vector<std::string>{"CreateSheetMgr", "CreateFontMgr", "CreatePoint2DMgr",
-                                                 "CreatePoint3DMgr", "CreateLine2DMgr", "CreateLine3DMgr",
-                                                 "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
-                                                 "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
+    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 10);
+    EXPECT_EQ(creates,
+              (std::vector<std::string>{"CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr", "CreateLine3DMgr",
+                                        "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
+                                        "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_EQ(
-        only_deletes(stand_in_calls()),
-        (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
-                                  "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr", "DeleteFontSprite3DMgr",
-                                  "DeleteFontSprite2DMgr", "DeleteFontMgr", "DeleteSprite2DMgr", "DeleteSheetMgr"}));
-    EXPECT_FALSE(surface_mgr || texture_mgr);
+    EXPECT_EQ(only_deletes(stand_in_calls()),
+              (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
+                                        "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr",
+                                        "DeleteFontSprite3DMgr", "DeleteFontSprite2DMgr", "DeleteSprite2DMgr"}));
+    EXPECT_FALSE(surface_mgr || texture_mgr || sheet_mgr || font_mgr);
 
     stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
@@ -79,9 +78,8 @@ TEST_F(EngineStart, StopAtTheTenthStepDeletesExactlyWhatWasMade) {
     stand_in_calls().clear();
     ShutdownEngine();
     EXPECT_EQ(only_deletes(stand_in_calls()),
-              (std::vector<std::string>{"DeletePoint2DMgr", "DeletePoint3DMgr", "DeleteLine2DMgr", "DeleteFontMgr",
-                                        "DeleteSheetMgr"}));
-    EXPECT_FALSE(surface_mgr || texture_mgr);
+              (std::vector<std::string>{"DeletePoint2DMgr", "DeletePoint3DMgr", "DeleteLine2DMgr"}));
+    EXPECT_FALSE(surface_mgr || texture_mgr || sheet_mgr || font_mgr);
 }
 
 TEST_F(EngineStart, DeviceAndSoundFailures) {

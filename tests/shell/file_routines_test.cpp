@@ -13,9 +13,9 @@
 #include "game_folder.hpp"
 #include "platform/clock.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/file_routines.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/common/file_routines.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(FileLoad, MissingIsQuietOtherFailuresAreReported) {
     EXPECT_EQ(file_load("SAV", buf, sizeof(buf)), -1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
-    EXPECT_EQ(boxes.boxes[0].text, "アクセスが拒否されました。");
+    // The box names the file and the cause.
+    EXPECT_EQ(boxes.boxes[0].text, std::string(game_dir) + "\\SAV\nアクセスが拒否されました。");
 }
 
 TEST(FileSave, WritesWholeAndReplaces) {
@@ -74,7 +75,7 @@ TEST(FileSave, TenFailedOpensThenTheBox) {
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(11, 120));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "INFO");
-    EXPECT_EQ(boxes.boxes[0].text, " " + std::string(game_dir) + "\\NOFOLDER\\A.SAVのセーブに失敗しました！！");
+    EXPECT_EQ(boxes.boxes[0].text, std::string(" ") + game_dir + "\\NOFOLDER\\A.SAVのセーブに失敗しました！！");
 
     // A repair has happened in this run: the next failing save repairs after its first attempt.
     clock.sleeps.clear();

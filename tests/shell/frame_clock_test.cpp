@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_clock.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

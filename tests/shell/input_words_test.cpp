@@ -13,12 +13,12 @@
 #include "platform/input_events.hpp"
 #include "recorded_boxes.hpp"
 #include "sdl_events.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/game_input.hpp"
-#include "shell/key_words.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 
@@ -421,6 +421,21 @@ TEST_F(JoystickWords, SecondStickChoosesItsAxes) {
         frame();
         frame();
     }
+}
+
+// The enumeration callbacks by their names: the controller callback ends the enumeration at the limit, the axis
+// callback takes the axis's range or gives up on an axis that cannot say.
+TEST_F(JoystickWords, TheEnumerationCallbacks) {
+    EXPECT_EQ(pad_limit, 1);
+    EXPECT_FALSE(GameInput::EnumJoystick(0)); // the one controller is set up already
+    EXPECT_EQ(pad_found, 1);
+    PAD_RECORD r{};
+    int handle = pad_table[0].device - 1;
+    ASSERT_TRUE(GameInput::LogAxes(r, handle, 1));
+    EXPECT_EQ(r.has_y, 1);
+    EXPECT_EQ(r.axis_centre[1], 32767);
+    EXPECT_EQ(r.axis_half[1], 32768);
+    EXPECT_FALSE(GameInput::LogAxes(r, handle + 5, 1)); // no such device
 }
 
 TEST_F(JoystickWords, AFailedReadClearsEveryRecord) {

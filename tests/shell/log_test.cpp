@@ -6,8 +6,9 @@
 
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/log.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/log.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
 
 namespace {
 
@@ -19,9 +20,10 @@ void set_log_on(uint32_t v) {
     plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, v);
 }
 
-// One test, in order: the "first line of a run" state lasts for the whole process.
+// One test, in order: the "first line of a run" state lasts for the whole process, so the test starts a new run.
 TEST(LogTxt, OptionOffThenFirstLineRecreatesThenAppends) {
     TempGameFolder g;
+    log_txt_new_run();
     g.write("LOG.TXT", "old run\n");
 
     set_log_on(0);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/memory.hpp"
+#include "shell/common/memory.hpp"
 
 namespace {
 

@@ -3,40 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fake_clock.hpp"
+#include "game_window.hpp"
 #include "platform/window.hpp"
-#include "shell/boot.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/engine_services.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/game_input.hpp"
+#include "platform/window_test.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/input/game_input.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/services/engine_services.hpp"
 
 namespace {
 
 struct Pump : ::testing::Test {
     void SetUp() override {
-        engine_config = {};
-        std::strcpy(engine_config.window_title, "pump test");
-        engine_config.screen_width = 320;
-        engine_config.screen_height = 180;
-        engine_config.windowed = 1;
-        engine_config.show_cursor = 1;
-        engine_config.perf_frequency = 1000000000;
-        ASSERT_TRUE(RegisterWindowClass());
-        ASSERT_TRUE(CreateMainWindow());
+        ASSERT_TRUE(open_game_window("pump test"));
         EXPECT_EQ(engine_config.window_active, 1); // showing the window activates it
-        plat::Msg m;
-        while (plat::peek_message(&m)) plat::dispatch_message(m); // whatever the window system said at creation
         mouse_wheel_total = 0;
     }
     void TearDown() override {
-        if (plat::window_alive(main_window)) plat::window_destroy(main_window);
-        plat::Msg m;
-        while (plat::peek_message(&m)) {}
-        main_window = game_window = nullptr;
+        close_game_window();
         plat::window_test_hook(nullptr);
-        plat::window_class_unregister();
     }
     uintptr_t wheel(int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; }
     FakeClock clock;
@@ -119,6 +109,35 @@ TEST_F(Pump, CloseIsNotTakenWhileAMicroThreadIsPending) {
 TEST_F(Pump, ScreenSaverIsRefused) {
     EXPECT_EQ(WindowProc(main_window, plat::kMsgSysCommand, plat::kSysCmdScreenSave, 0), 0);
     EXPECT_TRUE(plat::window_alive(main_window));
+}
+
+// The window carries the program's icon ICON_QX at the small-icon size: a gold star on a blue shield.
+TEST_F(Pump, TheWindowHasTheProgramIcon) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> icon = plat::window_test_icon(main_window, &w, &h);
+    ASSERT_EQ(w, 16);
+    ASSERT_EQ(h, 16);
+    EXPECT_EQ(icon[0], 0u);                   // a transparent corner
+    EXPECT_EQ(icon[1 * 16 + 1], 0xFF2846A0u); // the shield
+    EXPECT_EQ(icon[5 * 16 + 7], 0xFFFAD23Cu); // the star
+}
+
+// With title_stats on, once a second the title shows the statistics line with its figures.
+TEST_F(Pump, TheStatisticsLineCarriesItsFigures) {
+    engine_config.title_stats = 1;
+    frame_statistics = title_statistics;
+    frame_clock_start();
+    for (int i = 0; i < 62; i++) {
+        clock.now_ns += 1000000000LL / 60;
+        UpdateFrameTime();
+    }
+    std::string title = plat::window_test_title(main_window);
+    frame_statistics = nullptr;
+    engine_config.title_stats = 0;
+    EXPECT_EQ(title.rfind("pump test STEP:16 FADE:", 0), 0u) << title;
+    for (const char* field : {" FPS:6", " PPS:", " PPF:", " PPF3D:0 ",
+                              " Time:", " VRAM:", "MB TEX:", "/1824 SPR:", "/2048 WIN:", "/192 MEM:", "KB FRAMES:"})
+        EXPECT_NE(title.find(field), std::string::npos) << field << " in " << title;
 }
 
 } // namespace

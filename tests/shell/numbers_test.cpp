@@ -3,8 +3,8 @@
 #include <climits>
 #include <set>
 
-#include "shell/numbers.hpp"
-#include "shell/rand_table.hpp"
+#include "shell/common/numbers.hpp"
+#include "shell/common/rand_table.hpp"
 
 namespace {
 

@@ -2,14 +2,17 @@
 // layer, and damaged files that must be refused without a write outside the buffers (ASan in the ci build).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
-#include "shell/memory.hpp"
-#include "shell/psd.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/images/psd.hpp"
 
 namespace {
 
@@ -275,6 +278,15 @@ TEST(PsdDamaged, RefusedWithoutWritingOutsideTheBuffers) {
         {"16 bits a channel", [](File& f) { f.depth = 16; }, 0},
         {"a layer with right before left", [](File& f) { f.layers[0].right = -3; }, 0},
         {"a merged image of five channels", [](File& f) { f.channels = 5; }, -1},
+        // Larger than any game picture: refused before anything is decoded (the data would be far too short).
+        {"a merged image of 2,049 x 2,048", [](File& f) { f.width = 2049, f.height = 2048; }, -1},
+        {"a merged image 4,097 wide", [](File& f) { f.width = 4097, f.height = 1; }, -1},
+        {"a layer of 2,048 x 2,049",
+         [](File& f) {
+             f.layers[0].bottom = 2049;
+             f.layers[0].right = 2048;
+         },
+         0},
         {"a merged image cut short", [](File& f) { f.merged.resize(20); }, -1},
         {"a merged row that overruns its count",
          [](File& f) {
@@ -366,6 +378,22 @@ TEST(PsdTga, BuildKeepsTheSourceAlphaAndRefusesOtherPixelSizes) {
     Tga off = keep(psd_tga_build("t", 2, 1, src.data(), 4, -5, 3, 2, 1));
     ASSERT_FALSE(off.bytes.empty());
     EXPECT_EQ(Bytes(off.pixel(0, 0), off.pixel(3, 0) + 4), Bytes(16, 0));
+}
+
+// The fuzz target's seed of more than a million pixels is read whole, merged image and layer, so that its damaged
+// copies reach the large paths.
+TEST(PsdTga, TheLargeFuzzSeedIsReadWhole) {
+    const char* src = std::getenv("QX_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    std::ifstream in(std::string(src) + "/fuzz/corpus/psd/packed_1100x1000", std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), {});
+    Read merged = read(file, -1, 4);
+    ASSERT_TRUE(merged.ok);
+    EXPECT_EQ(merged.info.width * merged.info.height, 1100 * 1000);
+    Read layer = read(file, 0, 8);
+    ASSERT_TRUE(layer.ok);
+    EXPECT_EQ(layer.info.width * layer.info.height, 1100 * 1000);
+    EXPECT_EQ(Bytes(layer.pixels.begin(), layer.pixels.begin() + 3), (Bytes{0x30, 0x50, 0x70}));
 }
 
 TEST(PsdTga, TestLoaderReadsTheMapFolder) {

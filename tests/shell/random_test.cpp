@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fake_clock.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/random.hpp"
+#include "shell/common/random.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

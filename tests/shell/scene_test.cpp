@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/para_dat.hpp"
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "data/units/roster.hpp"
+#include "data_fixtures.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
@@ -15,12 +19,14 @@
 #include "gfx/texture_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/ingame.hpp"
-#include "shell/savefile.hpp"
-#include "shell/scene.hpp"
-#include "shell/sound.hpp"
-#include "shell/sys_save.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/savefile.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 
@@ -28,6 +34,9 @@ using Calls = std::vector<std::string>;
 
 class Scene : public ::testing::Test {
 protected:
+    // The machine's boot writes the seen-picture list into the game folder.
+    TempGameFolder folder;
+
     void SetUp() override {
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         stand_in_calls().clear();
@@ -41,6 +50,20 @@ protected:
         game_quit_req = 0;
         play_time_ms = 0;
         frame_seconds = 0.0f;
+        // The master data comes from the archives, as in a real start.
+        folder_.write("QX_MD.DAT", master_data_archive());
+        folder_.write("QX_BOOT.DAT", "QX_MD.DAT\r\n");
+        mount();
+    }
+    void TearDown() override {
+        cls_filectrl_init();
+        para_dat_unbind();
+    }
+    static void mount() {
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        cls_filectrl_open_boot();
+        testing::internal::GetCapturedStdout();
     }
 
     // One frame of the loop as far as the machine sees it: the scene, then the fade advancing after it.
@@ -78,14 +101,19 @@ protected:
 
     std::vector<int32_t> states;
     std::vector<int32_t> ingame;
+    TempGameFolder folder_;
+    RecordedBoxes boxes_;
 };
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",       "save_unbind",      "waku_init_all",
-                        "chr_gfx_reset",   "mes_data_init",   "mes_queue_init",   "mes_window_create",
-                        "map_tables_init", "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind",        "save_unbind",       "chr_gfx_reset",
+                        "mes_data_init",   "mes_queue_init",   "mes_window_create", "map_tables_init",
+                        "map_kiri_update", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
+    EXPECT_TRUE(para_dat_loaded());
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(game_quit_req, 0);
     // The slot layer now works on the game's own save block, with the main buffer selected.
     EXPECT_EQ(savefile_buffer(), save_static_block());
     EXPECT_EQ(savefile_is_work(), 0);
@@ -104,7 +132,23 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_TRUE(called("cgmode_init"));
 }
 
+TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
+    folder_.write("QX_BOOT.DAT", "");
+    mount();
+    frame();
+    EXPECT_FALSE(para_dat_loaded());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "データDID_VB_PARA_DATが読み込めません。");
+    EXPECT_EQ(boxes_.boxes[0].icon, plat::BoxIcon::hand);
+    EXPECT_EQ(game_quit_req, 1); // the loop ends before another frame
+}
+
 TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
+    roster_tbl = {};
+    // The world record holds the hero's name in the first entry of the story characters' names.
+    std::vector<uint8_t> world(SP::SIZE, 0);
+    std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
+    sys_para = world.data();
     run_to(18);
     stand_in_script().title_leave_to = 26;
     reset_record();
@@ -112,13 +156,17 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     for (int i = 0; i < 8; i++) frame();
     EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
-    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                    "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
-                    "event_request", "save_game_started_set"}),
-              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "roster_build", "mes_data_load",
-                     "save_system_write", "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para",
-                     "clock_stamp_now", "save_game_started_set", "event_request"}));
+    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                    "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
+                    "save_game_started_set"}),
+              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now",
+                     "save_game_started_set", "event_request"}));
+    EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
+    // The new game's name reaches the first entry of the system file's name table.
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
+    sys_para = nullptr;
 }
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
@@ -226,8 +274,8 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     stand_in_script().mode_last_slot = 3;
     scene_state = 16;
     frame();
-    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",    "sys_save_merge_seen", "save_slot_set 3",
-                        "save_slot_load 3", "sys_save_merge_seen", "save_system_write",   "save_slot_set 3"};
+    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",  "save_slot_set 3",
+                        "save_slot_load 3", "save_system_write", "save_slot_set 3"};
     Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
     EXPECT_EQ(got, nine);
     EXPECT_FALSE(called("save_slot_load 12"));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/sjis_text.hpp"
+#include "shell/common/sjis_text.hpp"
 
 namespace {
 

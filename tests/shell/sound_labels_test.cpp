@@ -8,8 +8,8 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "shell/archive.hpp"
-#include "shell/sound.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/sound/sound.hpp"
 #include "sound_probe.hpp"
 #include "sound_test_env.hpp"
 

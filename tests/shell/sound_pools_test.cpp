@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/sound.hpp"
+#include "shell/sound/sound.hpp"
 #include "sound_probe.hpp"
 #include "sound_test_env.hpp"
 #include "tone.hpp"

@@ -9,10 +9,10 @@
 #include "game_folder.hpp"
 #include "platform/audio_test.hpp"
 #include "platform/bytes.hpp"
-#include "shell/archive.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/game_sound.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/sound/game_sound.hpp"
 
 class SoundTest : public ::testing::Test {
 protected:

@@ -17,11 +17,11 @@
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/game_sound.hpp"
-#include "shell/kankyo.hpp"
-#include "shell/sys_save.hpp"
-#include "shell/sysinfo.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/sound/game_sound.hpp"
+#include "shell/sysinfo/kankyo.hpp"
+#include "shell/sysinfo/sysinfo.hpp"
 
 namespace {
 
@@ -65,9 +65,10 @@ public:
         plat::wr_u32(lists, OFF_LISTS_DEPTH, 80);
 
         uint8_t* caps = sys_save + OFF_SYS_SAVE_CAPS_COPY;
-        for (uint32_t at : {OFF_CAPS_DEVCAPS_FLAGS + 1, OFF_CAPS_DEVCAPS_FLAGS + 2, (OFF_CAPS_ANISO_FLAGS + 1), OFF_CAPS_RASTER_FLAGS,
-                            OFF_CAPS_ZCMP_FLAGS + 3, OFF_CAPS_SRCBLEND_FLAGS, OFF_CAPS_DESTBLEND_FLAGS + 13, (OFF_CAPS_TEXTURE_FLAGS + 3),
-                            OFF_CAPS_ADDRESS_FLAGS + 5, OFF_CAPS_STENCIL_FLAGS + 8, OFF_CAPS_FILTER_FLAGS + 1, OFF_CAPS_STRETCH_FLAGS})
+        for (uint32_t at : {OFF_CAPS_DEVCAPS_FLAGS + 1, OFF_CAPS_DEVCAPS_FLAGS + 2, (OFF_CAPS_ANISO_FLAGS + 1),
+                            OFF_CAPS_RASTER_FLAGS, OFF_CAPS_ZCMP_FLAGS + 3, OFF_CAPS_SRCBLEND_FLAGS,
+                            OFF_CAPS_DESTBLEND_FLAGS + 13, (OFF_CAPS_TEXTURE_FLAGS + 3), OFF_CAPS_ADDRESS_FLAGS + 5,
+                            OFF_CAPS_STENCIL_FLAGS + 8, OFF_CAPS_FILTER_FLAGS + 1, OFF_CAPS_STRETCH_FLAGS})
             caps[at] = 1;
         plat::wr_u32(caps, OFF_CAPS_MAX_ANISOTROPY, 16);
         plat::wr_u32(caps, OFF_CAPS_MAX_TEX_WIDTH, 8192);

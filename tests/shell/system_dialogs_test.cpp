@@ -1,5 +1,6 @@
 // The start-up, settings, capture and question dialogs, answered by scripts: the bytes of the system file they
 // change, the rows the monitor cannot show, the capture's number rules and the music they replay.
+#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "data/save.hpp"
 #include "game_folder.hpp"
 #include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
@@ -20,12 +22,14 @@
 #include "platform/text.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/boot.hpp"
-#include "shell/dialogs.hpp"
-#include "shell/display_mode.hpp"
-#include "shell/engine_config.hpp"
-#include "shell/sound.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/game_path.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/dialogs/dialogs.hpp"
+#include "shell/display/display_mode.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
 
 namespace {
 
@@ -116,6 +120,33 @@ TEST_F(Dialogs, StartUpOkWritesTheChosenRowIntoTheSystemFile) {
         EXPECT_EQ(saved()[OFF_SYS_SAVE_FULLSCREEN_B], 1);
         EXPECT_EQ(saved()[OFF_SYS_SAVE_BICUBIC], 0); // bilinear chosen
     }
+}
+
+// Keyboard only, in the dialog's own window: Tab reaches the chosen row, Down chooses the next row the monitor
+// offers (past the 1280 x 800 and 1280 x 1024 rows it lacks), Return starts.
+TEST_F(Dialogs, StartUpTakesTabDownAndReturn) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_FIRST_SURVEY, 1);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_ROW, 2);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_TAB, SDLK_DOWN, SDLK_RETURN}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+        SDL_PushEvent(&e); // window 0: whichever window has the keyboard, the dialog's once it is open
+    }
+    plat::dlg::Dialog d = dlg_kidou_resource();
+    DlgProcHandler h(dlg_kidou_proc);
+    kidou_result = 0;
+    int result = 0;
+    ASSERT_TRUE(plat::dlg::run_on_window(d, &h, &result));
+    EXPECT_EQ(result, plat::dlg::kIdOk);
+    EXPECT_EQ(kidou_result, 1);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_ROW), 9u);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_WINDOW_W), 1280u);
+    EXPECT_EQ(saved_u32(OFF_SYS_SAVE_DISP_PICTURE_W), 640u);
 }
 
 TEST_F(Dialogs, StartUpRefusesADisabledRowAndCancelWritesNothing) {
@@ -245,12 +276,19 @@ TEST_F(Dialogs, QuestionAnswers) {
 
 TEST_F(Dialogs, EnvironmentShowsTheFolderAndItsButtonWritesTheReport) {
     RecordedBoxes boxes;
+    // The start's scan of the slots writes the system file, as the program does before its title.
+    system_save_name[0] = game_save_name[0] = '\0';
+    scene_state = 16;
+    scene_update();
+    std::strcpy(game_save_name, "SAV\\QX_003.SAV"); // as a slot save records it
     plat::dlg::Dialog d = dlg_kankyo_resource();
     DlgProcHandler h(dlg_kankyo_proc);
     plat::dlg::Modal m(d, &h);
     m.open();
+    for (int id : {1078, 1079, 1080}) EXPECT_NE(m.text(id).find(" MB"), std::string::npos) << id;
     EXPECT_EQ(m.text(1081), game_dir);
-    EXPECT_NE(m.text(1080).find(" MB"), std::string::npos);
+    EXPECT_EQ(m.text(1082), game_path("QX_SYS.SAV"));
+    EXPECT_EQ(m.text(1083), "SAV\\QX_003.SAV");
     answer("dialog KANKYO\n  press 1\ndialog KANKYO\n  press 3\n");
     dlg_kankyo_open(nullptr);
     EXPECT_FALSE(game.exists(plat::cp932_to_utf8("環境.TXT")));
@@ -277,6 +315,40 @@ TEST_F(Dialogs, DebugPanelKeepsBadNumbersAndPadOffOnlyByItsBox) {
     std::vector<unsigned char> s = saved();
     EXPECT_EQ(std::vector<unsigned char>(s.begin() + OFF_SYS_SAVE_MJAUTO, s.begin() + OFF_SYS_SAVE_MJAUTO + 8),
               (std::vector<unsigned char>{0, 1, 0, 0, 0, 0, 0, 1}));
+}
+
+// The panel's switches: 81 check boxes with the pad box; each shows its byte, and OK writes every one of them, so a
+// switch turned off is cleared while the bytes outside the switches keep their values.
+TEST_F(Dialogs, DebugPanelSwitchesFollowTheirBytes) {
+    plat::dlg::Dialog d = dlg_db_resource();
+    int checks = 0;
+    for (const plat::dlg::Control& c : d.controls) checks += c.kind == plat::dlg::Ctl::check;
+    EXPECT_EQ(checks, 81);
+
+    struct Case {
+        int id;
+        uint32_t off;
+        uint8_t before;
+        const char* action; // empty: the box is left as it opened
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {1016, 35745, 1, "value 1016 0", 0}, // the battle skip turned off
+        {1033, OFF_SYS_SAVE_QUEST_TEST_MODE, 0, "value 1033 1", 1},
+        {1091, OFF_SYS_SAVE_DEBUG_BYTES + 4, 1, "", 1}, // kept by its ticked box
+        {1110, OFF_SYS_SAVE_DEBUG_BYTES_B + 8, 0, "value 1110 1", 1},
+    };
+    std::string script = "dialog VB_DB_MJ\n";
+    for (const Case& c : cases) {
+        sys_save[c.off] = c.before;
+        if (*c.action) script += std::string("  ") + c.action + "\n";
+    }
+    sys_save[35930] = 7; // beside the block's switches: left alone
+    answer(script + "  press 1\n");
+    dlg_db_open(nullptr);
+    for (const Case& c : cases) EXPECT_EQ(sys_save[c.off], c.after) << c.id;
+    EXPECT_EQ(sys_save[35930], 7);
+    EXPECT_EQ(saved()[OFF_SYS_SAVE_QUEST_TEST_MODE], 1);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "shell/archive.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/memory.hpp"
 
 struct ArcEntry {
     std::string label;

@@ -8,7 +8,7 @@
 
 #include "archive_bytes.hpp"
 #include "game_folder.hpp"
-#include "shell/archive.hpp"
+#include "shell/common/archive.hpp"
 
 inline std::string demo_effect_text() {
     const char* src = std::getenv("QX_SOURCE_DIR");

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/text.hpp"
-#include "shell/boot.hpp"
+#include "shell/main/boot.hpp"
 
 std::string make_temp_dir(const char* stem) {
     std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "XXXXXX")).string();

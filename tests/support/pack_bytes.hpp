@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "shell/engine_files.hpp"
+#include "shell/common/engine_files.hpp"
 
 inline std::vector<unsigned char> make_pack(std::vector<std::pair<std::string, std::vector<unsigned char>>> files) {
     std::sort(files.begin(), files.end(), [](auto& a, auto& b) {

@@ -9,8 +9,8 @@
 
 #include "archive_bytes.hpp"
 #include "game_folder.hpp"
-#include "shell/archive.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/memory.hpp"
 
 namespace fs = std::filesystem;
 

@@ -117,7 +117,11 @@ TEST(UpdateList, TablesAreBounded) {
     text += "#INSTALL_B\n";
     for (int i = 0; i < 20; i++) text += "[C" + std::to_string(i) + "]\n";
     text += "#FILE\n[C20]\n";
-    for (int i = 0; i < 300; i++) text += "f" + std::to_string(i) + "\n";
+    for (int i = 0; i < 300; i++) {
+        text += "f";
+        text += std::to_string(i);
+        text += "\n";
+    }
     UpdateList l = parse(text);
     EXPECT_EQ(l.install_lst.size(), kComponentMax);
     EXPECT_EQ(l.install_b.names.size(), kKindNameMax);

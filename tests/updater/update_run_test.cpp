@@ -1,5 +1,6 @@
 // The updater from start to end in a temporary tree: the key store names the install folder, the dialogs are
 // answered by a script, the boxes recorded.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/text.hpp"
 #include "png_file.hpp"
 #include "recorded_boxes.hpp"
+#include "update_tree.hpp"
 #include "updater/key_store.hpp"
 #include "updater/update_main.hpp"
 #include "updater/update_path.hpp"
@@ -24,62 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The key store lives under a temporary XDG_CONFIG_HOME for the test's length.
-class ConfigHome {
-public:
-    explicit ConfigHome(const std::string& dir) {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) old_ = old, had_ = true;
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    }
-    ~ConfigHome() {
-        if (had_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
-private:
-    std::string old_;
-    bool had_ = false;
-};
-
-// Every file under a folder with its contents, links as their targets.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& p = it->path();
-        if (fs::is_symlink(it->symlink_status())) {
-            out[p.string()] = "-> " + fs::read_symlink(p).string();
-        } else if (it->is_regular_file()) {
-            std::ifstream in(p, std::ios::binary);
-            out[p.string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
-            out[p.string()] = "<dir>";
-        }
-    }
-    return out;
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct UpdateTree {
-    TempGameFolder tmp; // the current folder: update.ini and the source folder GAME
-    ConfigHome config{tmp.file("config")};
-
-    UpdateTree() {
-        write_store("Software\\TAVOLINSOFT\\QX", tmp.file("install"));
-        fs::create_directories(tmp.file("install/data"));
-        fs::create_directories(tmp.file("outside"));
-    }
-    void write_store(const std::string& key, const std::string& folder) {
-        tmp.write("config/qx/keystore", "# key store\n" + key + "\tGAMEPATH\tsz\t" + folder + "\n");
-    }
-};
 
 const char* const kList = "#TITLE \"クエスト\"\r\n"
                           "#TITLE_OLD \"クエスト旧\"\r\n"
@@ -122,7 +68,7 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     chmod(tmp.file("install/QX_BASE.DAT").c_str(), 0444);
     fs::create_directory_symlink(tmp.file("outside"), tmp.file("install/link"));
     fs::create_symlink(tmp.file("outside/victim.txt"), tmp.file("GAME/leak.dat")); // a source that leads out
-    auto outside_before = snapshot(tmp.file("outside"));
+    auto outside_before = tree_listing(tmp.file("outside"));
     std::string evil_before = read_text(tmp.file("evil.txt"));
 
     plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1\ndialog FILECOPY\n");
@@ -147,11 +93,11 @@ TEST(UpdateRun, CopiesGoodFilesRefusesEscapesAndCountsThem) {
     EXPECT_EQ(read_text(tmp.file("install/MISSING.DAT")), "old and kept");
 
     // Nothing outside the install folder changed, and no temporary file is left behind.
-    EXPECT_EQ(snapshot(tmp.file("outside")), outside_before);
+    EXPECT_EQ(tree_listing(tmp.file("outside")), outside_before);
     EXPECT_EQ(read_text(tmp.file("evil.txt")), evil_before);
     EXPECT_FALSE(fs::exists("/abs_update_test.txt"));
-    for (const auto& [path, body] : snapshot(tmp.file("install")))
-        EXPECT_EQ(path.find(".update-"), std::string::npos) << path;
+    for (const auto& [path, body] : tree_listing(tmp.file("install")))
+        EXPECT_EQ(path.find(".qxupdate"), std::string::npos) << path;
 
     EXPECT_FALSE(fs::exists(tmp.file("install/leak.dat")));
     EXPECT_EQ(update_copy.refused, 4);
@@ -350,14 +296,219 @@ TEST(UpdateRun, FolderChooserReplacesTheFolder) {
     // The store names "install"; the chooser goes to other/inner, then up one folder with the ".." row.
     plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1000\n  press 1\n"
                                        "dialog FOLDER\n  set 10 " +
-                                       t.tmp.file("other/inner") + "\n  value 11 0\n  press 1\n"
-                                                                   "dialog FILECOPY\n");
+                                       t.tmp.file("other/inner") +
+                                       "\n  value 11 0\n  press 1\n"
+                                       "dialog FILECOPY\n");
     answers.install();
     RecordedBoxes boxes;
     update_main();
     EXPECT_EQ(read_text(t.tmp.file("other/a.dat")), "a");
     EXPECT_FALSE(fs::exists(t.tmp.file("install/a.dat")));
     EXPECT_EQ(answers.pending(), 0u);
+}
+
+// The list file is open only while it is read and while the copy runs: update_ini_close leaves no handle on it.
+int open_handles_on(const std::string& file) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        fs::path target = fs::read_symlink(e.path(), ec);
+        if (!ec && target == fs::path(file)) n++;
+    }
+    return n;
+}
+
+TEST(UpdateRun, TheListFileIsClosedAfterReadingAndAfterTheCopy) {
+    UpdateTree t;
+    t.tmp.write("update.ini", "#REG_T QX\n#INSTALL_LST\n[A]\n#FILE\n[A]\na.dat\n");
+    t.tmp.write("GAME/a.dat", "a");
+    const std::string ini = fs::canonical(t.tmp.file("update.ini")).string();
+    ASSERT_TRUE(update_ini_open());
+    EXPECT_EQ(open_handles_on(ini), 1);
+    EXPECT_NE(update_ini_read().find("#REG_T QX"), std::string::npos);
+    update_ini_close();
+    EXPECT_EQ(open_handles_on(ini), 0);
+    update_ini_close(); // closing what is not open does nothing
+    EXPECT_EQ(update_ini_read(), "");
+
+    plat::dlg::ScriptedAnswers answers("dialog UPDATE\n  press 1\ndialog FILECOPY\n");
+    answers.install();
+    RecordedBoxes boxes;
+    update_main();
+    EXPECT_EQ(read_text(t.tmp.file("install/a.dat")), "a");
+    EXPECT_EQ(open_handles_on(ini), 0);
+}
+
+// The folder chooser's callback: nothing preselected at the start, and the status text follows the selected folder.
+class BrowseWatch final : public plat::dlg::Provider {
+public:
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        plat::dlg::Modal m(d, h);
+        m.open();
+        int path = 0, folders = 0, status = 0;
+        for (const plat::dlg::Control& c : d.controls) {
+            if (c.kind == plat::dlg::Ctl::edit) path = c.id;
+            if (c.kind == plat::dlg::Ctl::list) folders = c.id;
+            if (c.kind == plat::dlg::Ctl::text) status = c.id;
+        }
+        opened_path = m.text(path);
+        opened_status = m.text(status);
+        opened_row = m.value(folders);
+        m.set_text(path, target);
+        m.command(path);
+        typed_status = m.text(status);
+        m.set_value(folders, 0); // ".."
+        m.command(folders);
+        up_status = m.text(status);
+        m.command(plat::dlg::kIdOk);
+        return m.result();
+    }
+    std::string target, opened_path, opened_status, typed_status, up_status;
+    int opened_row = 0;
+};
+
+TEST(UpdateRun, TheChooserShowsTheSelectedFolderAsItsStatus) {
+    TempGameFolder g;
+    fs::create_directories(g.file("outer/inner"));
+    BrowseWatch watch;
+    watch.target = g.file("outer/inner");
+    plat::dlg::install(&watch);
+    std::string chosen;
+    EXPECT_TRUE(update_browse_folder(&chosen, "choose"));
+    plat::dlg::install(nullptr);
+    EXPECT_EQ(watch.opened_row, -1); // nothing preselected
+    EXPECT_EQ(watch.opened_status, watch.opened_path);
+    EXPECT_EQ(watch.typed_status, g.file("outer/inner"));
+    EXPECT_EQ(watch.up_status, g.file("outer"));
+    EXPECT_EQ(chosen, g.file("outer"));
+
+    // Called by itself: a preselection from the caller's data, then the status.
+    plat::dlg::Dialog d;
+    d.controls = {plat::dlg::ctl(plat::dlg::Ctl::edit, 10, 0, 0, 10, 10),
+                  plat::dlg::ctl(plat::dlg::Ctl::text, 12, 0, 0, 10, 10)};
+    plat::dlg::Modal m(d, nullptr);
+    EXPECT_EQ(update_browse_callback(m, kBrowseInitialized, "/tmp/x//y/"), 0);
+    EXPECT_EQ(m.text(10), "/tmp/x//y/");
+    update_browse_callback(m, kBrowseSelChanged, "");
+    EXPECT_EQ(m.text(12), "/tmp/x/y");
+}
+
+} // namespace
+
+namespace {
+
+// Runs each dialog in its own window and types into it: one list of keys per dialog, in the order they open. The
+// keys go in a few frames apart, as a person types, so that a field has taken the focus before the text arrives.
+class TypedDialogs final : public plat::dlg::Provider {
+public:
+    struct Press {
+        SDL_Keycode key; // 0: type `text`
+        bool shift = false;
+        const char* text = "";
+    };
+    explicit TypedDialogs(std::vector<std::vector<Press>> keys) : keys_(std::move(keys)) { plat::dlg::install(this); }
+    ~TypedDialogs() override { plat::dlg::install(nullptr); }
+
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        names.push_back(d.name);
+        std::vector<Press> keys;
+        if (next_ < keys_.size()) keys = keys_[next_++];
+        Typist typist(h, keys);
+        int result = plat::dlg::kIdCancel;
+        EXPECT_TRUE(plat::dlg::run_on_window(d, &typist, &result)) << d.name;
+        return result;
+    }
+    std::vector<std::string> names;
+
+private:
+    class Typist final : public plat::dlg::Handler {
+    public:
+        Typist(plat::dlg::Handler* inner, std::vector<Press> keys) : inner_(inner), keys_(std::move(keys)) {}
+        void init(plat::dlg::Modal& m) override {
+            if (inner_) inner_->init(m);
+            m.set_timer(1);
+        }
+        bool command(plat::dlg::Modal& m, int id) override { return inner_ && inner_->command(m, id); }
+        // A key goes down on one tick and up three ticks later (ImGui sees the keys held in each frame).
+        void tick(plat::dlg::Modal& m) override {
+            const int phase = ++ticks_ % 6;
+            if (phase != 0 && phase != 3) return;
+            if (phase == 3) {
+                if (at_ > 0 && keys_[at_ - 1].key != 0) push_key(keys_[at_ - 1], false);
+                return;
+            }
+            if (at_ == keys_.size()) {
+                if (ticks_ > 600) m.end(plat::dlg::kIdCancel); // the keys did not end it
+                return;
+            }
+            const Press& p = keys_[at_++];
+            if (p.key != 0) {
+                push_key(p, true);
+                return;
+            }
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            std::snprintf(e.text.text, sizeof(e.text.text), "%s", p.text);
+            SDL_PushEvent(&e);
+        }
+        static void push_key(const Press& p, bool down) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = p.key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(p.key);
+            e.key.keysym.mod = p.shift ? KMOD_LSHIFT : KMOD_NONE;
+            SDL_PushEvent(&e);
+        }
+
+    private:
+        plat::dlg::Handler* inner_;
+        std::vector<Press> keys_;
+        size_t at_ = 0;
+        int ticks_ = 0;
+    };
+    std::vector<std::vector<Press>> keys_;
+    size_t next_ = 0;
+};
+
+// Keyboard only: the UPDATE dialog's folder typed into its field, and the chooser walked with Tab, the arrows and
+// Return.
+TEST(UpdateRun, DialogsTakeTheKeyboard) {
+    TempGameFolder tmp;
+    fs::create_directories(tmp.file("home/a"));
+    fs::create_directories(tmp.file("home/b"));
+    UpdateList list;
+    using P = TypedDialogs::Press;
+
+    std::string folder = tmp.file("install");
+    {
+        TypedDialogs typed({{P{SDLK_TAB}, P{SDLK_END}, P{0, false, "2"}, P{SDLK_RETURN}}});
+        EXPECT_TRUE(update_dlg_proc(list, &folder));
+    }
+    EXPECT_EQ(folder, tmp.file("install2"));
+
+    ScopedEnv home("HOME", tmp.file("home"));
+    std::string chosen;
+    {
+        // Shift+Tab from nothing: Cancel, OK, the list; two rows down past ".." to "a", into it; then to OK.
+        TypedDialogs typed({{{SDLK_TAB, true},
+                             {SDLK_TAB, true},
+                             {SDLK_TAB, true},
+                             {SDLK_DOWN},
+                             {SDLK_DOWN},
+                             {SDLK_RETURN},
+                             {SDLK_TAB},
+                             {SDLK_RETURN}}});
+        EXPECT_TRUE(update_browse_folder(&chosen, "choose"));
+    }
+    EXPECT_EQ(chosen, tmp.file("home/a"));
+
+    {
+        TypedDialogs typed({{P{SDLK_ESCAPE}}});
+        folder = tmp.file("install");
+        EXPECT_FALSE(update_dlg_proc(list, &folder));
+        EXPECT_EQ(folder, tmp.file("install"));
+    }
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/bytes.hpp"
-#include "shell/archive_layout.hpp"
+#include "shell/common/archive_layout.hpp"
 
 namespace fs = std::filesystem;
 

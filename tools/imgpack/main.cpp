@@ -13,13 +13,15 @@
 //   --origin X,Y  the origin written into the header (where the picture lies inside its canvas); default 0,0
 //   --placeholder WxH  no input: a W x H picture of one colour in a darker frame, the label written across it
 //   --label TEXT  the placeholder's label (letters, digits, '_', '-', '.'), usually the CID_ label
-//   --colour RRGGBB  the placeholder's colour in hexadecimal; default 406080
+//   --colour RRGGBB[AA]  the placeholder's colour in hexadecimal, optionally with its opacity; default 406080
+//   --rect X,Y,W,H,RRGGBB[AA]  paints a rectangle over the placeholder before its label (repeatable)
 //
 // Rows of the palette and raw forms are stored at the width rounded up to 4, as the expansion reads them.
 // The output is written to a temporary name beside it and renamed over it. Exit status 0 on success; 1 with a
 // message on the standard error stream otherwise.
 #include <png.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,12 +46,24 @@ struct Options {
     uint32_t placeholder_w = 0, placeholder_h = 0; // 0: read the input PNG
     std::string label;
     uint32_t colour = 0x406080;
+    uint8_t alpha = 255;
+    std::vector<PaintRect> rects;
     std::string input, output;
 };
 
 [[noreturn]] void fail(const std::string& text) {
     std::fprintf(stderr, "imgpack: %s\n", text.c_str());
     std::exit(1);
+}
+
+bool parse_colour(const std::string& v, uint32_t* rgb, uint8_t* alpha) {
+    if (v.size() != 6 && v.size() != 8) return false;
+    for (char c : v)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    const uint32_t n = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 16));
+    *rgb = v.size() == 8 ? n >> 8 : n;
+    *alpha = v.size() == 8 ? static_cast<uint8_t>(n) : 255;
+    return true;
 }
 
 Options parse(int argc, char** argv) {
@@ -83,7 +97,18 @@ Options parse(int argc, char** argv) {
         } else if (a == "--label") {
             o.label = value();
         } else if (a == "--colour") {
-            o.colour = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 16)) & 0xFFFFFF;
+            const std::string v = value();
+            if (!parse_colour(v, &o.colour, &o.alpha)) fail("colour must be RRGGBB or RRGGBBAA");
+        } else if (a == "--rect") {
+            const std::string v = value();
+            unsigned x, y, w, h;
+            char hexcol[16] = {};
+            PaintRect r{};
+            if (std::sscanf(v.c_str(), "%u,%u,%u,%u,%15s", &x, &y, &w, &h, hexcol) != 5 ||
+                !parse_colour(hexcol, &r.colour, &r.alpha))
+                fail("rect must be X,Y,W,H,RRGGBB[AA]");
+            r.x = x, r.y = y, r.w = w, r.h = h;
+            o.rects.push_back(r);
         } else if (!a.empty() && a[0] == '-') {
             fail("unknown option " + a);
         } else {
@@ -276,8 +301,9 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    Picture p =
-        o.placeholder_w ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.label) : read_png(o.input);
+    Picture p = o.placeholder_w
+                    ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.alpha, o.rects, o.label)
+                    : read_png(o.input);
     if (o.trim) p = trim(p, o);
     uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x, bottom = static_cast<uint64_t>(p.height) + o.origin_y;
     if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS)

@@ -11,6 +11,15 @@ struct Picture {
     uint8_t* at(uint32_t x, uint32_t y) { return &bgra[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// A placeholder of the given size: a flat colour (0xRRGGBB) in a darker frame with the label written across
-// it in a small block font (letters, digits, '_', '-', '.'; lower case is drawn as upper case).
-Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, const std::string& label);
+// A rectangle painted over a placeholder, replacing its pixels.
+struct PaintRect {
+    uint32_t x, y, w, h;
+    uint32_t colour; // 0xRRGGBB
+    uint8_t alpha;
+};
+
+// A placeholder of the given size: a flat colour (0xRRGGBB, with its opacity) in a darker frame, the rectangles
+// painted over it, and the label written across it in a small block font (letters, digits, '_', '-', '.'; lower
+// case is drawn as upper case; no label, no writing).
+Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8_t alpha,
+                         const std::vector<PaintRect>& rects, const std::string& label);

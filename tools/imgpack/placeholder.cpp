@@ -61,13 +61,13 @@ const Glyph* find_glyph(char c) {
     return nullptr; // drawn as a space
 }
 
-void put(Picture& p, uint32_t x, uint32_t y, uint32_t rgb) {
+void put(Picture& p, uint32_t x, uint32_t y, uint32_t rgb, uint8_t alpha = 255) {
     if (x >= p.width || y >= p.height) return;
     uint8_t* px = p.at(x, y);
     px[0] = static_cast<uint8_t>(rgb);
     px[1] = static_cast<uint8_t>(rgb >> 8);
     px[2] = static_cast<uint8_t>(rgb >> 16);
-    px[3] = 255;
+    px[3] = alpha;
 }
 
 uint32_t darker(uint32_t rgb) {
@@ -76,7 +76,8 @@ uint32_t darker(uint32_t rgb) {
 
 } // namespace
 
-Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, const std::string& label) {
+Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8_t alpha,
+                         const std::vector<PaintRect>& rects, const std::string& label) {
     Picture p;
     p.width = width;
     p.height = height;
@@ -86,8 +87,11 @@ Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, const
     for (uint32_t y = 0; y < height; y++)
         for (uint32_t x = 0; x < width; x++) {
             bool edge = x < border || y < border || x + border >= width || y + border >= height;
-            put(p, x, y, edge ? frame : colour);
+            put(p, x, y, edge ? frame : colour, alpha);
         }
+    for (const PaintRect& r : rects)
+        for (uint32_t y = r.y; y < r.y + r.h && y < height; y++)
+            for (uint32_t x = r.x; x < r.x + r.w && x < width; x++) put(p, x, y, r.colour, r.alpha);
 
     // Each character takes 6 x 8 cells; the scale is the largest that fits inside the frame, at most 4.
     const uint32_t cells_w = static_cast<uint32_t>(label.size()) * 6;

@@ -67,6 +67,19 @@ bool validate_image(const std::vector<uint8_t>& bytes, std::vector<std::string>&
         if (plat::rd_u16(r, KIND::OFF_SERIFU_SET) >= serifu) fail(at + "speech set has no record");
         for (uint32_t s = 0; s < 32; s++)
             if (plat::rd_i32(r, KIND::OFF_TEMPLATE + 4 * s) < 0) fail(at + "negative curve parameter");
+        // Skill ids a new unit takes from its template, and its starting gear.
+        for (uint32_t first : {KIND::TMPL_DW_FIRST_SKILLS, KIND::TMPL_DW_SPECIALS, KIND::TMPL_DW_LEARNABLE}) {
+            uint32_t n = first == KIND::TMPL_DW_LEARNABLE ? KIND::TMPL_LEARNABLE : KIND::TMPL_SPECIALS;
+            for (uint32_t d = first; d < first + n; d++)
+                if (!skill_ok(plat::rd_u32(r, KIND::OFF_TEMPLATE + 4 * d))) fail(at + "template skill out of range");
+        }
+        for (uint32_t e = 0; e < KIND::START_ITEM_COUNT; e++) {
+            uint32_t item = plat::rd_u16(r, KIND::OFF_START_ITEMS + 2 * e);
+            if (item == 0) continue;
+            const uint8_t* it = item < para::ITEM_COUNT ? img.rec(para::TBL_ITEM, item) : nullptr;
+            if (!it || it[ITEMD::OFF_TYPE] != e + 1)
+                fail(at + "starting item " + std::to_string(item) + " does not fit slot " + std::to_string(e));
+        }
     }
     std::set<std::string> named;
     for (uint32_t i = 0; i < img.count(para::TBL_LIST); i++) {

@@ -10,10 +10,10 @@
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
-#include "shell/archive.hpp"
-#include "shell/frame_loop.hpp"
-#include "shell/memory.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
 
 namespace {
 

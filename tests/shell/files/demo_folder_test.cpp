@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/text.hpp"
-#include "shell/archive.hpp"
-#include "shell/boot.hpp"
-#include "shell/memory.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/main/boot.hpp"
 
 namespace fs = std::filesystem;
 

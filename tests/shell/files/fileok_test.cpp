@@ -1,5 +1,5 @@
-// The seen-picture list QX_FILE.SAV: created at start, one write per new label, long labels refused, a short or
-// full file, a file that cannot be read.
+// The seen-picture list QX_FILE.SAV: created at start, one write per new label, long labels refused, a full file,
+// a file that cannot be read. (Damaged files: damaged_files_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/fileok.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/fileok.hpp"
+#include "shell/common/sys_save.hpp"
 
 namespace {
 
@@ -83,8 +83,8 @@ TEST_F(FileOkTest, LabelsOverThirtyOneCharactersAreNotAdded) {
     EXPECT_EQ(file[31], 0);
 }
 
-TEST_F(FileOkTest, AShortFileIsCompletedAndCountsToTheFirstEmptyRecord) {
-    Bytes old(100, 0);
+TEST_F(FileOkTest, CountsToTheFirstEmptyRecord) {
+    Bytes old(FILEOK_FILE_SIZE, 0);
     std::memcpy(old.data(), "CID_A", 5);
     std::memcpy(old.data() + 32, "CID_B", 5);
     std::memcpy(old.data() + 97, "CID", 3); // behind the empty third record: not part of the list
@@ -94,9 +94,7 @@ TEST_F(FileOkTest, AShortFileIsCompletedAndCountsToTheFirstEmptyRecord) {
     EXPECT_EQ(fileok_find("CID_A"), 1);
     EXPECT_EQ(fileok_find("CID_B"), 1);
     EXPECT_EQ(fileok_find("CID"), 0);
-    Bytes file = g.read("QX_FILE.SAV");
-    ASSERT_EQ(file.size(), FILEOK_FILE_SIZE);
-    EXPECT_TRUE(std::equal(old.begin(), old.end(), file.begin()));
+    EXPECT_EQ(g.read("QX_FILE.SAV"), old);
     fileok_add("CID_C");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.read("QX_FILE.SAV").data() + 64)), "CID_C");
 }

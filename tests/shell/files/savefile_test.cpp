@@ -16,8 +16,8 @@
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/memory.hpp"
-#include "shell/savefile.hpp"
+#include "shell/common/memory.hpp"
+#include "shell/common/savefile.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The system file: first start, the transfer file, an older short file, a file that cannot be read.
+// The system file: first start, the transfer file, an older short file, a file that cannot be read. (Damaged
+// files: damaged_files_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +13,7 @@
 #include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
-#include "shell/sys_save.hpp"
+#include "shell/common/sys_save.hpp"
 
 namespace {
 
@@ -82,10 +83,11 @@ TEST_F(SysSaveTest, FirstStartWritesTheDefaults) {
 }
 
 TEST_F(SysSaveTest, TheTransferFileBecomesTheSystemFile) {
-    Bytes t(200, 0);
-    t[8] = 2;  // bgm_volume
-    t[80] = 1; // ext_flag already set
-    t[84] = 3; // cfg_values kept
+    Bytes t(128, 0); // a transfer file of the older length
+    t[0] = 1;        // init_flag
+    t[8] = 2;        // bgm_volume
+    t[80] = 1;       // ext_flag already set
+    t[84] = 3;       // cfg_values kept
     g.write("QX_SYS_T.SAV", t);
     ASSERT_EQ(sys_save_load(), 1);
     Bytes file = g.read("QX_SYS.SAV");
@@ -133,16 +135,6 @@ TEST_F(SysSaveTest, AnOlderShortFileIsMigrated) {
         EXPECT_EQ(nonzero, 3u);                            // last_slot[1], migrated, cfg_value_f
         EXPECT_EQ(folder.read("QX_SYS.SAV").size(), 128u); // the load itself writes nothing
     }
-}
-
-TEST_F(SysSaveTest, ALongerFileLoadsItsFirstRecord) {
-    Bytes big = image(first_start_bytes());
-    big[100] = 42;
-    big.resize(SYS_SAVE_SIZE + 1000, 0x77);
-    g.write("QX_SYS.SAV", big);
-    ASSERT_EQ(sys_save_load(), 1);
-    EXPECT_EQ(sys_save[100], 42);
-    EXPECT_EQ(sys_save[SYS_SAVE_SIZE - 1], 0);
 }
 
 TEST_F(SysSaveTest, AFileThatCannotBeReadIsLeftAsItIs) {

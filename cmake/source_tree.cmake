@@ -1,0 +1,20 @@
+# The source tree's state as git sees it: STEP=take stores it in SNAPSHOT before the first test, STEP=compare fails
+# when the tests left anything new or changed in it.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${GIT} -C ${SOURCE} status --porcelain --untracked-files=all
+                OUTPUT_VARIABLE now RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "git status failed in ${SOURCE}")
+endif()
+if(STEP STREQUAL "take")
+    file(WRITE ${SNAPSHOT} "${now}")
+    return()
+endif()
+file(READ ${SNAPSHOT} before)
+if(NOT now STREQUAL before)
+    string(REPLACE "\n" ";" now_lines "${now}")
+    string(REPLACE "\n" ";" before_lines "${before}")
+    list(REMOVE_ITEM now_lines ${before_lines} "")
+    list(JOIN now_lines "\n" added)
+    message(FATAL_ERROR "The tests changed the source tree:\n${added}")
+endif()

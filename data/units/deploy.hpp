@@ -1,0 +1,6 @@
+// Deployment and unit lists: where units stand and which belong to the current place.
+#pragma once
+#include <cstdint>
+
+// The in-use unit belongs to the current place (mission and defence marks included).
+bool chr_at_place(const uint8_t* unit);

@@ -1,0 +1,25 @@
+// Stand-ins for the unit battle values and enemy making: no element abilities, no attribute maps, so every
+// resistance stays as the equipment left it; a probe is a blank record with the test's stats, each one recorded.
+#include <cstring>
+#include <string>
+
+#include "data/chr_para_layout.hpp"
+#include "data/units/battle_values.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+
+void chr_resist_init(uint8_t*) {}
+int32_t chr_resist_c(const uint8_t*, int32_t) {
+    return 0;
+}
+int32_t attr_to_resist(int32_t) {
+    return 0;
+}
+
+void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
+    stand_in_record(("tizu_power_probe " + std::to_string(kind) + " " + std::to_string(level)).c_str());
+    std::memset(out, 0, CHR::SIZE);
+    auto it = stand_in_script().probe_stats.find(kind);
+    if (it == stand_in_script().probe_stats.end()) return;
+    for (uint32_t s = 0; s < it->second.size(); s++) plat::wr_i64(out, CHR::OFF_FINAL + 8 * s, it->second[s]);
+}

@@ -1,0 +1,8 @@
+// Stand-in for deployment: with no places yet, every unit in use belongs to the current one.
+#include "data/chr_para_layout.hpp"
+#include "data/units/deploy.hpp"
+#include "platform/bytes.hpp"
+
+bool chr_at_place(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_IN_USE) != 0;
+}

@@ -1,0 +1,59 @@
+// What a map pays and what an expedition on it needs.
+#include <gtest/gtest.h>
+
+#include "quest/tizu_values.hpp"
+#include "tizu_world.hpp"
+
+namespace {
+
+using namespace tizu_test;
+
+class TizuValues : public World {};
+
+TEST_F(TizuValues, Rewards) {
+    set_level(95);
+    uint8_t* maou = blank_map(1, 2);
+    plat::wr_i64(maou, TIZU::OFF_PLUS, 5);
+    EXPECT_EQ(tizu_gold_reward(id_of(maou)), 300); // min(100, 500) x 15 / 10, twice for a demon-king map
+    stand_in_script().level_curve = 1000;
+    EXPECT_EQ(tizu_exp_reward(id_of(maou)), 40000);
+
+    uint8_t* rich = blank_map(0, 3);
+    plat::wr_i64(rich, TIZU::OFF_PLUS, 1000);
+    EXPECT_EQ(tizu_gold_reward(id_of(rich)), 1000);
+    EXPECT_EQ(tizu_exp_reward(id_of(rich)), 30000);
+    stand_in_script().level_curve = INT64_MAX / 2;
+    EXPECT_EQ(tizu_exp_reward(id_of(rich)), INT64_MAX); // kept inside the 64-bit range
+
+    EXPECT_EQ(tizu_gold_reward(999), 1);
+    EXPECT_EQ(tizu_exp_reward(999), 1);
+}
+
+TEST_F(TizuValues, RequiredPowerFromTheFourStrongestProbes) {
+    set_level(40);
+    auto& probes = stand_in_script().probe_stats;
+    probes[700] = {0, 0, 50, 10, 0};
+    probes[701] = {0, 0, 70, 10, 0};
+    probes[800] = {0, 0, 50, 5, 0};
+    uint8_t* r = blank_map(0, 1);
+    plat::wr_i64(r, TIZU::OFF_PLUS, 2);
+    for (uint32_t i = 0; i < 3; i++) plat::wr_u16(r, TIZU::enemy(i), i == 1 ? 701 : 700);
+    plat::wr_u16(r, TIZU::special(0), 800);
+    const int8_t haken[3] = {2, 3, 4}, tansaku[3] = {2, 5, 9};
+    for (uint32_t k = 0; k < 3; k++) r[TIZU::OFF_HAKEN_STATS + k] = uint8_t(haken[k]);
+    for (uint32_t k = 0; k < 3; k++) r[TIZU::OFF_TANSAKU_STATS + k] = uint8_t(tansaku[k]);
+
+    // Stat 2: 70, 50, 50, 50 (equal values enter below); stat 3: 10, 10, 10, 5; stat 4: nothing. One star adds
+    // the strongest once more.
+    EXPECT_EQ(tizu_required_power_haken(id_of(r)), (70 + 50 + 50 + 50 + 70) + (10 + 10 + 10 + 5 + 10) + 0);
+    EXPECT_EQ(stand_in_calls().front(), "tizu_power_probe 700 42");
+    EXPECT_EQ(stand_in_calls().size(), 4u);
+
+    // Fewer than four probes: the empty places count as the strongest.
+    plat::wr_u16(r, TIZU::enemy(2), 0);
+    plat::wr_u16(r, TIZU::special(0), 0);
+    EXPECT_EQ(tizu_required_power_tansaku(id_of(r)), 70 + 50 + 70 + 70 + 70);
+    EXPECT_EQ(tizu_required_power(999, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// Cutting a part of a picture into a sprite, the step every widget of the toolkit repeats. Null sprites (the pool
+// was full) are skipped.
+#pragma once
+#include <cstdint>
+
+#include "gfx/sprite_pool.hpp"
+
+// Source rectangle (sx, sy, w, h), drawn at its own size.
+inline void sprite_cut(SPR_DATA* s, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    if (!s) return;
+    s->src_x = sx, s->src_y = sy;
+    s->src_w = s->w = w;
+    s->src_h = s->h = h;
+}
+
+// Cut, placed at (x, y) with the priority, and shown.
+inline void sprite_show_part(SPR_DATA* s, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                             int32_t priority) {
+    if (!s) return;
+    sprite_cut(s, sx, sy, w, h);
+    s->x = x, s->y = y;
+    s->priority = priority;
+    s->visible = 1;
+}

@@ -1,0 +1,20 @@
+// The shared yes/no window and the small text pop-up: ready-made menu windows, at most one of each open. The
+// caller keeps its own state machine: it opens the window, reads the group's current item when a confirm key is
+// pressed (first caller value 0 "はい", 1 "いいえ"), handles cancel itself, and closes the window.
+#pragma once
+
+struct WAKU_WINDOW;
+
+extern WAKU_WINDOW* yesno_window;
+extern WAKU_WINDOW* popup_window;
+
+void yesno_open(const char* message);
+void yesno_open_chr(const char* message, const char* second_line);
+void yesno_open_fixed();
+void yesno_close();
+void yesno_open_fwd(const char* message);
+void yesno_close_fwd();
+
+void popup_open(const char* text);
+void popup_show(const char* text);
+void popup_close();
