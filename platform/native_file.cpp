@@ -107,26 +107,38 @@ int replace_leftovers_remove(const std::string& dir, std::string_view suffix) {
     return removed;
 }
 
-bool read_regular_file(const std::string& path, size_t limit, std::string* out) {
-    out->clear();
+int open_regular_file(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         errno = EINVAL;
-        return false;
+        return -1;
     }
-    bool ok = true;
+    return fd;
+}
+
+bool read_open_file(int fd, size_t limit, std::string* out) {
+    out->clear();
+    if (lseek(fd, 0, SEEK_SET) < 0) return false;
     char buf[1 << 16];
     while (out->size() < limit) {
         size_t want = limit - out->size() < sizeof(buf) ? limit - out->size() : sizeof(buf);
         ssize_t r = read(fd, buf, want);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) ok = false;
-        if (r <= 0) break;
+        if (r < 0) return false;
+        if (r == 0) break;
         out->append(buf, static_cast<size_t>(r));
     }
+    return true;
+}
+
+bool read_regular_file(const std::string& path, size_t limit, std::string* out) {
+    out->clear();
+    int fd = open_regular_file(path);
+    if (fd < 0) return false;
+    bool ok = read_open_file(fd, limit, out);
     close(fd);
     return ok;
 }

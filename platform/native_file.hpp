@@ -27,5 +27,9 @@ bool sync_folder(const std::string& dir);
 // Reads a regular file whole, at most `limit` bytes. False without waiting when the path is a pipe, a device or a
 // folder, or when the file cannot be read.
 bool read_regular_file(const std::string& path, size_t limit, std::string* out);
+// Opens a regular file for reading without waiting (a pipe, a device or a folder is refused): the descriptor, or -1.
+int open_regular_file(const std::string& path);
+// Reads an open file whole from its start, at most `limit` bytes.
+bool read_open_file(int fd, size_t limit, std::string* out);
 
 } // namespace plat

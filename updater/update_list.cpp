@@ -1,6 +1,7 @@
 #include "updater/update_list.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -15,10 +16,8 @@ namespace {
 
 constexpr size_t kListMax = 16u << 20; // more than any list needs
 
-// The list is read whole when opened: only a regular file is read, so a pipe of that name cannot hold the
-// updater up.
-std::string ini_text;
-bool ini_open = false;
+// Only a regular file is opened, so that a pipe of that name cannot hold the updater up.
+int ini_fd = -1;
 
 enum class Section { none, install_lst, install_s, install_b, install_c, file, save_lst };
 
@@ -230,16 +229,17 @@ bool update_ini_open() {
     update_ini_close();
     std::string cwd = update_cwd();
     std::string name = plat::find_folded(cwd, "update.ini");
-    ini_open = plat::read_regular_file(cwd + "/" + (name.empty() ? "update.ini" : name), kListMax, &ini_text);
-    if (!ini_open) ini_text.clear();
-    return ini_open;
+    ini_fd = plat::open_regular_file(cwd + "/" + (name.empty() ? "update.ini" : name));
+    return ini_fd >= 0;
 }
 
 std::string update_ini_read() {
-    return ini_open ? ini_text : std::string();
+    std::string text;
+    if (ini_fd >= 0 && !plat::read_open_file(ini_fd, kListMax, &text)) text.clear();
+    return text;
 }
 
 void update_ini_close() {
-    ini_open = false;
-    ini_text.clear();
+    if (ini_fd >= 0) close(ini_fd);
+    ini_fd = -1;
 }
