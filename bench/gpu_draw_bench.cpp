@@ -29,18 +29,18 @@ struct Scene {
     VertexBuffer* quad_vb = nullptr;
     VertexBuffer* list_vb = nullptr;
 
-    explicit Scene(bool null_device) {
+    explicit Scene(bool null_device, int width = 1280, int height = 720) {
         use_null_devices(null_device);
         if (!null_device) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
             SDL_InitSubSystem(SDL_INIT_VIDEO);
             SDL_GL_LoadLibrary(nullptr);
-            window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         }
         d3d = create_direct3d(32);
         PresentParameters pp{};
-        pp.BackBufferWidth = 1280;
-        pp.BackBufferHeight = 720;
+        pp.BackBufferWidth = static_cast<uint32_t>(width);
+        pp.BackBufferHeight = static_cast<uint32_t>(height);
         pp.BackBufferFormat = FMT_X8R8G8B8;
         pp.hDeviceWindow = window;
         pp.Windowed = 1;
@@ -199,21 +199,9 @@ namespace {
 // The scaled window's frame at 1920 x 1080: the back buffer is copied into a new 2048 x 2048 target and drawn
 // back over itself one and a half times as large (the 1280 x 720 picture filling the window), then shown.
 void BM_GlStretchFrame(benchmark::State& state) {
-    use_null_devices(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_LoadLibrary(nullptr);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    Direct3D* d3d = create_direct3d(32);
-    PresentParameters pp{};
-    pp.BackBufferWidth = 1920;
-    pp.BackBufferHeight = 1080;
-    pp.BackBufferFormat = FMT_X8R8G8B8;
-    pp.hDeviceWindow = window;
-    pp.Windowed = 1;
-    pp.PresentationInterval = PRESENT_INTERVAL_IMMEDIATE;
-    Device* dev = nullptr;
-    if (d3d->CreateDevice(0, DEVTYPE_HAL, window, CREATE_MIXED_VERTEXPROCESSING, &pp, &dev) != OK) {
+    Scene scene(false, 1920, 1080);
+    Device* dev = scene.dev;
+    if (!dev) {
         state.SkipWithError("no OpenGL device");
         return;
     }
@@ -252,9 +240,6 @@ void BM_GlStretchFrame(benchmark::State& state) {
         dev->Present(nullptr, nullptr, nullptr, nullptr);
     }
     bb->Release();
-    dev->Release();
-    d3d->Release();
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_GlStretchFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,8 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
-#include "shell/boot.hpp"
-#include "shell/scene.hpp"
+#include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
 
 namespace {
 

@@ -422,6 +422,11 @@ protected:
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        clear_bound(color);
+    }
+
+    // Clears what the bound framebuffer's scissor leaves open, with every channel written.
+    void clear_bound(Color color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         float c[4];
         color_floats(color, c);
@@ -706,9 +711,7 @@ private:
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glDisable(GL_SCISSOR_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
+            clear_bound(0);
             return;
         }
         GlFormat g = gl_format(s->desc.Format);
@@ -726,12 +729,7 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_of(back_buffer_));
         bound_fbo_surface_ = back_buffer_;
         glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        float c[4];
-        color_floats(back_buffer_colour_, c);
-        glClearColor(c[0], c[1], c[2], c[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+        clear_bound(back_buffer_colour_);
     }
 
     // The window's parts above, below, left and right of the picture rectangle d (rows top first) in black.
