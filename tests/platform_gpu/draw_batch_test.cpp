@@ -77,13 +77,13 @@ protected:
             float x = static_cast<float>(i * 5 % 50), y = static_cast<float>(i * 7 % 20);
             draw_quad(x, y, x + 14, y + 11, argb(255, 255, 255 - i * 20, 255));
         }
-        Vertex13 v[6];
+        Vertex13 v[4];
         quad(v, 3, 20, 30, 31, argb(120, 255, 255, 255));
         std::swap(v[2], v[3]); // the same rectangle as a strip
         dev_->DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, v, sizeof(Vertex13));
         quad(v, 40, 2, 60, 30, argb(255, 128, 255, 128));
-        v[4] = v[0], v[5] = v[2];
-        dev_->DrawPrimitiveUP(PT_TRIANGLELIST, 2, v + 1, sizeof(Vertex13));
+        const Vertex13 list[6] = {v[0], v[1], v[2], v[0], v[2], v[3]}; // the same rectangle as a list
+        dev_->DrawPrimitiveUP(PT_TRIANGLELIST, 2, list, sizeof(Vertex13));
         dev_->SetTexture(0, b);
         for (int i = 0; i < 3; i++) draw_quad(10.0f + i * 9, 4, 24.0f + i * 9, 18, argb(255, 255, 255, 255));
         LockedRect lr{};
@@ -136,6 +136,45 @@ TEST_F(Gathered, SameFrameInFewerDriverCalls) {
     EXPECT_EQ(gathered[10 * 64 + 16] & 0xFFu, one_by_one[10 * 64 + 16] & 0xFFu);
     EXPECT_GT(gathered[10 * 64 + 16] & 0xFFu, 150u) << "blue of the first picture";
     EXPECT_GT((gathered[20 * 64 + 4] >> 8) & 0xFFu, 150u) << "green of the second";
+}
+
+// The engine's sprite path: every sprite refilled into one small dynamic buffer and drawn from it. A thousand
+// sprites of one sheet reach the driver as one draw, and look as they do drawn one by one.
+TEST_F(Gathered, AThousandSpritesOfOneSheetAreOneDraw) {
+    Texture* sheet = solid(argb(255, 200, 100, 50));
+    VertexBuffer* vb = nullptr;
+    ASSERT_EQ(dev_->CreateVertexBuffer(4 * sizeof(Vertex13), USAGE_DYNAMIC | USAGE_WRITEONLY, FVF13, POOL_DEFAULT, &vb),
+              OK);
+    auto sprites = [&] {
+        dev_->Clear(0, nullptr, CLEAR_TARGET, argb(255, 0, 0, 0), 1.0f, 0);
+        dev_->BeginScene();
+        states_2d();
+        dev_->SetTexture(0, sheet);
+        dev_->SetFVF(FVF13);
+        uint32_t before = driver_draw_calls(dev_);
+        for (int i = 0; i < 1000; i++) {
+            void* out = nullptr;
+            EXPECT_EQ(vb->Lock(0, 0, &out, LOCK_DISCARD), OK);
+            float x = static_cast<float>(i * 7 % 60), y = static_cast<float>(i * 3 % 28);
+            quad(static_cast<Vertex13*>(out), x, y, x + 3, y + 3, argb(255, 255, 255, i & 255));
+            vb->Unlock();
+            dev_->SetStreamSource(0, vb, 0, sizeof(Vertex13));
+            dev_->DrawPrimitive(PT_TRIANGLEFAN, 0, 2);
+        }
+        dev_->SetTexture(0, nullptr);
+        dev_->SetStreamSource(0, nullptr, 0, 0);
+        dev_->EndScene();
+        std::vector<Color> px = read_back_buffer();
+        return std::make_pair(driver_draw_calls(dev_) - before, px);
+    };
+    auto [together, gathered] = sprites();
+    gather_draws(dev_, false);
+    auto [separate, one_by_one] = sprites();
+    EXPECT_EQ(together, 1u);
+    EXPECT_EQ(separate, 1000u);
+    EXPECT_EQ(gathered, one_by_one);
+    vb->Release();
+    sheet->Release();
 }
 
 } // namespace
