@@ -15,3 +15,5 @@ bool siro_chr_has_mov_room(const uint8_t* unit);
 bool siro_chr_has_sya_b_room(const uint8_t* unit);
 bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
+// Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
+void siro_chr_leave_tamago(uint8_t* unit);

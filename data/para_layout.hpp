@@ -313,6 +313,14 @@ constexpr uint32_t OFF_BODY = 4;
 constexpr uint32_t OFF_GENERATED_OK = 68; // dword 17
 } // namespace STAGEP
 
+// QUEST_PARA (468 bytes, quest definitions 0-199): the dwords the stage builder reads.
+namespace QUESTP {
+constexpr uint32_t OFF_LEVEL = 0;         // dword 0, the lowest adventure level
+constexpr uint32_t OFF_BOSS_KIND = 52;    // dword 13
+constexpr uint32_t OFF_BOSS_ITEM = 164;   // dword 41
+constexpr uint32_t OFF_ENEMY_COUNT = 200; // dword 50
+} // namespace QUESTP
+
 namespace PICK {
 constexpr uint32_t OFF_VALUES = 4; // i16 x 8
 constexpr uint32_t VALUE_COUNT = 8;

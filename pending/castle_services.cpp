@@ -23,3 +23,6 @@ bool siro_chr_has_sya_m_room(const uint8_t*) {
 bool siro_chr_has_fukatu_room(const uint8_t*) {
     return false;
 }
+void siro_chr_leave_tamago(uint8_t*) {
+    stand_in_record("siro_chr_leave_tamago");
+}

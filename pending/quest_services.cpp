@@ -1,22 +1,11 @@
-// Stand-ins for quests and the stage map: each records its call.
-#include "quest/quest_services.hpp"
-#include "pending/call_record.hpp"
+// Stand-ins for quests and trials: each records its call; a quest is found in the bound block.
+#include <string>
 
-void map_tables_init() {
-    stand_in_record("map_tables_init");
-}
-void map_kiri_update() {
-    stand_in_record("map_kiri_update");
-}
-void map_kiri_reset() {
-    stand_in_record("map_kiri_reset");
-}
-void map_teardown() {
-    stand_in_record("map_teardown");
-}
-void tobira_close() {
-    stand_in_record("tobira_close");
-}
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_services.hpp"
+#include "quest/tizu_block.hpp"
 
 int32_t quest_drop_kind(int32_t) {
     stand_in_record("quest_drop_kind");
@@ -28,5 +17,25 @@ int32_t quest_drop_rank(int32_t) {
 }
 int64_t siren_bonus_drop() {
     stand_in_record("siren_bonus_drop");
+    return 0;
+}
+
+// The records are scanned as the quest Part will: in-use records of the bound block.
+uint8_t* quest_find(int32_t id) {
+    if (!tizu_quest_block) return nullptr;
+    uint32_t n = plat::rd_u32(tizu_quest_block, TQB::OFF_QUEST_COUNT);
+    if (n > TQB::QUEST_MAX) n = TQB::QUEST_MAX;
+    for (uint32_t i = 0; i < n; i++) {
+        uint8_t* q = tizu_quest_block + TQB::OFF_QUESTS + i * TQB::QUEST_SIZE;
+        if (q[QUEST::OFF_IN_USE] && plat::rd_i32(q, QUEST::OFF_ID) == id) return q;
+    }
+    return nullptr;
+}
+bool quest_has_fixed(int32_t definition) {
+    stand_in_record(("quest_has_fixed " + std::to_string(definition)).c_str());
+    return false;
+}
+int32_t quest_offer_fixed(int32_t definition) {
+    stand_in_record(("quest_offer_fixed " + std::to_string(definition)).c_str());
     return 0;
 }

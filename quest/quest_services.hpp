@@ -2,14 +2,19 @@
 #pragma once
 #include <cstdint>
 
-void map_tables_init();
-void map_kiri_update();
-void map_kiri_reset();
-void map_teardown();
-void tobira_close();
+#include "quest/map_kiri.hpp"
+#include "quest/map_strip.hpp"
+#include "quest/map_tables.hpp"
+#include "quest/tobira.hpp"
 
 // A fixed quest's drop: class 1-5 (0 or 6 none) and rank band; 0 for other quests.
 int32_t quest_drop_kind(int32_t quest_id);
 int32_t quest_drop_rank(int32_t quest_id);
 // The running trial's drop factor; 0 when it has none.
 int64_t siren_bonus_drop();
+
+// The in-use quest of that instance id, or null.
+uint8_t* quest_find(int32_t id);
+// A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
+bool quest_has_fixed(int32_t definition);
+int32_t quest_offer_fixed(int32_t definition);

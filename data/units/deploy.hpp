@@ -4,3 +4,7 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
+// Ends the unit hold.
+void chr_hold_clear();
+// The unit leaves the map and rests (a guest goes back to waiting).
+void chr_leave_map(int32_t unit_id);

@@ -57,6 +57,31 @@ GlFormat gl_format(Format f) {
     return g;
 }
 
+// Depth surfaces are depth textures; the formats with stencil bits keep eight of them.
+struct GlDepthFormat {
+    GLint internal;
+    GLenum format, type, attachment;
+};
+
+GlDepthFormat gl_depth_format(Format f) {
+    switch (f) {
+    case FMT_D16_LOCKABLE:
+    case FMT_D16:
+        return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32F_LOCKABLE:
+        return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32:
+    case FMT_D24X8:
+        return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_DEPTH_ATTACHMENT};
+    default:
+        return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT};
+    }
+}
+
+GLenum gl_compare(uint32_t cmp) {
+    return cmp >= CMP_NEVER && cmp <= CMP_ALWAYS ? GL_NEVER + (cmp - CMP_NEVER) : GL_LESS;
+}
+
 GLenum gl_blend(uint32_t b) {
     switch (b) {
     case BLEND_ZERO:
@@ -226,7 +251,6 @@ public:
     }
 
     Home home_of(const SurfaceDesc& d) const override {
-        if (d.Usage & USAGE_DEPTHSTENCIL) return Home::Memory;
         if (d.Pool == POOL_DEFAULT) return Home::Gpu;
         if (d.Pool == POOL_MANAGED) return Home::Both;
         return Home::Memory;
@@ -236,6 +260,10 @@ public:
         if (s->home == Home::Memory) return;
         flush();
         if (!current()) return;
+        if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
+            create_depth(s);
+            return;
+        }
         GlFormat g = gl_format(s->desc.Format);
         bool fresh = s->mem.empty();
         if (fresh && take_spare(s)) {
@@ -261,7 +289,7 @@ public:
         if (!current()) return;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
-        if (s->gl_tex && !s->back_buffer && bytes_of(s) <= kSpareBytes) {
+        if (s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes) {
             // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
@@ -435,6 +463,22 @@ protected:
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
     }
 
+    void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        flush();
+        if (!current()) return;
+        bind_target_fbo();
+        attach_depth();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        glClearStencil(static_cast<GLint>(stencil));
+        glClear(((flags & CLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0u) |
+                ((flags & CLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0u));
+        target_dirty_ = states_dirty_ = true; // scissor and masks follow the states again
+    }
+
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
         if (!current()) return;
@@ -443,7 +487,7 @@ protected:
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
         if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty())) flush();
-        if (batch_.empty() && !set_up_draw(bicubic)) return;
+        if (batch_.empty() && !set_up_draw(bicubic, type)) return;
         if (joins) {
             batch_.add(type, from, vertices, stride);
             batch_fvf_ = fvf_;
@@ -592,7 +636,7 @@ private:
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
-    bool set_up_draw(bool bicubic) {
+    bool set_up_draw(bool bicubic, PrimitiveType type) {
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
@@ -604,6 +648,11 @@ private:
         use_program(p->id);
         VertexLayout l = vertex_layout(fvf_);
         glUniform1i(p->pretransformed, l.rhw ? 1 : 0);
+        // A one-pixel point or a line through pixel corners lights the pixel up and left of them, by the classic
+        // device's top-left rule; the rasteriser here would light none or either. (A gathering holds one class of
+        // primitive, so the nudge holds for all of it.)
+        const bool thin = type == PT_POINTLIST || type == PT_LINELIST || type == PT_LINESTRIP;
+        glUniform1f(p->pixel_nudge, thin ? 1.0f / 64.0f : 0.0f);
         glUniform2f(p->target_size, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
         Matrix wvp = multiply(multiply(world_, view_), projection_);
         glUniformMatrix4fv(p->world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
@@ -820,13 +869,51 @@ private:
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)
+        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid) {
             glViewport(0, 0, tw, th);
-        else
+            glDepthRange(0.0, 1.0);
+            glEnable(GL_DEPTH_CLAMP);
+        } else {
+            // Untransformed vertices take the viewport's place and depth range, and are clipped at the near and
+            // far planes.
             glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                        static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+            glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+            glDisable(GL_DEPTH_CLAMP);
+        }
+        attach_depth();
+        apply_depth_states();
         target_dirty_ = false;
         viewport_fvf_ = fvf_;
+    }
+
+    void create_depth(Surface* s) {
+        GlDepthFormat g = gl_depth_format(s->desc.Format);
+        glGenTextures(1, &s->gl_tex);
+        glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, g.internal, static_cast<GLsizei>(s->desc.Width),
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, nullptr);
+        textures_dirty_ = true; // the texture bound to unit 0 changed
+    }
+
+    // The depth surface set on the device belongs to whichever target is drawn to.
+    void attach_depth() {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+        if (depth_ && depth_->gl_tex)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, gl_depth_format(depth_->desc.Format).attachment, GL_TEXTURE_2D,
+                                   depth_->gl_tex, 0);
+    }
+
+    // Without a depth surface there is neither a depth test nor depth writes.
+    void apply_depth_states() {
+        if (!depth_ || !depth_->gl_tex || rs_[RS_ZENABLE] == ZB_FALSE) {
+            glDisable(GL_DEPTH_TEST);
+            return;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(gl_compare(rs_[RS_ZFUNC]));
+        glDepthMask(rs_[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     }
 
     void attribute_bgra(GLuint index, int32_t off, uint32_t stride, uintptr_t base, float fallback) {
@@ -885,6 +972,7 @@ private:
         glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
                                          : rs[RS_FILLMODE] == FILL_POINT   ? GL_POINT
                                                                            : GL_FILL);
+        apply_depth_states();
         apply_textures();
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
             const uint32_t* ss = samp_[i];

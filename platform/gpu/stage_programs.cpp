@@ -110,6 +110,7 @@ const StageProgram* StagePrograms::get(const StageKey& key) {
     glUseProgram(static_cast<GLuint>(previous));
     p.pretransformed = glGetUniformLocation(p.id, "u_pretransformed");
     p.target_size = glGetUniformLocation(p.id, "u_target_size");
+    p.pixel_nudge = glGetUniformLocation(p.id, "u_pixel_nudge");
     p.world_view_proj = glGetUniformLocation(p.id, "u_world_view_proj");
     p.tfactor = glGetUniformLocation(p.id, "u_tfactor");
     p.fog_color = glGetUniformLocation(p.id, "u_fog_color");

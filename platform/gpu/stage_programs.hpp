@@ -27,7 +27,8 @@ StageKey stage_key(const uint32_t (*stages)[STAGE_STATE_SLOTS], const bool bound
 // A made program with the places of the uniforms that stay values.
 struct StageProgram {
     GLuint id = 0;
-    GLint pretransformed = -1, target_size = -1, world_view_proj = -1, tfactor = -1, fog_color = -1, alpha_ref = -1;
+    GLint pretransformed = -1, target_size = -1, pixel_nudge = -1, world_view_proj = -1, tfactor = -1, fog_color = -1,
+          alpha_ref = -1;
 };
 
 class StagePrograms {
