@@ -288,10 +288,8 @@ FrameMetrics window_frame_metrics() {
     return FrameMetrics{0, 0, 0, 0, 0, 0, 0, kMenuStripHeight};
 }
 
-// The video system started here stays up: the window follows soon, and a second start of it would connect to the
-// display anew.
 bool desktop_mode(int* width, int* height, int* bpp) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_DisplayMode mode{};
     bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (ok) {
@@ -300,6 +298,7 @@ bool desktop_mode(int* width, int* height, int* bpp) {
         int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
         *bpp = bits == 24 ? 32 : bits; // a 24-bit desktop is a 32-bit one with padding
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 
