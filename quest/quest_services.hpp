@@ -18,3 +18,6 @@ uint8_t* quest_find(int32_t id);
 // A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
 bool quest_has_fixed(int32_t definition);
 int32_t quest_offer_fixed(int32_t definition);
+// Whether the current trial forbids spells ("魔法禁止") or healing ("回復禁止").
+bool siren_no_magic();
+bool siren_no_heal();
