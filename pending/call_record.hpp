@@ -2,6 +2,7 @@
 // reach them; and the few answers those stand-ins give, which tests may script.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,8 @@ struct StandInScript {
     bool special_roll = false; // enemy_special_roll's answer
     int bonus_turn = 0;        // bonus_turn_active's answer
     int32_t trial_kind = 0;    // the current trial's kind (0 none)
+    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
+    std::map<int32_t, std::vector<std::string>> messages;
+    std::map<std::string, int32_t> speakers;
 };
 StandInScript& stand_in_script();

@@ -15,11 +15,12 @@
 #include "shell/common/sjis_text.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace {
 
 enum InfoSetting : uint8_t { kFullReport = 0, kSoundOnly = 1, kSilent = 2 };
+constexpr int32_t kLevelUpLine = 7; // of the unit's speech set
 
 constexpr const char* kStatNames[10] = {"ＨＰ", "ＭＰ", "攻撃", "防御", "攻魔", "回魔", "魔防", "素早", "器用", "魅了"};
 // A stat line is closed before an item once it holds this many bytes; a skill line once it holds more.
@@ -34,8 +35,8 @@ struct Line {
     void add(const char* s) {
         if (s && size() + std::strlen(s) < sizeof(text)) std::strcat(text, s);
     }
-    void send(uint8_t* unit) {
-        serifu_say_text(unit, text);
+    void send(int32_t unit_id) {
+        serifu_say_text(unit_id, text);
         text[0] = 0;
     }
 };
@@ -45,7 +46,7 @@ void mark_new_special() {
 }
 
 // Names joined by "、" and ended by the closing; with a limit, lines are closed once they hold more than it.
-void report_names(uint8_t* unit, const int32_t* ids, int32_t n, const char* closing, size_t limit) {
+void report_names(int32_t unit_id, const int32_t* ids, int32_t n, const char* closing, size_t limit) {
     Line line;
     for (int32_t i = 0; i < n; i++) {
         const char* name = skl_name(ids[i]);
@@ -54,16 +55,17 @@ void report_names(uint8_t* unit, const int32_t* ids, int32_t n, const char* clos
         line.add(name);
         if (limit && line.size() > limit) {
             line.add(closing);
-            line.send(unit);
+            line.send(unit_id);
         }
     }
     if (!line.empty()) {
         line.add(closing);
-        line.send(unit);
+        line.send(unit_id);
     }
 }
 
-void report_stats(uint8_t* unit, const uint8_t* before) {
+void report_stats(const uint8_t* unit, const uint8_t* before) {
+    int32_t unit_id = plat::rd_i32(unit, CHR::OFF_UNIT_ID);
     Line line;
     for (uint32_t s = 0; s < 10; s++) {
         uint32_t off = CHR::OFF_BASE + 8 * s;
@@ -71,7 +73,7 @@ void report_stats(uint8_t* unit, const uint8_t* before) {
         if (diff == 0) continue;
         if (line.size() >= kStatLineFull) {
             line.add("あがった");
-            line.send(unit);
+            line.send(unit_id);
         }
         if (!line.empty()) line.add("　");
         line.add(kStatNames[s]);
@@ -81,7 +83,7 @@ void report_stats(uint8_t* unit, const uint8_t* before) {
         line.add(num);
     }
     line.add("　あがった");
-    line.send(unit);
+    line.send(unit_id);
 }
 
 } // namespace
@@ -90,7 +92,8 @@ void chr_level_up_report(uint8_t* unit) {
     if (!unit) return;
     static uint8_t before[CHR::SIZE];
     std::memcpy(before, unit, CHR::SIZE);
-    chr_buy_level(plat::rd_i32(unit, CHR::OFF_UNIT_ID));
+    int32_t unit_id = plat::rd_i32(unit, CHR::OFF_UNIT_ID);
+    chr_buy_level(unit_id);
     static int32_t ids[kLearnListMax];
     static int64_t levels[kLearnListMax];
     int32_t n = chr_learn_skills(unit, ids, levels, kLearnSinceReport);
@@ -102,9 +105,9 @@ void chr_level_up_report(uint8_t* unit) {
     if (setting == kSilent) return;
     se_play_lvup();
     if (setting == kSoundOnly) return;
-    serifu_say(unit, 7);
+    serifu_say(unit_id, kLevelUpLine);
     report_stats(unit, before);
-    report_names(unit, ids, n, "を　覚えた", kSkillLineFull);
+    report_names(unit_id, ids, n, "を　覚えた", kSkillLineFull);
 }
 
 void job_level_up_report(int32_t unit_id) {
@@ -140,7 +143,7 @@ void job_level_up_report(int32_t unit_id) {
     } else {
         line.add("の職業を極めた！！");
     }
-    line.send(unit);
-    report_names(unit, learned, new_skills, "を　覚えた", 0);
-    report_names(unit, forms, new_forms, "の必殺技を覚えた！！", 0);
+    line.send(unit_id);
+    report_names(unit_id, learned, new_skills, "を　覚えた", 0);
+    report_names(unit_id, forms, new_forms, "の必殺技を覚えた！！", 0);
 }

@@ -31,6 +31,7 @@
 #include "platform/bytes.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/main/boot.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(DemoParaDat, GrowthJobsAndBreedingRoads) {
     EXPECT_EQ(plat::rd_i64(hero, CHR::OFF_LEVEL), 12);
     for (int32_t skill : {49, 85})
         EXPECT_NE(plat::rd_u16(hero, CHR::OFF_SKILL_FLAGS + 4 * skill + 2) & CHR::SKF_LEARNED, 0) << skill;
+    serifu_close();
 
     // Every standard job: a named kind with a curve, skills by job level, the forms of a master, its skill set.
     int32_t list[kLearnListMax];

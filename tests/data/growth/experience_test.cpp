@@ -2,6 +2,7 @@
 // balloon, the reward curves of stage units and the extra growth of strong ones.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using namespace growth_test;
 
 constexpr int32_t kMage = 2;
 constexpr uint16_t kKnown = CHR::SKF_USABLE | CHR::SKF_LEARNED;
+constexpr const char* kLevelUpLine = "つよくなったわ！";
 
 class Experience : public World {
 protected:
@@ -39,6 +41,10 @@ protected:
         md.skill(49, "ヒャド");
         md.skill(50, "ベギラマ");
         md.skill(51, "イオ");
+        // Her level-up line.
+        plat::wr_u16(md.kind(kMage), KIND::OFF_SERIFU_SET, 5);
+        std::strcpy(reinterpret_cast<char*>(md.record(para::TBL_SERIFU, 5) + SERIFU::OFF_LINES + 7 * SERIFU::LINE_LEN),
+                    kLevelUpLine);
         ASSERT_TRUE(md.bind());
     }
     // A mage made at level 1 and now at the level, its skills up to there learned and reported.
@@ -93,31 +99,31 @@ TEST_F(Experience, LevelTenWith243BuysTwoLevelsAndLearnsTheirSkills) {
     EXPECT_EQ(flags(u, 48) & CHR::SKF_NEW, 0); // learned before, not new
 
     // The level-up line, then the raised stats (HP by its curve, MP by 2), then the skills.
-    EXPECT_EQ(calls_of("serifu_say "), std::vector<std::string>{"7"});
     char hp[64] = "ＨＰが";
     sjis_cat_num64(hp, i64(u, CHR::OFF_BASE) - hp_before, 0);
-    EXPECT_EQ(balloon_lines(),
-              (std::vector<std::string>{std::string(hp) + "　ＭＰが２　あがった", "ヒャド、ベギラマを　覚えた"}));
+    EXPECT_EQ(balloon_lines(), (std::vector<std::string>{kLevelUpLine, std::string(hp) + "　ＭＰが２　あがった",
+                                                         "ヒャド、ベギラマを　覚えた"}));
+    EXPECT_EQ(serifu_active(), 1);
 }
 
 TEST_F(Experience, SoundOnlyAndSilentSettingsSayNothing) {
     for (uint8_t setting : {1, 2}) {
         world_clear();
-        stand_in_calls().clear();
         sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO] = setting;
         uint8_t* u = mage(10, 243);
         chr_levels_ready(id_of(u));
         chr_level_up_report(u);
         EXPECT_EQ(i64(u, CHR::OFF_LEVEL), 12) << int(setting);
         EXPECT_EQ(flags(u, 49) & CHR::SKF_LEARNED, CHR::SKF_LEARNED);
-        EXPECT_TRUE(calls_of("serifu_say").empty());
+        EXPECT_EQ(serifu_active(), 0);
+        EXPECT_TRUE(balloon_lines().empty());
     }
 }
 
 TEST_F(Experience, UnchangedStatsReportOnlyTheClosing) {
     uint8_t* u = mage(10, 0);
     chr_level_up_report(u); // nothing pending: nothing paid, nothing learned
-    EXPECT_EQ(balloon_lines(), std::vector<std::string>{"　あがった"});
+    EXPECT_EQ(balloon_lines(), (std::vector<std::string>{kLevelUpLine, "　あがった"}));
 }
 
 TEST_F(Experience, LongReportsAreSplitIntoLines) {
@@ -136,7 +142,8 @@ TEST_F(Experience, LongReportsAreSplitIntoLines) {
     chr_levels_ready(id_of(u));
     chr_level_up_report(u);
     std::vector<std::string> lines = balloon_lines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
+    lines.erase(lines.begin()); // the level-up line
     const std::string closing = "あがった", spaced = "　あがった";
     EXPECT_GE(lines[0].size() - closing.size(), 120u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - spaced.size()).find("　"), std::string::npos);
@@ -255,7 +262,7 @@ TEST_F(Experience, AfterABattleEveryUnitRisesSilently) {
     EXPECT_EQ(flags(rich, 50) & CHR::SKF_LEARNED, CHR::SKF_LEARNED);
     EXPECT_EQ(i64(poor, CHR::OFF_LEVEL), 10);
     EXPECT_EQ(i64(poor, CHR::OFF_EXP), 50);
-    EXPECT_TRUE(calls_of("serifu_say").empty());
+    EXPECT_EQ(serifu_active(), 0);
 }
 
 TEST_F(Experience, RewardCurvesOfStageUnits) {

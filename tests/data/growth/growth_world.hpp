@@ -1,5 +1,5 @@
-// A bound game with empty master data, cleared stand-in answers and the settings of a full report; and the small
-// readers the growth tests share.
+// A bound game with empty master data, cleared stand-in answers, a closed balloon and the settings of a full
+// report with the units' lines shown; and the small readers the growth tests share.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/bytes.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace growth_test {
 
@@ -34,9 +35,11 @@ inline std::vector<std::string> calls_of(const std::string& prefix) {
         if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
     return out;
 }
-// What the units' balloons were given to say.
+// What the speech balloon holds to say.
 inline std::vector<std::string> balloon_lines() {
-    return calls_of("serifu_say_text ");
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < serifu_lines.count; i++) out.emplace_back(serifu_lines.text[i]);
+    return out;
 }
 
 class World : public ::testing::Test {
@@ -48,8 +51,13 @@ protected:
         rnd_state = {};
         sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO] = 0;
         sys_save[OFF_SYS_SAVE_OPT_JOB_INFO] = 0;
+        plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_BATTLE_TALK, 1);
+        serifu_close();
     }
-    void TearDown() override { stand_in_script() = StandInScript{}; }
+    void TearDown() override {
+        serifu_close();
+        stand_in_script() = StandInScript{};
+    }
     void set_difficulty(uint32_t d) { plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, d); }
 
     MasterData md;

@@ -111,7 +111,7 @@ TEST_F(Jobs, JobLevelReportsBySetting) {
 
     // Sound only, and silent below level 8: the skills come all the same.
     for (uint8_t setting : {1, 2}) {
-        stand_in_calls().clear();
+        serifu_close();
         sys_save[OFF_SYS_SAVE_OPT_JOB_INFO] = setting;
         uint8_t* v = fighter({{512, 2, 12}});
         job_level_up_report(id_of(v));
@@ -120,12 +120,12 @@ TEST_F(Jobs, JobLevelReportsBySetting) {
         EXPECT_TRUE(balloon_lines().empty()) << int(setting);
     }
     // Silent still reports a mastered job.
-    stand_in_calls().clear();
+    serifu_close();
     uint8_t* w = fighter({{512, 7, 40}});
     job_level_up_report(id_of(w));
     EXPECT_EQ(balloon_lines().front(), "せんしの職業を極めた！！");
     // Without points enough nothing rises and nothing is said.
-    stand_in_calls().clear();
+    serifu_close();
     uint8_t* x = fighter({{512, 2, 0}});
     job_level_up_report(id_of(x));
     EXPECT_EQ(job_level(x, 512), 2);
