@@ -16,6 +16,11 @@ int32_t attr_to_resist(int32_t) {
     return 0;
 }
 
+int64_t chr_ko_rest_turns(const uint8_t*, int32_t code) {
+    stand_in_record(("chr_ko_rest_turns " + std::to_string(code)).c_str());
+    return 0;
+}
+
 void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
     stand_in_record(("tizu_power_probe " + std::to_string(kind) + " " + std::to_string(level)).c_str());
     std::memset(out, 0, CHR::SIZE);

@@ -2,6 +2,9 @@
 // ending answer as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
+#include <cstdio>
+#include <string>
+
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
@@ -116,6 +119,26 @@ void tutorial_reset() {
 
 void mes_window_free() {
     stand_in_answer("mes_window_free");
+}
+
+void serifu_open_unit(int32_t unit_id, int32_t line) {
+    stand_in_record(("serifu_open_unit " + std::to_string(unit_id) + " " + std::to_string(line)).c_str());
+}
+void serifu_say_text(int32_t unit_id, const char* text) {
+    stand_in_record(("serifu_say_text " + std::to_string(unit_id) + " " + text).c_str());
+}
+
+char* mes_subst_text(int32_t n) {
+    // Tokens 50-59 start as their own names, as the message window shows an unfilled slot.
+    static char slots[60][kMesSubstLen];
+    static bool named = false;
+    if (!named) {
+        const char* names[10] = {"＃場所＃", "＃金＃",       "＃アイテム＃", "＃アイテムＡ＃", "＃アイテムＢ＃",
+                                 "＃数値＃", "＃禁止数値＃", "＃禁止名＃",   "＃倍数名＃",     "＃倍率数＃"};
+        for (int32_t i = 0; i < 10; i++) std::snprintf(slots[50 + i], kMesSubstLen, "%s", names[i]);
+        named = true;
+    }
+    return n >= 0 && n < 60 ? slots[n] : nullptr;
 }
 
 uint32_t event_sel_kind = 0;

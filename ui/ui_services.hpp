@@ -40,6 +40,13 @@ void tutorial_reset();
 
 void mes_window_free();
 
+// Speech balloons: a unit's balloon for a situation (19: back from an expedition), and one more balloon of text.
+void serifu_open_unit(int32_t unit_id, int32_t line);
+void serifu_say_text(int32_t unit_id, const char* text);
+// The 32-byte text of message substitution token 0-59 (null outside); quests fill tokens 50-59 before a message.
+constexpr int32_t kMesSubstLen = 32;
+char* mes_subst_text(int32_t n);
+
 // What the running event script has selected: its current speaker kind and its current item.
 extern uint32_t event_sel_kind;
 extern uint32_t event_sel_item;

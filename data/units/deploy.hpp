@@ -4,3 +4,5 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
+// The player's units deployed on the current map.
+int32_t deploy_count();
