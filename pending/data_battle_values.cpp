@@ -1,5 +1,6 @@
 // Stand-ins for the unit battle values and enemy making: no element abilities, no attribute maps, so every
-// resistance stays as the equipment left it; a probe is a blank record with the test's stats, each one recorded.
+// resistance stays as the equipment left it; no rest after a knock-out; a probe is a blank record with the test's
+// stats. Rests and probes are recorded.
 #include <cstring>
 #include <string>
 
