@@ -7,22 +7,14 @@
 #include "gfx/game3d.hpp"
 #include "gfx/primitive2d.hpp"
 #include "gfx/texture.hpp"
-#include "platform/gpu/device_test.hpp"
+#include "null_engine.hpp"
 #include "platform/gpu/null_device.hpp"
-#include "shell/common/engine_config.hpp"
 
 namespace {
 
 struct Engine {
     Engine() {
-        plat::gpu::use_null_devices(true);
-        engine_config.screen_width = 1280;
-        engine_config.screen_height = 720;
-        engine_config.windowed = 1;
-        engine_config.scale_x = engine_config.scale_y = 1.0f;
-        Game3D::Initialize();
-        Game3D::Start();
-        CreateTextureMgr();
+        start_null_engine();
         CreatePrimitive2DMgr();
         Game::RestoreVertexBuffer();
         picture = texture_mgr->Create(64, 32, 12);

@@ -10,10 +10,10 @@ extern uint8_t shop_lineup[kShopLineupMax * 68];
 int32_t siro_room_count(int32_t room_type);
 // Takes the unit out of every room slot.
 void siro_chr_remove(uint8_t* unit);
-// Takes the unit out of every seat when it sits in an egg room.
-void siro_chr_leave_tamago(uint8_t* unit);
 // The unit stands in a room that adds movement, physical range or magic range, or shortens revival.
 bool siro_chr_has_mov_room(const uint8_t* unit);
 bool siro_chr_has_sya_b_room(const uint8_t* unit);
 bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
+// Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
+void siro_chr_leave_tamago(uint8_t* unit);

@@ -313,7 +313,7 @@ constexpr uint32_t OFF_BODY = 4;
 constexpr uint32_t OFF_GENERATED_OK = 68; // dword 17
 } // namespace STAGEP
 
-// QUEST_PARA (468 bytes): a fixed quest's definition, ids 0-199.
+// QUEST_PARA (468 bytes): a fixed quest's definition, ids 0-199; the stage builder reads dwords 0, 13, 41 and 50.
 namespace QUESTP {
 constexpr uint32_t OFF_LEVEL = 0;           // dword 0: the adventure level it needs, also the level quests' key
 constexpr uint32_t OFF_STAGE_COPY = 4;      // dword 1

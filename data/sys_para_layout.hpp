@@ -78,9 +78,6 @@ constexpr uint32_t OFF_UNIT_LISTS = 794332;  // deployment, guest, retreat lists
 constexpr uint32_t OFF_DEPLOY_LIST = 794468; // 256 x u32
 constexpr uint32_t DEPLOY_MAX = 256;
 constexpr uint32_t OFF_DEPLOY_COUNT = 795492;
-constexpr uint32_t OFF_SORTIE_LIST = 796524; // 256 x u32 unit ids; the same words keep the retreat list
-constexpr uint32_t OFF_SORTIE_COUNT = 797548;
-constexpr uint32_t SORTIE_MAX = 256;
 constexpr uint32_t OFF_RUN_TABLE = 798580; // 1,024 B; also the 256 x u32 defence list
 constexpr uint32_t OFF_DEFENCE_COUNT = 799604;
 constexpr uint32_t OFF_PLAY_HOURS = 799608;
@@ -134,7 +131,7 @@ constexpr uint32_t OFF_MEDAL_FLAG3 = 835476;
 constexpr uint32_t OFF_QUEST_REWARD_UNIT = 835488; // the unit a quest's reward is meant for
 constexpr uint32_t OFF_LIMIT_BREAK_MODE = 835492;
 constexpr uint32_t OFF_GOAL_DEFEATS = 835500;
-constexpr uint32_t OFF_STAGE_SCALE_FLAG = 835504;
+constexpr uint32_t OFF_STAGE_SCALE_FLAG = 835504; // also runs the enemy sequence of the stage builder
 
 // --- stored treasure maps, quests and castle rooms ------------------------------------------------------------------
 constexpr uint32_t OFF_TIZU_COUNT = 835556;
@@ -168,20 +165,20 @@ constexpr uint32_t OFF_TURN_COUNT = 2332736; // u64; play statistics follow up t
 constexpr uint32_t OFF_LIFETIME_POOL_EXP = 2332760;
 constexpr uint32_t OFF_LIFETIME_GOLD = 2332768;
 constexpr uint32_t OFF_STAT_TIZU_CLEARS = 2332808;    // "宝の地図を攻略した回数"
+constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;    // "魔王の地図を攻略した回数"
 constexpr uint32_t OFF_STAT_TRIALS = 2332840;         // "試練のクリアー回数"
 constexpr uint32_t OFF_STAT_QUESTS_CLEARED = 2332848; // "クエストをクリアーした回数"
 constexpr uint32_t OFF_STAT_QUESTS = 2332920;         // the quest counter
-constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;    // "魔王の地図を攻略した回数"
-constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928;   // map battles; the records show the sum with the next
-constexpr uint32_t OFF_STAT_TIZU_HAKEN = 2332936;     // dispatches; the records show the sum with the demon-king ones
+constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928;   // map battles; the records show the sum with the demon-king ones
+constexpr uint32_t OFF_STAT_TIZU_HAKEN = 2332936;     // dispatches, likewise
 constexpr uint32_t OFF_STAT_TIZU_TANSAKU = 2332944;   // explorations, likewise
 constexpr uint32_t OFF_STAT_MAOU_BATTLES = 2332952;
 constexpr uint32_t OFF_STAT_MAOU_HAKEN = 2332960;
 constexpr uint32_t OFF_STAT_MAOU_TANSAKU = 2332968;
 constexpr uint32_t OFF_STAT_TIZU_WINS = 2332984;
-constexpr uint32_t OFF_STAT_MAOU_WINS = 2333008;
 constexpr uint32_t OFF_STAT_TIZU_HAKEN_CLEARS = 2332992;
 constexpr uint32_t OFF_STAT_TIZU_TANSAKU_CLEARS = 2333000;
+constexpr uint32_t OFF_STAT_MAOU_WINS = 2333008;
 constexpr uint32_t OFF_STAT_MAOU_HAKEN_CLEARS = 2333016;
 constexpr uint32_t OFF_STAT_MAOU_TANSAKU_CLEARS = 2333024;
 constexpr uint32_t OFF_ITEMS_OBTAINED_STAT = 2333192;
@@ -200,8 +197,8 @@ constexpr uint32_t OFF_KIND_TALLIES = 2333672; // u64 per kind
 constexpr uint32_t OFF_RUN_KIND = 2369288;     // dword 592322: 1 map run, 2 quest run
 constexpr uint32_t OFF_RUN_MAP = 2369292;
 constexpr uint32_t OFF_RUN_QUEST = 2369296;
-constexpr uint32_t OFF_ENCOUNTER_ARMED = 2369300;
-constexpr uint32_t OFF_ENCOUNTER_KIND = 2369304;
+constexpr uint32_t OFF_ENCOUNTER_PHASE = 2369300;  // dword 592325: 0 none, 1 running (fog), 2 ending
+constexpr uint32_t OFF_ENCOUNTER_ARMING = 2369304; // dword 592326: 1 by holding position, 2 at once
 constexpr uint32_t OFF_BOSS_FLAG = 2369320;
 constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
@@ -229,8 +226,42 @@ constexpr uint32_t OFF_INST_COUNT_CACHE = 2369740;
 constexpr uint32_t OFF_BAG_FULL_WARN = 2369744;    // u8 x 2
 constexpr uint32_t OFF_MASTERY_RELEASE = 2369746;  // u8: the mastery limit is lifted
 constexpr uint32_t OFF_COST_LIMIT_FIXED = 2369747; // u8: every cost limit is 9,999
-constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;     // u8
+constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;     // u8: the enemies move first
 constexpr uint32_t OFF_DROP_BLOCK = 2369749;       // u8
+
+// --- the stage builder, the stage strip, generated floors and special encounters ---------------------------------
+constexpr uint32_t OFF_STAGE_WORD_304 = 791304;    // u64, 0 at every build
+constexpr uint32_t OFF_STAGE_EXP = 791312;         // u64, to the stored-experience pool at victory
+constexpr uint32_t OFF_STAGE_GOLD = 791320;        // u64
+constexpr uint32_t OFF_STAGE_WORD_336 = 791336;    // u32, 0 at every build
+constexpr uint32_t OFF_STAGE_ID = 791344;          // u32
+constexpr uint32_t PASS_MASK_WORDS = 256;          // OFF_PASS_MASK: u32 each, all 1 at every build
+constexpr uint32_t OFF_GUEST_LIST = 794332;        // 16 x u32
+constexpr uint32_t OFF_GUEST_COUNT = 794396;       //
+constexpr uint32_t OFF_GUEST_COUNT_SAVED = 794464; // the guest count kept while a mission runs
+constexpr uint32_t OFF_DEPLOY_SAVED = 795496;      // 256 x u32, the deploy list kept while a mission runs
+constexpr uint32_t OFF_DEPLOY_SAVED_COUNT = 796520;
+constexpr uint32_t OFF_SORTIE_LIST = 796524; // 256 x u32; the same words hold the retreat list
+constexpr uint32_t OFF_SORTIE_COUNT = 797548;
+constexpr uint32_t OFF_DEFENCE_PARTY = 797552; // 256 x u32
+constexpr uint32_t OFF_DEFENCE_PARTY_COUNT = 798576;
+constexpr uint32_t UNIT_LIST_MAX = 256, GUEST_MAX = 16;
+constexpr uint32_t OFF_MISSION_COUNTER = 830128; // u64
+constexpr uint32_t OFF_SORTIE_COUNT_COPY = 835460;
+constexpr uint32_t OFF_ENEMY_SEQ_POS = 835496; // the last index of the enemy sequence used
+constexpr uint32_t OFF_FLOOR_PLANS_MADE = 2315388;
+constexpr uint32_t OFF_FLOOR_CURRENT = 2315392;
+constexpr uint32_t OFF_FLOOR_PLANS = 2315396;    // 10 x FLOOR_PLAN
+constexpr uint32_t OFF_CHAPTER_FLOORS = 2332676; // u8 per chapter 0-15
+constexpr uint32_t CHAPTER_FLOOR_BYTES = 16;
+constexpr uint32_t OFF_FLOOR_COMPANIONS_MADE = 2332696;
+constexpr uint32_t OFF_ENCOUNTER_HOLD = 2369280;       // u64, dwords 592320-592321: turns without an advance
+constexpr uint32_t OFF_ENCOUNTER_WORD_327 = 2369308;   // dword 592327
+constexpr uint32_t OFF_ENCOUNTER_KIND = 2369312;       // dword 592328: 0 none, 1-3 special groups, 4 chapter boss
+constexpr uint32_t OFF_ENCOUNTER_WON = 2369316;        // dword 592329
+constexpr uint32_t OFF_ENCOUNTER_DONE = 2369324;       // dword 592331 + kind
+constexpr uint32_t OFF_ENCOUNTER_BOSS_ID = 2369652;    // dword 592413
+constexpr uint32_t OFF_ENCOUNTER_BOSS_STATE = 2369656; // dword 592414: 1 spawned, 2 seen, 3 beaten
 
 static_assert(OFF_INST_STORE + INST_STORE_COUNT * IINST::SIZE <= OFF_INST_FIXED2);
 static_assert(OFF_INST_FIXED2 + INST_FIXED2_COUNT * IINST::SIZE == OFF_INST_FIXED1);
@@ -244,6 +275,15 @@ static_assert(OFF_QUESTS + QUEST_STORED * QUEST_SIZE <= OFF_ROOM_SLOTS);
 static_assert(OFF_MEDAL_CELLS + 32 == OFF_RUN_712);
 static_assert(OFF_TRIAL_MEASURE == OFF_EVENT_FLAGS + 4 * 90);
 static_assert(OFF_QUEST_CURRENT + 4 * 7 == OFF_TRIAL_COUNTER);
-static_assert(OFF_SORTIE_LIST + 4 * SORTIE_MAX == OFF_SORTIE_COUNT);
+static_assert(OFF_SORTIE_LIST + 4 * UNIT_LIST_MAX == OFF_SORTIE_COUNT);
 static_assert(OFF_DROP_BLOCK < SIZE);
+static_assert(OFF_PASS_MASK + PASS_MASK_WORDS * 4 <= OFF_MISSION_FLAG);
+static_assert(OFF_DEPLOY_LIST + DEPLOY_MAX * 4 == OFF_DEPLOY_COUNT);
+static_assert(OFF_DEPLOY_SAVED + UNIT_LIST_MAX * 4 == OFF_DEPLOY_SAVED_COUNT);
+static_assert(OFF_SORTIE_LIST + UNIT_LIST_MAX * 4 == OFF_SORTIE_COUNT);
+static_assert(OFF_DEFENCE_PARTY + UNIT_LIST_MAX * 4 == OFF_DEFENCE_PARTY_COUNT);
+static_assert(OFF_RUN_TABLE + UNIT_LIST_MAX * 4 == OFF_DEFENCE_COUNT);
+static_assert(OFF_GUEST_LIST + GUEST_MAX * 4 == OFF_GUEST_COUNT);
+static_assert(OFF_CHAPTER_FLOORS + CHAPTER_FLOOR_BYTES == OFF_FLOORS_CLEARED);
+static_assert(OFF_ENCOUNTER_HOLD + 8 == OFF_RUN_KIND);
 } // namespace SP

@@ -4,28 +4,36 @@
 #pragma once
 
 #include "gfx/object_model.hpp"
-#include "gfx/primitive2d_base.hpp"
 
 class CTextureMgr;
 class CSurfaceMgr;
-class CPrimitive2DMgr;
 class CSheetMgr;
 class CFontMgr;
+class CPoint2DMgr;
+class CPoint3DMgr;
+class CLine2DMgr;
+class CLine3DMgr;
+class CPrimitive2DMgr;
+class CPrimitive3DMgr;
+class CSprite2DMgr;
+class CSprite3DMgr;
+class CFontSprite2DMgr;
+class CFontSprite3DMgr;
 
 extern CSurfaceMgr* surface_mgr;
 extern CTextureMgr* texture_mgr;
 extern CSheetMgr* sheet_mgr;
 extern CFontMgr* font_mgr;
-extern CPrimitive2DBaseMgr* point2D_mgr;
-extern CDeviceObjectMgr* point3D_mgr;
-extern CPrimitive2DBaseMgr* line2D_mgr;
-extern CDeviceObjectMgr* line3D_mgr;
+extern CPoint2DMgr* point2D_mgr;
+extern CPoint3DMgr* point3D_mgr;
+extern CLine2DMgr* line2D_mgr;
+extern CLine3DMgr* line3D_mgr;
 extern CPrimitive2DMgr* primitive2D_mgr;
-extern CDeviceObjectMgr* primitive3D_mgr;
-extern CPrimitive2DBaseMgr* sprite2D_mgr;
-extern CDeviceObjectMgr* sprite3D_mgr;
-extern CBaseMgr* fontSprite2D_mgr;
-extern CBaseMgr* fontSprite3D_mgr;
+extern CPrimitive3DMgr* primitive3D_mgr;
+extern CSprite2DMgr* sprite2D_mgr;
+extern CSprite3DMgr* sprite3D_mgr;
+extern CFontSprite2DMgr* fontSprite2D_mgr;
+extern CFontSprite3DMgr* fontSprite3D_mgr;
 
 bool CreateSurfaceMgr();
 bool CreateTextureMgr();

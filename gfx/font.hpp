@@ -104,3 +104,8 @@ public:
 private:
     CFont* top_font() const { return top >= 0 ? stack[top] : nullptr; }
 };
+
+// Formats the text printf-style (the first 1,023 bytes are kept) and draws it with the top font of the font
+// manager's stack.
+void DrawTextFormat(int32_t x, int32_t y, uint32_t colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));

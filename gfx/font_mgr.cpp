@@ -1,4 +1,6 @@
 // The font manager: the factory of fonts and the stack whose top font draws; made at engine start.
+#include <cstdarg>
+#include <cstdio>
 #include <new>
 
 #include "gfx/engine_managers.hpp"
@@ -74,6 +76,15 @@ int32_t CFontMgr::DrawTextEx(int32_t x, int32_t y, uint32_t colour, const char* 
 int32_t CFontMgr::DrawTextExSmooth(int32_t x, int32_t y, uint32_t colour, const char* text, ...) {
     CFont* f = top_font();
     return f ? f->DrawTextExSmooth(x, y, colour, text) : 0;
+}
+
+void DrawTextFormat(int32_t x, int32_t y, uint32_t colour, const char* format, ...) {
+    char text[1024] = {};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (font_mgr) font_mgr->DrawText(x, y, colour, text);
 }
 
 bool CreateFontMgr() {

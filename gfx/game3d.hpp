@@ -99,8 +99,9 @@ public:
     static plat::gpu::Viewport viewport;
     static CTexture* currentTarget;
     static uint8_t backBufferLocked;
-    // Triangles drawn, for the frame statistics.
+    // Primitives drawn by the 2D and the 3D paths, for the frame statistics.
     static uint32_t primitiveCount;
+    static uint32_t primitive3DCount;
 };
 
 // The effect list: the shader effects of the model engine, each told of loss and reset like a device object.

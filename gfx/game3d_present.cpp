@@ -4,7 +4,14 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/line2d.hpp"
+#include "gfx/line3d.hpp"
+#include "gfx/point2d.hpp"
+#include "gfx/point3d.hpp"
 #include "gfx/primitive2d.hpp"
+#include "gfx/primitive3d.hpp"
+#include "gfx/sprite2d.hpp"
+#include "gfx/sprite3d.hpp"
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
@@ -23,6 +30,7 @@ namespace gpu = plat::gpu;
 
 CBaseList VelaShaderFx::list;
 uint32_t Game3D::primitiveCount = 0;
+uint32_t Game3D::primitive3DCount = 0;
 
 namespace {
 

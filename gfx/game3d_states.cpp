@@ -5,7 +5,10 @@
 #include "gfx/device_caps_layout.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/line2d.hpp"
+#include "gfx/point2d.hpp"
 #include "gfx/primitive2d.hpp"
+#include "gfx/sprite2d.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/model_tables.hpp"
 #include "platform/bytes.hpp"
@@ -129,16 +132,22 @@ void Game3D::ApplyStateBlock(const DeviceStateBlock& b) {
     }
 }
 
-void Game3D::Reset2DPerspective(float cx, float cy) {
+namespace {
+// The 2D batch managers, in the order the batch-wide settings reach them.
+template <typename Each> void each_2d_manager(Each each) {
     for (CPrimitive2DBaseMgr* m :
-         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), sprite2D_mgr, line2D_mgr, point2D_mgr})
-        if (m) m->SetPerspective(false, cx, cy, 100.0f);
+         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), static_cast<CPrimitive2DBaseMgr*>(sprite2D_mgr),
+          static_cast<CPrimitive2DBaseMgr*>(line2D_mgr), static_cast<CPrimitive2DBaseMgr*>(point2D_mgr)})
+        if (m) each(m);
+}
+} // namespace
+
+void Game3D::Reset2DPerspective(float cx, float cy) {
+    each_2d_manager([&](CPrimitive2DBaseMgr* m) { m->SetPerspective(false, cx, cy, 100.0f); });
 }
 
 void Game3D::Reset2DZoom(float cx, float cy) {
-    for (CPrimitive2DBaseMgr* m :
-         {static_cast<CPrimitive2DBaseMgr*>(primitive2D_mgr), sprite2D_mgr, line2D_mgr, point2D_mgr})
-        if (m) m->SetZoom(false, cx, cy, 1.0f);
+    each_2d_manager([&](CPrimitive2DBaseMgr* m) { m->SetZoom(false, cx, cy, 1.0f); });
 }
 
 void Game3D::InitDeviceStates() {

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "gfx/engine_device.hpp"
+#include "platform/gpu/gpu_types.hpp"
+
+class CTexture;
 
 constexpr int kObjectNameSize = 260; // 259 characters and the terminator
 
@@ -86,6 +89,11 @@ public:
     // Release what lives in the device's default pool; make it again after the reset.
     virtual void OnLostDevice() = 0;
     virtual void OnResetDevice() = 0;
+    // Binds the texture to a device stage (stages 0-3 also in the device layer's bind cache); null unbinds it.
+    // Const: batches name their own stage store SetTexture too.
+    virtual plat::gpu::Result SetTexture(uint32_t stage, CTexture* texture) const;
+    // The device layer's text of a result, copied into a buffer of this class's own.
+    virtual const char* GetErrorText(plat::gpu::Result result) const;
     virtual EngineDevice* GetDevicePointer();
     virtual void* GetFocusWindow();
 

@@ -4,6 +4,7 @@
 
 #include "gfx/engine_managers.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/manager_create.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
@@ -14,112 +15,57 @@ namespace {
 
 constexpr int kWork = 16; // vertices a clipped triangle can become, with room to spare
 
-enum Edge { LEFT, RIGHT, TOP, BOTTOM };
-
-bool inside(const ScreenVertex& v, Edge e, float bound) {
-    switch (e) {
-    case LEFT:
-        return v.x >= bound;
-    case RIGHT:
-        return v.x <= bound;
-    case TOP:
-        return v.y >= bound;
-    default:
-        return v.y <= bound;
-    }
-}
-
-// The point of a->b on the edge; every float attribute moves linearly, each colour byte on its own.
-ScreenVertex cut(const ScreenVertex& a, const ScreenVertex& b, Edge e, float bound) {
-    const float t = (e == LEFT || e == RIGHT) ? (bound - a.x) / (b.x - a.x) : (bound - a.y) / (b.y - a.y);
-    ScreenVertex r;
-    const float* fa = &a.x;
-    const float* fb = &b.x;
-    float* fr = &r.x;
-    for (int i = 0; i < 4; ++i) fr[i] = fa[i] + (fb[i] - fa[i]) * t;
-    for (int i = 0; i < 8; ++i) r.uv[i / 2][i % 2] = a.uv[i / 2][i % 2] + (b.uv[i / 2][i % 2] - a.uv[i / 2][i % 2]) * t;
-    r.color = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const int ca = static_cast<int>((a.color >> s) & 0xFF), cb = static_cast<int>((b.color >> s) & 0xFF);
-        const int c = ca + static_cast<int>(static_cast<float>(cb - ca) * t);
-        r.color |= static_cast<uint32_t>(c & 0xFF) << s;
-    }
-    r.x = (e == LEFT || e == RIGHT) ? bound : r.x;
-    r.y = (e == TOP || e == BOTTOM) ? bound : r.y;
-    return r;
-}
-
-int clip_edge(const ScreenVertex* in, int n, ScreenVertex* out, Edge e, float bound) {
+int clip_edge(const ScreenVertex* in, int n, ScreenVertex* out, ClipEdge e, float bound) {
     int m = 0;
     for (int i = 0; i < n && m < kWork - 1; ++i) {
         const ScreenVertex& a = in[i];
         const ScreenVertex& b = in[(i + 1) % n];
-        const bool ia = inside(a, e, bound), ib = inside(b, e, bound);
+        const bool ia = clip_inside(a, e, bound), ib = clip_inside(b, e, bound);
         if (ia) out[m++] = a;
-        if (ia != ib) out[m++] = cut(a, b, e, bound);
+        if (ia != ib) out[m++] = clip_cut(a, b, e, bound);
     }
     return m;
 }
 
 } // namespace
 
-uint32_t primitive2d_vertex_size(uint32_t type) {
-    return 20 + 8 * type;
-}
-
-uint32_t primitive2d_fvf(uint32_t type) {
-    return gpu::FVF_XYZRHW | gpu::FVF_DIFFUSE | gpu::fvf_tex(type);
-}
-
 CPrimitive2D::~CPrimitive2D() {
     LogRed("CPrimitive2D Destruct");
     LogBreak();
-    if (buffer) buffer->Release();
-    buffer = nullptr;
-    free_store();
+    CPrimitive2D::FreeStore();
 }
 
-gpu::Result CPrimitive2D::make_buffer() {
-    return Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                              gpu::POOL_DEFAULT, &buffer);
-}
-
-void CPrimitive2D::free_store() {
-    EngineFree(store_);
+void CPrimitive2D::FreeStore() {
+    CPrimitive2DBase::FreeStore();
     EngineFree(nodes_);
     EngineFree(buckets_);
-    store_ = nullptr;
     nodes_ = nullptr;
     buckets_ = nullptr;
-    has_store_ = false;
 }
 
 // The stores are engine blocks, cleared; a block that cannot be had is logged and fails the batch.
 bool CPrimitive2D::make_store() {
-    free_store();
-    if (sorting) {
-        LogPrintf("頂点ソート用バッファ生成 : ");
-        nodes_ = static_cast<SortNode*>(EngineAlloc(static_cast<uint32_t>(sizeof(SortNode) * (capacity / 3 + 1))));
-        if (!nodes_) {
-            LogRed("頂点ソート用メモリの確保に失敗");
-            LogBreak();
-            return false;
-        }
-        LogPrintf("頂点ソート用リストバッファ生成 : ");
-        buckets_ = static_cast<SortNode**>(EngineAlloc(sizeof(SortNode*) * kSortBuckets));
-        if (!buckets_) {
-            LogRed("頂点ソート用リストメモリの確保に失敗");
-            LogBreak();
-            return false;
-        }
-    } else {
+    FreeStore();
+    if (!sorting) {
         LogPrintf("頂点保存用バッファ生成 : ");
-        store_ = static_cast<uint8_t*>(EngineAlloc(capacity * vertexSize));
-        if (!store_) {
-            LogRed("頂点用メモリの確保に失敗");
-            LogBreak();
-            return false;
-        }
+        if (MakeStore()) return true;
+        LogRed("頂点用メモリの確保に失敗");
+        LogBreak();
+        return false;
+    }
+    LogPrintf("頂点ソート用バッファ生成 : ");
+    nodes_ = static_cast<SortNode*>(EngineAlloc(static_cast<uint32_t>(sizeof(SortNode) * (capacity / 3 + 1))));
+    if (!nodes_) {
+        LogRed("頂点ソート用メモリの確保に失敗");
+        LogBreak();
+        return false;
+    }
+    LogPrintf("頂点ソート用リストバッファ生成 : ");
+    buckets_ = static_cast<SortNode**>(EngineAlloc(sizeof(SortNode*) * kSortBuckets));
+    if (!buckets_) {
+        LogRed("頂点ソート用リストメモリの確保に失敗");
+        LogBreak();
+        return false;
     }
     has_store_ = true;
     return true;
@@ -134,12 +80,8 @@ bool CPrimitive2D::Create(uint32_t n, uint32_t type, bool sort) {
     capacity = n;
     sorting = sort;
     LogPrintf(" : 描画用頂点バッファ生成 : ");
-    gpu::Result r = make_buffer();
-    if (gpu::failed(r)) {
-        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
-    }
+    const gpu::Result r = MakeBuffer();
+    if (gpu::failed(r)) return BufferFailed("頂点バッファの生成に失敗 [ %s ]", r);
     if (!make_store()) return false;
     used = written = pushed = 0;
     LogPrintf("VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(n), static_cast<int>(vertexSize));
@@ -150,16 +92,14 @@ bool CPrimitive2D::Resize(uint32_t n) {
     if (n == 0) return false;
     if (buffer) buffer->Release();
     buffer = nullptr;
-    free_store();
+    FreeStore();
     capacity = n;
     byteSize = n * vertexSize;
-    gpu::Result r = make_buffer();
+    const gpu::Result r = MakeBuffer();
     if (gpu::failed(r)) {
         LogBlue("CPrimitive2D::Resize");
         LogPrintf(" : ");
-        LogRed("頂点バッファの生成に失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return false;
+        return BufferFailed("頂点バッファの生成に失敗 [ %s ]", r);
     }
     // A store that cannot be had leaves the batch empty, refusing every push, and the resize fails.
     if (!make_store()) {
@@ -205,10 +145,10 @@ uint32_t CPrimitive2D::Clip(const ScreenVertex in[3], ScreenVertex* out) {
     ScreenVertex a[kWork], b[kWork];
     std::memcpy(a, in, 3 * sizeof(ScreenVertex));
     int n = 3;
-    n = clip_edge(a, n, b, LEFT, clipLeft);
-    n = clip_edge(b, n, a, RIGHT, clipRight);
-    n = clip_edge(a, n, b, TOP, clipTop);
-    n = clip_edge(b, n, a, BOTTOM, clipBottom);
+    n = clip_edge(a, n, b, kClipLeft, clipLeft);
+    n = clip_edge(b, n, a, kClipRight, clipRight);
+    n = clip_edge(a, n, b, kClipTop, clipTop);
+    n = clip_edge(b, n, a, kClipBottom, clipBottom);
     uint32_t m = 0;
     for (int i = 1; i + 1 < n; ++i) { // the polygon as a fan from its first vertex
         out[m++] = a[0];
@@ -227,11 +167,7 @@ bool CPrimitive2D::Push(const ScreenVertex* vertices, uint32_t triangles) {
         pushed += count;
         if (used + count > capacity) return false;
         if (!sorting) {
-            for (uint32_t i = 0; i < count; ++i) {
-                std::memcpy(store_ + written, &clipped[i], vertexSize);
-                written += vertexSize;
-            }
-            used += count;
+            StoreVertices(clipped, count);
             continue;
         }
         for (uint32_t i = 0; i + 2 < count; i += 3) {
@@ -254,63 +190,31 @@ void CPrimitive2D::Clear() {
 }
 
 void CPrimitive2D::Flush() {
+    if (!sorting) {
+        FlushStore();
+        return;
+    }
     if (used == 0 || !buffer || !has_store_) return;
     void* out = nullptr;
     if (gpu::failed(buffer->Lock(0, 0, &out, gpu::LOCK_DISCARD))) return;
     uint8_t* dst = static_cast<uint8_t*>(out);
-    if (!sorting) {
-        std::memcpy(dst, store_, written);
-    } else {
-        // Farthest first: the highest bucket, and in a bucket the triangle pushed last.
-        for (int b = kSortBuckets - 1; b >= 0; --b)
-            for (SortNode* n = buckets_[b]; n; n = n->next)
-                for (const ScreenVertex& v : n->v) {
-                    std::memcpy(dst, &v, vertexSize);
-                    dst += vertexSize;
-                }
-    }
+    // Farthest first: the highest bucket, and in a bucket the triangle pushed last.
+    for (int b = kSortBuckets - 1; b >= 0; --b)
+        for (SortNode* n = buckets_[b]; n; n = n->next)
+            for (const ScreenVertex& v : n->v) {
+                std::memcpy(dst, &v, vertexSize);
+                dst += vertexSize;
+            }
     buffer->Unlock();
 }
 
 void CPrimitive2D::Render() {
-    if (used == 0 || !buffer) return;
-    Game3D::SelectVertexProcessing(0, 0);
-    Game3D::device->SetFVF(fvf);
-    Game3D::device->SetStreamSource(0, buffer, 0, vertexSize);
-    Game3D::device->DrawPrimitive(gpu::PT_TRIANGLELIST, 0, used / 3);
-    Game3D::primitiveCount += used / 3;
-}
-
-void CPrimitive2D::OnLostDevice() {
-    if (buffer) buffer->Release();
-    buffer = nullptr;
-}
-
-void CPrimitive2D::OnResetDevice() {
-    if (!has_store_) return;
-    gpu::Result r = Game3D::device->CreateVertexBuffer(byteSize, gpu::USAGE_DYNAMIC | gpu::USAGE_WRITEONLY, fvf,
-                                                       gpu::POOL_DEFAULT, &buffer);
-    if (gpu::failed(r)) {
-        LogRed("頂点バッファのリストアに失敗 [ %s ]", Game3D::GetErrorText(r));
-        LogBreak();
-        return;
-    }
-    Flush();
+    DrawStore(gpu::PT_TRIANGLELIST, used / 3);
 }
 
 CPrimitive2D* CPrimitive2DMgr::Create(uint32_t n, uint32_t type, bool sort) {
-    auto* p = new CPrimitive2D(this);
-    LogBlue("CPrimitive2D::Create");
-    bool ok = p->Create(n, type, sort);
-    if (ok) {
-        LogGreen("Success!");
-    } else {
-        LogRed("Failed!");
-        p->Release();
-        p = nullptr;
-    }
-    LogBreak();
-    return p;
+    return create_logged<CPrimitive2D>(this, "CPrimitive2D::Create",
+                                       [&](CPrimitive2D* p) { return p->Create(n, type, sort); });
 }
 
 CPrimitive2DMgr* primitive2D_mgr = nullptr;

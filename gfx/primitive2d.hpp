@@ -4,9 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gfx/game.hpp"
 #include "gfx/primitive2d_base.hpp"
-#include "platform/gpu/device.hpp"
 
 constexpr int kSortBuckets = 8191;
 
@@ -15,42 +13,32 @@ public:
     explicit CPrimitive2D(CBaseMgr* manager) : CPrimitive2DBase(manager) {}
     ~CPrimitive2D() override;
 
-    void OnLostDevice() override;
-    void OnResetDevice() override;
-
     // Vertex type 0-4: position, rhw and colour with 0-4 texture-coordinate pairs.
     virtual bool Create(uint32_t capacity, uint32_t type, bool sort);
     virtual bool Resize(uint32_t capacity);
     // False when a triangle found no room (the triangles before it stay stored).
-    virtual bool Push(const ScreenVertex* vertices, uint32_t triangles);
-    virtual void Clear();
-    virtual void Flush();
-    virtual void Render();
-    virtual uint32_t GetVertexCount() { return pushed; }
+    bool Push(const ScreenVertex* vertices, uint32_t triangles) override;
+    void Clear() override;
+    void Flush() override;
+    void Render() override;
 
     // The work of Push, open for the batches built on this one: the screen transform of one triangle, and the
     // clipped triangles (as a vertex list, three a triangle) it becomes; the count of vertices written.
     virtual void Transform(const ScreenVertex in[3], ScreenVertex out[3]);
     virtual uint32_t Clip(const ScreenVertex in[3], ScreenVertex* out);
 
-    plat::gpu::VertexBuffer* buffer = nullptr;
-    uint32_t vertexType = 0, fvf = 0, byteSize = 0, vertexSize = 0, capacity = 0;
-    uint32_t used = 0, written = 0, pushed = 0;
-    uint8_t sorting = 0;
+protected:
+    void FreeStore() override;
 
 private:
     struct SortNode {
         ScreenVertex v[3];
         SortNode* next;
     };
-    plat::gpu::Result make_buffer();
     bool make_store();
-    void free_store();
     // Engine blocks, taken and given back under the heap lock.
-    uint8_t* store_ = nullptr;     // unsorted: capacity x vertex size bytes
     SortNode* nodes_ = nullptr;    // sorted: one node a triangle
     SortNode** buckets_ = nullptr; // sorted: the bucket heads
-    bool has_store_ = false;
 };
 
 class CPrimitive2DMgr : public CPrimitive2DBaseMgr {
@@ -59,7 +47,3 @@ public:
     // A new batch with one reference, or null; called under the 2D primitive lock.
     virtual CPrimitive2D* Create(uint32_t capacity, uint32_t type, bool sort);
 };
-
-// The vertex size and format of a vertex type (0-4).
-uint32_t primitive2d_vertex_size(uint32_t type);
-uint32_t primitive2d_fvf(uint32_t type);

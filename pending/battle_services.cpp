@@ -1,4 +1,6 @@
 // Stand-ins for the battle rules and the battle scene: each records its call.
+#include <string>
+
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "pending/call_record.hpp"
@@ -25,4 +27,12 @@ void btl_stats_recompute(uint8_t*) {
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
     return 0;
+}
+
+int32_t btl_actor = -1;
+void btl_eff_start(int32_t request, int32_t unit_id) {
+    stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
+}
+void btl_ui_marker_release() {
+    stand_in_record("btl_ui_marker_release");
 }

@@ -11,9 +11,6 @@ int32_t siro_room_count(int32_t) {
 void siro_chr_remove(uint8_t*) {
     stand_in_record("siro_chr_remove");
 }
-void siro_chr_leave_tamago(uint8_t*) {
-    stand_in_record("siro_chr_leave_tamago");
-}
 bool siro_chr_has_mov_room(const uint8_t*) {
     return false;
 }
@@ -25,4 +22,7 @@ bool siro_chr_has_sya_m_room(const uint8_t*) {
 }
 bool siro_chr_has_fukatu_room(const uint8_t*) {
     return false;
+}
+void siro_chr_leave_tamago(uint8_t*) {
+    stand_in_record("siro_chr_leave_tamago");
 }

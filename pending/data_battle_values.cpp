@@ -1,11 +1,12 @@
 // Stand-ins for the unit battle values and enemy making: no element abilities, no attribute maps, so every
 // resistance stays as the equipment left it; no rest after a knock-out; a probe is a blank record with the test's
-// stats. Rests and probes are recorded.
+// stats, an enemy a bare record in the stage bank. Rests, probes and enemies are recorded.
 #include <cstring>
 #include <string>
 
 #include "data/chr_para_layout.hpp"
 #include "data/units/battle_values.hpp"
+#include "data/units/chr_records.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
@@ -28,4 +29,24 @@ void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
     auto it = stand_in_script().probe_stats.find(kind);
     if (it == stand_in_script().probe_stats.end()) return;
     for (uint32_t s = 0; s < it->second.size(); s++) plat::wr_i64(out, CHR::OFF_FINAL + 8 * s, it->second[s]);
+}
+
+// A bare enemy record in the first free slot of the stage bank in use (the mission's during a mission, the probe
+// slots in probe mode), with the first free id of the bank.
+int32_t chr_make_enemy(int32_t kind, int64_t level) {
+    stand_in_record(("chr_make_enemy " + std::to_string(kind) + " " + std::to_string(level)).c_str());
+    const int32_t slot = chr_slot_alloc(kBankStage);
+    uint8_t* u = chr_get_by_slot(slot);
+    if (!u) return -1;
+    const int32_t id = chr_id_alloc(kBankStage);
+    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
+    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
+    plat::wr_i32(u, CHR::OFF_BASE_KIND, kind);
+    plat::wr_i32(u, CHR::OFF_KIND, kind);
+    plat::wr_u32(u, CHR::OFF_ROLE, CHR::ROLE_STAGE);
+    plat::wr_i64(u, CHR::OFF_LEVEL, level);
+    plat::wr_i64(u, CHR::OFF_CREATION_LEVEL, level);
+    plat::wr_u32(u, CHR::OFF_STAGE_UNIT, 1);
+    u[CHR::OFF_GROUP] = 11;
+    return id;
 }

@@ -43,7 +43,7 @@ bool def_flag(const uint8_t* def, uint32_t off) {
 bool class_taken(int32_t def, uint32_t off) {
     for (int32_t i = 0; i < quest_count(); i++) {
         const uint8_t* r = quest_at(i);
-        if (!quest_in_use(r) || quest_rec_generated(r) || plat::rd_i32(r, QUEST::OFF_DEF) == def) continue;
+        if (!quest_in_use(r) || quest_rec_generated(r) || plat::rd_i32(r, QUEST::OFF_DEFINITION) == def) continue;
         if (def_flag(quest_rec_def(r), off)) return true;
     }
     return false;
@@ -103,7 +103,7 @@ int32_t quest_offer_fixed(int32_t d) {
     int64_t level = plat::rd_u32(def, QUESTP::OFF_LEVEL);
     // A definition below level 4 stays at 0 on the hard difficulties rather than going negative.
     if (diff_is_hard_any()) level = std::max<int64_t>(level - kHardLevelDrop, 0);
-    plat::wr_i32(r, QUEST::OFF_DEF, d);
+    plat::wr_i32(r, QUEST::OFF_DEFINITION, d);
     r[QUEST::OFF_GENERATED] = 0;
     plat::wr_u64(r, QUEST::OFF_CREATED, clock_stamp_get());
     plat::wr_u32(r, QUEST::OFF_STAGE, plat::rd_u32(def, QUESTP::OFF_STAGE_COPY));
@@ -196,7 +196,7 @@ void quest_count_up() {
 void quest_complete(int32_t id) {
     uint8_t* r = quest_find(id);
     if (!r || !sys_para) return;
-    const int32_t d = plat::rd_i32(r, QUEST::OFF_DEF);
+    const int32_t d = plat::rd_i32(r, QUEST::OFF_DEFINITION);
     if (!quest_rec_generated(r) && d >= 0 && static_cast<uint32_t>(d) < kDoneBytes)
         sys_para[SP::OFF_QUESTS_DONE + d] = 1;
     switch (quest_rec_kind(r)) {

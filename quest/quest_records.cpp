@@ -55,7 +55,7 @@ bool quest_rec_generated(const uint8_t* rec) {
 
 const uint8_t* quest_rec_def(const uint8_t* rec) {
     if (!rec || quest_rec_generated(rec)) return nullptr;
-    return quest_def(plat::rd_i32(rec, QUEST::OFF_DEF));
+    return quest_def(plat::rd_i32(rec, QUEST::OFF_DEFINITION));
 }
 
 const uint8_t* quest_def(int32_t def) {
@@ -123,7 +123,7 @@ bool quest_has_fixed(int32_t def) {
 int32_t quest_id_of_fixed(int32_t def) {
     for (int32_t i = 0; i < quest_count(); i++) {
         const uint8_t* r = quest_at(i);
-        if (quest_in_use(r) && !quest_rec_generated(r) && plat::rd_i32(r, QUEST::OFF_DEF) == def)
+        if (quest_in_use(r) && !quest_rec_generated(r) && plat::rd_i32(r, QUEST::OFF_DEFINITION) == def)
             return plat::rd_i32(r, QUEST::OFF_ID);
     }
     return 0;

@@ -118,7 +118,7 @@ void quest_reward_grant() {
     case 27: {
         sys_para[SP::OFF_COST_LIMIT_FIXED] = 1;
         const uint32_t n = plat::rd_u32(sys_para, SP::OFF_SORTIE_COUNT);
-        for (uint32_t i = 0; i < n && i < SP::SORTIE_MAX; i++)
+        for (uint32_t i = 0; i < n && i < SP::UNIT_LIST_MAX; i++)
             if (uint8_t* u = chr_get_by_id(plat::rd_i32(sys_para, SP::OFF_SORTIE_LIST + 4 * i)))
                 u[CHR::OFF_COST_MAX_MARK] = 1;
         break;

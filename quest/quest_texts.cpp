@@ -90,7 +90,7 @@ const char* quest_desc(int32_t id) {
         if (kind == 19) text += siren_kind_name(id);
         return to_static(buf, text);
     }
-    const int32_t d = plat::rd_i32(r, QUEST::OFF_DEF);
+    const int32_t d = plat::rd_i32(r, QUEST::OFF_DEFINITION);
     const uint8_t* def = quest_def(d);
     if (!def) return to_static(buf, kUnknown);
     std::string title(reinterpret_cast<const char*>(def + QUESTP::OFF_TITLE),
@@ -108,7 +108,7 @@ const char* quest_title(int32_t id) {
     const uint8_t* r = quest_find(id);
     if (!r) return to_static(buf, kUnknown);
     if (!quest_rec_generated(r)) {
-        const int32_t d = plat::rd_i32(r, QUEST::OFF_DEF);
+        const int32_t d = plat::rd_i32(r, QUEST::OFF_DEFINITION);
         if (!quest_def(d)) return to_static(buf, kUnknown);
         constexpr const char* kLimitBreak[5] = {"限界突破クエスト１", "限界突破クエスト２", "限界突破クエスト３",
                                                 "限界突破クエスト４", "限界突破クエスト５"};

@@ -7,3 +7,10 @@ void btl_maou_banner_release();
 void bouei_banner_release();
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
+
+// The unit id of the acting unit.
+extern int32_t btl_actor;
+// Starts battle effect `request` on the unit.
+void btl_eff_start(int32_t request, int32_t unit_id);
+// Releases the stage builder's image in the field's texture table.
+void btl_ui_marker_release();

@@ -200,9 +200,9 @@ Result Device::CreateDepthStencilSurface(uint32_t w, uint32_t h, Format format, 
     if (w == 0 || h == 0 || w > caps_.MaxTextureWidth || h > caps_.MaxTextureHeight ||
         !format_supported(USAGE_DEPTHSTENCIL, format))
         return ERR_INVALIDCALL;
-    // Depth is recorded but not tested: the engine draws without a depth buffer.
     auto* s = new Surface(this, nullptr, {format, RTYPE_SURFACE, USAGE_DEPTHSTENCIL, POOL_DEFAULT, 0, 0, w, h}, false);
     resource_born(s);
+    gpu_create(s);
     *out = s;
     return OK;
 }
@@ -254,6 +254,7 @@ Result Device::SetRenderTarget(uint32_t index, Surface* target) {
 Result Device::SetDepthStencilSurface(Surface* surface) {
     if (surface && !(surface->desc.Usage & USAGE_DEPTHSTENCIL)) return ERR_INVALIDCALL;
     hold<Surface>(depth_, surface);
+    on_target_changed(); // the depth surface goes with the target it is drawn to
     return OK;
 }
 
@@ -424,21 +425,25 @@ Result Device::EndScene() {
     return OK;
 }
 
-// Clearing covers the viewport (and the given rectangles within it), never the whole target.
-Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, Color color, float, uint32_t) {
-    if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !depth_) return ERR_INVALIDCALL;
-    if (lost_ || !(flags & CLEAR_TARGET) || !target_) return OK;
+// Clearing covers the viewport (and the given rectangles within it), never the whole target; the depth surface is
+// cleared over the same area.
+Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, Color color, float z, uint32_t stencil) {
+    const uint32_t depth_flags = flags & (CLEAR_ZBUFFER | CLEAR_STENCIL);
+    if (depth_flags && !depth_) return ERR_INVALIDCALL;
+    if (lost_ || !(flags & (CLEAR_TARGET | depth_flags)) || !target_) return OK;
     Rect vp{static_cast<int32_t>(viewport_.X), static_cast<int32_t>(viewport_.Y),
             static_cast<int32_t>(viewport_.X + viewport_.Width), static_cast<int32_t>(viewport_.Y + viewport_.Height)};
     Rect area = intersect(vp, whole(target_));
+    auto clear = [&](const Rect& r) {
+        if (r.left >= r.right || r.top >= r.bottom) return;
+        if (flags & CLEAR_TARGET) on_clear(r, color);
+        if (depth_flags) on_clear_depth(r, depth_flags, z, stencil);
+    };
     if (count == 0 || !rects) {
-        if (area.left < area.right && area.top < area.bottom) on_clear(area, color);
+        clear(area);
         return OK;
     }
-    for (uint32_t i = 0; i < count; i++) {
-        Rect r = intersect(area, rects[i]);
-        if (r.left < r.right && r.top < r.bottom) on_clear(r, color);
-    }
+    for (uint32_t i = 0; i < count; i++) clear(intersect(area, rects[i]));
     return OK;
 }
 

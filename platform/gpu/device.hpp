@@ -216,6 +216,8 @@ protected:
     // What each device does for real.
     virtual void on_target_changed() {}
     virtual void on_clear(const Rect& r, Color color) = 0;
+    // flags: CLEAR_ZBUFFER and/or CLEAR_STENCIL; only called while a depth surface is set.
+    virtual void on_clear_depth(const Rect& /*r*/, uint32_t /*flags*/, float /*z*/, uint32_t /*stencil*/) {}
     virtual void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb,
                          uint32_t byte_offset, uint32_t stride) = 0;
     virtual Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) = 0;

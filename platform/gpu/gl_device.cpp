@@ -52,6 +52,31 @@ GlFormat gl_format(Format f) {
     return g;
 }
 
+// Depth surfaces are depth textures; the formats with stencil bits keep eight of them.
+struct GlDepthFormat {
+    GLint internal;
+    GLenum format, type, attachment;
+};
+
+GlDepthFormat gl_depth_format(Format f) {
+    switch (f) {
+    case FMT_D16_LOCKABLE:
+    case FMT_D16:
+        return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32F_LOCKABLE:
+        return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_DEPTH_ATTACHMENT};
+    case FMT_D32:
+    case FMT_D24X8:
+        return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_DEPTH_ATTACHMENT};
+    default:
+        return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT};
+    }
+}
+
+GLenum gl_compare(uint32_t cmp) {
+    return cmp >= CMP_NEVER && cmp <= CMP_ALWAYS ? GL_NEVER + (cmp - CMP_NEVER) : GL_LESS;
+}
+
 GLenum gl_blend(uint32_t b) {
     switch (b) {
     case BLEND_ZERO:
@@ -244,6 +269,7 @@ public:
         }
         u_pretransformed_ = glGetUniformLocation(program_, "u_pretransformed");
         u_target_size_ = glGetUniformLocation(program_, "u_target_size");
+        u_pixel_nudge_ = glGetUniformLocation(program_, "u_pixel_nudge");
         u_wvp_ = glGetUniformLocation(program_, "u_world_view_proj");
         u_bound_ = glGetUniformLocation(program_, "u_bound");
         u_colorop_ = glGetUniformLocation(program_, "u_colorop");
@@ -278,7 +304,6 @@ public:
     }
 
     Home home_of(const SurfaceDesc& d) const override {
-        if (d.Usage & USAGE_DEPTHSTENCIL) return Home::Memory;
         if (d.Pool == POOL_DEFAULT) return Home::Gpu;
         if (d.Pool == POOL_MANAGED) return Home::Both;
         return Home::Memory;
@@ -287,6 +312,10 @@ public:
     void gpu_create(Surface* s) override {
         if (!current()) return;
         if (s->home == Home::Memory) return;
+        if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
+            create_depth(s);
+            return;
+        }
         GlFormat g = gl_format(s->desc.Format);
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -419,6 +448,21 @@ protected:
         target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
     }
 
+    void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        if (!current()) return;
+        bind_target_fbo();
+        attach_depth();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        glClearStencil(static_cast<GLint>(stencil));
+        glClear(((flags & CLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0u) |
+                ((flags & CLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0u));
+        target_dirty_ = states_dirty_ = true; // scissor and masks follow the states again
+    }
+
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
         if (!current()) return;
@@ -433,6 +477,7 @@ protected:
             layout_pretransformed_ = l.rhw;
             glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
         }
+        apply_pixel_nudge(type);
         uintptr_t base = offset;
         if (data) {
             glBindBuffer(GL_ARRAY_BUFFER, stream_buf_);
@@ -586,6 +631,7 @@ private:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
         layout_pretransformed_ = -1;
+        glUniform1f(u_pixel_nudge_, pixel_nudged_ ? 1.0f / 64.0f : 0.0f);
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -616,14 +662,61 @@ private:
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)
+        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid) {
             glViewport(0, 0, tw, th);
-        else
+            glDepthRange(0.0, 1.0);
+            glEnable(GL_DEPTH_CLAMP);
+        } else {
+            // Untransformed vertices take the viewport's place and depth range, and are clipped at the near and
+            // far planes.
             glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                        static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+            glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+            glDisable(GL_DEPTH_CLAMP);
+        }
         glUniform2f(u_target_size_, static_cast<float>(tw), static_cast<float>(th));
+        attach_depth();
+        apply_depth_states();
         target_dirty_ = false;
         viewport_fvf_ = fvf_;
+    }
+
+    void create_depth(Surface* s) {
+        GlDepthFormat g = gl_depth_format(s->desc.Format);
+        glGenTextures(1, &s->gl_tex);
+        glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, g.internal, static_cast<GLsizei>(s->desc.Width),
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, nullptr);
+        textures_dirty_ = true; // the texture bound to unit 0 changed
+    }
+
+    // The depth surface set on the device belongs to whichever target is drawn to.
+    void attach_depth() {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+        if (depth_ && depth_->gl_tex)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, gl_depth_format(depth_->desc.Format).attachment, GL_TEXTURE_2D,
+                                   depth_->gl_tex, 0);
+    }
+
+    // A one-pixel point or a line through pixel corners lights the pixel up and left of them, by the classic
+    // device's top-left rule; the rasteriser here would light none or either.
+    void apply_pixel_nudge(PrimitiveType type) {
+        const bool thin = type == PT_POINTLIST || type == PT_LINELIST || type == PT_LINESTRIP;
+        if (thin == pixel_nudged_) return;
+        pixel_nudged_ = thin;
+        glUniform1f(u_pixel_nudge_, thin ? 1.0f / 64.0f : 0.0f);
+    }
+
+    // Without a depth surface there is neither a depth test nor depth writes.
+    void apply_depth_states() {
+        if (!depth_ || !depth_->gl_tex || rs_[RS_ZENABLE] == ZB_FALSE) {
+            glDisable(GL_DEPTH_TEST);
+            return;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(gl_compare(rs_[RS_ZFUNC]));
+        glDepthMask(rs_[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     }
 
     void attribute_bgra(GLuint index, int32_t off, uint32_t stride, uintptr_t base, float fallback) {
@@ -684,6 +777,7 @@ private:
         glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
                                          : rs[RS_FILLMODE] == FILL_POINT   ? GL_POINT
                                                                            : GL_FILL);
+        apply_depth_states();
         apply_textures();
         GLint cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
@@ -733,11 +827,13 @@ private:
     SDL_GLContext context_;
     GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
+    GLint u_pixel_nudge_ = -1;
     GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
           u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
           u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1, u_alpha_func_ = -1, u_alpha_ref_ = -1;
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int layout_pretransformed_ = -1;
+    bool pixel_nudged_ = false;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;

@@ -19,34 +19,20 @@
 #include "data/units/roster_families.hpp"
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
+#include "demo_archives.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/main/boot.hpp"
 
 namespace {
 
-// Mounts the demo archives of the built game folder and loads the master data from them.
-class DemoParaDat : public ::testing::Test {
+// The demo archives of the built game folder; the tests load the master data from them.
+class DemoParaDat : public DemoArchives {
 protected:
-    void SetUp() override {
-        const char* game = std::getenv("QX_GAME_DIR");
-        if (!game) GTEST_SKIP() << "QX_GAME_DIR names the built game folder (ctest sets it)";
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(game);
-        std::snprintf(game_dir, sizeof(game_dir), "%s", game);
-        cls_filectrl_init();
-        testing::internal::CaptureStdout();
-        int set = cls_filectrl_open_boot();
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(set, 0);
-    }
     void TearDown() override {
         para_dat_unbind();
-        cls_filectrl_init();
-        game_dir[0] = 0;
-        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
+        DemoArchives::TearDown();
     }
-    std::filesystem::path old_cwd_;
 };
 
 TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {

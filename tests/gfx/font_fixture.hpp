@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "engine_fixture.hpp"
@@ -13,6 +14,18 @@
 
 // The face and the sizes the game makes its fonts with.
 inline constexpr const char* kGameFace = "ＭＳ ゴシック";
+
+// A font whose widths the test chooses (A, B, C by code); its glyphs are the real font's.
+struct WidthFont : CFont {
+    explicit WidthFont(CFontMgr* m) : CFont(m) {}
+    int32_t GetCharWidth(uint32_t code, plat::FontAbc* abc) override {
+        auto it = widths.find(code);
+        *abc = it != widths.end() ? it->second : fallback;
+        return static_cast<int32_t>(abc->b);
+    }
+    std::map<uint32_t, plat::FontAbc> widths;
+    plat::FontAbc fallback{0, 12, 0};
+};
 
 struct FontFixture : EngineFixture {
     void SetUp() override {

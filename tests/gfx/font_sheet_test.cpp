@@ -26,18 +26,6 @@ struct TestSheet : CBaseFontSheet {
     void OnResetDevice() override {}
 };
 
-// A font whose widths the test chooses (A, B, C by code); its glyphs are the real font's.
-struct WidthFont : CFont {
-    explicit WidthFont(CFontMgr* m) : CFont(m) {}
-    int32_t GetCharWidth(uint32_t code, plat::FontAbc* abc) override {
-        auto it = widths.find(code);
-        *abc = it != widths.end() ? it->second : fallback;
-        return static_cast<int32_t>(abc->b);
-    }
-    std::map<uint32_t, plat::FontAbc> widths;
-    plat::FontAbc fallback{0, 12, 0};
-};
-
 struct Record {
     uint8_t sheet, a, w, c;
     uint16_t left, top, right, bottom;

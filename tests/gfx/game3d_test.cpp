@@ -8,7 +8,13 @@
 
 #include "engine_fixture.hpp"
 #include "gfx/device_caps_layout.hpp"
+#include "gfx/line2d.hpp"
+#include "gfx/line3d.hpp"
+#include "gfx/point2d.hpp"
+#include "gfx/point3d.hpp"
 #include "gfx/primitive2d.hpp"
+#include "gfx/sprite2d.hpp"
+#include "gfx/sprite3d.hpp"
 #include "gfx/surface.hpp"
 #include "model3d/shader.hpp"
 #include "platform/bytes.hpp"

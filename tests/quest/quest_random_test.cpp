@@ -65,7 +65,7 @@ TEST_F(RandomQuests, AQuestMadeForAClient) {
     const uint8_t* r = made(271, 16);
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(quest_rec_generated(r));
-    EXPECT_EQ(field(r, QUEST::OFF_DEF), 0);
+    EXPECT_EQ(field(r, QUEST::OFF_DEFINITION), 0);
     EXPECT_EQ(plat::rd_i64(r, QUEST::OFF_LEVEL), 120);
     EXPECT_EQ(field(r, QUEST::OFF_TURN_LIMIT), 10);
     EXPECT_GE(field(r, QUEST::OFF_TIME_LIMIT), 5);

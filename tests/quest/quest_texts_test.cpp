@@ -58,7 +58,7 @@ TEST_F(QuestTexts, TitlesAndDescriptions) {
         EXPECT_STREQ(quest_desc(c.id), c.desc) << c.id;
     }
     // A fixed quest whose definition went missing is unknown.
-    plat::wr_i32(quest(named), QUEST::OFF_DEF, 250);
+    plat::wr_i32(quest(named), QUEST::OFF_DEFINITION, 250);
     EXPECT_STREQ(quest_title(named), "不明");
 }
 

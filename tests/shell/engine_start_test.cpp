@@ -18,11 +18,19 @@
 
 namespace {
 
-std::vector<std::string> only_deletes(const std::vector<std::string>& calls) {
+std::vector<std::string> only_prefixed(const std::vector<std::string>& calls, const char* prefix) {
     std::vector<std::string> out;
     for (const std::string& c : calls)
-        if (c.rfind("Delete", 0) == 0) out.push_back(c);
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
     return out;
+}
+
+// How many of the fourteen manager singletons exist.
+int managers_made() {
+    const void* all[] = {surface_mgr,  texture_mgr,  sheet_mgr,        font_mgr,        point2D_mgr,
+                         point3D_mgr,  line2D_mgr,   line3D_mgr,       primitive2D_mgr, primitive3D_mgr,
+                         sprite2D_mgr, sprite3D_mgr, fontSprite2D_mgr, fontSprite3D_mgr};
+    return static_cast<int>(std::count_if(std::begin(all), std::end(all), [](const void* p) { return p; }));
 }
 
 struct EngineStart : ::testing::Test {
@@ -49,37 +57,30 @@ struct EngineStart : ::testing::Test {
 TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     ASSERT_TRUE(StartEngine());
     EXPECT_TRUE(Game3D::DeviceExists());
-    EXPECT_TRUE(surface_mgr && texture_mgr && primitive2D_mgr && sheet_mgr && font_mgr);
+    EXPECT_EQ(managers_made(), 14);
     EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
-    std::vector<std::string> creates(stand_in_calls().begin(), stand_in_calls().begin() + 10);
-    EXPECT_EQ(creates,
-              (std::vector<std::string>{"CreatePoint2DMgr", "CreatePoint3DMgr", "CreateLine2DMgr", "CreateLine3DMgr",
-                                        "CreatePrimitive3DMgr", "CreateSprite2DMgr", "CreateSprite3DMgr",
-                                        "CreateFontSprite2DMgr", "CreateFontSprite3DMgr", "CreateModelMgr"}));
+    EXPECT_EQ(only_prefixed(stand_in_calls(), "Create"), std::vector<std::string>{"CreateModelMgr"});
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_EQ(only_deletes(stand_in_calls()),
-              (std::vector<std::string>{"DeleteModelMgr", "DeleteSprite3DMgr", "DeletePoint2DMgr", "DeletePoint3DMgr",
-                                        "DeleteLine2DMgr", "DeleteLine3DMgr", "DeletePrimitive3DMgr",
-                                        "DeleteFontSprite3DMgr", "DeleteFontSprite2DMgr", "DeleteSprite2DMgr"}));
-    EXPECT_FALSE(surface_mgr || texture_mgr || sheet_mgr || font_mgr);
+    EXPECT_EQ(only_prefixed(stand_in_calls(), "Delete"), std::vector<std::string>{"DeleteModelMgr"});
+    EXPECT_EQ(managers_made(), 0);
 
     stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
     EXPECT_TRUE(stand_in_calls().empty());
 }
 
-TEST_F(EngineStart, StopAtTheTenthStepDeletesExactlyWhatWasMade) {
-    stand_in_script().failing = "CreateLine3DMgr"; // "START 10"
+TEST_F(EngineStart, StopAtTheLastManagerDeletesExactlyWhatWasMade) {
+    stand_in_script().failing = "CreateModelMgr"; // "START 17"
     EXPECT_FALSE(StartEngine());
-    EXPECT_EQ(stand_in_calls().back(), "CreateLine3DMgr");
+    EXPECT_EQ(stand_in_calls().back(), "CreateModelMgr");
+    EXPECT_EQ(managers_made(), 14);
     stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_EQ(only_deletes(stand_in_calls()),
-              (std::vector<std::string>{"DeletePoint2DMgr", "DeletePoint3DMgr", "DeleteLine2DMgr"}));
-    EXPECT_FALSE(surface_mgr || texture_mgr || sheet_mgr || font_mgr);
+    EXPECT_TRUE(only_prefixed(stand_in_calls(), "Delete").empty());
+    EXPECT_EQ(managers_made(), 0);
 }
 
 TEST_F(EngineStart, DeviceAndSoundFailures) {

@@ -107,9 +107,8 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",        "save_unbind",       "chr_gfx_reset",
-                        "mes_data_init",   "mes_queue_init",   "mes_window_create", "map_tables_init",
-                        "map_kiri_update", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind",         "save_unbind",      "chr_gfx_reset",    "mes_data_init",
+                        "mes_queue_init",  "mes_window_create", "mes_queue_update", "mes_window_update"};
     EXPECT_EQ(stand_in_calls(), boot);
     EXPECT_TRUE(para_dat_loaded());
     EXPECT_TRUE(boxes_.boxes.empty());
