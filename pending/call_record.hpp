@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/main/ingame.hpp"
+
 std::vector<std::string>& stand_in_calls();
 void stand_in_record(const char* name);
 // Records the call; false when the script names this stand-in as the one that fails.
@@ -14,11 +16,12 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;      // title_update: 0 stays, 26 or 56 fades out to that state, -1 asks to quit
-    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (26 or 56) when non-zero
-    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;         // ending_update's answer
-    int event_return = 11;       // the sub-state event_run returns to
+    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;      // ending_update's answer
+    // The sub-state event_run returns to.
+    int event_return = kInGameEventDone;
     bool game_started = false;   // the game-started flag of the bound world record
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot

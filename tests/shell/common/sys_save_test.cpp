@@ -12,6 +12,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/sys_save.hpp"
 
@@ -52,15 +53,6 @@ Bytes record() {
     return Bytes(sys_save, sys_save + SYS_SAVE_SIZE);
 }
 
-// Offsets where two images differ, for a readable failure.
-std::vector<uint32_t> diff(const Bytes& a, const Bytes& b) {
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < a.size() && i < b.size() && out.size() < 16; i++)
-        if (a[i] != b[i]) out.push_back(i);
-    if (a.size() != b.size()) out.push_back(UINT32_MAX);
-    return out;
-}
-
 class SysSaveTest : public testing::Test {
 protected:
     void SetUp() override { std::memset(sys_save, 0xEE, SYS_SAVE_SIZE); }
@@ -70,15 +62,15 @@ protected:
 
 TEST_F(SysSaveTest, FirstStartWritesTheDefaults) {
     ASSERT_EQ(sys_save_load(), 1);
-    EXPECT_EQ(diff(g.read("QX_SYS.SAV"), image(kDefaultBytes)), std::vector<uint32_t>{});
-    EXPECT_EQ(diff(record(), image(first_start_bytes())), std::vector<uint32_t>{});
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), image(kDefaultBytes));
+    EXPECT_RECORD_EQ(kSysSaveFields, record(), image(first_start_bytes()));
     ASSERT_EQ(sys_save_write(), 1);
-    EXPECT_EQ(diff(g.read("QX_SYS.SAV"), image(first_start_bytes())), std::vector<uint32_t>{});
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), image(first_start_bytes()));
 
     // A second start changes nothing, and defaults are never written over a loaded record.
     ASSERT_EQ(sys_save_load(), 1);
     sys_save_default();
-    EXPECT_EQ(diff(record(), image(first_start_bytes())), std::vector<uint32_t>{});
+    EXPECT_RECORD_EQ(kSysSaveFields, record(), image(first_start_bytes()));
     EXPECT_EQ(g.read("QX_SYS.SAV").size(), SYS_SAVE_SIZE);
 }
 
@@ -93,11 +85,11 @@ TEST_F(SysSaveTest, TheTransferFileBecomesTheSystemFile) {
     Bytes file = g.read("QX_SYS.SAV");
     Bytes expected(SYS_SAVE_SIZE, 0);
     std::copy(t.begin(), t.end(), expected.begin());
-    EXPECT_EQ(diff(file, expected), std::vector<uint32_t>{});
+    EXPECT_RECORD_EQ(kSysSaveFields, file, expected);
     // After the load: migrated (entry 1 of last_slot from old_last_slot = 0), cfg_value_f 5, nothing else.
     expected[35642] = 1;
     expected[35644] = 5;
-    EXPECT_EQ(diff(record(), expected), std::vector<uint32_t>{});
+    EXPECT_RECORD_EQ(kSysSaveFields, record(), expected);
     EXPECT_TRUE(g.exists("QX_SYS_T.SAV"));
 }
 

@@ -12,6 +12,7 @@
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "platform/bytes.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/fileok.hpp"
 #include "shell/common/game_path.hpp"
@@ -108,7 +109,7 @@ TEST(DamagedFiles, AreKeptAsideNamedInOneBoxAndReplacedByANewStart) {
         if (system) {
             std::memset(sys_save, 0xEE, SYS_SAVE_SIZE);
             ASSERT_EQ(sys_save_load(), 1); // the start goes on
-            EXPECT_EQ(g.read("QX_SYS.SAV"), fresh_sys);
+            EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), fresh_sys);
             EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_BGM_VOLUME), 6u);
             EXPECT_EQ(sys_save[OFF_SYS_SAVE_PAD_OFF], 1);
         } else {
@@ -145,7 +146,7 @@ TEST(DamagedFiles, ValuesAtTheEndsOfTheirRangesAreTaken) {
     ASSERT_EQ(sys_save_load(), 1);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_CAPTURE_NO), 9999u);
-    EXPECT_EQ(g.read("QX_SYS.SAV"), edges);
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), edges);
     EXPECT_FALSE(g.exists("QX_SYS.SAV.damaged"));
 }
 
@@ -177,7 +178,7 @@ TEST(DamagedFiles, ADamagedTransferFileIsNotTaken) {
     RecordedBoxes boxes;
     g.write("QX_SYS_T.SAV", noise(200, 3));
     ASSERT_EQ(sys_save_load(), 1);
-    EXPECT_EQ(g.read("QX_SYS.SAV"), fresh_sys);
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), fresh_sys);
     EXPECT_EQ(g.read("QX_SYS_T.SAV.damaged"), noise(200, 3));
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }

@@ -21,6 +21,7 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/text.hpp"
 #include "png_file.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/game_path.hpp"
@@ -161,7 +162,7 @@ TEST_F(Dialogs, StartUpRefusesADisabledRowAndCancelWritesNothing) {
     kidou_result = 1;
     dlg_kidou_open(nullptr);
     EXPECT_EQ(kidou_result, 0);
-    EXPECT_EQ(saved(), before);
+    EXPECT_RECORD_EQ(kSysSaveFields, saved(), before);
     EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_DISP_ROW), 9u);
 }
 
@@ -202,7 +203,7 @@ TEST_F(Dialogs, SettingsChangeTheirBytesAndMusicReplaysTheLastTrack) {
     answer("dialog VB_CONFIG_EX\n  value 1006 10\n  press 2\n");
     dlg_config_open(nullptr);
     EXPECT_EQ(plat::rd_u32(sys_save, OFF_SYS_SAVE_VOICE_VOLUME), 3u);
-    EXPECT_EQ(saved(), before);
+    EXPECT_RECORD_EQ(kSysSaveFields, saved(), before);
 }
 
 // A PNG file of the back buffer: present, readable, of the back buffer's size.
@@ -278,7 +279,7 @@ TEST_F(Dialogs, EnvironmentShowsTheFolderAndItsButtonWritesTheReport) {
     RecordedBoxes boxes;
     // The start's scan of the slots writes the system file, as the program does before its title.
     system_save_name[0] = game_save_name[0] = '\0';
-    scene_state = 16;
+    scene_state = kSceneSlotScan;
     scene_update();
     std::strcpy(game_save_name, "SAV\\QX_003.SAV"); // as a slot save records it
     plat::dlg::Dialog d = dlg_kankyo_resource();

@@ -46,7 +46,7 @@ protected:
         spr_pool_clear();
         tex_pool_clear();
         scene_req_boot();
-        ingame_state = 0;
+        ingame_state = kInGameContinue;
         game_quit_req = 0;
         play_time_ms = 0;
         frame_seconds = 0.0f;
@@ -69,7 +69,8 @@ protected:
     // One frame of the loop as far as the machine sees it: the scene, then the fade advancing after it.
     void frame() {
         if (states.empty() || states.back() != scene_state) states.push_back(scene_state);
-        if (scene_state == 98 && (ingame.empty() || ingame.back() != ingame_state)) ingame.push_back(ingame_state);
+        if (scene_state == kSceneInGame && (ingame.empty() || ingame.back() != ingame_state))
+            ingame.push_back(ingame_state);
         scene_update();
         if ((fade_work.mode == 1 || fade_work.mode == 2) && !fade_work.finished) {
             fade_work.step += fade_work.rate;
@@ -117,12 +118,14 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(savefile_buffer(), save_static_block());
     EXPECT_EQ(savefile_is_work(), 0);
     int logo_frames = 0, logo_sprites = 0;
-    for (int i = 0; i < 300 && scene_state != 18; i++) {
-        if (scene_state == 8) logo_frames++, logo_sprites = spr_count;
+    for (int i = 0; i < 300 && scene_state != kSceneTitle; i++) {
+        if (scene_state == kSceneLogo) logo_frames++, logo_sprites = spr_count;
         frame();
     }
     frame();
-    EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 7, 2, 8, 2, 9, 14, 16, 17, 2, 18}));
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneBoot, kSceneBootDone, kSceneLogoStart, kSceneFadeWait, kSceneLogo,
+                                            kSceneFadeWait, kSceneLogoEnd, kSceneTitleEntry, kSceneSlotScan,
+                                            kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
     EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
     EXPECT_EQ(spr_count, 0);
@@ -148,13 +151,15 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     std::vector<uint8_t> world(SP::SIZE, 0);
     std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
     sys_para = world.data();
-    run_to(18);
-    stand_in_script().title_leave_to = 26;
+    run_to(kSceneTitle);
+    stand_in_script().title_leave_to = kSceneGameStart;
     reset_record();
-    run_to(98);
+    run_to(kSceneInGame);
     for (int i = 0; i < 8; i++) frame();
-    EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 26, 27, 28, 29, 97, 98}));
-    EXPECT_EQ(ingame, (std::vector<int32_t>{2, 7, 8, 11, 3, 4}));
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGameStart, kSceneGameFree,
+                                            kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
+                                            kInGameMainStart, kInGameMain}));
     EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
                     "save_game_started_set"}),
@@ -170,29 +175,31 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = 26;
-    run_to(98);
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
-    EXPECT_EQ(ingame, (std::vector<int32_t>{0, 3, 4}));
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
     EXPECT_FALSE(called("event_request"));
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
-    run_to(18);
-    stand_in_script().title_leave_to = 56;
+    run_to(kSceneTitle);
+    stand_in_script().title_leave_to = kSceneGalleryStart;
     reset_record();
     frame();
-    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == 18); i++) frame();
+    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == kSceneTitle); i++) frame();
     frame();
-    EXPECT_EQ(states, (std::vector<int32_t>{18, 2, 56, 2, 57, 2, 58, 14, 16, 17, 2, 18}));
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGalleryStart, kSceneFadeWait,
+                                            kSceneGallery, kSceneFadeWait, kSceneGalleryEnd, kSceneTitleEntry,
+                                            kSceneSlotScan, kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
     EXPECT_EQ(only({"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}),
               (Calls{"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}));
 }
 
 TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = 26;
-    run_to(98);
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
     frame();
     stand_in_script().title_leave_to = 0;
     reset_record();
@@ -206,12 +213,13 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     scene_req_title();
     EXPECT_EQ(menu->enabled, 0);
     menu->enabled = 1;
-    run_to(18);
+    run_to(kSceneTitle);
     EXPECT_EQ(menu->enabled, 0);
     hit_release(menu);
     hit_mas_table = nullptr;
     hit_mas_count = 0;
-    EXPECT_EQ(states, (std::vector<int32_t>{10, 2, 11, 14, 16, 17, 2}));
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
+                                            kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
     EXPECT_EQ(
         only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}),
@@ -221,23 +229,23 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
 
 TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = 26;
-    run_to(98);
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
-    ingame_state = 12; // a story script asks for the ending
+    ingame_state = kInGameEnding; // a story script asks for the ending
     frame();
-    EXPECT_EQ(ingame_state, 13);
+    EXPECT_EQ(ingame_state, kInGameEndingRun);
     reset_record();
     frame(); // the ending reports its end: fade out, back to the start of the game
-    EXPECT_EQ(scene_state, 2);
-    EXPECT_EQ(scene_next_state, 98);
+    EXPECT_EQ(scene_state, kSceneFadeWait);
+    EXPECT_EQ(scene_next_state, kSceneInGame);
     stand_in_calls().clear();
     int fade_frames = 0;
-    while (scene_state == 2 && fade_frames < 100) {
+    while (scene_state == kSceneFadeWait && fade_frames < 100) {
         frame();
         fade_frames++;
     }
-    EXPECT_EQ(scene_state, 98);
+    EXPECT_EQ(scene_state, kSceneInGame);
     // While the fade ran the controller stood still, but the per-frame tail did not.
     EXPECT_FALSE(called("main_field_tick"));
     EXPECT_EQ(only({"mes_queue_update"}).size(), static_cast<size_t>(fade_frames));
@@ -247,31 +255,31 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
 
 TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = 26;
-    run_to(98);
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
     reset_record();
     ingame_req_reset();
     for (int i = 0; i < 4; i++) frame();
-    EXPECT_EQ(ingame, (std::vector<int32_t>{14, 0, 3, 4}));
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameReload, kInGameContinue, kInGameMainStart, kInGameMain}));
     EXPECT_TRUE(called("main_term"));
     EXPECT_EQ(only({"main_term", "save_slot_load 0", "game_start_fix_para"}),
               (Calls{"main_term", "save_slot_load 0", "game_start_fix_para"}));
 }
 
 TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
-    run_to(18);
+    run_to(kSceneTitle);
     stand_in_script().title_leave_to = -1;
     frame();
     EXPECT_EQ(game_quit_req, 1);
-    EXPECT_EQ(scene_state, 18);
+    EXPECT_EQ(scene_state, kSceneTitle);
 }
 
 TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     TempGameFolder folder;
     stand_in_script().slot_files = {1, 3, 12};
     stand_in_script().mode_last_slot = 3;
-    scene_state = 16;
+    scene_state = kSceneSlotScan;
     frame();
     const Calls nine = {"save_slot_set 1",  "save_slot_load 1",  "save_slot_set 3",
                         "save_slot_load 3", "save_system_write", "save_slot_set 3"};
@@ -282,19 +290,19 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     // A test system file beside the game asks once for every slot.
     folder.write("QX_FILE_T.SAV", "x");
     stand_in_calls().clear();
-    scene_state = 16;
+    scene_state = kSceneSlotScan;
     frame();
     EXPECT_TRUE(called("save_slot_load 12"));
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_ALL_SLOTS_SCANNED), 1);
     EXPECT_EQ(only({"save_system_write"}).size(), 2u);
     stand_in_calls().clear();
-    scene_state = 16;
+    scene_state = kSceneSlotScan;
     frame();
     EXPECT_FALSE(called("save_slot_load 12"));
 }
 
 TEST_F(Scene, PlayTimeAddsTheFrameAndStopsAtTwoToThe31st) {
-    scene_state = 30; // a state that does nothing
+    scene_state = kSceneIdle; // a state that does nothing
     frame();
     EXPECT_EQ(play_time_ms, 16u); // no measured duration: the frame step
     frame_seconds = 0.0334f;
@@ -308,17 +316,17 @@ TEST_F(Scene, PlayTimeAddsTheFrameAndStopsAtTwoToThe31st) {
 }
 
 TEST_F(Scene, AFadeRequestedWithMinusOneReturnsToTheStateThatAsked) {
-    scene_state = 98;
+    scene_state = kSceneInGame;
     EXPECT_EQ(scene_fade_req2(-1), 16);
-    EXPECT_EQ(scene_state, 2);
-    EXPECT_EQ(scene_next_state, 98);
+    EXPECT_EQ(scene_state, kSceneFadeWait);
+    EXPECT_EQ(scene_next_state, kSceneInGame);
     EXPECT_EQ(fade_work.mode, 2);
     EXPECT_EQ(fade_work.duration, 240);
     EXPECT_EQ(fade_work.finished, 0);
     fade_work.drawing = 1;
-    scene_state = 30;
+    scene_state = kSceneIdle;
     scene_fade_req(-1);
-    EXPECT_EQ(scene_next_state, 30);
+    EXPECT_EQ(scene_next_state, kSceneIdle);
     EXPECT_EQ(fade_work.mode, 1);
     EXPECT_EQ(fade_work.drawing, 0);
 }

@@ -14,6 +14,7 @@
 
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/common/savefile.hpp"
@@ -83,16 +84,17 @@ TEST_F(SaveFileTest, WriteFromMainReadThroughWork) {
     ASSERT_EQ(savefile_write(3), 1);
     auto file = g.read("SAV/QX_003.SAV");
     ASSERT_EQ(file.size(), SAVEFILE_BUFFER_SIZE);
-    EXPECT_EQ(std::memcmp(file.data(), block.get(), SAVEFILE_BUFFER_SIZE), 0);
+    EXPECT_RECORD_EQ(kGameParaFields, file, std::span(block.get(), SAVEFILE_BUFFER_SIZE));
 
     // Into the work buffer: the game's block stays as it was.
     savefile_use_work();
     block[0] = 0xAB;
     ASSERT_EQ(savefile_read(3), 1);
     uint8_t* work = savefile_buffer();
-    EXPECT_EQ(work[0], 1);
     EXPECT_EQ(block[0], 0xAB);
-    EXPECT_EQ(std::memcmp(work + 1, block.get() + 1, SAVEFILE_BUFFER_SIZE - 1), 0);
+    std::vector<uint8_t> written(block.get(), block.get() + SAVEFILE_BUFFER_SIZE);
+    written[0] = 1;
+    EXPECT_RECORD_EQ(kGameParaFields, std::span(work, SAVEFILE_BUFFER_SIZE), written);
 
     // Writing while the work buffer is active still writes the main buffer; a short write is the first bytes.
     work[5] = 0x55;

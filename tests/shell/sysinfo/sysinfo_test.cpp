@@ -114,7 +114,7 @@ std::string report() {
 // {fmt:N} (the device layer's name of format N).
 std::string golden(const std::string& name) {
     const char* src = std::getenv("QX_SOURCE_DIR");
-    std::ifstream in(std::string(src ? src : ".") + "/tests/shell/" + name, std::ios::binary);
+    std::ifstream in(std::string(src ? src : ".") + "/tests/shell/sysinfo/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     std::string text = plat::utf8_to_cp932(s.str()), out;

@@ -247,9 +247,9 @@ TEST_F(Switch, MenuCommandsOpenTheirDialogsAndActOnTheAnswers) {
     TempGameFolder g;
     {
         AnsweredDialogs yes;
-        scene_state = 0;
+        scene_state = kSceneBoot;
         command(kMenuTitle);
-        EXPECT_EQ(scene_state, 10); // back to the title
+        EXPECT_EQ(scene_state, kSceneToTitle);
         command(kMenuVersion);
         command(kMenuCapture);
         command(kMenuDebug);
@@ -261,10 +261,10 @@ TEST_F(Switch, MenuCommandsOpenTheirDialogsAndActOnTheAnswers) {
     }
     {
         AnsweredDialogs no(plat::dlg::kIdCancel);
-        scene_state = 0;
+        scene_state = kSceneBoot;
         command(kMenuTitle);
         command(kMenuExit);
-        EXPECT_EQ(scene_state, 0);
+        EXPECT_EQ(scene_state, kSceneBoot);
         EXPECT_TRUE(plat::window_alive(main_window));
     }
     AnsweredDialogs yes;
