@@ -78,7 +78,8 @@ constexpr uint32_t OFF_UNIT_LISTS = 794332;  // deployment, guest, retreat lists
 constexpr uint32_t OFF_DEPLOY_LIST = 794468; // 256 x u32
 constexpr uint32_t DEPLOY_MAX = 256;
 constexpr uint32_t OFF_DEPLOY_COUNT = 795492;
-constexpr uint32_t OFF_RUN_TABLE = 798580; // 1,024 B; also the 256 x u32 defence list
+constexpr uint32_t OFF_RUN_TABLE = 798580;           // 1,024 B; also the 256 x u32 defence list
+constexpr uint32_t OFF_DEFENCE_LIST = OFF_RUN_TABLE; // UNIT_LIST_MAX ids
 constexpr uint32_t OFF_DEFENCE_COUNT = 799604;
 constexpr uint32_t OFF_PLAY_HOURS = 799608;
 constexpr uint32_t OFF_PLAY_MINUTES = 799612;
@@ -107,6 +108,7 @@ constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
 constexpr uint32_t OFF_UNIT_HOLD = 812512;      // 4 x u32
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
+constexpr uint32_t OFF_DEFEAT_COUNTER = OFF_BATTLE_RECORDS;
 constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
 constexpr uint32_t OFF_KIND_LIST = 819584;
 constexpr uint32_t OFF_BONUS_TURNS = 827780;
@@ -286,4 +288,5 @@ static_assert(OFF_RUN_TABLE + UNIT_LIST_MAX * 4 == OFF_DEFENCE_COUNT);
 static_assert(OFF_GUEST_LIST + GUEST_MAX * 4 == OFF_GUEST_COUNT);
 static_assert(OFF_CHAPTER_FLOORS + CHAPTER_FLOOR_BYTES == OFF_FLOORS_CLEARED);
 static_assert(OFF_ENCOUNTER_HOLD + 8 == OFF_RUN_KIND);
+static_assert(OFF_KIND_TALLIES + KIND_FLAGS * 8 <= OFF_RUN_KIND);
 } // namespace SP

@@ -1,13 +1,23 @@
-// Stand-ins for the battle rules and the battle scene: each records its call.
+// Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
+// a test reads them). The pass map is the home field's; a resolution adds one bare result.
 #include <string>
 
+#include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_resolve.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "pending/call_record.hpp"
 
-void btl_log_used_clear() {
-    stand_in_record("btl_log_used_clear");
+namespace {
+
+void record_popup(const char* name, int32_t unit, int64_t amount) {
+    stand_in_record((std::string(name) + " " + std::to_string(unit) + " " + std::to_string(amount)).c_str());
 }
+
+} // namespace
+
+int32_t btl_sel_unit = -1;
+
 void btl_banner_release() {
     stand_in_record("btl_banner_release");
 }
@@ -16,10 +26,6 @@ void btl_maou_banner_release() {
 }
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
-}
-uint8_t* btl_status_find(uint8_t*, int32_t) {
-    stand_in_record("btl_status_find");
-    return nullptr;
 }
 void btl_stats_recompute(uint8_t*) {
     stand_in_record("btl_stats_recompute");
@@ -30,9 +36,42 @@ int32_t bonus_turn_active() {
 }
 
 int32_t btl_actor = -1;
+
 void btl_eff_start(int32_t request, int32_t unit_id) {
     stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
 }
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
+}
+
+void btl_popup_hp_damage(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_hp_damage", unit, amount);
+}
+void btl_popup_mp_damage(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_mp_damage", unit, amount);
+}
+void btl_popup_hp_heal(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_hp_heal", unit, amount);
+}
+void btl_popup_mp_heal(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_mp_heal", unit, amount);
+}
+void btl_popup_hp_damage_scaled(int32_t unit, int32_t value) {
+    record_popup("btl_popup_hp_damage_scaled", unit, value);
+}
+void btl_popup_hp_heal_scaled(int32_t unit, int32_t value) {
+    record_popup("btl_popup_hp_heal_scaled", unit, value);
+}
+
+// The home field: columns 2-15 of the seven rows are open.
+void btl_pass_map(int32_t* out) {
+    stand_in_record("btl_pass_map");
+    for (int32_t c = 0; c < 256; c++) out[c] = 0;
+    for (int32_t row = 0; row < 7; row++)
+        for (int32_t col = 2; col < 16; col++) out[row * 22 + col] = 1;
+}
+
+void btl_resolve_target(BTL_LOG*, BTL_LOG_ENTRY* entry) {
+    stand_in_record("btl_resolve_target");
+    btl_log_result_add(entry);
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_log.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"

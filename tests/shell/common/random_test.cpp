@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fake_clock.hpp"
+#include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/main/frame_loop.hpp"
 
@@ -47,6 +48,27 @@ TEST(Random, StirMixesRuntimeStepAndTicks) {
     EXPECT_EQ(rnd_state.a, 65475);
     EXPECT_EQ(rnd_state.s0, 58625);
     measured_fps = 0;
+}
+
+// Tests put fixed draws in place of the three sources; the generators' states are left as they were.
+TEST(Random, FixedDrawsStandInForTheSources) {
+    rnd_state = {};
+    crt_rand_state = 1;
+    rand_table_pos = 0;
+    rnd_get_fixed = [] { return uint16_t{7}; };
+    crt_rand_fixed = [] { return 8; };
+    rand_table_fixed = [] { return int32_t{9}; };
+    EXPECT_EQ(rnd_get(), 7);
+    EXPECT_EQ(crt_rand(), 8);
+    EXPECT_EQ(rand_table_next(), 9);
+    EXPECT_EQ(rnd_state.n, 0);
+    EXPECT_EQ(crt_rand_state, 1u);
+    EXPECT_EQ(rand_table_pos, 0);
+    rnd_get_fixed = nullptr;
+    crt_rand_fixed = nullptr;
+    rand_table_fixed = nullptr;
+    EXPECT_EQ(rnd_get(), 1);
+    EXPECT_EQ(crt_rand(), 41);
 }
 
 } // namespace
