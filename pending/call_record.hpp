@@ -34,5 +34,8 @@ struct StandInScript {
     int32_t deployed = 0;     // deploy_count's answer
     int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0; // medal_reward_item's answer at every place
+    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
+    std::map<int32_t, std::vector<std::string>> messages;
+    std::map<std::string, int32_t> speakers;
 };
 StandInScript& stand_in_script();

@@ -2,7 +2,6 @@
 // ending answer as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "pending/call_record.hpp"
@@ -13,6 +12,7 @@
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "ui/story_services.hpp"
 
 void cgmode_init() {
     stand_in_record("cgmode_init");
@@ -76,22 +76,6 @@ void mes_data_init() {
 void mes_data_load(int32_t) {
     stand_in_record("mes_data_load");
 }
-void mes_queue_init() {
-    stand_in_record("mes_queue_init");
-}
-int32_t mes_queue_update() {
-    stand_in_record("mes_queue_update");
-    return 0;
-}
-void mes_type_cgwin() {
-    stand_in_record("mes_type_cgwin");
-}
-void mes_window_create() {
-    stand_in_record("mes_window_create");
-}
-void mes_window_update() {
-    stand_in_record("mes_window_update");
-}
 void title_init() {
     stand_in_record("title_init");
 }
@@ -117,29 +101,29 @@ void tutorial_reset() {
     stand_in_record("tutorial_reset");
 }
 
-void mes_window_free() {
-    stand_in_answer("mes_window_free");
-}
-
-void serifu_open_unit(int32_t unit_id, int32_t line) {
-    stand_in_record(("serifu_open_unit " + std::to_string(unit_id) + " " + std::to_string(line)).c_str());
-}
-void serifu_say_text(int32_t unit_id, const char* text) {
-    stand_in_record(("serifu_say_text " + std::to_string(unit_id) + " " + text).c_str());
-}
-
-char* mes_subst_text(int32_t n) {
-    // Tokens 50-59 start as their own names, as the message window shows an unfilled slot.
-    static char slots[60][kMesSubstLen];
-    static bool named = false;
-    if (!named) {
-        const char* names[10] = {"＃場所＃", "＃金＃",       "＃アイテム＃", "＃アイテムＡ＃", "＃アイテムＢ＃",
-                                 "＃数値＃", "＃禁止数値＃", "＃禁止名＃",   "＃倍数名＃",     "＃倍率数＃"};
-        for (int32_t i = 0; i < 10; i++) std::snprintf(slots[50 + i], kMesSubstLen, "%s", names[i]);
-        named = true;
-    }
-    return n >= 0 && n < 60 ? slots[n] : nullptr;
-}
-
 uint32_t event_sel_kind = 0;
 uint32_t event_sel_item = 0;
+
+// The message files, the script language's character names, the runner's fallback names and choice state, and
+// the gallery's flag.
+const char* mes_line_get(int32_t id, int32_t n) {
+    const auto m = stand_in_script().messages.find(id);
+    if (m == stand_in_script().messages.end() || n < 0 || static_cast<size_t>(n) >= m->second.size()) return "";
+    return m->second[static_cast<size_t>(n)].c_str();
+}
+int32_t mes_line_count(int32_t id) {
+    const auto m = stand_in_script().messages.find(id);
+    return m == stand_in_script().messages.end() ? 0 : static_cast<int32_t>(m->second.size());
+}
+int32_t event_chr_find(const char* name) {
+    const std::string said = name ? name : "";
+    stand_in_record(("event_chr_find " + said).c_str());
+    const auto k = stand_in_script().speakers.find(said);
+    return k == stand_in_script().speakers.end() ? 0 : k->second;
+}
+char* mes_subst_text(int32_t n) {
+    static char slots[kMesSubstTokens][kMesSubstLen];
+    return n >= 0 && n < kMesSubstTokens ? slots[n] : nullptr;
+}
+int32_t event_choice_state = 0;
+uint8_t cgmode_flag = 0;

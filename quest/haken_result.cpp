@@ -24,7 +24,7 @@
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/message/serifu.hpp"
 
 TIZU_RESULT tizu_result;
 int32_t haken_cur_map = 0;

@@ -13,7 +13,7 @@
 #include "quest/quest_records.hpp"
 #include "quest/siren.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/story_services.hpp"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "quest/tizu_values.hpp"
 #include "quest_world.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace {
 
@@ -65,6 +66,12 @@ protected:
         return u;
     }
     uint8_t* map(int32_t id) { return tizu_find(id); }
+    // The balloons queued, in order.
+    std::vector<std::string> balloons() {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < serifu_lines.count; i++) out.emplace_back(serifu_lines.text[i]);
+        return out;
+    }
     // A value of the probe the map's enemies are measured by.
     int64_t probe_value(int32_t kind, uint32_t off) {
         static uint8_t probe[CHR::SIZE];
@@ -406,7 +413,6 @@ TEST_F(Haken, BalloonsReportTheResultThreeItemsAtATime) {
     tizu_result.gold = 56;
     const int32_t items[] = {kWeapon + 1, kWeapon + 2, kWeapon + 3, kWeapon + 4, kWeapon + 5, kWeapon + 5, kWeapon + 6};
     for (int32_t item : items) tizu_result.items[++tizu_result.item_count] = item;
-    stand_in_calls().clear();
     haken_result_message(id);
 
     auto line = [](int32_t item) {
@@ -414,38 +420,55 @@ TEST_F(Haken, BalloonsReportTheResultThreeItemsAtATime) {
         sjis_cat_pad(text, (std::string(item_name(item)) + "を手に入れた！").c_str(), 19);
         return std::string(text);
     };
-    const std::string say = "serifu_say_text 300 ";
     const std::vector<std::string> want = {
-        "serifu_open_unit 300 19",
-        say + "１２３４の経験値と５６ゴールドを手に入れた！",
-        say + "宝の地図の所持数が限界です！！",
-        say + line(kWeapon + 1) + line(kWeapon + 2) + line(kWeapon + 3),
-        say + line(kWeapon + 4) + line(kWeapon + 5) + line(kWeapon + 5),
-        say + line(kWeapon + 6),
+        "１２３４の経験値と５６ゴールドを手に入れた！",
+        "宝の地図の所持数が限界です！！",
+        line(kWeapon + 1) + line(kWeapon + 2) + line(kWeapon + 3),
+        line(kWeapon + 4) + line(kWeapon + 5) + line(kWeapon + 5),
+        line(kWeapon + 6),
     };
-    EXPECT_EQ(stand_in_calls(), want);
+    EXPECT_EQ(balloons(), want);
+    EXPECT_EQ(serifu_state.line_id, -1);      // spoken text, not one of the unit's lines
     EXPECT_EQ(line(kWeapon + 1).size(), 38u); // padded to 19 characters
     EXPECT_GT(line(kWeapon + 5).size(), 38u); // a long name is not cut
 
-    // The map made is named; an exploration never speaks of one. With its first member gone, the last member
-    // still there speaks; with nobody, the hero.
+    // The map made is named; an exploration never speaks of one.
     tizu_result.new_map_id = id;
     tizu_result.item_count = 0;
-    plat::wr_u32(chr_get_by_id(300), CHR::OFF_IN_USE, 0);
-    member(r, 1, 0);
-    member(r, 2, 0);
-    plat::wr_u32(chr_get_by_id(302), CHR::OFF_IN_USE, 0);
-    stand_in_calls().clear();
     haken_result_message(id);
-    ASSERT_EQ(stand_in_calls().size(), 3u);
-    EXPECT_EQ(stand_in_calls()[0], "serifu_open_unit 301 19");
-    EXPECT_EQ(stand_in_calls()[2], "serifu_say_text 301 " + std::string(tizu_name_by_id(id)) + "を手に入れた！！");
-    plat::wr_u32(chr_get_by_id(301), CHR::OFF_IN_USE, 0);
-    unit_make(256, kKindHero, "ゆうしゃ", 290);
-    stand_in_calls().clear();
+    EXPECT_EQ(balloons()[1], std::string(tizu_name_by_id(id)) + "を手に入れた！！");
     tansaku_result_message(id);
-    EXPECT_EQ(stand_in_calls().size(), 2u);
-    EXPECT_EQ(stand_in_calls()[0], "serifu_open_unit 256 19");
+    EXPECT_EQ(balloons().size(), 1u);
+}
+
+// The first member speaks; when it is gone, the last member still there; with nobody, the hero. Only the player's
+// units have a balloon, which tells the speakers apart here.
+TEST_F(Haken, TheSpeakerOfTheBalloons) {
+    uint8_t* r = idle_map();
+    uint8_t* first = member(r, 0, 0);
+    uint8_t* middle = member(r, 1, 0);
+    uint8_t* last = member(r, 2, 0);
+    unit_make(256, kKindHero, "ゆうしゃ", 290);
+    const int32_t id = id_of(r);
+    tizu_result = {};
+    auto speaks = [&] {
+        serifu_close();
+        haken_result_message(id);
+        return serifu_active() == 1;
+    };
+    EXPECT_TRUE(speaks());
+    plat::wr_u32(first, CHR::OFF_ROLE, CHR::ROLE_STAGE); // there, so still the speaker
+    EXPECT_FALSE(speaks());
+    plat::wr_u32(first, CHR::OFF_IN_USE, 0);
+    plat::wr_u32(last, CHR::OFF_ROLE, CHR::ROLE_STAGE); // the last one there speaks, not the middle one
+    EXPECT_FALSE(speaks());
+    plat::wr_u32(last, CHR::OFF_IN_USE, 0);
+    EXPECT_TRUE(speaks()); // the middle one
+    plat::wr_u32(middle, CHR::OFF_IN_USE, 0);
+    EXPECT_TRUE(speaks()); // the hero
+    plat::wr_u32(chr_get_by_id(256), CHR::OFF_ROLE, CHR::ROLE_STAGE);
+    EXPECT_FALSE(speaks());
+    serifu_close();
 }
 
 TEST_F(Haken, TheHandOutPaysMarkedItemsAsGold) {

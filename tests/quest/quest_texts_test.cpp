@@ -7,7 +7,7 @@
 #include "quest/quest_offers.hpp"
 #include "quest/quest_texts.hpp"
 #include "quest_world.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/story_services.hpp"
 
 namespace {
 

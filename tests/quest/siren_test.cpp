@@ -12,7 +12,7 @@
 #include "quest/quest_texts.hpp"
 #include "quest/siren.hpp"
 #include "quest_world.hpp"
-#include "ui/ui_services.hpp"
+#include "ui/story_services.hpp"
 
 namespace {
 
