@@ -16,6 +16,7 @@ constexpr uint32_t OFF_GAME_MODE = 8196;
 constexpr uint32_t OFF_DIFFICULTY = 8200; // 3 normal, 4 hard, 6 very hard
 constexpr uint32_t OFF_CHAPTER = 8208;
 constexpr uint32_t OFF_EVENT_FLAGS = 8260;     // u32 per flag id; also the heroine slots
+constexpr uint32_t OFF_TRIAL_MEASURE = 8620;   // event flag 90: what the current trial counts, for the scripts
 constexpr uint32_t OFF_ITEM_INST_MADE = 28740; // u8 per item id
 constexpr uint32_t OFF_ITEM_OBTAINED = 31140;  // u8 per item id
 constexpr uint32_t OFF_ITEM_AUTO_SELL = 33540; // u8 per item id (paid out as gold)
@@ -120,7 +121,7 @@ constexpr uint32_t OFF_FIRST_POPULATION = 830428;
 constexpr uint32_t OFF_FLOOR_KINDS = 830544;     // 128 x 5 u32
 constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776; // dword 208694..
 constexpr uint32_t OFF_CASTLE_AREA = 835416;     // u8
-constexpr uint32_t OFF_EVENT_MARK_A = 835428;
+constexpr uint32_t OFF_NEW_QUEST_MARK = 835428;  // set whenever a quest is offered
 constexpr uint32_t OFF_EVENT_MARK_B = 835432;
 constexpr uint32_t OFF_EXP_PCT = 835436;      // u16 x 2, by mission flag
 constexpr uint32_t OFF_EXP_GOLD_PCT = 835440; // u16 x 2
@@ -129,6 +130,7 @@ constexpr uint32_t OFF_BONUS_REPAIR_MARK = 835464;
 constexpr uint32_t OFF_MEDAL_BOARD_FLAG = 835468;
 constexpr uint32_t OFF_MEDAL_MODE = 835472;
 constexpr uint32_t OFF_MEDAL_FLAG3 = 835476;
+constexpr uint32_t OFF_QUEST_REWARD_UNIT = 835488; // the unit a quest's reward is meant for
 constexpr uint32_t OFF_LIMIT_BREAK_MODE = 835492;
 constexpr uint32_t OFF_GOAL_DEFEATS = 835500;
 constexpr uint32_t OFF_STAGE_SCALE_FLAG = 835504; // also runs the enemy sequence of the stage builder
@@ -151,6 +153,7 @@ constexpr uint32_t OFF_QUESTS_DONE = 2292140;
 constexpr uint32_t OFF_QUEST_ITEM_FLAGS = 2293164;
 constexpr uint32_t OFF_BONUS_HANDED = 2294188;
 constexpr uint32_t OFF_BONUS_EARNED = 2294444;
+constexpr uint32_t OFF_TRIALS_DONE = 2294700; // u8 per entry of the trial table
 constexpr uint32_t OFF_EVENT_MARK_C = 2295212;
 constexpr uint32_t OFF_STAGE_STRIP = 2295216; // ..+2,315,388 and on
 
@@ -163,12 +166,23 @@ constexpr uint32_t OFF_MEDALS_BEYOND25 = 2332724;
 constexpr uint32_t OFF_TURN_COUNT = 2332736; // u64; play statistics follow up to +2,333,452
 constexpr uint32_t OFF_LIFETIME_POOL_EXP = 2332760;
 constexpr uint32_t OFF_LIFETIME_GOLD = 2332768;
-constexpr uint32_t OFF_STAT_TIZU_CLEARS = 2332808;  // "宝の地図を攻略した回数"
-constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;  // "魔王の地図を攻略した回数"
-constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928; // map battles; the records show the sum with the next
+constexpr uint32_t OFF_STAT_TIZU_CLEARS = 2332808;    // "宝の地図を攻略した回数"
+constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;    // "魔王の地図を攻略した回数"
+constexpr uint32_t OFF_STAT_TRIALS = 2332840;         // "試練のクリアー回数"
+constexpr uint32_t OFF_STAT_QUESTS_CLEARED = 2332848; // "クエストをクリアーした回数"
+constexpr uint32_t OFF_STAT_QUESTS = 2332920;         // the quest counter
+constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928;   // map battles; the records show the sum with the demon-king ones
+constexpr uint32_t OFF_STAT_TIZU_HAKEN = 2332936;     // dispatches, likewise
+constexpr uint32_t OFF_STAT_TIZU_TANSAKU = 2332944;   // explorations, likewise
 constexpr uint32_t OFF_STAT_MAOU_BATTLES = 2332952;
+constexpr uint32_t OFF_STAT_MAOU_HAKEN = 2332960;
+constexpr uint32_t OFF_STAT_MAOU_TANSAKU = 2332968;
 constexpr uint32_t OFF_STAT_TIZU_WINS = 2332984;
+constexpr uint32_t OFF_STAT_TIZU_HAKEN_CLEARS = 2332992;
+constexpr uint32_t OFF_STAT_TIZU_TANSAKU_CLEARS = 2333000;
 constexpr uint32_t OFF_STAT_MAOU_WINS = 2333008;
+constexpr uint32_t OFF_STAT_MAOU_HAKEN_CLEARS = 2333016;
+constexpr uint32_t OFF_STAT_MAOU_TANSAKU_CLEARS = 2333024;
 constexpr uint32_t OFF_ITEMS_OBTAINED_STAT = 2333192;
 constexpr uint32_t OFF_STAT_FUSIONS = 2333216;       // "地図融合した回数"
 constexpr uint32_t OFF_STAT_STEALS = 2333224;        // "盗みが成功した回数"
@@ -192,7 +206,8 @@ constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
 constexpr uint32_t OFF_QUEST_EVENT = 2369372;
 constexpr uint32_t OFF_MEDAL_COUNTER = 2369396;
-constexpr uint32_t OFF_QUEST_CURRENT = 2369400;
+constexpr uint32_t OFF_QUEST_CURRENT = 2369400; // the current trial's instance id, then its nine progress counters
+constexpr uint32_t QUEST_COUNTERS = 9;
 constexpr uint32_t OFF_TRIAL_COUNTER = 2369428; // dword 592357
 constexpr uint32_t OFF_PROBE_MODE = 2369444;
 constexpr uint32_t OFF_AREA_UNLOCKED = 2369632; // u8 per castle area (room type) 0-7
@@ -211,6 +226,7 @@ constexpr uint32_t OFF_RUN_736 = 2369736; // u16; +2,369,737 a notice mark
 constexpr uint32_t OFF_RUN_738 = 2369738; // u8
 constexpr uint32_t OFF_INST_COUNT_CACHE = 2369740;
 constexpr uint32_t OFF_BAG_FULL_WARN = 2369744;    // u8 x 2
+constexpr uint32_t OFF_MASTERY_RELEASE = 2369746;  // u8: the mastery limit is lifted
 constexpr uint32_t OFF_COST_LIMIT_FIXED = 2369747; // u8: every cost limit is 9,999
 constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;     // u8: the enemies move first
 constexpr uint32_t OFF_DROP_BLOCK = 2369749;       // u8
@@ -259,6 +275,9 @@ static_assert(OFF_ITEM_INST_MADE + ITEM_IDS == OFF_ITEM_OBTAINED);
 static_assert(OFF_TIZU + TIZU_STORED * TIZU_SIZE <= OFF_ROOMS);
 static_assert(OFF_QUESTS + QUEST_STORED * QUEST_SIZE <= OFF_ROOM_SLOTS);
 static_assert(OFF_MEDAL_CELLS + 32 == OFF_RUN_712);
+static_assert(OFF_TRIAL_MEASURE == OFF_EVENT_FLAGS + 4 * 90);
+static_assert(OFF_QUEST_CURRENT + 4 * 7 == OFF_TRIAL_COUNTER);
+static_assert(OFF_SORTIE_LIST + 4 * UNIT_LIST_MAX == OFF_SORTIE_COUNT);
 static_assert(OFF_DROP_BLOCK < SIZE);
 static_assert(OFF_PASS_MASK + PASS_MASK_WORDS * 4 <= OFF_MISSION_FLAG);
 static_assert(OFF_DEPLOY_LIST + DEPLOY_MAX * 4 == OFF_DEPLOY_COUNT);

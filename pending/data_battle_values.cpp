@@ -1,6 +1,6 @@
 // Stand-ins for the unit battle values and enemy making: no element abilities, no attribute maps, so every
-// resistance stays as the equipment left it; a probe is a blank record with the test's stats, an enemy a bare
-// record in the stage bank, each one recorded.
+// resistance stays as the equipment left it; no rest after a knock-out; a probe is a blank record with the test's
+// stats, an enemy a bare record in the stage bank. Rests, probes and enemies are recorded.
 #include <cstring>
 #include <string>
 
@@ -15,6 +15,11 @@ int32_t chr_resist_c(const uint8_t*, int32_t) {
     return 0;
 }
 int32_t attr_to_resist(int32_t) {
+    return 0;
+}
+
+int64_t chr_ko_rest_turns(const uint8_t*, int32_t code) {
+    stand_in_record(("chr_ko_rest_turns " + std::to_string(code)).c_str());
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
+// The player's units deployed on the current map.
+int32_t deploy_count();
 // The unit is at the current place and its id is in deploy_list.
 bool chr_deployed_here(const uint8_t* unit);
 // The id of the first deploy_list / deploy_guest_list member standing on the cell, or -1.
