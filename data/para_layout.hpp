@@ -317,12 +317,35 @@ constexpr uint32_t OFF_BODY = 4;
 constexpr uint32_t OFF_GENERATED_OK = 68; // dword 17
 } // namespace STAGEP
 
-// QUEST_PARA (468 bytes, quest definitions 0-199): the dwords the stage builder reads.
+// QUEST_PARA (468 bytes): a fixed quest's definition, ids 0-199; the stage builder reads dwords 0, 13, 41 and 50.
 namespace QUESTP {
-constexpr uint32_t OFF_LEVEL = 0;         // dword 0, the lowest adventure level
-constexpr uint32_t OFF_BOSS_KIND = 52;    // dword 13
-constexpr uint32_t OFF_BOSS_ITEM = 164;   // dword 41
-constexpr uint32_t OFF_ENEMY_COUNT = 200; // dword 50
+constexpr uint32_t OFF_LEVEL = 0;           // dword 0: the adventure level it needs, also the level quests' key
+constexpr uint32_t OFF_STAGE_COPY = 4;      // dword 1
+constexpr uint32_t OFF_DROP_RANK = 12;      // dword 3
+constexpr uint32_t OFF_DROP_KIND = 16;      // dword 4
+constexpr uint32_t OFF_OFFER_ANY = 20;      // dword 5: may always be offered
+constexpr uint32_t OFF_OFFER_ONE_A = 24;    // dword 6: one of this class at a time
+constexpr uint32_t OFF_OFFER_ONE_B = 28;    // dword 7: the same for a second class
+constexpr uint32_t OFF_STAGE = 40;          // dword 10
+constexpr uint32_t OFF_PLACE = 44;          // dword 11
+constexpr uint32_t OFF_CLIENT = 48;         // dword 12
+constexpr uint32_t OFF_BOSS_KIND = 52;      // dword 13
+constexpr uint32_t OFF_KIND = 156;          // dword 39
+constexpr uint32_t OFF_REWARD_KIND = 160;   // dword 40
+constexpr uint32_t OFF_BOSS_ITEM = 164;     // dword 41
+constexpr uint32_t OFF_REWARD_ITEM = 168;   // dword 42
+constexpr uint32_t OFF_REWARD_GOLD = 172;   // dword 43
+constexpr uint32_t OFF_JOIN_LIST = 180;     // dword 45: 507 or 508
+constexpr uint32_t OFF_WANTED = 184;        // dword 46
+constexpr uint32_t OFF_GOLD_DEMANDED = 188; // dword 47
+constexpr uint32_t OFF_EVENT_ACCEPT = 192;  // dword 48
+constexpr uint32_t OFF_EVENT_WIN = 196;     // dword 49
+constexpr uint32_t OFF_ENEMY_COUNT = 200;   // dword 50
+constexpr uint32_t OFF_MAX_SORTIE = 204;    // dword 51
+constexpr uint32_t OFF_AREA = 208;          // dword 52
+constexpr uint32_t OFF_TITLE = 212;         // Shift-JIS text to the end of the record
+constexpr uint32_t TITLE_LEN = para::QUEST_SIZE - OFF_TITLE;
+constexpr int32_t COUNT = 200;
 } // namespace QUESTP
 
 namespace PICK {

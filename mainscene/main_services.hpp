@@ -12,6 +12,11 @@ void main_field_tick();
 extern int32_t main_input_lock;
 extern int32_t party_state_words[2];
 
+// The medal card: medals handed in, whether all 25 are, and the reward of a place (-1 the first empty one).
+int32_t medal_count();
+bool medal_is_full();
+int32_t medal_reward_item(int32_t place);
+
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
 extern uint32_t cur_item_handle;  // ITEM_HANDLE chosen for use or purchase

@@ -1,5 +1,7 @@
-// Stand-ins for the scene "main": each records its call.
+// Stand-ins for the scene "main": each records its call; the medal card holds what the test says.
 #include "mainscene/main_services.hpp"
+
+#include <string>
 
 #include "pending/call_record.hpp"
 
@@ -20,6 +22,17 @@ void main_update() {
 }
 void main_field_tick() {
     stand_in_record("main_field_tick");
+}
+
+int32_t medal_count() {
+    return stand_in_script().medals;
+}
+bool medal_is_full() {
+    return stand_in_script().medals >= 25;
+}
+int32_t medal_reward_item(int32_t place) {
+    stand_in_record(("medal_reward_item " + std::to_string(place)).c_str());
+    return stand_in_script().medal_reward;
 }
 
 uint8_t* party_sel_unit = nullptr;

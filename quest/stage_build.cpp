@@ -20,7 +20,7 @@
 #include "quest/map_cells.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/quest_layout.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/quest_records.hpp"
 #include "quest/stage_cells.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"

@@ -12,7 +12,7 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/siren.hpp"
 #include "shell/common/numbers.hpp"
 
 namespace {

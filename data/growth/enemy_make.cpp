@@ -15,7 +15,7 @@
 #include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/siren.hpp"
 #include "quest/stage_build.hpp"
 #include "shell/common/random.hpp"
 

@@ -4,7 +4,8 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
-// Deployed units, the most that may be deployed, and whether one more would pass that.
+// The player's units deployed on the current map, the most that may be deployed, and whether one more would
+// pass that.
 int32_t deploy_count();
 int32_t deploy_cap();
 int32_t deploy_is_full();

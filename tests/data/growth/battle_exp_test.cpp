@@ -126,8 +126,7 @@ TEST_F(BattleExp, AfterTheBattleExperienceIsSharedAndGoldPaidAsOneSum) {
 }
 
 TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
-    stand_in_script().siren_bonus_exp = 3;
-    stand_in_script().siren_bonus_gold = 2;
+    uint8_t* bonus = trial(12, 3, 3); // a trial that triples experience
     stand_in_script().bonus_turn = 1;
     plat::wr_u16(sys_para, SP::OFF_EXP_PCT, 150);
     plat::wr_u16(sys_para, SP::OFF_EXP_GOLD_PCT, 50);
@@ -135,6 +134,8 @@ TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
 
     btl_exp_pending_add(nullptr, 100); // 100 x 3 x 2 x 150 % x 50 %
     EXPECT_EQ(i64(sys_para, SP::OFF_PENDING_POOL_EXP), 450);
+    plat::wr_i32(bonus, QUEST::OFF_BONUS_KIND, 2); // and one that doubles gold
+    plat::wr_i32(bonus, QUEST::OFF_FACTOR, 2);
     btl_gold_pending_add(nullptr, 100); // 100 x 2 x 2 x 50 %
     EXPECT_EQ(i64(sys_para, SP::OFF_PENDING_GOLD), 200);
 
@@ -143,12 +144,16 @@ TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
     plat::wr_i32(earner, CHR::OFF_SPECIAL_SKILLS, 918);
     EXPECT_EQ(chr_bonus_pct_a(earner), 150);
     EXPECT_EQ(chr_bonus_pct_b(earner), 0);
+    plat::wr_i32(bonus, QUEST::OFF_BONUS_KIND, 3);
+    plat::wr_i32(bonus, QUEST::OFF_FACTOR, 3);
     btl_exp_pending_add(earner, 100);
     EXPECT_EQ(i64(earner, CHR::OFF_PENDING_EXP), 675);
     EXPECT_EQ(i64(earner, CHR::OFF_LIFETIME_EXP), 675);
     // Acting with skill 451 doubles the gold; the gold room gives 125 %.
     plat::wr_u32(a, CHR::OFF_ROOM_TYPE, 18);
     plat::wr_i32(a, CHR::OFF_SEL_SKILL, 451);
+    plat::wr_i32(bonus, QUEST::OFF_BONUS_KIND, 2);
+    plat::wr_i32(bonus, QUEST::OFF_FACTOR, 2);
     btl_gold_pending_add(a, 100);
     EXPECT_EQ(i64(a, CHR::OFF_PENDING_GOLD), 500);
     EXPECT_EQ(i64(a, CHR::OFF_LIFETIME_GOLD), 500);

@@ -275,21 +275,22 @@ TEST_F(BattleValues, WhoMayJoinTheDeployment) {
     uint8_t* male = UnitSpec(1).make();
     uint8_t* monster = UnitSpec(kEnemy).make();
     auto& s = stand_in_script();
-    s.deploy_count = 2;
+    s.deployed = 2;
     s.deploy_cap = 3;
     EXPECT_EQ(deploy_count_fwd(), 2);
     EXPECT_EQ(deploy_cap_fwd(), 3);
     EXPECT_EQ(deploy_join_barred(male), 0);
-    s.deploy_count = 3;
+    s.deployed = 3;
     EXPECT_EQ(deploy_join_barred(male), 1); // full
-    s.deploy_count = 0;
-    s.siren_no = 1; // no male units
+    s.deployed = 0;
+    uint8_t* ban = trial(10); // no male units
     EXPECT_EQ(deploy_join_barred(male), 1);
     EXPECT_EQ(deploy_join_barred(alive), 0);
     EXPECT_EQ(deploy_join_barred(monster), 0);
-    s.siren_no = 4;
+    plat::wr_i32(ban, QUEST::OFF_TRIAL_KIND, 11); // no monsters
     EXPECT_EQ(deploy_join_barred(monster), 1);
-    s.siren_no = 0;
+    EXPECT_EQ(deploy_join_barred(male), 0);
+    plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, 0);
     UnitSpec(699).side(2).make(); // an enemy whose aura bars female units
     EXPECT_EQ(deploy_join_barred(alive), 1);
     EXPECT_EQ(deploy_join_barred(male), 0);

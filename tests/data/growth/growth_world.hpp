@@ -8,10 +8,13 @@
 
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
+#include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_records.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save.hpp"
 #include "ui/message/serifu.hpp"
@@ -42,10 +45,24 @@ inline std::vector<std::string> balloon_lines() {
     return out;
 }
 
+// Makes a trial the current one: its kind (9 no female units, 10 no male units, 11 no monsters ...) and its bonus
+// (1 drops, 2 gold, 3 experience) with the factor. Returns its record.
+inline uint8_t* trial(int32_t kind, int32_t bonus_kind = 0, int32_t factor = 0) {
+    uint8_t* r = quest_alloc();
+    plat::wr_i32(r, QUEST::OFF_KIND, 19);
+    r[QUEST::OFF_GENERATED] = 1;
+    plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
+    plat::wr_i32(r, QUEST::OFF_BONUS_KIND, bonus_kind);
+    plat::wr_i32(r, QUEST::OFF_FACTOR, factor);
+    plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
+    return r;
+}
+
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
         world_clear();
+        save_tizu_unpack(); // the quest records, where the current trial lies
         stand_in_script() = StandInScript{};
         stand_in_calls().clear();
         rnd_state = {};
