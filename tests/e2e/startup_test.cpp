@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sched.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,8 +123,41 @@ void close_when_due(int pumps) {
     if (pumps == close_at_pump) plat::window_request_close(main_window);
 }
 
+// Each thread of the process: its id, name and how many processors it may run on.
+struct ThreadPlaces {
+    int tid;
+    std::string name;
+    int processors;
+};
+
+int count_list(const std::string& list) { // "0-3,5" is five processors
+    int n = 0;
+    std::stringstream in(list);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        size_t dash = part.find('-');
+        n += dash == std::string::npos ? 1 : std::stoi(part.substr(dash + 1)) - std::stoi(part) + 1;
+    }
+    return n;
+}
+
+std::vector<ThreadPlaces> thread_places() {
+    std::vector<ThreadPlaces> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ThreadPlaces t{std::stoi(task.path().filename().string()), "", 0};
+        std::ifstream(task.path() / "comm") >> t.name;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0) t.processors = count_list(line.substr(18));
+        out.push_back(t);
+    }
+    return out;
+}
+
 struct Startup : ::testing::Test {
     void SetUp() override {
+        // The start pins the thread that runs it, which is this one: each test begins where the process began.
+        sched_getaffinity(0, sizeof(processors), &processors);
         places = make_temp_dir("qxplaces");
         setenv("XDG_CONFIG_HOME", places.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
@@ -131,6 +166,7 @@ struct Startup : ::testing::Test {
         plat::window_test_hook(close_when_due);
     }
     void TearDown() override {
+        sched_setaffinity(0, sizeof(processors), &processors);
         plat::window_test_hook(nullptr);
         plat::module_path_override("");
         std::filesystem::remove_all(places);
@@ -145,6 +181,7 @@ struct Startup : ::testing::Test {
         g.write("QX_SYS.SAV", sys);
         program_in(g);
     }
+    cpu_set_t processors;
     std::string places;
     FakeClock clock;
     RecordedBoxes boxes;
@@ -168,6 +205,36 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
     EXPECT_EQ(instance_mutex, -1);
+}
+
+std::vector<ThreadPlaces> places_seen;
+int game_thread = 0;
+void look_at_threads(int pumps) {
+    if (pumps == 4) {
+        places_seen = thread_places();
+        game_thread = static_cast<int>(syscall(SYS_gettid));
+    }
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, OnlyTheGameThreadKeepsItsProcessor) {
+    int all = CPU_COUNT(&processors);
+    if (all < 2) GTEST_SKIP() << "one processor: nothing to tell apart";
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    plat::window_test_hook(look_at_threads);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    int others = 0;
+    for (const ThreadPlaces& t : places_seen) {
+        if (t.tid == game_thread) {
+            EXPECT_EQ(t.processors, 1) << "the game thread";
+        } else {
+            others++;
+            EXPECT_EQ(t.processors, all) << "thread " << t.tid << " (" << t.name << ")";
+        }
+    }
+    EXPECT_GT(others, 0) << "the sound output runs on a thread of its own";
 }
 
 TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {

@@ -1,10 +1,12 @@
 #include "ui/event/event_runner.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "gfx/fade.hpp"
+#include "platform/text.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -357,6 +359,15 @@ int32_t cg_scene_event_fwd(int32_t group, int32_t index) {
     return cg_scene_event_find(group, index);
 }
 
-const char* mes_subst_text(int32_t n) {
-    return n >= 0 && n < kMesSubstTexts ? mes_subst_texts[n] : nullptr;
+static_assert(kMesSubstTexts == kMesSubstTokens);
+
+char* mes_subst_text(int32_t n) {
+    static char slots[kMesSubstTokens][kMesSubstLen];
+    static const bool filled = [] {
+        for (int32_t i = 0; i < kMesSubstTokens; i++)
+            std::snprintf(slots[i], kMesSubstLen, "%s", plat::cp932_cut(mes_subst_texts[i], kMesSubstLen - 1).c_str());
+        return true;
+    }();
+    (void)filled;
+    return n >= 0 && n < kMesSubstTokens ? slots[n] : nullptr;
 }

@@ -115,8 +115,10 @@ int32_t event_wait_text();
 // The event that replays a gallery picture, 0 when none.
 int32_t cg_scene_event_find(int32_t group, int32_t index);
 int32_t cg_scene_event_fwd(int32_t group, int32_t index);
-// The fallback text of name token n while its name-table entry is empty; null outside 0-59.
-const char* mes_subst_text(int32_t n);
+// The fallback text of name token n while its name-table entry is empty: a 32-byte slot that starts with the
+// token's own text, null outside 0-59. Quests and trials write the slots of tokens 50-59 before their messages.
+constexpr int32_t kMesSubstTokens = 60, kMesSubstLen = 32;
+char* mes_subst_text(int32_t n);
 
 // For the executors: a wait of the kind from its start, and a fade's progress 0-255 over `duration` frame-step units
 // (the wait timer adds this frame's step; no duration counts as done).

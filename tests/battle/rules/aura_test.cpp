@@ -3,11 +3,26 @@
 
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "data/save.hpp"
+#include "data/save_tizu.hpp"
+#include "data/sys_para_layout.hpp"
+#include "platform/bytes.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_records.hpp"
 #include "rules_world.hpp"
 
 namespace {
 
 using Aura = RulesWorld;
+
+// A trial of the kind accepted as the current one, at home.
+void current_trial(int32_t kind) {
+    save_tizu_unpack();
+    uint8_t* r = quest_alloc();
+    plat::wr_i32(r, QUEST::OFF_KIND, 19);
+    plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
+    plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
+}
 
 TEST_F(Aura, TheKindRange) {
     EXPECT_FALSE(btl_is_aura_kind(681));
@@ -72,7 +87,7 @@ TEST_F(Aura, SealedActions) {
         battle_world_clear();
         party = BattleUnit(8).side(1).make();
         enemy = BattleUnit(30).side(2).make();
-        stand_in_script().trial_kind = c.trial;
+        if (c.trial) current_trial(c.trial);
         if (c.aura) BattleUnit(c.aura).side(2).make();
         EXPECT_EQ(btl_skill_permitted(party, c.action), c.permitted ? 1 : 0) << c.what;
         EXPECT_EQ(btl_skill_permitted(enemy, c.action), 1) << c.what << ": enemies are never sealed";
