@@ -28,5 +28,16 @@ struct StandInScript {
     int64_t level_curve = 0;     // level_curve's answer at every level
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
+    int rooms[32] = {};      // siro_room_count's answer by room type
+    int setup_ready = 0;     // btl_setup_ready_count_get's answer
+    int first_offerable = 0; // quest_first_offerable's answer
+    bool no_advance = false; // siren_no_advance's answer
+    int aura_691 = 0;        // present enemies of aura kinds 691 and 693
+    int aura_693 = 0;
+    int enemy_cell = -1; // btl_cell_enemy finds enemy_id on this cell
+    int enemy_id = -1;
+    int scan_cell = -1; // btl_cell_scan finds scan_id of side 2 (mode 0) or 3 (mode 1) on this cell
+    int scan_mode = 0;
+    int scan_id = -1;
 };
 StandInScript& stand_in_script();

@@ -39,3 +39,29 @@ int32_t quest_offer_fixed(int32_t definition) {
     stand_in_record(("quest_offer_fixed " + std::to_string(definition)).c_str());
     return 0;
 }
+
+uint32_t btl_setup_active = 0;
+int32_t btl_setup_capacity() {
+    return 8;
+}
+int32_t btl_setup_ready_count_get() {
+    return stand_in_script().setup_ready;
+}
+int32_t quest_random_generate() {
+    stand_in_record("quest_random_generate");
+    return 0;
+}
+int32_t quest_first_offerable() {
+    stand_in_record("quest_first_offerable");
+    return stand_in_script().first_offerable;
+}
+int32_t quest_offer_by_level(int64_t level) {
+    stand_in_record(("quest_offer_by_level " + std::to_string(level)).c_str());
+    return 0;
+}
+void quest_offer_limit_break() {
+    stand_in_record("quest_offer_limit_break");
+}
+bool siren_no_advance() {
+    return stand_in_script().no_advance;
+}

@@ -18,3 +18,16 @@ uint8_t* quest_find(int32_t id);
 // A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
 bool quest_has_fixed(int32_t definition);
 int32_t quest_offer_fixed(int32_t definition);
+
+// The battle set-up screen: non-zero while it is open; its usable formation slots and ready units.
+extern uint32_t btl_setup_active;
+int32_t btl_setup_capacity();
+int32_t btl_setup_ready_count_get();
+// The daily quest offers: generated quests, the first fixed quest that may be offered (0 when none), the quest of
+// an adventure level and the limit-break quests.
+int32_t quest_random_generate();
+int32_t quest_first_offerable();
+int32_t quest_offer_by_level(int64_t level);
+void quest_offer_limit_break();
+// The running trial forbids advancing.
+bool siren_no_advance();
