@@ -2,6 +2,9 @@
 // unit on a cell.
 #include "data/units/deploy.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
@@ -68,14 +71,62 @@ void remove_and_reset(const UNIT_LIST& list, int32_t unit_id) {
     }
 }
 
-int32_t first_on_cell(const UNIT_LIST& list, int32_t cell) {
-    const uint32_t n = unit_list_count(list);
-    for (uint32_t i = 0; i < n; i++) {
-        const int32_t id = unit_list_id(list, i);
-        const uint8_t* u = chr_get_by_id(id);
-        if (u && cell_of(u) == cell) return id;
+constexpr int32_t kUnitIds = 4096;
+
+// The record of each id, the first in-use one that bears it (null when none), found in one walk over the records
+// rather than one walk per id: the battle asks for the units on every cell of the field.
+void resolve(const int32_t* ids, uint32_t n, const uint8_t** recs) {
+    static int16_t first_of[kUnitIds]; // the first entry of each listed id; -1 (all) between calls
+    static bool ready = false;
+    if (!ready) {
+        std::fill(std::begin(first_of), std::end(first_of), int16_t{-1});
+        ready = true;
     }
-    return -1;
+    uint32_t open = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        recs[i] = nullptr;
+        const int32_t id = ids[i];
+        if (id < 0 || id >= kUnitIds) {
+            recs[i] = chr_get_by_id(id); // no unit bears such an id unless the save is damaged
+        } else if (first_of[id] < 0) {
+            first_of[id] = static_cast<int16_t>(i);
+            open++;
+        }
+    }
+    for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT) && open; slot++) {
+        const uint8_t* u = chr_get_by_slot(slot);
+        if (!in_use(u)) continue;
+        const int32_t id = plat::rd_i32(u, CHR::OFF_UNIT_ID);
+        if (id < 0 || id >= kUnitIds || first_of[id] < 0 || recs[first_of[id]]) continue;
+        recs[first_of[id]] = u;
+        open--;
+    }
+    for (uint32_t i = 0; i < n; i++) {
+        const int32_t id = ids[i];
+        if (id < 0 || id >= kUnitIds) continue;
+        recs[i] = recs[first_of[id]];
+    }
+    for (uint32_t i = 0; i < n; i++)
+        if (ids[i] >= 0 && ids[i] < kUnitIds) first_of[ids[i]] = -1;
+}
+
+// The first deployed unit and the first guest standing on the cell (-1 for none), of the lists asked for.
+struct OnCell {
+    int32_t member = -1, guest = -1;
+};
+OnCell on_cell(int32_t cell, bool members_too, bool guests_too) {
+    int32_t ids[SP::DEPLOY_MAX + SP::GUEST_MAX];
+    const uint8_t* recs[SP::DEPLOY_MAX + SP::GUEST_MAX];
+    const uint32_t members = members_too ? unit_list_copy(deploy_list, ids) : 0;
+    const uint32_t n = guests_too ? members + unit_list_copy(deploy_guest_list, ids + members) : members;
+    resolve(ids, n, recs);
+    OnCell found;
+    for (uint32_t i = 0; i < n; i++) {
+        if (!recs[i] || cell_of(recs[i]) != cell) continue;
+        int32_t& first = i < members ? found.member : found.guest;
+        if (first == -1) first = ids[i];
+    }
+    return found;
 }
 
 } // namespace
@@ -232,23 +283,24 @@ void chr_place_on_cell(int32_t unit_id, int32_t cell) {
 }
 
 int32_t deploy_at_cell(int32_t cell) {
-    return first_on_cell(deploy_list, cell);
+    return on_cell(cell, true, false).member;
 }
 
 int32_t deploy_guest_at_cell(int32_t cell) {
-    return first_on_cell(deploy_guest_list, cell);
+    return on_cell(cell, false, true).guest;
 }
 
 int32_t unit_at_cell(int32_t cell) {
-    int32_t id = deploy_at_cell(cell);
+    const OnCell found = on_cell(cell, true, true);
+    int32_t id = found.member;
     if (id == -1) id = btl_cell_enemy(cell);
-    if (id == -1) id = deploy_guest_at_cell(cell);
+    if (id == -1) id = found.guest;
     return id;
 }
 
 int32_t unit_at_cell_any(int32_t cell) {
-    int32_t id = deploy_at_cell(cell);
-    if (id == -1) id = deploy_guest_at_cell(cell);
+    const OnCell found = on_cell(cell, true, true);
+    int32_t id = found.member != -1 ? found.member : found.guest;
     if (id == -1) id = btl_cell_scan(cell, 0);
     if (id == -1) id = btl_cell_scan(cell, 1);
     return id;

@@ -330,6 +330,22 @@ TEST_F(Deploy, WhoStandsOnACell) {
     stand_in_script().scan_id = 3200;
     EXPECT_EQ(unit_at_cell_any(50), 3200);
     EXPECT_EQ(unit_at_cell(50), -1);
+
+    // A listed id means the first record that bears it, as a look-up by id finds it; listed twice it is still one
+    // unit. Ids no unit can have find nothing, unless a damaged record bears them.
+    stand(9, 10, 1); // cell 32
+    stand(9, 11, 1); // a later record with the same id, cell 33
+    stand(77, 12, 1);
+    plat::wr_i32(chr_get_by_id(77), CHR::OFF_UNIT_ID, -100); // an in-use record that means no unit
+    stand(5000, 13, 1);
+    set_list(deploy_list, {-100, 9, 9, 5000});
+    EXPECT_EQ(deploy_at_cell(32), 9);
+    EXPECT_EQ(deploy_at_cell(33), -1);
+    EXPECT_EQ(deploy_at_cell(34), -1);
+    EXPECT_EQ(deploy_at_cell(35), 5000);
+    set_list(deploy_list, {9});
+    EXPECT_EQ(deploy_at_cell(32), 9); // nothing of the last look-up is left over
+    EXPECT_EQ(deploy_at_cell(35), -1);
 }
 
 TEST_F(Deploy, PlaceAndMembership) {
