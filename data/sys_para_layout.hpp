@@ -64,7 +64,8 @@ constexpr uint32_t OFF_TURN_COUNTER = 791280;    // u64
 constexpr uint32_t OFF_TURN_LIMIT = 791288;      // u64
 constexpr uint32_t OFF_STAGE_LEVEL = 791296;     // u64
 constexpr uint32_t OFF_GOAL_KIND = 791340;
-constexpr uint32_t OFF_PASS_MASK = 791352;    // 7 x 22 u32
+constexpr uint32_t OFF_PASS_MASK = 791352; // 7 x 22 u32
+// battle_stage_flags: the mission flag, the defence flag and the current place id.
 constexpr uint32_t OFF_MISSION_FLAG = 793440; // dword 198360
 constexpr uint32_t OFF_DEFENCE_FLAG = 793444; // dword 198361
 constexpr uint32_t OFF_PLACE_ID = 793448;     // dword 198362
@@ -105,7 +106,7 @@ constexpr uint32_t OFF_LIST_SORT_32 = 800012;
 constexpr uint32_t OFF_LIST_CLASS_OVERRIDE = 800024; // wins over the class filter when non-zero
 constexpr uint32_t OFF_FORMATION = 800096;           // 8 x 16 x 16 u32
 constexpr uint32_t FORMATION_ENTRIES = 8 * 16 * 16;
-constexpr uint32_t OFF_LIST_VIEW = 808288; // first row, count, ids
+constexpr uint32_t OFF_LIST_VIEW = 808288; // unit_list_view: first visible row, count, ids
 constexpr uint32_t OFF_LIST_VIEW_COUNT = 808292;
 constexpr uint32_t OFF_LIST_VIEW_IDS = 808296;
 constexpr uint32_t OFF_LIST2_FIRST = 812464;
@@ -114,7 +115,7 @@ constexpr uint32_t OFF_LIST2_COUNT = 812468;
 constexpr uint32_t OFF_UNIT_SERIAL = 812472;
 constexpr uint32_t OFF_SAVE_STOP = 812484;
 constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
-constexpr uint32_t OFF_UNIT_HOLD = 812512;      // 4 x u32: active, unit id, saved x, saved y
+constexpr uint32_t OFF_UNIT_HOLD = 812512;      // unit_hold, 4 x u32: active, unit id, saved x, saved y
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
 constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
@@ -126,7 +127,7 @@ constexpr uint32_t OFF_STAGE_MASK_FLAG = 827800;
 constexpr uint32_t OFF_ROUND_COUNTER = 827864; // u64
 constexpr uint32_t OFF_FORCE_SPECIAL = 830400; // every new enemy uses its special-move form
 constexpr uint32_t OFF_COURAGE_PROGRESS = 830404;
-constexpr uint32_t OFF_COURAGE_POINTS = 830408;
+constexpr uint32_t OFF_COURAGE_POINTS = 830408; // yuki_points
 constexpr uint32_t OFF_STAGE_RANK = 830416;
 constexpr uint32_t OFF_FIRST_POPULATION = 830428;
 constexpr uint32_t OFF_FLOOR_KINDS = 830544;     // 128 x 5 u32
@@ -306,10 +307,10 @@ static_assert(LIST_VIEW_MAX == 1042 && OFF_KIND_LIST + 4 + 4 * KIND_LIST_MAX <= 
 } // namespace SP
 
 // SAKABA_OFFER: one tavern offer (16 bytes in the offer list).
-namespace SAKABA {
+namespace SAKABA_OFFER {
 constexpr uint32_t SIZE = 16;
 constexpr uint32_t OFF_KIND = 0; // 1-506, 0 an empty record
 constexpr uint32_t OFF_LIFETIME = 4;
 constexpr uint32_t OFF_AGE = 8;
 constexpr uint32_t OFF_SEAT = 12; // 0-6
-} // namespace SAKABA
+} // namespace SAKABA_OFFER

@@ -18,6 +18,8 @@
 #include "platform/bytes.hpp"
 #include "shell/common/numbers.hpp"
 
+const UNIT_LIST unit_list_view{SP::OFF_LIST_VIEW_IDS, SP::OFF_LIST_VIEW_COUNT, SP::LIST_VIEW_MAX};
+
 namespace {
 
 enum class Key : uint8_t { None, Serial, Level, Final, Name, Kind, Haigo, Class, LevelNet, Attack, Range, Stored };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/save_layout.hpp"
+#include "data/units/deploy.hpp"
 
 // Room an out array of chr_list_sorted needs: every record and the closing -1.
 constexpr uint32_t kUnitListOut = SAVE::CHR_COUNT + 1;
@@ -15,5 +16,7 @@ int32_t chr_list_sorted(int32_t mode, int32_t* out);
 bool chr_list_filter_state(const uint8_t* unit);
 bool chr_list_filter_class(const uint8_t* unit);
 bool chr_list_filter_excl(const uint8_t* unit);
+// The list view the screens show (its first visible row lies before its count in the world record).
+extern const UNIT_LIST unit_list_view;
 // Rebuilds the list view from the sort mode, the group tab and the filters, and its first visible row.
 void chr_list_build();

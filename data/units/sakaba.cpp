@@ -26,13 +26,13 @@ constexpr int64_t kLevelCounted = 1000;
 constexpr uint32_t kArrivalChance[SP::TAVERN_OFFER_ROOM + 1] = {100, 100, 100, 95, 80, 50, 0, 0, 0};
 
 uint8_t* offer(uint32_t i) {
-    return sys_para + SP::OFF_TAVERN_OFFERS + SAKABA::SIZE * i;
+    return sys_para + SP::OFF_TAVERN_OFFERS + SAKABA_OFFER::SIZE * i;
 }
 uint8_t* queued(uint32_t i) {
-    return sys_para + SP::OFF_TAVERN_QUEUE + SAKABA::SIZE * i;
+    return sys_para + SP::OFF_TAVERN_QUEUE + SAKABA_OFFER::SIZE * i;
 }
 int32_t kind_at(const uint8_t* rec) {
-    return plat::rd_i32(rec, SAKABA::OFF_KIND);
+    return plat::rd_i32(rec, SAKABA_OFFER::OFF_KIND);
 }
 
 uint32_t roll(uint32_t n) {
@@ -49,12 +49,12 @@ TierClass class_of(int32_t kind) {
 uint32_t compact(uint32_t base, uint32_t n) {
     uint32_t used = 0;
     for (uint32_t i = 0; i < n; i++) {
-        uint8_t* rec = sys_para + base + SAKABA::SIZE * i;
+        uint8_t* rec = sys_para + base + SAKABA_OFFER::SIZE * i;
         if (kind_at(rec) == 0) continue;
-        if (used != i) std::memcpy(sys_para + base + SAKABA::SIZE * used, rec, SAKABA::SIZE);
+        if (used != i) std::memcpy(sys_para + base + SAKABA_OFFER::SIZE * used, rec, SAKABA_OFFER::SIZE);
         used++;
     }
-    std::memset(sys_para + base + SAKABA::SIZE * used, 0, SAKABA::SIZE * (n - used));
+    std::memset(sys_para + base + SAKABA_OFFER::SIZE * used, 0, SAKABA_OFFER::SIZE * (n - used));
     return used;
 }
 
@@ -87,7 +87,7 @@ int32_t sakaba_offer_at_seat(int32_t seat) {
     if (!sys_para) return 0;
     for (uint32_t i = 0; i < SP::TAVERN_OFFER_ROOM; i++) {
         const uint8_t* rec = offer(i);
-        if (kind_at(rec) && plat::rd_i32(rec, SAKABA::OFF_SEAT) == seat) return kind_at(rec);
+        if (kind_at(rec) && plat::rd_i32(rec, SAKABA_OFFER::OFF_SEAT) == seat) return kind_at(rec);
     }
     return 0;
 }
@@ -97,7 +97,7 @@ int64_t sakaba_offer_days_left(int32_t kind) {
     for (uint32_t i = 0; i < SP::TAVERN_OFFER_ROOM; i++) {
         const uint8_t* rec = offer(i);
         if (kind_at(rec) == kind)
-            return static_cast<int64_t>(plat::rd_u32(rec, SAKABA::OFF_LIFETIME)) - plat::rd_u32(rec, SAKABA::OFF_AGE);
+            return static_cast<int64_t>(plat::rd_u32(rec, SAKABA_OFFER::OFF_LIFETIME)) - plat::rd_u32(rec, SAKABA_OFFER::OFF_AGE);
     }
     return kSakabaNotListed;
 }
@@ -144,19 +144,19 @@ bool sakaba_offer_add(int32_t kind) {
     if (count >= SP::TAVERN_SEATS) return false;
     bool taken[SP::TAVERN_SEATS] = {};
     for (uint32_t i = 0; i < count; i++) {
-        const uint32_t seat = plat::rd_u32(offer(i), SAKABA::OFF_SEAT);
+        const uint32_t seat = plat::rd_u32(offer(i), SAKABA_OFFER::OFF_SEAT);
         if (seat < SP::TAVERN_SEATS) taken[seat] = true;
     }
     uint8_t* rec = offer(count);
     const uint8_t* t = kind_tmpl_get(kind);
-    plat::wr_i32(rec, SAKABA::OFF_KIND, kind);
-    plat::wr_u32(rec, SAKABA::OFF_LIFETIME, t ? t[KIND::TMPL_OFF_TAVERN_DAYS] : kLifetimeDefault);
-    plat::wr_u32(rec, SAKABA::OFF_AGE, 0);
+    plat::wr_i32(rec, SAKABA_OFFER::OFF_KIND, kind);
+    plat::wr_u32(rec, SAKABA_OFFER::OFF_LIFETIME, t ? t[KIND::TMPL_OFF_TAVERN_DAYS] : kLifetimeDefault);
+    plat::wr_u32(rec, SAKABA_OFFER::OFF_AGE, 0);
     // The drawn seat itself is looked at only after going round; fewer than seven offers leave one free.
     uint32_t seat = roll(SP::TAVERN_SEATS);
     do seat = (seat + 1) % SP::TAVERN_SEATS;
     while (taken[seat]);
-    plat::wr_u32(rec, SAKABA::OFF_SEAT, seat);
+    plat::wr_u32(rec, SAKABA_OFFER::OFF_SEAT, seat);
     plat::wr_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT, count + 1);
     return true;
 }
@@ -176,9 +176,9 @@ void sakaba_offer_daily() {
     for (uint32_t i = 0; i < SP::TAVERN_OFFER_ROOM; i++) {
         uint8_t* rec = offer(i);
         if (!kind_at(rec)) continue;
-        const uint32_t age = plat::rd_u32(rec, SAKABA::OFF_AGE) + 1;
-        plat::wr_u32(rec, SAKABA::OFF_AGE, age);
-        if (age >= plat::rd_u32(rec, SAKABA::OFF_LIFETIME)) std::memset(rec, 0, SAKABA::SIZE);
+        const uint32_t age = plat::rd_u32(rec, SAKABA_OFFER::OFF_AGE) + 1;
+        plat::wr_u32(rec, SAKABA_OFFER::OFF_AGE, age);
+        if (age >= plat::rd_u32(rec, SAKABA_OFFER::OFF_LIFETIME)) std::memset(rec, 0, SAKABA_OFFER::SIZE);
     }
     sakaba_offer_compact();
     const uint32_t n = plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT);
@@ -187,7 +187,7 @@ void sakaba_offer_daily() {
         int32_t kind = 0;
         if (plat::rd_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT)) {
             kind = kind_at(queued(0));
-            std::memset(queued(0), 0, SAKABA::SIZE);
+            std::memset(queued(0), 0, SAKABA_OFFER::SIZE);
         } else {
             kind = sakaba_offer_pick();
         }
@@ -197,7 +197,7 @@ void sakaba_offer_daily() {
     const uint32_t q = plat::rd_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT);
     if (q < SP::TAVERN_QUEUE_MAX)
         if (int32_t kind = sakaba_offer_pick()) {
-            plat::wr_i32(queued(q), SAKABA::OFF_KIND, kind);
+            plat::wr_i32(queued(q), SAKABA_OFFER::OFF_KIND, kind);
             plat::wr_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT, q + 1);
         }
 }
@@ -225,7 +225,7 @@ void sakaba_offer_take() {
     const int32_t kind = static_cast<int32_t>(sakaba_pick);
     if (!sakaba_offer_has(kind)) return;
     for (uint32_t i = 0; i < SP::TAVERN_OFFER_ROOM; i++)
-        if (kind_at(offer(i)) == kind) std::memset(offer(i), 0, SAKABA::SIZE);
+        if (kind_at(offer(i)) == kind) std::memset(offer(i), 0, SAKABA_OFFER::SIZE);
     sakaba_offer_compact();
     chr_hire(kind);
 }

@@ -216,7 +216,7 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
     md.kind_of(1, "せんし").cls(10);
     sakaba_offer_add(1);
-    plat::wr_u32(sys_para + SP::OFF_TAVERN_OFFERS, SAKABA::OFF_LIFETIME, 5);
+    plat::wr_u32(sys_para + SP::OFF_TAVERN_OFFERS, SAKABA_OFFER::OFF_LIFETIME, 5);
     stand_in_calls().clear();
 
     deploy_advance();
@@ -255,7 +255,7 @@ TEST_F(Deploy, TheAdvanceOffersAtMostFourFixedQuestsADay) {
 TEST_F(Deploy, TheTavernsDayWaitsForTheCastle) {
     md.kind_of(1, "せんし").cls(10);
     sakaba_offer_add(1);
-    plat::wr_u32(sys_para + SP::OFF_TAVERN_OFFERS, SAKABA::OFF_LIFETIME, 5);
+    plat::wr_u32(sys_para + SP::OFF_TAVERN_OFFERS, SAKABA_OFFER::OFF_LIFETIME, 5);
     deploy_advance();
     EXPECT_EQ(sakaba_offer_days_left(1), 5);
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kFillerLife = 50;
 
 uint8_t* offer(uint32_t i) {
-    return sys_para + SP::OFF_TAVERN_OFFERS + SAKABA::SIZE * i;
+    return sys_para + SP::OFF_TAVERN_OFFERS + SAKABA_OFFER::SIZE * i;
 }
 uint32_t offers() {
     return plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT);
@@ -35,28 +35,28 @@ std::string tavern() {
     std::string s;
     for (uint32_t i = 0; i < offers(); i++) {
         const uint8_t* o = offer(i);
-        s += std::to_string(plat::rd_i32(o, SAKABA::OFF_KIND)) + "@" +
-             std::to_string(plat::rd_u32(o, SAKABA::OFF_SEAT)) + ":" +
-             std::to_string(plat::rd_u32(o, SAKABA::OFF_AGE)) + "/" +
-             std::to_string(plat::rd_u32(o, SAKABA::OFF_LIFETIME)) + " ";
+        s += std::to_string(plat::rd_i32(o, SAKABA_OFFER::OFF_KIND)) + "@" +
+             std::to_string(plat::rd_u32(o, SAKABA_OFFER::OFF_SEAT)) + ":" +
+             std::to_string(plat::rd_u32(o, SAKABA_OFFER::OFF_AGE)) + "/" +
+             std::to_string(plat::rd_u32(o, SAKABA_OFFER::OFF_LIFETIME)) + " ";
     }
     s += "| q";
     for (uint32_t i = 0; i < plat::rd_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT); i++)
-        s += " " + std::to_string(plat::rd_i32(sys_para, SP::OFF_TAVERN_QUEUE + SAKABA::SIZE * i));
+        s += " " + std::to_string(plat::rd_i32(sys_para, SP::OFF_TAVERN_QUEUE + SAKABA_OFFER::SIZE * i));
     return s;
 }
 // An offer written straight into the list.
 void put_offer(int32_t kind, uint32_t seat, uint32_t life = kFillerLife, uint32_t age = 0) {
     const uint32_t n = offers();
-    plat::wr_i32(offer(n), SAKABA::OFF_KIND, kind);
-    plat::wr_u32(offer(n), SAKABA::OFF_LIFETIME, life);
-    plat::wr_u32(offer(n), SAKABA::OFF_AGE, age);
-    plat::wr_u32(offer(n), SAKABA::OFF_SEAT, seat);
+    plat::wr_i32(offer(n), SAKABA_OFFER::OFF_KIND, kind);
+    plat::wr_u32(offer(n), SAKABA_OFFER::OFF_LIFETIME, life);
+    plat::wr_u32(offer(n), SAKABA_OFFER::OFF_AGE, age);
+    plat::wr_u32(offer(n), SAKABA_OFFER::OFF_SEAT, seat);
     plat::wr_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT, n + 1);
 }
 void put_queued(int32_t kind) {
     const uint32_t n = plat::rd_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT);
-    plat::wr_i32(sys_para, SP::OFF_TAVERN_QUEUE + SAKABA::SIZE * n, kind);
+    plat::wr_i32(sys_para, SP::OFF_TAVERN_QUEUE + SAKABA_OFFER::SIZE * n, kind);
     plat::wr_u32(sys_para, SP::OFF_TAVERN_QUEUE_COUNT, n + 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Tavern, TenDaysFromTheZeroRandomState) {
         sakaba_offer_daily();
         EXPECT_EQ(tavern(), w) << "day " << day;
         std::set<uint32_t> seats;
-        for (uint32_t i = 0; i < offers(); i++) seats.insert(plat::rd_u32(offer(i), SAKABA::OFF_SEAT));
+        for (uint32_t i = 0; i < offers(); i++) seats.insert(plat::rd_u32(offer(i), SAKABA_OFFER::OFF_SEAT));
         EXPECT_EQ(seats.size(), offers()) << "day " << day;
         day++;
     }
@@ -255,7 +255,7 @@ TEST_F(Tavern, AnArrivalTakesTheSeatAfterTheDrawnOne) {
         rnd_state = first_roll(7, c.drawn);
         ASSERT_TRUE(sakaba_offer_add(30));
         EXPECT_EQ(sakaba_offer_at_seat(static_cast<int32_t>(c.seat)), 30) << c.drawn << " " << c.taken.size();
-        EXPECT_EQ(plat::rd_i32(offer(static_cast<uint32_t>(c.taken.size())), SAKABA::OFF_KIND), 30); // at the end
+        EXPECT_EQ(plat::rd_i32(offer(static_cast<uint32_t>(c.taken.size())), SAKABA_OFFER::OFF_KIND), 30); // at the end
     }
     // Seven offers take nobody more, and draw no seat.
     ASSERT_EQ(offers(), 7u);
@@ -319,7 +319,7 @@ TEST_F(Tavern, TheFirstFillSeatsFiveForAnEmptyTavern) {
     sakaba_offer_first_fill();
     EXPECT_EQ(offers(), 1u);
     EXPECT_EQ(sys_para[SP::OFF_TAVERN_ADDED], 0);
-    std::memset(offer(0), 0, SAKABA::SIZE); // a cleared record is no offer
+    std::memset(offer(0), 0, SAKABA_OFFER::SIZE); // a cleared record is no offer
     sakaba_offer_first_fill();
     EXPECT_EQ(offers(), 5u);
     EXPECT_EQ(sys_para[SP::OFF_TAVERN_ADDED], 1);

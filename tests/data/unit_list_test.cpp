@@ -27,8 +27,7 @@ std::vector<int32_t> sorted(int32_t mode) {
 }
 std::vector<int32_t> view() {
     std::vector<int32_t> ids;
-    const uint32_t n = plat::rd_u32(sys_para, SP::OFF_LIST_VIEW_COUNT);
-    for (uint32_t i = 0; i < n; i++) ids.push_back(plat::rd_i32(sys_para, SP::OFF_LIST_VIEW_IDS + 4 * i));
+    for (uint32_t i = 0; i < unit_list_count(unit_list_view); i++) ids.push_back(unit_list_id(unit_list_view, i));
     return ids;
 }
 void world(uint32_t off, int32_t v) {
