@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <vector>
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -18,6 +17,7 @@
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
+#include "record_floor.hpp"
 
 namespace {
 
@@ -66,16 +66,6 @@ World& world() {
     static World w;
     return w;
 }
-
-void BM_RecordCopy(benchmark::State& state) {
-    std::vector<uint8_t> a(CHR::SIZE, 1), b(CHR::SIZE);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), CHR::SIZE);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_RecordCopy);
 
 void BM_GetLastUnitById(benchmark::State& state) {
     int32_t id = world().last_id;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/chr_sets.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"

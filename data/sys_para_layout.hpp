@@ -78,7 +78,8 @@ constexpr uint32_t OFF_UNIT_LISTS = 794332;  // deployment, guest, retreat lists
 constexpr uint32_t OFF_DEPLOY_LIST = 794468; // 256 x u32
 constexpr uint32_t DEPLOY_MAX = 256;
 constexpr uint32_t OFF_DEPLOY_COUNT = 795492;
-constexpr uint32_t OFF_RUN_TABLE = 798580; // 1,024 B; also the 256 x u32 defence list
+constexpr uint32_t OFF_RUN_TABLE = 798580;           // 1,024 B; also the 256 x u32 defence list
+constexpr uint32_t OFF_DEFENCE_LIST = OFF_RUN_TABLE; // UNIT_LIST_MAX ids
 constexpr uint32_t OFF_DEFENCE_COUNT = 799604;
 constexpr uint32_t OFF_PLAY_HOURS = 799608;
 constexpr uint32_t OFF_PLAY_MINUTES = 799612;
@@ -118,6 +119,7 @@ constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
 constexpr uint32_t OFF_UNIT_HOLD = 812512;      // unit_hold, 4 x u32: active, unit id, saved x, saved y
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
+constexpr uint32_t OFF_DEFEAT_COUNTER = OFF_BATTLE_RECORDS;
 constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
 constexpr uint32_t OFF_LIFETIME_POINTS_RATED = 817488;
 constexpr uint32_t OFF_KIND_LIST = 819584; // count, then the kind ids
@@ -304,6 +306,7 @@ static_assert(OFF_TAVERN_QUEUE + TAVERN_QUEUE_ROOM * 16 == OFF_STAGES_USED);
 static_assert(OFF_LIST_TAB_ROWS + 4 * LIST_TAB_ROWS == OFF_AREA_UNLOCKED);
 static_assert(OFF_LIST_EXCL_IDS + 4 * LIST_EXCL_IDS <= OFF_LIST_TAB_ROWS);
 static_assert(LIST_VIEW_MAX == 1042 && OFF_KIND_LIST + 4 + 4 * KIND_LIST_MAX <= OFF_BONUS_TURNS);
+static_assert(OFF_KIND_TALLIES + KIND_FLAGS * 8 <= OFF_RUN_KIND);
 } // namespace SP
 
 // SAKABA_OFFER: one tavern offer (16 bytes in the offer list).

@@ -1,16 +1,24 @@
-// Stand-ins for the battle rules and the battle scene: each records its call or answers as the test script says.
+// Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
+// a test reads them). The pass map is the home field's; a resolution adds one bare result.
 #include <string>
 
+#include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_resolve.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
-#include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
-#include "platform/bytes.hpp"
 
-void btl_log_used_clear() {
-    stand_in_record("btl_log_used_clear");
+namespace {
+
+void record_popup(const char* name, int32_t unit, int64_t amount) {
+    stand_in_record((std::string(name) + " " + std::to_string(unit) + " " + std::to_string(amount)).c_str());
 }
+
+} // namespace
+
+int32_t btl_sel_unit = -1;
+
 void btl_banner_release() {
     stand_in_record("btl_banner_release");
 }
@@ -19,10 +27,6 @@ void btl_maou_banner_release() {
 }
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
-}
-uint8_t* btl_status_find(uint8_t*, int32_t) {
-    stand_in_record("btl_status_find");
-    return nullptr;
 }
 void btl_stats_recompute(uint8_t*) {
     stand_in_record("btl_stats_recompute");
@@ -33,6 +37,7 @@ int32_t bonus_turn_active() {
 }
 
 int32_t btl_actor = -1;
+
 void btl_eff_start(int32_t request, int32_t unit_id) {
     stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
 }
@@ -40,24 +45,38 @@ void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
 }
 
-int32_t btl_cell_enemy(int32_t cell) {
-    return cell == stand_in_script().enemy_cell ? stand_in_script().enemy_id : -1;
+void btl_popup_hp_damage(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_hp_damage", unit, amount);
 }
-int32_t btl_cell_scan(int32_t cell, int32_t mode) {
-    const StandInScript& s = stand_in_script();
-    return cell == s.scan_cell && mode == s.scan_mode ? s.scan_id : -1;
+void btl_popup_mp_damage(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_mp_damage", unit, amount);
 }
-int32_t btl_aura_691_count() {
-    return stand_in_script().aura_691;
+void btl_popup_hp_heal(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_hp_heal", unit, amount);
 }
-int32_t btl_aura_693_count() {
-    return stand_in_script().aura_693;
+void btl_popup_mp_heal(int32_t unit, int64_t amount) {
+    record_popup("btl_popup_mp_heal", unit, amount);
 }
-void btl_status_clear_all(uint8_t* unit) {
-    if (unit) stand_in_record(("btl_status_clear_all " + std::to_string(plat::rd_i32(unit, CHR::OFF_UNIT_ID))).c_str());
+void btl_popup_hp_damage_scaled(int32_t unit, int32_t value) {
+    record_popup("btl_popup_hp_damage_scaled", unit, value);
+}
+void btl_popup_hp_heal_scaled(int32_t unit, int32_t value) {
+    record_popup("btl_popup_hp_heal_scaled", unit, value);
 }
 
-int32_t btl_sel_unit = -1;
+// The home field: columns 2-15 of the seven rows are open.
+void btl_pass_map(int32_t* out) {
+    stand_in_record("btl_pass_map");
+    for (int32_t c = 0; c < 256; c++) out[c] = 0;
+    for (int32_t row = 0; row < 7; row++)
+        for (int32_t col = 2; col < 16; col++) out[row * 22 + col] = 1;
+}
+
+void btl_resolve_target(BTL_LOG*, BTL_LOG_ENTRY* entry) {
+    stand_in_record("btl_resolve_target");
+    btl_log_result_add(entry);
+}
+
 int32_t btl_sel_unit2 = -1;
 // The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
 int32_t yuki_max_refresh() {

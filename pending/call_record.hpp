@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/main/ingame.hpp"
+
 std::vector<std::string>& stand_in_calls();
 void stand_in_record(const char* name);
 // Records the call; false when the script names this stand-in as the one that fails.
@@ -14,11 +16,12 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;      // title_update: 0 stays, 26 or 56 fades out to that state, -1 asks to quit
-    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (26 or 56) when non-zero
-    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;         // ending_update's answer
-    int event_return = 11;       // the sub-state event_run returns to
+    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;      // ending_update's answer
+    // The sub-state event_run returns to.
+    int event_return = kInGameEventDone;
     bool game_started = false;   // the game-started flag of the bound world record
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot
@@ -28,16 +31,10 @@ struct StandInScript {
     int64_t level_curve = 0;     // level_curve's answer at every level
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
+    int32_t trial_kind = 0;  // the current trial's kind (0 none)
     int rooms[32] = {};      // siro_room_count's answer by room type
     int setup_ready = 0;     // btl_setup_ready_count_get's answer
     int first_offerable = 0; // quest_first_offerable's answer
     bool no_advance = false; // siren_no_advance's answer
-    int aura_691 = 0;        // present enemies of aura kinds 691 and 693
-    int aura_693 = 0;
-    int enemy_cell = -1; // btl_cell_enemy finds enemy_id on this cell
-    int enemy_id = -1;
-    int scan_cell = -1; // btl_cell_scan finds scan_id of side 2 (mode 0) or 3 (mode 1) on this cell
-    int scan_mode = 0;
-    int scan_id = -1;
 };
 StandInScript& stand_in_script();

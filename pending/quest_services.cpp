@@ -1,4 +1,5 @@
-// Stand-ins for quests and trials: each records its call; a quest is found in the bound block.
+// Stand-ins for quests and trials: each records its call; a quest is found in the bound block, and the current
+// trial's kind is what the test scripts.
 #include <string>
 
 #include "pending/call_record.hpp"
@@ -64,4 +65,13 @@ void quest_offer_limit_break() {
 }
 bool siren_no_advance() {
     return stand_in_script().no_advance;
+}
+// Trial kinds 12 and 13 forbid spells and healing.
+bool siren_no_magic() {
+    stand_in_record("siren_no_magic");
+    return stand_in_script().trial_kind == 12;
+}
+bool siren_no_heal() {
+    stand_in_record("siren_no_heal");
+    return stand_in_script().trial_kind == 13;
 }

@@ -19,7 +19,7 @@ void cgmode_enter() {
 }
 void cgmode_update() {
     stand_in_record("cgmode_update");
-    if (stand_in_script().cgmode_leave) scene_fade_req2(58);
+    if (stand_in_script().cgmode_leave) scene_fade_req2(kSceneGalleryEnd);
 }
 void cgmode_leave() {
     stand_in_record("cgmode_leave");
@@ -36,7 +36,7 @@ void ending_release() {
 }
 void event_begin() {
     stand_in_record("event_begin");
-    ingame_state = 8;
+    ingame_state = kInGameEventRun;
 }
 void event_run() {
     stand_in_record("event_run");
@@ -47,7 +47,7 @@ void event_reset() {
 }
 void event_request(int32_t, int32_t) {
     stand_in_record("event_request");
-    ingame_state = 7;
+    ingame_state = kInGameEventRequest;
 }
 void event_fx_update() {
     stand_in_record("event_fx_update");
@@ -102,8 +102,8 @@ void title_update() {
     if (to == 0 && (key_trg & 0x11200)) to = stand_in_script().title_confirm_to; // a confirm press chooses
     if (to == -1) {
         game_quit_req = 1;
-    } else if (to == 26 || to == 56) {
-        if (to == 26) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
+    } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
+        if (to == kSceneGameStart) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
         scene_fade_req2(to);
     }
 }

@@ -9,7 +9,9 @@ BoxProvider* provider = nullptr; // null: the dialog toolkit's default (scripted
 
 } // namespace
 
-void msgbox_install(BoxProvider* p) { provider = p; }
+void msgbox_install(BoxProvider* p) {
+    provider = p;
+}
 
 BoxResult message_box(const char* caption, const char* text, BoxIcon icon) {
     return (provider ? *provider : dlg::default_boxes()).show(caption, text, icon);

@@ -403,6 +403,44 @@ void window_test_cursor(int x, int y) {
     test_cursor_y = y;
 }
 
+bool window_test_push_key(Window* w, const char* name, bool down) {
+    SDL_Scancode sc = SDL_GetScancodeFromName(name);
+    if (sc == SDL_SCANCODE_UNKNOWN) return false;
+    if (!window_alive(w)) return true;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = w->id;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    SDL_PushEvent(&e);
+    return true;
+}
+
+void window_test_push_motion(Window* w, int x, int y) {
+    window_test_cursor(x, y);
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = w->id;
+    e.motion.x = x;
+    e.motion.y = y + detail::strip_above_client(w); // events count from the window's top, above the strip
+    SDL_PushEvent(&e);
+}
+
+void window_test_push_button(Window* w, int button, bool down) {
+    if (!window_alive(w)) return;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = w->id;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = test_cursor_x < 0 ? 0 : test_cursor_x;
+    e.button.y = (test_cursor_x < 0 ? 0 : test_cursor_y) + detail::strip_above_client(w);
+    SDL_PushEvent(&e);
+}
+
 void window_test_push_focus(Window* w, bool gained) {
     push_window_event(w, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }

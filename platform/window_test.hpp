@@ -23,5 +23,12 @@ std::string window_test_title(const Window* window);
 std::vector<uint32_t> window_test_icon(const Window* window, int* width, int* height);
 // The cursor's client position as cursor_client_pos reports it from now on; a negative x gives the real one back.
 void window_test_cursor(int x, int y);
+// A key pressed or released, named as the window system names keys ("Return", "Z", "Left"); false for a name it
+// does not know.
+bool window_test_push_key(Window* window, const char* name, bool down);
+// The cursor moved to a client position, which window_test_cursor then reports too.
+void window_test_push_motion(Window* window, int x, int y);
+// button: 1 left, 2 middle, 3 right; pressed or released where the cursor was put last.
+void window_test_push_button(Window* window, int button, bool down);
 
 } // namespace plat

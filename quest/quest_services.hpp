@@ -31,3 +31,6 @@ int32_t quest_offer_by_level(int64_t level);
 void quest_offer_limit_break();
 // The running trial forbids advancing.
 bool siren_no_advance();
+// Whether the current trial forbids spells ("魔法禁止") or healing ("回復禁止").
+bool siren_no_magic();
+bool siren_no_heal();

@@ -1,10 +1,7 @@
-// What the shell calls of the battle rules.
+// What the data model calls of the battle rules not built yet.
 #pragma once
 #include <cstdint>
 
-void btl_log_used_clear();
-// The unit's active status entry with that id, or null.
-uint8_t* btl_status_find(uint8_t* unit, int32_t status_id);
 // Recomputes the unit's battle values; nothing for a null unit.
 void btl_stats_recompute(uint8_t* unit);
 // The enemy (side 2) standing on the cell at the current place, -1 when none.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_hold.hpp"
@@ -66,7 +66,7 @@ template <typename F> void each_member(const UNIT_LIST& list, F f) {
 void clear_turn_values(uint8_t* u) {
     plat::wr_u16(u, CHR::OFF_AGAIN_WORDS, 0);
     plat::wr_u16(u, CHR::OFF_EXTRA_TURNS, 0);
-    plat::wr_i64(u, CHR::OFF_REACTIONS, 0);
+    plat::wr_i64(u, CHR::OFF_TURN_REACTIONS, 0);
 }
 
 void heal(uint8_t* u) {
@@ -90,8 +90,8 @@ void mission_release(uint8_t* u) {
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 0);
     plat::wr_i64(u, CHR::OFF_REST_PASSED, 0);
     u[CHR::OFF_FACE_OFFSET] = 0;
-    clear_u32(u, {CHR::OFF_WAIT_COUNT, CHR::OFF_MISSION_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_TRAMPLE_MARK,
-                  CHR::OFF_JOB_POINTS});
+    clear_u32(
+        u, {CHR::OFF_WAIT_COUNT, CHR::OFF_MISSION_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_NO_TALLY, CHR::OFF_JOB_POINTS});
     plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 0);
     plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
     clear_turn_values(u);
@@ -119,7 +119,7 @@ void rest(uint8_t* u) {
     // A rest of no turns at all (or a damaged one) ends here rather than never.
     if (passed < plat::rd_i64(u, CHR::OFF_REST_NEEDED)) return;
     heal(u);
-    clear_u32(u, {CHR::OFF_NO_REVIVAL, CHR::OFF_WITHDRAW_MARK});
+    clear_u32(u, {CHR::OFF_NO_REVIVAL, CHR::OFF_WORD_5192});
     u[CHR::OFF_FACE_OFFSET] = 0;
     plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
     set_state(u, kStateReady);
@@ -181,7 +181,7 @@ void chr_turn_pass() {
     plat::wr_u32(sys_para, SP::OFF_WORD_799672, 0);
     each_unit([](uint8_t* u) {
         if (role(u) != CHR::ROLE_PLAYER) return;
-        plat::wr_i64(u, CHR::OFF_REACTIONS, 0);
+        plat::wr_i64(u, CHR::OFF_TURN_REACTIONS, 0);
         plat::wr_u32(u, CHR::OFF_LIFT_MARK, 0);
         pay_job_points(u);
         plat::wr_u32(u, CHR::OFF_EGG_TURNS, plat::rd_u32(u, CHR::OFF_EGG_TURNS) + 1);

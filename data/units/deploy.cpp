@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
@@ -271,8 +272,7 @@ void chr_place_on_cell(int32_t unit_id, int32_t cell) {
     plat::wr_i64(u, CHR::OFF_PENDING_LEVELS, 0);
     plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 1);
     plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
-    for (uint32_t off : {CHR::OFF_TRAMPLE_MARK, CHR::OFF_MAP_JOB_POINTS, CHR::OFF_WITHDRAW_MARK})
-        plat::wr_u32(u, off, 0);
+    for (uint32_t off : {CHR::OFF_NO_TALLY, CHR::OFF_MAP_JOB_POINTS, CHR::OFF_WORD_5192}) plat::wr_u32(u, off, 0);
     u[CHR::OFF_FACE_OFFSET] = 0;
     chr_recalc(u);
     btl_stats_recompute(u);

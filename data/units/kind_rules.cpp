@@ -1,7 +1,7 @@
 // Which kinds count as human, male, female or monster, and what their templates say about skills and moving.
 #include <algorithm>
 
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"

@@ -1,6 +1,6 @@
 // Leaving the map: the unit goes off its list, counts its battle, keeps its knock-out mark and rests for some
 // turns; a guest goes back to waiting.
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -36,18 +36,18 @@ void leave(int32_t unit_id, bool ko) {
         if (mark < kMarkKept) mark = kMarkKnockedOut;
         if (ko) u[CHR::OFF_KO_BITS] = kKoLeft;
     }
-    if (plat::rd_u32(u, CHR::OFF_TRAMPLE_MARK)) mark = kMarkFled;
+    if (plat::rd_u32(u, CHR::OFF_NO_TALLY)) mark = kMarkFled;
     if (plat::rd_u16(u, CHR::OFF_BATTLE_FLAG))
         plat::wr_i64(u, CHR::OFF_BATTLE_COUNT, add_cap64(plat::rd_i64(u, CHR::OFF_BATTLE_COUNT), 1));
     if (!plat::rd_u32(u, CHR::OFF_MISSION_MARK) &&
         plat::rd_i64(u, CHR::OFF_TURN_COUNT) > plat::rd_i64(u, CHR::OFF_TURN_COUNT_BEST))
         plat::wr_i64(u, CHR::OFF_TURN_COUNT_BEST, plat::rd_i64(u, CHR::OFF_TURN_COUNT));
-    if (plat::rd_u32(u, CHR::OFF_WITHDRAW_MARK)) mark = 0;
+    if (plat::rd_u32(u, CHR::OFF_WORD_5192)) mark = 0;
     if (ko && mark) u[CHR::OFF_KO_BITS] |= kKoMarked;
     plat::wr_u16(u, CHR::OFF_KO_MARK, mark);
 
     plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 0);
-    for (uint32_t off : {CHR::OFF_MAP_JOB_POINTS, CHR::OFF_NO_REVIVAL, CHR::OFF_TRAMPLE_MARK, CHR::OFF_WITHDRAW_MARK,
+    for (uint32_t off : {CHR::OFF_MAP_JOB_POINTS, CHR::OFF_NO_REVIVAL, CHR::OFF_NO_TALLY, CHR::OFF_WORD_5192,
                          CHR::OFF_LIFT_MARK, CHR::OFF_MISSION_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_WAIT_COUNT})
         plat::wr_u32(u, off, 0);
     plat::wr_i64(u, CHR::OFF_TURN_COUNT, 0);

@@ -97,7 +97,8 @@ int64_t sakaba_offer_days_left(int32_t kind) {
     for (uint32_t i = 0; i < SP::TAVERN_OFFER_ROOM; i++) {
         const uint8_t* rec = offer(i);
         if (kind_at(rec) == kind)
-            return static_cast<int64_t>(plat::rd_u32(rec, SAKABA_OFFER::OFF_LIFETIME)) - plat::rd_u32(rec, SAKABA_OFFER::OFF_AGE);
+            return static_cast<int64_t>(plat::rd_u32(rec, SAKABA_OFFER::OFF_LIFETIME)) -
+                   plat::rd_u32(rec, SAKABA_OFFER::OFF_AGE);
     }
     return kSakabaNotListed;
 }

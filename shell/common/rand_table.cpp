@@ -4,6 +4,7 @@
 
 int32_t rand_table[100];
 int32_t rand_table_pos = 0;
+int32_t (*rand_table_fixed)() = nullptr;
 
 void rand_table_fill(uint16_t seed) {
     bool used[100] = {};
@@ -38,6 +39,7 @@ void rand_table_fill(uint16_t seed) {
 }
 
 int32_t rand_table_next() {
+    if (rand_table_fixed) return rand_table_fixed();
     if (rand_table_pos >= 1 && rand_table_pos <= 99) return rand_table[rand_table_pos++];
     rand_table_fill(rnd_get());
     rand_table_pos = 1;

@@ -7,6 +7,8 @@
 
 RND_STATE rnd_state = {};
 uint32_t crt_rand_state = 1;
+uint16_t (*rnd_get_fixed)() = nullptr;
+int (*crt_rand_fixed)() = nullptr;
 
 namespace {
 
@@ -27,11 +29,13 @@ void push_history(RND_STATE& s) {
 } // namespace
 
 int crt_rand() {
+    if (crt_rand_fixed) return crt_rand_fixed();
     crt_rand_state = crt_rand_state * 214013u + 2531011u;
     return static_cast<int>((crt_rand_state >> 16) & 0x7FFF);
 }
 
 uint16_t rnd_get() {
+    if (rnd_get_fixed) return rnd_get_fixed();
     RND_STATE& s = rnd_state;
     s.s1 = static_cast<uint16_t>(s.s1 + s.a);
     s.n = static_cast<uint16_t>(s.n + 1);

@@ -14,6 +14,10 @@ extern RND_STATE rnd_state; // starts at zero and is never seeded
 uint16_t rnd_get();
 uint16_t rnd_stir();
 
+// Test seam: when set, rnd_get and crt_rand return its draws instead (the state stays as it is). Null in the game.
+extern uint16_t (*rnd_get_fixed)();
+extern int (*crt_rand_fixed)();
+
 // The runtime library's linear congruential generator: its state starts at 1 and is never reseeded.
 extern uint32_t crt_rand_state;
 int crt_rand(); // 0..32767

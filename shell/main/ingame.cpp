@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_log.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
@@ -18,7 +18,7 @@
 #include "shell/sound/sound.hpp"
 #include "ui/ui_services.hpp"
 
-int32_t ingame_state = 0;
+int32_t ingame_state = kInGameContinue;
 
 namespace {
 
@@ -42,7 +42,7 @@ void store_hero_name() {
 } // namespace
 
 void ingame_req_reset() {
-    ingame_state = 14;
+    ingame_state = kInGameReload;
 }
 
 void ingame_reset_all() {
@@ -80,75 +80,75 @@ void ingame_init() {
     autosave_done = 0;
     party_state_words[0] = party_state_words[1] = 0;
     game_start_fix_para();
-    ingame_state = save_game_started() ? 0 : 2;
+    ingame_state = save_game_started() ? kInGameContinue : kInGameNewGame;
 }
 
 void ingame_update() {
     switch (ingame_state) {
-    case 0:
+    case kInGameContinue:
         clock_stamp_now();
-        ingame_state = 3;
+        ingame_state = kInGameMainStart;
         break;
-    case 1:
+    case kInGameRelease:
         entryfree_run();
         break;
-    case 2:
+    case kInGameNewGame:
         clock_stamp_now();
         store_hero_name();
         main_input_lock = 1;
         save_game_started_set();
         event_request(0, kOpeningEvent);
         break;
-    case 3:
+    case kInGameMainStart:
         main_init();
-        ingame_state = 4;
+        ingame_state = kInGameMain;
         break;
-    case 4:
+    case kInGameMain:
         main_update();
         field_info_update();
         break;
-    case 5:
-        ingame_state = 6;
+    case kInGamePause:
+        ingame_state = kInGameEventHold;
         break;
-    case 6:
-    case 9:
-    case 10:
+    case kInGameEventHold:
+    case kInGameEventHoldB:
+    case kInGameEventCheck:
         break;
-    case 7:
+    case kInGameEventRequest:
         event_begin();
         break;
-    case 8:
+    case kInGameEventRun:
         event_run();
         break;
-    case 11:
+    case kInGameEventDone:
         if (save_game_started()) {
-            ingame_state = 3;
+            ingame_state = kInGameMainStart;
             return;
         }
         entryfree_run();
-        ingame_state = 3;
+        ingame_state = kInGameMainStart;
         break;
-    case 12:
+    case kInGameEnding:
         ingame_reset_all();
         voice_stop();
         entryfree_run();
         ending_setup();
-        ingame_state = 13;
+        ingame_state = kInGameEndingRun;
         break;
-    case 13:
+    case kInGameEndingRun:
         if (ending_update()) {
             ending_release();
             scene_fade_req2(-1);
             bgm_stop();
-            ingame_state = 3;
+            ingame_state = kInGameMainStart;
             ingame_init();
             clock_stamp_now();
         }
         break;
-    case 14:
+    case kInGameReload:
         ingame_reset_all();
         save_slot_load();
-        ingame_state = 3;
+        ingame_state = kInGameMainStart;
         ingame_init();
         break;
     default:

@@ -20,8 +20,8 @@
 #include "shell/sound/sound.hpp"
 #include "ui/ui_services.hpp"
 
-int32_t scene_state = 0;
-int32_t scene_next_state = 0;
+int32_t scene_state = kSceneBoot;
+int32_t scene_next_state = kSceneBoot;
 uint32_t play_time_ms = 0;
 
 namespace {
@@ -42,7 +42,7 @@ int32_t fade_start(uint8_t mode, int32_t next) {
     fade_work.finished = 0;
     if (mode == 1) fade_work.drawing = 0;
     fade_work.rate = frame_step();
-    scene_state = 2;
+    scene_state = kSceneFadeWait;
     return fade_work.rate;
 }
 
@@ -101,14 +101,14 @@ void frame_tail() {
 } // namespace
 
 void scene_req_boot() {
-    scene_state = 0;
+    scene_state = kSceneBoot;
 }
 void scene_req_title() {
-    scene_state = 10;
+    scene_state = kSceneToTitle;
     hit_disable_all();
 }
 void scene_req_idle() {
-    scene_state = 30;
+    scene_state = kSceneIdle;
 }
 
 int32_t scene_fade_req(int32_t next) {
@@ -140,7 +140,7 @@ void logo_init() {
 void logo_update() {
     int32_t step = frame_step() / 16;
     logo_count -= step < 1 ? 1 : step;
-    if (logo_count <= 0) scene_fade_req2(9);
+    if (logo_count <= 0) scene_fade_req2(kSceneLogoEnd);
 }
 
 void logo_release() {
@@ -152,167 +152,167 @@ void logo_release() {
 
 void scene_update() {
     switch (scene_state) {
-    case 0:
+    case kSceneBoot:
         boot_init();
-        scene_state = 1;
+        scene_state = kSceneBootDone;
         break;
-    case 1:
-        scene_state = 7;
+    case kSceneBootDone:
+        scene_state = kSceneLogoStart;
         break;
-    case 2:
-    case 3:
+    case kSceneFadeWait:
+    case kSceneFadeWaitB:
         if (scene_fade_done()) scene_state = scene_next_state;
         break;
-    case 4:
-    case 7:
+    case kSceneLogoStartB:
+    case kSceneLogoStart:
         logo_init();
-        scene_fade_req(8);
+        scene_fade_req(kSceneLogo);
         break;
-    case 8:
+    case kSceneLogo:
         logo_update();
         break;
-    case 9:
+    case kSceneLogoEnd:
         logo_release();
         entryfree_run();
-        scene_state = 14;
+        scene_state = kSceneTitleEntry;
         break;
-    case 10:
+    case kSceneToTitle:
         hit_disable_all();
-        scene_fade_req2(11);
+        scene_fade_req2(kSceneTitleReset);
         break;
-    case 11:
+    case kSceneTitleReset:
         savefile_use_main();
         bgm_stop();
         entryfree_run();
         ingame_reset_all();
         [[fallthrough]];
-    case 12:
-    case 13:
+    case kSceneTitleResetB:
+    case kSceneEventReset:
         event_reset();
-        scene_state = 14;
+        scene_state = kSceneTitleEntry;
         break;
-    case 14:
+    case kSceneTitleEntry:
         save_mode_set(kGameModeMain);
         cgmode_init();
-        scene_state = 16;
+        scene_state = kSceneSlotScan;
         break;
-    case 15:
-        if (title_mode_select()) scene_state = 16;
+    case kSceneModeSelect:
+        if (title_mode_select()) scene_state = kSceneSlotScan;
         break;
-    case 16:
+    case kSceneSlotScan:
         slot_scan();
-        scene_state = 17;
+        scene_state = kSceneTitleStart;
         break;
-    case 17:
+    case kSceneTitleStart:
         title_init();
-        scene_fade_req(18);
+        scene_fade_req(kSceneTitle);
         break;
-    case 18:
+    case kSceneTitle:
         title_update();
         break;
-    case 19:
+    case kSceneReleaseWait:
         entryfree_run();
         break;
-    case 20:
-        scene_state = 21;
+    case kScenePassA:
+        scene_state = kScenePassB;
         break;
-    case 21:
-        scene_state = 22;
+    case kScenePassB:
+        scene_state = kScenePassC;
         break;
-    case 22:
-        scene_state = 26;
+    case kScenePassC:
+        scene_state = kSceneGameStart;
         break;
-    case 23:
-        scene_state = 24;
+    case kScenePassD:
+        scene_state = kSceneStop;
         break;
-    case 25:
+    case kSceneGameRelease:
         entryfree_run();
-        scene_state = 27;
+        scene_state = kSceneGameFree;
         break;
-    case 26:
-        scene_state = 27;
+    case kSceneGameStart:
+        scene_state = kSceneGameFree;
         break;
-    case 27:
+    case kSceneGameFree:
         entryfree_run();
-        scene_state = 28;
+        scene_state = kSceneGameStepA;
         break;
-    case 28:
-        scene_state = 29;
+    case kSceneGameStepA:
+        scene_state = kSceneGameStepB;
         break;
-    case 29:
-        scene_state = 97;
+    case kSceneGameStepB:
+        scene_state = kSceneInGameStart;
         break;
-    case 31:
+    case kSceneIdleFreeA:
         entryfree_run();
-        scene_state = 36;
+        scene_state = kSceneIdleFreeB;
         break;
-    case 36:
+    case kSceneIdleFreeB:
         entryfree_run();
-        scene_state = 37;
+        scene_state = kSceneIdleEnd;
         break;
-    case 39:
+    case kSceneEventLeave:
         entryfree_run();
         event_reset();
-        scene_state = 40;
+        scene_state = kSceneResumeStep;
         break;
-    case 40:
-        scene_state = 41;
+    case kSceneResumeStep:
+        scene_state = kSceneResume;
         break;
-    case 41:
+    case kSceneResume:
         if (sys_para) {
             plat::wr_u32(sys_para, 791208, 1);
             plat::wr_u32(sys_para, 791216, 1);
         }
         bgm_request(0); // the stored track: nothing in this program sets it
-        scene_state = 26;
+        scene_state = kSceneGameStart;
         break;
-    case 56:
+    case kSceneGalleryStart:
         entryfree_run();
         cgmode_enter();
-        scene_fade_req(57);
+        scene_fade_req(kSceneGallery);
         break;
-    case 57:
+    case kSceneGallery:
         cgmode_update();
         break;
-    case 58:
+    case kSceneGalleryEnd:
         cgmode_leave();
-        scene_state = 14;
+        scene_state = kSceneTitleEntry;
         break;
-    case 79:
+    case kSceneFreeToIdle:
         entryfree_run();
-        scene_state = 30;
+        scene_state = kSceneIdle;
         break;
-    case 81:
+    case kSceneFreeToGame:
         entryfree_run();
-        scene_state = 29;
+        scene_state = kSceneGameStepB;
         break;
-    case 82:
+    case kSceneLoadSlot:
         entryfree_run();
         save_slot_set(0); // the requested load slot: nothing in this program sets it
         save_slot_load();
         save_last_slot_set(0);
-        scene_state = 30;
+        scene_state = kSceneIdle;
         break;
-    case 84:
+    case kSceneFreeToStart:
         entryfree_run();
-        scene_state = 26;
+        scene_state = kSceneGameStart;
         break;
-    case 85:
-        scene_fade_req(86);
+    case kSceneFadeIn:
+        scene_fade_req(kSceneFadedIn);
         break;
-    case 93:
+    case kSceneEditorStart:
         fade_clear();
         mapedit_init();
-        scene_state = 94;
+        scene_state = kSceneEditor;
         break;
-    case 94:
+    case kSceneEditor:
         mapedit_loop();
         break;
-    case 97:
+    case kSceneInGameStart:
         ingame_init();
-        scene_state = 98;
+        scene_state = kSceneInGame;
         break;
-    case 98:
+    case kSceneInGame:
         ingame_update();
         break;
     default:

@@ -19,6 +19,7 @@
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "record_fields.hpp"
 #include "ui/ui_services.hpp"
 
 namespace {
@@ -335,7 +336,7 @@ TEST_F(Create, ConversionIntoAnotherKind) {
     EXPECT_EQ(flags(made, 212), CHR::SKF_LEARNED);
     EXPECT_EQ(entry(made, 0, 0), 402); // the new kind's first set, no equipment
     EXPECT_EQ(plat::rd_u32(made, CHR::equip_slot(0, 0)), 0u);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), source)) << "the source changed";
+    EXPECT_RECORD_EQ(kChrParaFields, std::span<const uint8_t>(source, CHR::SIZE), before) << "the source changed";
     // A hired unit of the new kind already exists: nothing happens.
     const std::vector<uint8_t> block(game_para, game_para + SAVE::GAME_PARA_SIZE);
     EXPECT_EQ(chr_convert(600, 601), 0);

@@ -19,6 +19,7 @@
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
 #include "platform/bytes.hpp"
+#include "record_fields.hpp"
 #include "shell/common/numbers.hpp"
 #include "shell/common/random.hpp"
 
@@ -334,7 +335,7 @@ TEST_F(Recalc, AStageUnitAtLevel600IsSetUpOnce) {
     const std::vector<uint8_t> before(u, u + CHR::SIZE);
     rnd_state.v = 12345;
     chr_recalc(u);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), u));
+    EXPECT_RECORD_EQ(kChrParaFields, std::span<const uint8_t>(u, CHR::SIZE), before);
     // Growth comes only from level 1,001 on.
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_GROWTH + 8 * 10), 0);
     uint8_t* strong = chr_get_by_id(chr_create_stage_unit(600, 0, 20000)); // k = 40

@@ -142,15 +142,15 @@ TEST_F(Deploy, AUnitKnockedOutGetsItsRestTurnsAndItsMark) {
         chr_place_on_cell(id, 27);
         plat::wr_i64(chr_get_by_id(id), CHR::OFF_HP, c.hp);
         plat::wr_u16(chr_get_by_id(id), CHR::OFF_KO_MARK, c.mark_before);
-        set_u32(id, CHR::OFF_TRAMPLE_MARK, c.trampled);
-        set_u32(id, CHR::OFF_WITHDRAW_MARK, c.withdrawn);
+        set_u32(id, CHR::OFF_NO_TALLY, c.trampled);
+        set_u32(id, CHR::OFF_WORD_5192, c.withdrawn);
         chr_leave_map(id);
         const uint8_t* u = chr_get_by_id(id);
         EXPECT_EQ(plat::rd_u16(u, CHR::OFF_KO_MARK), c.mark_after) << id;
         EXPECT_EQ(state(id), 3u) << id;
         EXPECT_EQ(i64(id, CHR::OFF_REST_NEEDED), chr_ko_rest_turns(u, c.mark_after)) << id;
         EXPECT_FALSE(unit_list_has(deploy_list, id)) << id;
-        EXPECT_EQ(u32(id, CHR::OFF_TRAMPLE_MARK) | u32(id, CHR::OFF_WITHDRAW_MARK), 0u) << id;
+        EXPECT_EQ(u32(id, CHR::OFF_NO_TALLY) | u32(id, CHR::OFF_WORD_5192), 0u) << id;
     }
     // The knocked-out unit recovers after its own rest.
     const int64_t rest = i64(301, CHR::OFF_REST_NEEDED);
@@ -210,6 +210,10 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     const int32_t g_near = stand(310, 1, 5, 4, 12), g_far = stand(311, 8, 5, 6, 12), g_idle = stand(312, 0, 6, 0, 12);
     set_list(deploy_guest_list, {g_near, g_far, g_idle});
     for (int32_t id : {a, ready, c, d, twice, other}) set_u32(id, CHR::OFF_JOB_POINTS, 7);
+    for (int32_t id : {a, c, d, g_near}) { // a status effect each
+        chr_get_by_id(id)[CHR::OFF_STATUS + STATUS::OFF_ID] = 33;
+        set_u32(id, CHR::OFF_STATUS_COUNT, 1);
+    }
     plat::wr_u64(sys_para, SP::OFF_RUN_712, 0x1234567812345678ull);
     plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 12);
     // The tavern: open, one offer in its second day.
@@ -235,15 +239,15 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     EXPECT_EQ(state(g_near), 0u);
     EXPECT_EQ(cell(g_far), 5 * 22 + 7);
     EXPECT_EQ(cell(g_idle), 6 * 22);
-    EXPECT_EQ(sakaba_offer_days_left(1), 4); // the tavern's day passed
-    // The order: the pushed units of the list in list order, then the guest, then the quest board's day.
-    const std::vector<std::string> want = {
-        "btl_status_clear_all 301", "btl_status_clear_all 303", "btl_status_clear_all 310", "quest_random_generate",
-        "quest_first_offerable",    "quest_offer_by_level 12",  "quest_offer_limit_break"};
-    std::vector<std::string> got;
+    EXPECT_EQ(sakaba_offer_days_left(1), 4);                                               // the tavern's day passed
+    for (int32_t id : {a, c, g_near}) EXPECT_EQ(u32(id, CHR::OFF_STATUS_COUNT), 0u) << id; // their statuses went
+    EXPECT_EQ(u32(d, CHR::OFF_STATUS_COUNT), 1u);
+    // Then the quest board's day, in its order.
+    std::vector<std::string> quests;
     for (const std::string& s : stand_in_calls())
-        if (s.rfind("btl_status", 0) == 0 || s.rfind("quest_", 0) == 0) got.push_back(s);
-    EXPECT_EQ(got, want);
+        if (s.rfind("quest_", 0) == 0) quests.push_back(s);
+    EXPECT_EQ(quests, (std::vector<std::string>{"quest_random_generate", "quest_first_offerable",
+                                                "quest_offer_by_level 12", "quest_offer_limit_break"}));
 }
 
 TEST_F(Deploy, TheAdvanceOffersAtMostFourFixedQuestsADay) {
@@ -317,19 +321,17 @@ TEST_F(Deploy, WhoStandsOnACell) {
     stand(7, 4, 2, 4, 12);
     set_list(deploy_list, {5});
     set_list(deploy_guest_list, {6, 7});
-    stand_in_script().enemy_cell = 47;
-    stand_in_script().enemy_id = 3100;
-    EXPECT_EQ(unit_at_cell(47), 5); // a deployed unit first
+    UnitSpec(600).id(3100).side(2).cell(3, 2).state(4).make(); // an enemy standing there
+    EXPECT_EQ(unit_at_cell(47), 5);                            // a deployed unit first
     EXPECT_EQ(deploy_guest_at_cell(47), 6);
     EXPECT_EQ(unit_at_cell(48), 7);
     deploy_remove(5);
     EXPECT_EQ(unit_at_cell(47), 3100);  // then the enemy, before the guest
     EXPECT_EQ(unit_at_cell_any(47), 6); // the other looks at guests first
-    stand_in_script().scan_cell = 50;
-    stand_in_script().scan_mode = 1;
-    stand_in_script().scan_id = 3200;
+    UnitSpec(600).id(3200).side(2).cell(6, 2).state(4).make();
     EXPECT_EQ(unit_at_cell_any(50), 3200);
-    EXPECT_EQ(unit_at_cell(50), -1);
+    EXPECT_EQ(unit_at_cell(50), 3200);
+    EXPECT_EQ(unit_at_cell(51), -1);
 
     // A listed id means the first record that bears it, as a look-up by id finds it; listed twice it is still one
     // unit. Ids no unit can have find nothing, unless a damaged record bears them.
@@ -405,11 +407,11 @@ TEST_F(Deploy, TurnStartAndTicks) {
     UnitSpec(600).id(3073).side(2).state(4).make();
     set_u32(3073, CHR::OFF_PLACE_ID, 9); // elsewhere
     set_u32(3073, CHR::OFF_STATE, 6);
-    plat::wr_i64(chr_get_by_id(acted), CHR::OFF_REACTIONS, 3);
+    plat::wr_i64(chr_get_by_id(acted), CHR::OFF_TURN_REACTIONS, 3);
     plat::wr_u16(chr_get_by_id(acted), CHR::OFF_BATTLE_FLAG, 1);
     chr_turn_start();
     EXPECT_EQ(state(acted), 4u);
-    EXPECT_EQ(i64(acted, CHR::OFF_REACTIONS), 0);
+    EXPECT_EQ(i64(acted, CHR::OFF_TURN_REACTIONS), 0);
     EXPECT_EQ(plat::rd_u16(chr_get_by_id(acted), CHR::OFF_BATTLE_FLAG), 0);
     EXPECT_EQ(state(loose), 6u); // not deployed
     EXPECT_EQ(state(3072), 4u);
@@ -589,12 +591,14 @@ TEST_F(Deploy, TheCourageBonusIsDueBetweenTheQuarterMarks) {
         {126, 0, 0, 0, 0, false}, {126, 0, 5, 1, 0, false}, {126, 0, 5, 2, 0, false}, {126, 0, 5, 0, 1, false},
         {200, 1, 5, 0, 0, false}, {1, 0, 5, 0, 0, true},
     };
+    UnitSpec(691).id(3300).side(2).make(); // enemies of the aura kinds that stop the bonus
+    UnitSpec(693).id(3301).side(2).make();
     for (const Case& c : cases) {
         plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, c.level);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_MARKERS, c.marker25);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_POINTS, c.points);
-        stand_in_script().aura_691 = c.aura == 1;
-        stand_in_script().aura_693 = c.aura == 2;
+        set_u32(3300, CHR::OFF_STATE, c.aura == 1 ? 4 : 5); // standing, or fallen
+        set_u32(3301, CHR::OFF_STATE, c.aura == 2 ? 4 : 5);
         stand_in_script().no_advance = c.no_advance;
         EXPECT_EQ(courage_bonus_due(), c.due) << c.level << " " << c.marker25 << " " << c.aura;
     }

@@ -23,7 +23,6 @@
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "gfx/game3d.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
@@ -36,13 +35,16 @@
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
+#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
+#include "screen_capture.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/boot.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
+#include "text_lines.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -71,28 +73,6 @@ void lay_out_game(const TempGameFolder& g, bool with_add_on = true) {
     g.write("QX_BASE.DAT", base_archive());
     for (const char* n : {"QX_CG.DAT", "QX_VOI.DAT"}) g.write(n, "");
     if (with_add_on) g.write("QX_ADD.DAT", "");
-}
-
-std::vector<std::string> log_lines(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// Every expected line appears, in this order (other lines may stand between them).
-::testing::AssertionResult in_order(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        while (at < lines.size() && lines[at] != e) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << e << "\"";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> numbered(const char* stem, int first, int last) {
@@ -175,7 +155,7 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     lay_out_game(g);
     program_in(g);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!"}));
     // The real device was made at the first attempt, and the survey went into the system record.
@@ -206,10 +186,10 @@ TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
 
     EXPECT_EQ(WinMain(nullptr, nullptr, "/update", 1), 0);
     // The system file and the first part of the log belong to the recorded folder...
-    EXPECT_TRUE(in_order(log_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
+    EXPECT_TRUE(in_order(read_lines(recorded + "/LOG.TXT"), {"kidou end", "boot start", "boot j"}));
     // ...while the game itself runs from the program's folder.
     EXPECT_TRUE(
-        in_order(log_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
+        in_order(read_lines(program.file("LOG.TXT")), {"GAME START", "START 27", "MSTART OK!", "game_exit_end"}));
     // The environment report that the log takes at "MSTART 16" saves the system file where the game runs.
     EXPECT_TRUE(program.exists("QX_SYS.SAV"));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(recorded)); // a start with an argument records nothing
@@ -223,7 +203,7 @@ TEST_F(Startup, CancellingTheStartUpDialogEndsTheProgram) {
     AnsweredDialogs cancel(plat::dlg::kIdCancel);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     EXPECT_EQ(cancel.shown, std::vector<std::string>{"VB_KIDOU_EX"});
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {std::string("kidou ミレルーン  Version 1.29 ") + os_name(), "kidou yame"}));
     EXPECT_FALSE(in_order(lines, {"boot start"}));
     EXPECT_EQ(main_window, nullptr);
@@ -242,7 +222,7 @@ TEST_F(Startup, ASecondInstanceTouchesNothing) {
     EXPECT_EQ(boxes.boxes[0].text, "２重起動になります！！");
     EXPECT_EQ(boxes.boxes[0].icon, plat::BoxIcon::hand);
     EXPECT_FALSE(g.exists("LOG.TXT"));
-    EXPECT_EQ(g.read("QX_SYS.SAV"), sys_save_fixture());
+    EXPECT_RECORD_EQ(kSysSaveFields, g.read("QX_SYS.SAV"), sys_save_fixture());
     EXPECT_EQ(stored_game_path(), "");
 }
 
@@ -263,7 +243,7 @@ TEST_F(Startup, ALockFileThatCannotBeMadeClaimsNoSecondCopy) {
     else
         unsetenv("TMPDIR");
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_TRUE(in_order(log_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
+    EXPECT_TRUE(in_order(read_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
 }
 
 TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
@@ -273,7 +253,7 @@ TEST_F(Startup, AMissingAddOnArchiveIsNamedInABox) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("QX_ADD.DAT"), std::string::npos);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"boot j", "GAME START", "boot k", "game_exit_end"}));
     EXPECT_FALSE(in_order(lines, {"START 1"}));
 }
@@ -287,7 +267,7 @@ TEST_F(Startup, MissingMasterDataIsNamedInABoxAndTheProgramEnds) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find("DID_VB_PARA_DAT"), std::string::npos);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!", "GAME END", "game_exit_end"}));
 }
 
@@ -325,7 +305,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         std::vector<std::string> texts;
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.failing;
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         EXPECT_TRUE(in_order(lines, c.log)) << c.failing;
         EXPECT_EQ(instance_mutex, -1) << c.failing;
         if (main_window) plat::window_destroy(main_window); // a window the failed start left behind
@@ -348,7 +328,7 @@ TEST_F(Startup, AFullScreenStartSwitchesOnceAtTheEndOfTheThirdFrame) {
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
         plat::display_test_modes(nullptr);
         // Each switch resets the device for the new back buffer (the restore logs its steps from "RDS 1").
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         auto started = std::find(lines.begin(), lines.end(), "MSTART OK!");
         EXPECT_EQ(std::count(started, lines.end(), "RDS 1"), c.switches) << c.frames;
         EXPECT_TRUE(boxes.boxes.empty());
@@ -414,7 +394,7 @@ TEST_F(Startup, AnInactiveWindowIdlesUntilActiveAgain) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     // Pumps 5 to 8 wait 50 ms each; then the loop runs normally again until the close request.
     EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 50u), 4);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, {"MSTART OK!", "wm_active_app", "wm_active_app", "wm_close", "game_exit_end"}));
 }
 
@@ -443,7 +423,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     // Wait (bounded) until the program is in its frame loop.
     bool running = false;
     for (int i = 0; i < 600 && !running; ++i) {
-        std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+        std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
         running = std::find(lines.begin(), lines.end(), "MSTART OK!") != lines.end();
         if (!running) usleep(100000);
     }
@@ -459,7 +439,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     std::vector<unsigned char> log_after = g.read("LOG.TXT");
     ASSERT_GE(log_after.size(), log_before.size());
     EXPECT_TRUE(std::equal(log_before.begin(), log_before.end(), log_after.begin()));
-    std::vector<std::string> now = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> now = read_lines(g.file("LOG.TXT"));
     EXPECT_EQ(std::count(now.begin(), now.end(), "kidou end"), 1);
 
     kill(child, SIGTERM); // the session asks the program to end: as the close box does
@@ -467,7 +447,7 @@ TEST_F(Startup, TheProgramEndsWithCodeZeroWhenAskedToClose) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::vector<std::string> lines = log_lines(g.file("LOG.TXT"));
+    std::vector<std::string> lines = read_lines(g.file("LOG.TXT"));
     EXPECT_TRUE(in_order(lines, start_markers()));
     EXPECT_TRUE(in_order(lines, kShutdownMarkers));
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
@@ -522,7 +502,7 @@ TEST_F(Startup, TheGameAndTheUpdaterWorkFromFoldersNamedWithAccentsSpacesAndJapa
         game + "/QX", "/", places + "/game_answers.txt", [&] { return file_holds(game + "/QX_FILE.SAV", "CID_LOGO"); },
         true);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(in_order(log_lines(game + "/LOG.TXT"), {"MSTART OK!", "GAME END", "game_exit_end"}));
+    EXPECT_TRUE(in_order(read_lines(game + "/LOG.TXT"), {"MSTART OK!", "GAME END", "game_exit_end"}));
     EXPECT_EQ(fs::file_size(game + "/QX_SYS.SAV"), SYS_SAVE_SIZE);
     EXPECT_TRUE(file_holds(game + "/QX_FILE.SAV", "CID_LOGO")); // the seen pictures
     EXPECT_TRUE(fs::is_directory(game + "/SAV"));
@@ -569,140 +549,8 @@ TEST_F(Startup, AnUnreadableSystemFileEndsTheProgramWithItsNameAndCodeOne) {
     EXPECT_TRUE(std::filesystem::is_directory(g.file("QX_SYS.SAV"))); // left as it was
 }
 
-// The logo as the running program shows it: the back buffer of the fifth frame of the logo state (the fade-in
-// over), read in the message pump before it is presented, against the golden picture. QX_UPDATE_GOLDEN=1 writes
-// the golden picture instead.
-std::vector<uint8_t> logo_capture;
-int logo_frames = 0;
-// The back buffer as RGBA rows; empty when it cannot be read.
-std::vector<uint8_t> capture_back_buffer() {
-    std::vector<uint8_t> out;
-    void* bits = nullptr;
-    int32_t pitch = 0;
-    plat::gpu::Format f{};
-    uint32_t w = 0, h = 0;
-    if (Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h) && bits && w == 1280 && h == 720) {
-        out.resize(1280 * 720 * 4);
-        for (uint32_t y = 0; y < 720; y++)
-            for (uint32_t x = 0; x < 1280; x++) {
-                const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
-                uint8_t* o = &out[(static_cast<size_t>(y) * 1280 + x) * 4];
-                o[0] = px[2], o[1] = px[1], o[2] = px[0], o[3] = 255;
-            }
-        Game3D::backBuffer->UnlockRect();
-        Game3D::backBufferLocked = 0;
-    }
-    return out;
-}
-void capture_logo() {
-    if (scene_state != 8 || !logo_capture.empty()) return;
-    if (++logo_frames < 5) return;
-    logo_capture = capture_back_buffer();
-}
-
 std::string golden_path(const char* name) {
     return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/" + name;
-}
-std::string golden_logo_path() {
-    return golden_path("logo.png");
-}
-
-// The capture against the golden picture, within a small tolerance.
-void expect_matches_golden(const std::vector<uint8_t>& capture, const std::string& golden) {
-    ASSERT_EQ(capture.size(), 1280u * 720 * 4);
-    int w = 0, h = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(read_png(golden, &w, &h, &expected));
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    size_t off = 0;
-    for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(int(expected[i]) - int(capture[i])) > 8) off++;
-    EXPECT_LT(off, expected.size() / 1000);
-}
-void expect_logo_matches_golden() {
-    expect_matches_golden(logo_capture, golden_logo_path());
-}
-
-// The demo's logo, taken from the built demo archive.
-std::string demo_logo() {
-    const char* game = std::getenv("QX_GAME_DIR");
-    if (!game) return "<null>";
-    TempGameFolder demo;
-    std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
-    demo.write("QX_BASE.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    demo.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
-    cls_filectrl_init();
-    testing::internal::CaptureStdout();
-    int set = cls_filectrl_open_boot();
-    testing::internal::GetCapturedStdout();
-    std::string logo = set >= 0 ? load_text("CID_LOGO") : "<null>";
-    cls_filectrl_init();
-    return logo;
-}
-
-TEST_F(Startup, TheRunningProgramShowsTheLogo) {
-    // The demo's logo, taken from the demo archive, beside the scaling effect.
-    std::string logo = demo_logo();
-    ASSERT_NE(logo, "<null>");
-    TempGameFolder g;
-    lay_out_game(g);
-    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
-    program_in(g);
-    close_at_pump = 2000; // the capture closes the window
-    logo_capture.clear();
-    logo_frames = 0;
-    plat::window_test_hook([](int pumps) {
-        capture_logo();
-        if (!logo_capture.empty() && close_at_pump == 2000) close_at_pump = pumps + 1;
-        close_when_due(pumps);
-    });
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    ASSERT_EQ(logo_capture.size(), 1280u * 720 * 4);
-    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
-    write_png(std::string(out_dir ? out_dir : ".") + "/logo_capture.png", 1280, 720, logo_capture);
-
-    if (std::getenv("QX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(write_png(golden_logo_path(), 1280, 720, logo_capture));
-        return;
-    }
-    expect_logo_matches_golden();
-}
-
-// The road of the running program, driven by input: the logo, the title (a stand-in that starts a new game on a
-// confirm press), a press of Enter, and the new game reaching the in-game controller.
-std::vector<int32_t> road;
-int title_frames = 0;
-void drive_road(int pumps) {
-    capture_logo();
-    if (road.empty() || road.back() != scene_state) road.push_back(scene_state);
-    if (scene_state == 18 && ++title_frames == 3) plat::window_test_push_enter(main_window);
-    if (scene_state == 98 && close_at_pump == 4000) close_at_pump = pumps + 1;
-    close_when_due(pumps);
-}
-
-TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
-    std::string logo = demo_logo();
-    ASSERT_NE(logo, "<null>");
-    TempGameFolder g;
-    lay_out_game(g);
-    g.write("QX_BASE.DAT", base_archive({{"CID_LOGO", logo}}));
-    program_in(g);
-    stand_in_script().title_confirm_to = 26;
-    close_at_pump = 4000; // the in-game controller closes the window
-    logo_capture.clear();
-    logo_frames = 0;
-    road.clear();
-    title_frames = 0;
-    plat::window_test_hook(drive_road);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    stand_in_script().title_confirm_to = 0;
-    std::vector<std::string> seen;
-    for (int32_t s : road) seen.push_back(std::to_string(s));
-    // Boot, logo, slot scan, title; Enter leaves the title through its fade to the new game and the in-game scene.
-    EXPECT_TRUE(in_order(seen, {"0", "1", "8", "9", "14", "18", "26", "98"}));
-    EXPECT_LT(title_frames, 20); // the press was taken at once, not after a wait
-    expect_logo_matches_golden();
 }
 
 // A yes/no window with its Japanese question, as the running program draws it over the title: the demo's font
@@ -711,7 +559,7 @@ TEST_F(Startup, LogoThenTitleLeftByAPressOfEnter) {
 std::vector<uint8_t> yesno_capture;
 int yesno_frames = 0;
 void open_yesno_on_the_title(int pumps) {
-    if (scene_state == 18 && yesno_capture.empty()) {
+    if (scene_state == kSceneTitle && yesno_capture.empty()) {
         ++yesno_frames;
         if (yesno_frames == 3) yesno_open("セーブしてよろしいですか？");
         if (yesno_frames == 8) {
@@ -742,7 +590,7 @@ TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
         ASSERT_TRUE(write_png(golden_path("yesno.png"), 1280, 720, yesno_capture));
         return;
     }
-    expect_matches_golden(yesno_capture, golden_path("yesno.png"));
+    EXPECT_TRUE(matches_golden(yesno_capture, golden_path("yesno.png")));
     // The window's text is there: light pixels inside the window, none far from it.
     auto light = [&](int x0, int y0, int x1, int y1) {
         int n = 0;
@@ -763,7 +611,7 @@ double real_seconds() {
 }
 double music_started = 0;
 void request_title_music(int pumps) {
-    if (scene_state == 18 && music_started == 0) {
+    if (scene_state == kSceneTitle && music_started == 0) {
         bgm_request(1); // the title's track, qx_title.ogg
         music_started = real_seconds();
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/sound_test_env.hpp"
+#include "../shell/sound/sound_test_env.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/input/key_words.hpp"

@@ -146,7 +146,7 @@ TEST(WavParse, ChunkWalk) {
     Bytes cut_short(wav.begin(), wav.end() - 3); // and not a whole frame at the end
     Bytes huge_chunk = wav_with_chunk(wav, 4);
     put_u32(huge_chunk, 40, 0x7FFFFFFFu); // the extra chunk claims 2 GB
-    Bytes no_fmt = wav; // "fmt " taken out
+    Bytes no_fmt = wav;                   // "fmt " taken out
     no_fmt.erase(no_fmt.begin() + 12, no_fmt.begin() + 36);
     Bytes short_fmt = wav;
     put_u32(short_fmt, 16, 14);

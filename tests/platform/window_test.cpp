@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 
@@ -102,6 +103,31 @@ TEST_F(WindowQueue, OnlySecondClicksAreDoubleClicks) {
             EXPECT_EQ(got[0].message, c.message);
         }
     }
+}
+
+TEST_F(WindowQueue, ScriptedKeysMovesAndButtonsReachTheInputState) {
+    plat::input_reset();
+    EXPECT_FALSE(plat::window_test_push_key(w, "NoSuchKey", true));
+    ASSERT_TRUE(plat::window_test_push_key(w, "Return", true));
+    plat::window_test_push_motion(w, 100, 50);
+    plat::window_test_push_button(w, 1, true);
+    drain();
+    EXPECT_EQ(plat::input_vk_state()[0x0D], 0x80); // the return key
+    EXPECT_EQ(plat::input_vk_state()[0x01], 0x80); // the left button
+    int32_t x = 0, y = 0;
+    plat::input_cursor(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    int cx = 0, cy = 0;
+    plat::cursor_client_pos(&cx, &cy);
+    EXPECT_EQ(cx, 100);
+    EXPECT_EQ(cy, 50);
+    plat::window_test_push_key(w, "Return", false);
+    plat::window_test_push_button(w, 1, false);
+    drain();
+    EXPECT_EQ(plat::input_vk_state()[0x0D], 0);
+    EXPECT_EQ(plat::input_vk_state()[0x01], 0);
+    plat::window_test_cursor(-1, 0);
 }
 
 TEST_F(WindowQueue, FocusCloseAndTheQuitMessage) {

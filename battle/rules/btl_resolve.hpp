@@ -1,0 +1,7 @@
+// Resolution of one strike of a skill on one target into the action log.
+#pragma once
+
+#include "battle/rules/btl_log.hpp"
+
+// Appends one result to the entry and fills it.
+void btl_resolve_target(BTL_LOG* log, BTL_LOG_ENTRY* entry);

@@ -1,0 +1,45 @@
+// The status effects of a unit (STATUS_ENTRY, 128 in the unit record): adding, removing and finding them, the
+// countdowns at turn and action boundaries, the statuses that stop a unit from acting and the two group removals.
+// Every operation accepts a missing unit and then does nothing or answers 0.
+#pragma once
+#include <cstdint>
+
+// Status ids with a fixed meaning in the battle rules.
+constexpr int32_t kStatusKill = 11; // applied from a result: HP 0
+constexpr int32_t kStatusConfused = 33;
+constexpr int32_t kStatusLasting35 = 35; // permanent
+constexpr int32_t kStatusLasting36 = 36; // permanent
+constexpr int32_t kStatusReflect = 56;   // 200 turns or more: a lasting one from equipment
+constexpr int32_t kStatusTension = 69;
+constexpr int32_t kStatusCureGroup = 153;   // a command: runs the cure group
+constexpr int32_t kStatusDispelGroup = 154; // a command: runs the dispel group
+constexpr int32_t kStatusPlayback = 159;    // counts down at an action's playback only
+constexpr int32_t kStatusErase = 163;       // applied from a result: HP 0 and the rewards gone
+constexpr int32_t kStatusBorrow = 173;      // applied from a result: borrows the aimed unit's skill set
+// Turns of 100 or more never count down.
+constexpr int32_t kStatusPermanentTurns = 100;
+
+void btl_status_clear_all(uint8_t* unit);
+// Merge add: the first active entry of the id is refreshed and further ones emptied, else a new entry.
+void btl_status_add(uint8_t* unit, int32_t id, int32_t turns, int32_t level, int32_t value);
+// Stacking add: reuses the first empty entry, else a new one; 153 and 154 run their groups instead.
+void btl_status_add_stack(uint8_t* unit, int32_t id, int32_t turns, int32_t level, int32_t value);
+void btl_status_remove(uint8_t* unit, int32_t id);
+// The unit's first active entry with that id, or null.
+uint8_t* btl_status_find(uint8_t* unit, int32_t id);
+int32_t btl_status_count(const uint8_t* unit, int32_t id);
+int32_t btl_status_level_count(const uint8_t* unit, int32_t id, int32_t level);
+void btl_status_compact(uint8_t* unit);
+bool btl_status_has_35(const uint8_t* unit);
+bool btl_status_has_36(const uint8_t* unit);
+
+// The status that stops the unit from acting (72 when it has no HP left), 0 when none.
+int32_t btl_unit_block_status(const uint8_t* unit);
+int32_t btl_status_harmful_count(const uint8_t* unit);
+// Both return how many entries they emptied.
+int32_t btl_status_dispel_group(uint8_t* unit);
+int32_t btl_status_cure_group(uint8_t* unit);
+
+void btl_status_tick_action(uint8_t* unit);
+void btl_status_tick_turn(uint8_t* unit);
+void btl_status_tick_159(uint8_t* unit);

@@ -1,0 +1,334 @@
+// The top-level state machine and the in-game controller, with the neighbours' stand-ins recording their calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/para_dat.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "data/units/roster.hpp"
+#include "data_fixtures.hpp"
+#include "game_folder.hpp"
+#include "gfx/fade.hpp"
+#include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "recorded_boxes.hpp"
+#include "shell/common/archive.hpp"
+#include "shell/common/savefile.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
+#include "shell/sound/sound.hpp"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Scene : public ::testing::Test {
+protected:
+    // The machine's boot writes the seen-picture list into the game folder.
+    TempGameFolder folder;
+
+    void SetUp() override {
+        std::memset(sys_save, 0, SYS_SAVE_SIZE);
+        stand_in_calls().clear();
+        stand_in_script() = StandInScript{};
+        fade_work = FADE_WORK{};
+        fade_work.default_duration = 240;
+        spr_pool_clear();
+        tex_pool_clear();
+        scene_req_boot();
+        ingame_state = kInGameContinue;
+        game_quit_req = 0;
+        play_time_ms = 0;
+        frame_seconds = 0.0f;
+        // The master data comes from the archives, as in a real start.
+        folder_.write("QX_MD.DAT", master_data_archive());
+        folder_.write("QX_BOOT.DAT", "QX_MD.DAT\r\n");
+        mount();
+    }
+    void TearDown() override {
+        cls_filectrl_init();
+        para_dat_unbind();
+    }
+    static void mount() {
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        cls_filectrl_open_boot();
+        testing::internal::GetCapturedStdout();
+    }
+
+    // One frame of the loop as far as the machine sees it: the scene, then the fade advancing after it.
+    void frame() {
+        if (states.empty() || states.back() != scene_state) states.push_back(scene_state);
+        if (scene_state == kSceneInGame && (ingame.empty() || ingame.back() != ingame_state))
+            ingame.push_back(ingame_state);
+        scene_update();
+        if ((fade_work.mode == 1 || fade_work.mode == 2) && !fade_work.finished) {
+            fade_work.step += fade_work.rate;
+            if (fade_work.step > fade_work.duration) fade_work.finished = 1;
+        }
+    }
+    // Runs frames until the machine is in `state` (at most `limit` frames).
+    void run_to(int32_t state, int limit = 300) {
+        for (int i = 0; i < limit && scene_state != state; i++) frame();
+        ASSERT_EQ(scene_state, state);
+    }
+    void reset_record() {
+        states.clear();
+        ingame.clear();
+        stand_in_calls().clear();
+    }
+    static bool called(const char* name) {
+        const Calls& c = stand_in_calls();
+        return std::find(c.begin(), c.end(), name) != c.end();
+    }
+    // The recorded calls that are in `names`, in order.
+    static Calls only(std::initializer_list<const char*> names) {
+        Calls out;
+        for (const std::string& c : stand_in_calls())
+            for (const char* n : names)
+                if (c == n) out.push_back(c);
+        return out;
+    }
+
+    std::vector<int32_t> states;
+    std::vector<int32_t> ingame;
+    TempGameFolder folder_;
+    RecordedBoxes boxes_;
+};
+
+TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
+    frame();
+    const Calls boot = {"save_mode_set 8", "save_bind",         "save_unbind",      "chr_gfx_reset",    "mes_data_init",
+                        "mes_queue_init",  "mes_window_create", "mes_queue_update", "mes_window_update"};
+    EXPECT_EQ(stand_in_calls(), boot);
+    EXPECT_TRUE(para_dat_loaded());
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(game_quit_req, 0);
+    // The slot layer now works on the game's own save block, with the main buffer selected.
+    EXPECT_EQ(savefile_buffer(), save_static_block());
+    EXPECT_EQ(savefile_is_work(), 0);
+    int logo_frames = 0, logo_sprites = 0;
+    for (int i = 0; i < 300 && scene_state != kSceneTitle; i++) {
+        if (scene_state == kSceneLogo) logo_frames++, logo_sprites = spr_count;
+        frame();
+    }
+    frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneBoot, kSceneBootDone, kSceneLogoStart, kSceneFadeWait, kSceneLogo,
+                                            kSceneFadeWait, kSceneLogoEnd, kSceneTitleEntry, kSceneSlotScan,
+                                            kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
+    EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
+    EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
+    EXPECT_EQ(spr_count, 0);
+    EXPECT_EQ(tex_count, 0);
+    EXPECT_TRUE(called("title_init"));
+    EXPECT_TRUE(called("cgmode_init"));
+}
+
+TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
+    folder_.write("QX_BOOT.DAT", "");
+    mount();
+    frame();
+    EXPECT_FALSE(para_dat_loaded());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "データDID_VB_PARA_DATが読み込めません。");
+    EXPECT_EQ(boxes_.boxes[0].icon, plat::BoxIcon::hand);
+    EXPECT_EQ(game_quit_req, 1); // the loop ends before another frame
+}
+
+TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
+    roster_tbl = {};
+    // The world record holds the hero's name in the first entry of the story characters' names.
+    std::vector<uint8_t> world(SP::SIZE, 0);
+    std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
+    sys_para = world.data();
+    run_to(kSceneTitle);
+    stand_in_script().title_leave_to = kSceneGameStart;
+    reset_record();
+    run_to(kSceneInGame);
+    for (int i = 0; i < 8; i++) frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGameStart, kSceneGameFree,
+                                            kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
+                                            kInGameMainStart, kInGameMain}));
+    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                    "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
+                    "save_game_started_set"}),
+              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now",
+                     "save_game_started_set", "event_request"}));
+    EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
+    // The new game's name reaches the first entry of the system file's name table.
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
+    sys_para = nullptr;
+}
+
+TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
+    for (int i = 0; i < 5; i++) frame();
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
+    EXPECT_FALSE(called("event_request"));
+}
+
+TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
+    run_to(kSceneTitle);
+    stand_in_script().title_leave_to = kSceneGalleryStart;
+    reset_record();
+    frame();
+    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == kSceneTitle); i++) frame();
+    frame();
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGalleryStart, kSceneFadeWait,
+                                            kSceneGallery, kSceneFadeWait, kSceneGalleryEnd, kSceneTitleEntry,
+                                            kSceneSlotScan, kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
+    EXPECT_EQ(only({"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}),
+              (Calls{"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}));
+}
+
+TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
+    frame();
+    stand_in_script().title_leave_to = 0;
+    reset_record();
+    std::snprintf(bgm_last_name, sizeof(bgm_last_name), "qx_adv.ogg"); // the music stops: its request is cleared
+    // The game's hit areas go quiet at once, and again when the machine leaves for the title.
+    HIT_MAS table[kHitMasCount] = {};
+    hit_mas_table = table;
+    hit_mas_count = kHitMasCount;
+    HIT_MAS* menu = hit_create(1, nullptr);
+    ASSERT_NE(menu, nullptr);
+    scene_req_title();
+    EXPECT_EQ(menu->enabled, 0);
+    menu->enabled = 1;
+    run_to(kSceneTitle);
+    EXPECT_EQ(menu->enabled, 0);
+    hit_release(menu);
+    hit_mas_table = nullptr;
+    hit_mas_count = 0;
+    EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
+                                            kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
+    EXPECT_EQ(bgm_last_name[0], '\0');
+    EXPECT_EQ(
+        only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}),
+        (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(savefile_is_work(), 0);
+}
+
+TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
+    for (int i = 0; i < 3; i++) frame();
+    ingame_state = kInGameEnding; // a story script asks for the ending
+    frame();
+    EXPECT_EQ(ingame_state, kInGameEndingRun);
+    reset_record();
+    frame(); // the ending reports its end: fade out, back to the start of the game
+    EXPECT_EQ(scene_state, kSceneFadeWait);
+    EXPECT_EQ(scene_next_state, kSceneInGame);
+    stand_in_calls().clear();
+    int fade_frames = 0;
+    while (scene_state == kSceneFadeWait && fade_frames < 100) {
+        frame();
+        fade_frames++;
+    }
+    EXPECT_EQ(scene_state, kSceneInGame);
+    // While the fade ran the controller stood still, but the per-frame tail did not.
+    EXPECT_FALSE(called("main_field_tick"));
+    EXPECT_EQ(only({"mes_queue_update"}).size(), static_cast<size_t>(fade_frames));
+    frame();
+    EXPECT_TRUE(called("main_field_tick"));
+}
+
+TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
+    stand_in_script().game_started = true;
+    stand_in_script().title_leave_to = kSceneGameStart;
+    run_to(kSceneInGame);
+    for (int i = 0; i < 3; i++) frame();
+    reset_record();
+    ingame_req_reset();
+    for (int i = 0; i < 4; i++) frame();
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameReload, kInGameContinue, kInGameMainStart, kInGameMain}));
+    EXPECT_TRUE(called("main_term"));
+    EXPECT_EQ(only({"main_term", "save_slot_load 0", "game_start_fix_para"}),
+              (Calls{"main_term", "save_slot_load 0", "game_start_fix_para"}));
+}
+
+TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
+    run_to(kSceneTitle);
+    stand_in_script().title_leave_to = -1;
+    frame();
+    EXPECT_EQ(game_quit_req, 1);
+    EXPECT_EQ(scene_state, kSceneTitle);
+}
+
+TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
+    TempGameFolder folder;
+    stand_in_script().slot_files = {1, 3, 12};
+    stand_in_script().mode_last_slot = 3;
+    scene_state = kSceneSlotScan;
+    frame();
+    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",  "save_slot_set 3",
+                        "save_slot_load 3", "save_system_write", "save_slot_set 3"};
+    Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
+    EXPECT_EQ(got, nine);
+    EXPECT_FALSE(called("save_slot_load 12"));
+
+    // A test system file beside the game asks once for every slot.
+    folder.write("QX_FILE_T.SAV", "x");
+    stand_in_calls().clear();
+    scene_state = kSceneSlotScan;
+    frame();
+    EXPECT_TRUE(called("save_slot_load 12"));
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_ALL_SLOTS_SCANNED), 1);
+    EXPECT_EQ(only({"save_system_write"}).size(), 2u);
+    stand_in_calls().clear();
+    scene_state = kSceneSlotScan;
+    frame();
+    EXPECT_FALSE(called("save_slot_load 12"));
+}
+
+TEST_F(Scene, PlayTimeAddsTheFrameAndStopsAtTwoToThe31st) {
+    scene_state = kSceneIdle; // a state that does nothing
+    frame();
+    EXPECT_EQ(play_time_ms, 16u); // no measured duration: the frame step
+    frame_seconds = 0.0334f;
+    frame();
+    EXPECT_EQ(play_time_ms, 16u + 33u);
+    play_time_ms = kPlayTimeCap - 10;
+    frame();
+    EXPECT_EQ(play_time_ms, kPlayTimeCap);
+    frame();
+    EXPECT_EQ(play_time_ms, kPlayTimeCap);
+}
+
+TEST_F(Scene, AFadeRequestedWithMinusOneReturnsToTheStateThatAsked) {
+    scene_state = kSceneInGame;
+    EXPECT_EQ(scene_fade_req2(-1), 16);
+    EXPECT_EQ(scene_state, kSceneFadeWait);
+    EXPECT_EQ(scene_next_state, kSceneInGame);
+    EXPECT_EQ(fade_work.mode, 2);
+    EXPECT_EQ(fade_work.duration, 240);
+    EXPECT_EQ(fade_work.finished, 0);
+    fade_work.drawing = 1;
+    scene_state = kSceneIdle;
+    scene_fade_req(-1);
+    EXPECT_EQ(scene_next_state, kSceneIdle);
+    EXPECT_EQ(fade_work.mode, 1);
+    EXPECT_EQ(fade_work.drawing, 0);
+}
+
+} // namespace

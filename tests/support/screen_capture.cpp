@@ -1,0 +1,40 @@
+#include "screen_capture.hpp"
+
+#include <cstdlib>
+
+#include "gfx/game3d.hpp"
+#include "png_file.hpp"
+
+std::vector<uint8_t> capture_back_buffer() {
+    std::vector<uint8_t> out;
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    plat::gpu::Format f{};
+    uint32_t w = 0, h = 0;
+    if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h)) return out;
+    if (bits && w == kCaptureWidth && h == kCaptureHeight) {
+        out.resize(size_t{kCaptureWidth} * kCaptureHeight * 4);
+        for (uint32_t y = 0; y < h; y++)
+            for (uint32_t x = 0; x < w; x++) {
+                const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
+                uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+                o[0] = px[2], o[1] = px[1], o[2] = px[0], o[3] = 255;
+            }
+    }
+    Game3D::backBuffer->UnlockRect();
+    Game3D::backBufferLocked = 0;
+    return out;
+}
+
+::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> want;
+    if (!read_png(golden_png, &w, &h, &want)) return ::testing::AssertionFailure() << "cannot read " << golden_png;
+    if (w != kCaptureWidth || h != kCaptureHeight || want.size() != capture.size())
+        return ::testing::AssertionFailure()
+               << golden_png << " is " << w << " x " << h << ", the capture " << capture.size() / 4 << " pixels";
+    size_t off = 0;
+    for (size_t i = 0; i < want.size(); i++) off += std::abs(int(want[i]) - int(capture[i])) > 8;
+    if (off >= want.size() / 1000) return ::testing::AssertionFailure() << off << " values differ from " << golden_png;
+    return ::testing::AssertionSuccess();
+}

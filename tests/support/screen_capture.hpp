@@ -1,0 +1,15 @@
+// The running program's picture as the tests see it: the back buffer read before it is shown, and its comparison
+// with a golden picture.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kCaptureWidth = 1280, kCaptureHeight = 720;
+
+// The back buffer as RGBA rows, kCaptureWidth x kCaptureHeight; empty when it cannot be read at that size.
+std::vector<uint8_t> capture_back_buffer();
+// Within a small tolerance: channels more than 8 apart on fewer than 0.1% of the values.
+::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png);
