@@ -26,3 +26,6 @@ extern uint32_t skill_sel_id;     // skill chosen on the skill screen
 
 // What the character window GO_WIN is open for (45 the quest set-up).
 extern int32_t go_win_purpose;
+
+// Recomputes the unit list window's page geometry from the list view.
+void go_win_page_calc();

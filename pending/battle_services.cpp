@@ -6,6 +6,7 @@
 #include "battle/rules/btl_resolve.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "castle/castle_services.hpp"
 #include "pending/call_record.hpp"
 
 namespace {
@@ -74,4 +75,10 @@ void btl_pass_map(int32_t* out) {
 void btl_resolve_target(BTL_LOG*, BTL_LOG_ENTRY* entry) {
     stand_in_record("btl_resolve_target");
     btl_log_result_add(entry);
+}
+
+int32_t btl_sel_unit2 = -1;
+// The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
+int32_t yuki_max_refresh() {
+    return siro_room_count(1);
 }

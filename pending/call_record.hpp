@@ -37,5 +37,9 @@ struct StandInScript {
     // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
     std::map<int32_t, std::vector<std::string>> messages;
     std::map<std::string, int32_t> speakers;
+    int rooms[32] = {};      // siro_room_count's answer by room type
+    int setup_ready = 0;     // btl_setup_ready_count_get's answer
+    int first_offerable = 0; // quest_first_offerable's answer
+    bool no_advance = false; // siren_no_advance's answer
 };
 StandInScript& stand_in_script();

@@ -1,6 +1,6 @@
 // Stand-ins for the unit battle values and enemy making: no element abilities, no attribute maps, so every
-// resistance stays as the equipment left it; no rest after a knock-out; a probe is a blank record with the test's
-// stats, an enemy a bare record in the stage bank. Rests, probes and enemies are recorded.
+// resistance stays as the equipment left it; a knock-out rests the revival value's turns; a probe is a blank record
+// with the test's stats, an enemy a bare record in the stage bank. Rests, probes and enemies are recorded.
 #include <cstring>
 #include <string>
 
@@ -18,9 +18,10 @@ int32_t attr_to_resist(int32_t) {
     return 0;
 }
 
-int64_t chr_ko_rest_turns(const uint8_t*, int32_t code) {
+// A knocked-out unit rests the turns of its revival value.
+int64_t chr_ko_rest_turns(const uint8_t* unit, int32_t code) {
     stand_in_record(("chr_ko_rest_turns " + std::to_string(code)).c_str());
-    return 0;
+    return unit ? plat::rd_u32(unit, CHR::OFF_FINAL + 8 * 17) & 0xFFFFF : 0;
 }
 
 void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {

@@ -95,7 +95,7 @@ void come_home(uint8_t* u, int32_t code) {
     if (code) plat::wr_u16(u, CHR::OFF_KO_MARK, 1);
     plat::wr_u16(u, CHR::OFF_FACE_OFFSET, 0);
     std::memset(u + CHR::OFF_TRIP_WORDS, 0, CHR::TRIP_WORDS_LEN);
-    for (uint32_t off : {CHR::OFF_WORD_5188, CHR::OFF_AGAIN_WORDS, CHR::OFF_NO_TALLY, CHR::OFF_WORD_5192,
+    for (uint32_t off : {CHR::OFF_WAIT_COUNT, CHR::OFF_AGAIN_WORDS, CHR::OFF_NO_TALLY, CHR::OFF_WORD_5192,
                          CHR::OFF_LIFT_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_MAP_JOB_POINTS, CHR::OFF_MISSION_MARK})
         plat::wr_u32(u, off, 0);
     plat::wr_i64(u, CHR::OFF_TURN_COUNT, 0);
