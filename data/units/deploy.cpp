@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "battle/rules/btl_cells.hpp"
+#include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
@@ -40,7 +41,7 @@ uint32_t u32(const uint8_t* u, uint32_t off) {
     return plat::rd_u32(u, off);
 }
 int32_t cell_of(const uint8_t* u) {
-    return plat::rd_i32(u, CHR::OFF_CELL_Y) * kFieldWidth + plat::rd_i32(u, CHR::OFF_CELL_X);
+    return btl_cell(plat::rd_i32(u, CHR::OFF_CELL_X), plat::rd_i32(u, CHR::OFF_CELL_Y));
 }
 
 // Takes the last occurrence out, the later ids moving up; false when the id is not listed.
@@ -265,8 +266,8 @@ bool deploy_has_lifted() {
 void chr_place_on_cell(int32_t unit_id, int32_t cell) {
     uint8_t* u = chr_get_by_id(unit_id);
     if (!u) return;
-    const int32_t y = cell / kFieldWidth;
-    plat::wr_i32(u, CHR::OFF_CELL_X, cell - kFieldWidth * y);
+    const int32_t y = cell / BTL_STRIP_COLS;
+    plat::wr_i32(u, CHR::OFF_CELL_X, cell - BTL_STRIP_COLS * y);
     plat::wr_i32(u, CHR::OFF_CELL_Y, y);
     plat::wr_u32(u, CHR::OFF_STATE, kStateOnCell);
     plat::wr_i64(u, CHR::OFF_PENDING_LEVELS, 0);

@@ -1,10 +1,8 @@
 // Deployment: the lists of the player's units that stand on the current map (deploy_list, deploy_guest_list and
 // the retreat list, in the world record), who belongs to the current place, the unit on a cell, placing a unit
-// on a cell and taking it off the map again. A cell is y x 22 + x.
+// on a cell and taking it off the map again. A cell is y x 22 + x, as on the battle grid.
 #pragma once
 #include <cstdint>
-
-constexpr int32_t kFieldWidth = 22;
 
 // --- place and membership (deploy.cpp) ---
 // The in-use unit belongs to the current place (mission and defence marks included).
@@ -53,6 +51,9 @@ int32_t unit_at_cell_any(int32_t cell);
 // knock-out bits and rests it the plain number of turns.
 void chr_leave_map(int32_t unit_id);
 void chr_leave_map_ko(int32_t unit_id);
+// The unit rests without HP or MP for the turns its knock-out code asks (chr_ko_rest_turns); also how an expedition
+// comes home.
+void chr_rest_start(uint8_t* unit, int32_t code);
 
 // --- the lists as they lie in the world record (deploy.cpp) ---
 struct UNIT_LIST {

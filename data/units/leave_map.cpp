@@ -51,19 +51,24 @@ void leave(int32_t unit_id, bool ko) {
                          CHR::OFF_LIFT_MARK, CHR::OFF_MISSION_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_WAIT_COUNT})
         plat::wr_u32(u, off, 0);
     plat::wr_i64(u, CHR::OFF_TURN_COUNT, 0);
-    plat::wr_u32(u, CHR::OFF_STATE, kStateResting);
-    plat::wr_i64(u, CHR::OFF_HP, 0);
-    plat::wr_i64(u, CHR::OFF_MP, 0);
     const int64_t level = sys_para ? plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL) : 0;
     plat::wr_i64(u, CHR::OFF_LEAVE_LEVEL, add_clamp64(level, 1));
-    plat::wr_i64(u, CHR::OFF_REST_PASSED, 0);
-    plat::wr_i64(u, CHR::OFF_REST_NEEDED, chr_ko_rest_turns(u, ko ? 0 : mark));
+    chr_rest_start(u, ko ? 0 : mark);
     plat::wr_u16(u, CHR::OFF_AGAIN_WORDS, 0);
     if (guest) plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
     btl_status_clear_all(u);
 }
 
 } // namespace
+
+void chr_rest_start(uint8_t* unit, int32_t code) {
+    if (!unit) return;
+    plat::wr_u32(unit, CHR::OFF_STATE, kStateResting);
+    plat::wr_i64(unit, CHR::OFF_HP, 0);
+    plat::wr_i64(unit, CHR::OFF_MP, 0);
+    plat::wr_i64(unit, CHR::OFF_REST_PASSED, 0);
+    plat::wr_i64(unit, CHR::OFF_REST_NEEDED, chr_ko_rest_turns(unit, code));
+}
 
 void chr_leave_map(int32_t unit_id) {
     leave(unit_id, false);
