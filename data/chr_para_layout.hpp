@@ -63,11 +63,11 @@ constexpr uint32_t OFF_COST_BONUS = 3120;
 constexpr uint32_t OFF_COST_LIMIT = 3128;
 constexpr uint32_t OFF_COST_USED = 3136;
 constexpr uint32_t OFF_GENERATION = 3144;
-constexpr uint32_t OFF_COUNTDOWN_END = 3160;   // u64: the turn a retreat marker is due
-constexpr uint32_t OFF_LEAVE_LEVEL = 3168;     // u64: the adventure level + 1 when the unit last left the map
-constexpr uint32_t OFF_COUNTDOWN_TURNS = 3192; // u64: turns counted towards it
+constexpr uint32_t OFF_COUNTDOWN_END = 3160; // u64: the turn a retreat marker is due
+constexpr uint32_t OFF_LEAVE_LEVEL = 3168;   // u64: the adventure level + 1 when the unit last left the map
 constexpr uint32_t OFF_STAGE_EXP = 3176;
 constexpr uint32_t OFF_STAGE_GOLD = 3184;
+constexpr uint32_t OFF_COUNTDOWN_TURNS = 3192; // u64: turns counted towards the countdown's end
 constexpr uint32_t OFF_PENDING_EXP = 3200;
 constexpr uint32_t OFF_PENDING_GOLD = 3208;
 constexpr uint32_t OFF_LAST_LEVEL = 3232;
@@ -76,9 +76,11 @@ constexpr uint32_t OFF_ACC_BASE = 4748;
 constexpr uint32_t OFF_ACC_ITEMS = 4752;
 constexpr uint32_t OFF_ACC_ADDED = 4756;
 constexpr uint32_t OFF_ACC_USABLE = 4760;
-constexpr uint32_t OFF_EGG_TURNS = 4768;  // u32 turns passed (an egg's warming)
-constexpr uint32_t OFF_TRIP_WORDS = 4764; // 12 bytes cleared when a unit leaves or comes home
+// 12 bytes cleared when a unit leaves on an expedition or comes home; they hold the turns and advances counted
+// since.
+constexpr uint32_t OFF_TRIP_WORDS = 4764;
 constexpr uint32_t TRIP_WORDS_LEN = 12;
+constexpr uint32_t OFF_EGG_TURNS = 4768; // u32 turns passed (an egg's warming); one of the trip words
 constexpr uint32_t OFF_DOUBLE_REWARD = 4776;
 constexpr uint32_t OFF_HIRED = 4784;
 constexpr uint32_t OFF_CELL_X = 4788;
@@ -176,8 +178,9 @@ constexpr uint32_t OFF_MAP_JOB_POINTS = 23808; // job points earned on the map
 constexpr uint32_t OFF_MAP_JOB_SAVED = 23812;  // their copy kept by the unit hold
 constexpr uint32_t OFF_ACTED = 23816;          // u8 acted in battle, u8 moved this turn
 constexpr uint32_t OFF_MOVED = 23817;
-constexpr uint32_t OFF_FACE_OFFSET = 23818;       // u8 per-battle value: u8 flag, u8 kind
-constexpr uint32_t OFF_KO_BITS = 23819;           // u8: 1 knocked out on leaving, bit 1 with a knock-out mark
+constexpr uint32_t OFF_FACE_OFFSET = 23818; // u8 per-battle value: u8 flag, u8 kind
+// u8: 1 knocked out on leaving, bit 1 with a knock-out mark; the same byte is the face offset's kind
+constexpr uint32_t OFF_KO_BITS = 23819;
 constexpr uint32_t OFF_EQUIP_EFFECT_COUNT = 8832; // u16, a counter of the recalculation's effect tables
 constexpr uint32_t OFF_LIMIT_BREAK_MARKS = 23820;
 constexpr uint32_t OFF_MADE_FLAGGED = 23825;
@@ -220,6 +223,7 @@ static_assert(OFF_OWN_ENTRIES_SAVED + SKILLSET_ENTRIES * 4 == OFF_OWN_SPECIALS_S
 static_assert(OFF_OWN_SPECIALS_SAVED + SPECIAL_SKILLS * 4 <= OFF_STAGE_SCALED);
 static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SKILLS);
 static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
+static_assert(OFF_EGG_TURNS > OFF_TRIP_WORDS && OFF_EGG_TURNS + 4 <= OFF_TRIP_WORDS + TRIP_WORDS_LEN);
 static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
 static_assert(OFF_SLOT_INDEX + 4 <= SIZE);
 } // namespace CHR

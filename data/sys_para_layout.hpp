@@ -133,13 +133,13 @@ constexpr uint32_t OFF_COURAGE_PROGRESS = 830404;
 constexpr uint32_t OFF_COURAGE_POINTS = 830408; // yuki_points
 constexpr uint32_t OFF_STAGE_RANK = 830416;
 constexpr uint32_t OFF_FIRST_POPULATION = 830428;
-constexpr uint32_t OFF_FLOOR_KINDS = 830544;     // 128 x 5 u32
-constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776; // dword 208694..
-constexpr uint32_t OFF_CASTLE_AREA = 835416;     // u8
-constexpr uint32_t OFF_NEW_QUEST_MARK = 835428;  // set whenever a quest is offered
-constexpr uint32_t OFF_EVENT_MARK_B = 835432;
+constexpr uint32_t OFF_FLOOR_KINDS = 830544;         // 128 x 5 u32
+constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776;     // dword 208694..
+constexpr uint32_t OFF_CASTLE_AREA = 835416;         // u8
 constexpr uint32_t OFF_HOLD_COURAGE_POINTS = 835420; // the courage the unit hold saved
 constexpr uint32_t OFF_HOLD_COURAGE_PROGRESS = 835424;
+constexpr uint32_t OFF_NEW_QUEST_MARK = 835428; // set whenever a quest is offered
+constexpr uint32_t OFF_EVENT_MARK_B = 835432;
 constexpr uint32_t OFF_EXP_PCT = 835436;      // u16 x 2, by mission flag
 constexpr uint32_t OFF_EXP_GOLD_PCT = 835440; // u16 x 2
 constexpr uint32_t OFF_SURE_DROP = 835444;    // u16 x 2
@@ -177,9 +177,11 @@ constexpr uint32_t OFF_QUESTS_DONE = 2292140;
 constexpr uint32_t OFF_QUEST_ITEM_FLAGS = 2293164;
 constexpr uint32_t OFF_BONUS_HANDED = 2294188;
 constexpr uint32_t OFF_BONUS_EARNED = 2294444;
-constexpr uint32_t OFF_TAVERN_ADDED = 2295212; // u8, set whenever an offer is added; the field notices read it
-constexpr uint32_t OFF_STAGE_STRIP = 2295216;  // ..+2,315,388 and on
-constexpr uint32_t OFF_TRIALS_DONE = 2294700;  // u8 per entry of the trial table
+constexpr uint32_t OFF_TRIALS_DONE = 2294700; // u8 per entry of the trial table
+// u8 set whenever a tavern offer is added; the notices read the word here as their event mark, so the three bytes
+// after it stay 0
+constexpr uint32_t OFF_TAVERN_ADDED = 2295212;
+constexpr uint32_t OFF_STAGE_STRIP = 2295216; // ..+2,315,388 and on
 
 // --- money, statistics and run flags -------------------------------------------------------------------------------
 constexpr uint32_t OFF_FLOORS_CLEARED = 2332692; // also named the large first population flag
