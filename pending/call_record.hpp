@@ -31,15 +31,12 @@ struct StandInScript {
     int64_t level_curve = 0;     // level_curve's answer at every level
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
-    int32_t deployed = 0;     // deploy_count's answer
     int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0; // medal_reward_item's answer at every place
     // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
     std::map<int32_t, std::vector<std::string>> messages;
     std::map<std::string, int32_t> speakers;
-    int rooms[32] = {};      // siro_room_count's answer by room type
-    int setup_ready = 0;     // btl_setup_ready_count_get's answer
-    int first_offerable = 0; // quest_first_offerable's answer
-    bool no_advance = false; // siren_no_advance's answer
+    int rooms[32] = {};  // siro_room_count's answer by room type
+    int setup_ready = 0; // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

@@ -12,7 +12,9 @@
 #include "data/field/field_rewards.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "data/field/unit_hold.hpp"
+#include "data/para_layout.hpp"
 #include "data/save.hpp"
+#include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
@@ -21,7 +23,9 @@
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "quest/quest_layout.hpp"
 #include "quest/quest_services.hpp"
+#include "quest/tizu_block.hpp"
 #include "shell/common/numbers.hpp"
 #include "shell/common/rand_table.hpp"
 
@@ -58,11 +62,25 @@ bool called(const std::string& name) {
     const auto& c = stand_in_calls();
     return std::find(c.begin(), c.end(), name) != c.end();
 }
+// Room for the limit-break quests' definitions (111-115).
+para::TableCounts with_quests() {
+    para::TableCounts c = MasterData::default_counts();
+    c.n[para::TBL_QUEST] = QUESTP::COUNT;
+    return c;
+}
+// The definitions the quest board's records were made from, in board order; 0 for a generated quest.
+std::vector<int32_t> board() {
+    std::vector<int32_t> defs;
+    for (int32_t i = 0; i < quest_count(); i++)
+        if (quest_in_use(quest_at(i))) defs.push_back(plat::rd_i32(quest_at(i), QUEST::OFF_DEFINITION));
+    return defs;
+}
 
 class Deploy : public ::testing::Test {
 protected:
     void SetUp() override {
         world_clear();
+        save_tizu_unpack(); // an empty quest board
         stand_in_script() = StandInScript{};
         stand_in_calls().clear();
         btl_sel_unit = btl_sel_unit2 = -1;
@@ -75,13 +93,20 @@ protected:
     void TearDown() override {
         stand_in_script() = StandInScript{};
         btl_setup_active = 0;
+        tizu_quest_block = nullptr; // the other tests of this program start with no board
     }
     // A unit of the player standing (state 4) on a cell, with HP.
     static int32_t stand(int32_t id, int32_t x, int32_t y = 0, uint32_t st = 4, uint32_t role = 1) {
         UnitSpec(8).id(id).side(role).cell(x, y).state(st).stat(0, 50).stat(1, 10).make();
         return id;
     }
-    MasterData md;
+    // A quest definition that needs the level; offered to anyone unless it has no offer class.
+    void definition(int32_t d, uint32_t level, bool any = true) {
+        uint8_t* def = md.record(para::TBL_QUEST, static_cast<uint32_t>(d));
+        plat::wr_u32(def, QUESTP::OFF_LEVEL, level);
+        plat::wr_u32(def, QUESTP::OFF_OFFER_ANY, any ? 1 : 0);
+    }
+    MasterData md{with_quests()};
 };
 
 // What the field asks of a unit that leaves the map: with the plain rest of its kind, back after that many turns.
@@ -215,7 +240,11 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
         set_u32(id, CHR::OFF_STATUS_COUNT, 1);
     }
     plat::wr_u64(sys_para, SP::OFF_RUN_712, 0x1234567812345678ull);
-    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 12);
+    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 201);
+    // The quest board: four definitions offered from the first levels, one keyed to the level, the limit break.
+    for (int32_t d = 1; d <= 4; d++) definition(d, static_cast<uint32_t>(d));
+    definition(5, 201);
+    definition(111, 0, false);
     // The tavern: open, one offer in its second day.
     sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
     md.kind_of(1, "せんし").cls(10);
@@ -242,18 +271,26 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     EXPECT_EQ(sakaba_offer_days_left(1), 4);                                               // the tavern's day passed
     for (int32_t id : {a, c, g_near}) EXPECT_EQ(u32(id, CHR::OFF_STATUS_COUNT), 0u) << id; // their statuses went
     EXPECT_EQ(u32(d, CHR::OFF_STATUS_COUNT), 1u);
-    // Then the quest board's day, in its order.
-    std::vector<std::string> quests;
-    for (const std::string& s : stand_in_calls())
-        if (s.rfind("quest_", 0) == 0) quests.push_back(s);
-    EXPECT_EQ(quests, (std::vector<std::string>{"quest_random_generate", "quest_first_offerable",
-                                                "quest_offer_by_level 12", "quest_offer_limit_break"}));
+    // Then the quest board's day, in its order: a generated quest, the first offerable definitions, the one keyed
+    // to the level (which the first four leave no room for), the limit break's first quest.
+    EXPECT_EQ(board(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 111}));
+    EXPECT_TRUE(quest_rec_generated(quest_at(0)));
 }
 
 TEST_F(Deploy, TheAdvanceOffersAtMostFourFixedQuestsADay) {
-    stand_in_script().first_offerable = 17; // an offer that never takes
+    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 4); // too low for generated quests and the limit break
+    for (int32_t d = 1; d <= 6; d++) definition(d, 1);
     deploy_advance();
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "quest_offer_fixed 17"), 4);
+    EXPECT_EQ(board(), (std::vector<int32_t>{1, 2, 3, 4}));
+    deploy_advance();
+    EXPECT_EQ(board(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+
+    // A full board takes no offer: the day still ends, with nothing lost or added.
+    while (quest_alloc()) {}
+    definition(7, 1);
+    deploy_advance();
+    EXPECT_EQ(quest_count(), kQuestStored);
+    EXPECT_EQ(quest_id_of_fixed(7), 0);
 }
 
 TEST_F(Deploy, TheTavernsDayWaitsForTheCastle) {
@@ -584,25 +621,29 @@ TEST_F(Deploy, TheCourageBonusIsDueBetweenTheQuarterMarks) {
     struct Case {
         int64_t level;
         uint32_t marker25, points;
-        int aura, no_advance;
+        int aura, trial; // the current trial's kind; 3 forbids advancing
         bool due;
     } cases[] = {
         {100, 1, 5, 0, 0, false}, {125, 0, 5, 0, 0, false}, {125, 1, 5, 0, 0, true},  {126, 0, 5, 0, 0, true},
-        {126, 0, 0, 0, 0, false}, {126, 0, 5, 1, 0, false}, {126, 0, 5, 2, 0, false}, {126, 0, 5, 0, 1, false},
-        {200, 1, 5, 0, 0, false}, {1, 0, 5, 0, 0, true},
+        {126, 0, 0, 0, 0, false}, {126, 0, 5, 1, 0, false}, {126, 0, 5, 2, 0, false}, {126, 0, 5, 0, 3, false},
+        {126, 0, 5, 0, 4, true},  {200, 1, 5, 0, 0, false}, {1, 0, 5, 0, 0, true},
     };
     UnitSpec(691).id(3300).side(2).make(); // enemies of the aura kinds that stop the bonus
     UnitSpec(693).id(3301).side(2).make();
+    uint8_t* trial = quest_alloc();
+    plat::wr_i32(trial, QUEST::OFF_KIND, 19);
     for (const Case& c : cases) {
         plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, c.level);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_MARKERS, c.marker25);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_POINTS, c.points);
         set_u32(3300, CHR::OFF_STATE, c.aura == 1 ? 4 : 5); // standing, or fallen
         set_u32(3301, CHR::OFF_STATE, c.aura == 2 ? 4 : 5);
-        stand_in_script().no_advance = c.no_advance;
-        EXPECT_EQ(courage_bonus_due(), c.due) << c.level << " " << c.marker25 << " " << c.aura;
+        plat::wr_i32(trial, QUEST::OFF_TRIAL_KIND, c.trial);
+        plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, c.trial ? plat::rd_i32(trial, QUEST::OFF_ID) : 0);
+        EXPECT_EQ(courage_bonus_due(), c.due) << c.level << " " << c.marker25 << " " << c.aura << " " << c.trial;
     }
     // The 50 and 75 marks have their own markers.
+    plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, 0);
     plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 275);
     EXPECT_FALSE(courage_bonus_due());
     plat::wr_u32(sys_para, SP::OFF_COURAGE_MARKERS + 8, 1);

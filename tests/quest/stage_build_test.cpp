@@ -210,6 +210,8 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
 TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
     codes(kStage, 30);
     party({0, 1});
+    uint8_t* home = unit_make(400, 8, "るすばん", 250); // stands on the home field through the mission
+    plat::wr_u32(home, CHR::OFF_STATE, 4);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, 400);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4, 401);
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
@@ -228,6 +230,7 @@ TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
 
     // The sortie units left the map and rest; the hold is over.
     for (int32_t id : {256, 257}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
+    EXPECT_EQ(plat::rd_u32(home, CHR::OFF_STATE), 4u); // the home field's units stay
     EXPECT_FALSE(chr_hold_active());
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MISSION_FLAG), 0u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT), 2u);
