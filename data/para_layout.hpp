@@ -213,6 +213,9 @@ constexpr uint32_t ALIAS_LEN = 18;
 constexpr uint32_t OFF_NATURAL_JOB = 1365;
 constexpr uint32_t OFF_LEARN_SETS = 1368; // u16 x 12
 constexpr uint32_t LEARN_SET_COUNT = 12;
+constexpr uint32_t OFF_SPECIAL_MOVES = 1392; // i16 x 4, learned as special forms at relative levels 10, 30, 70, 200
+constexpr uint32_t OFF_EXTRA_SKILLS = 1400;  // i16 x 4, learned at relative levels 20, 50, 100, 200
+constexpr uint32_t SPECIAL_MOVE_COUNT = 4;
 constexpr uint32_t OFF_SHOP_WEAPON_CATEGORY = 1408;
 constexpr uint32_t OFF_SERIFU_SET = 1424;
 constexpr uint32_t OFF_TEMPLATE = 1428;
@@ -243,7 +246,8 @@ constexpr uint32_t TMPL_OFF_TAVERN_OFFERABLE = 362;
 constexpr uint32_t TMPL_OFF_TAVERN_DAYS = 363;
 constexpr uint32_t TMPL_OFF_HIRE_BASE = 364;
 constexpr uint32_t TMPL_OFF_HIRE_PER_LEVEL = 366;
-static_assert(OFF_LEARN_SETS + 2 * LEARN_SET_COUNT <= OFF_SHOP_WEAPON_CATEGORY);
+static_assert(OFF_LEARN_SETS + 2 * LEARN_SET_COUNT == OFF_SPECIAL_MOVES);
+static_assert(OFF_EXTRA_SKILLS + 2 * SPECIAL_MOVE_COUNT == OFF_SHOP_WEAPON_CATEGORY);
 static_assert(OFF_TEMPLATE + TMPL_OFF_HIRE_PER_LEVEL + 2 <= para::KIND_SIZE);
 static_assert(TMPL_DW_ACCESSORY + 2 <= 58 && TMPL_DWORDS * 4 <= TMPL_OFF_TAVERN_TIER);
 static_assert(OFF_START_ITEMS + 2 * START_ITEM_COUNT <= OFF_ALIAS_COUNT);

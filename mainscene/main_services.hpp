@@ -23,6 +23,7 @@ extern uint32_t cur_item_handle;  // ITEM_HANDLE chosen for use or purchase
 extern uint32_t forge_sel_handle; // ITEM_HANDLE of the instance being forged
 extern uint32_t item_use_count;   // how many of the chosen item one use consumes
 extern uint32_t skill_sel_id;     // skill chosen on the skill screen
+extern uint32_t job_sel;          // job kind chosen on the job screen
 
 // What the character window GO_WIN is open for (45 the quest set-up).
 extern int32_t go_win_purpose;

@@ -33,7 +33,7 @@ void btl_stats_recompute(uint8_t*) {
 }
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
-    return 0;
+    return stand_in_script().bonus_turn;
 }
 
 int32_t btl_actor = -1;

@@ -1,7 +1,9 @@
 // Stand-ins for castle management: an empty shop lineup, the rooms the test places; each call that changes
 // something is recorded.
 #include "castle/castle_services.hpp"
+#include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
@@ -22,6 +24,16 @@ bool siro_chr_has_sya_m_room(const uint8_t*) {
 }
 bool siro_chr_has_fukatu_room(const uint8_t*) {
     return false;
+}
+// These answer by the room type the unit is placed in, which the castle keeps in the unit's record.
+bool siro_chr_has_exp_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 19;
+}
+bool siro_chr_has_gold_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 18;
+}
+bool siro_chr_has_dethpena_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 24;
 }
 void siro_chr_leave_tamago(uint8_t*) {
     stand_in_record("siro_chr_leave_tamago");

@@ -5,6 +5,7 @@
 
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/unit_state.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"

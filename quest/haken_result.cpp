@@ -6,10 +6,10 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/enemy_make.hpp"
 #include "data/item.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/units/battle_values.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "platform/bytes.hpp"

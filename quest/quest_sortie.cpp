@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/growth/experience.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
-#include "data/units/growth.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_clients.hpp"
 #include "quest/quest_layout.hpp"

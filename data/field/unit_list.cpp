@@ -4,6 +4,7 @@
 
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/haigo.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/kana_order.hpp"
@@ -11,7 +12,6 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
-#include "data/units/growth_more.hpp"
 #include "data/units/roster.hpp"
 #include "data/units/unit_rules.hpp"
 #include "mainscene/main_services.hpp"

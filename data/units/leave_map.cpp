@@ -2,11 +2,11 @@
 // turns; a guest goes back to waiting.
 #include "battle/rules/btl_status.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/unit_state.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
-#include "data/units/growth_more.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/numbers.hpp"

@@ -12,13 +12,14 @@
 #include "data/field/field_rewards.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "data/field/unit_hold.hpp"
+#include "data/growth/jobs.hpp"
+#include "data/growth/unit_state.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
-#include "data/units/growth_more.hpp"
 #include "data/units/sakaba.hpp"
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
@@ -469,23 +470,41 @@ TEST_F(Deploy, TurnStartAndTicks) {
 
 TEST_F(Deploy, TheTurnPassPaysJobPointsWithinTheDailyCap) {
     const int32_t u = stand(5, 1, 0, 0);
+    uint8_t* unit = chr_get_by_id(u);
+    constexpr int32_t kJob = 512;
+    plat::wr_i32(unit, CHR::OFF_JOB, kJob);
+    job_entry_add(unit, kJob);
     set_u32(u, CHR::OFF_JOB_NEEDED, 2);
     set_u32(u, CHR::OFF_MAP_JOB_POINTS, 30);
     set_u32(u, CHR::OFF_LIFT_MARK, 1);
     chr_turn_pass();
     EXPECT_EQ(u32(u, CHR::OFF_JOB_NEEDED), 1u);
-    EXPECT_EQ(u32(u, CHR::OFF_MAP_JOB_POINTS), 0u); // dropped: nothing pays them
+    EXPECT_EQ(job_points(unit, kJob), 1); // one owed point a turn
+    EXPECT_EQ(u32(u, CHR::OFF_JOB_POINTS), 1u);
+    EXPECT_EQ(u32(u, CHR::OFF_MAP_JOB_POINTS), 0u); // dropped: without counter 31 nothing pays them
     EXPECT_EQ(u32(u, CHR::OFF_LIFT_MARK), 0u);
     EXPECT_EQ(u32(u, CHR::OFF_EGG_TURNS), 1u);
     set_u32(u, CHR::OFF_JOB_POINTS, 100); // today's cap on the normal difficulty
     chr_turn_pass();
     EXPECT_EQ(u32(u, CHR::OFF_JOB_NEEDED), 1u);
+    EXPECT_EQ(job_points(unit, kJob), 1);
     set_u32(u, CHR::OFF_JOB_POINTS, 99);
     chr_turn_pass();
     EXPECT_EQ(u32(u, CHR::OFF_JOB_NEEDED), 0u);
+    EXPECT_EQ(job_points(unit, kJob), 2);
+    EXPECT_EQ(u32(u, CHR::OFF_JOB_POINTS), 100u);
     chr_turn_pass();
     EXPECT_EQ(u32(u, CHR::OFF_JOB_NEEDED), 0u);
     EXPECT_TRUE(called("stat_turn_pass"));
+
+    // With counter 31 the points earned on the map are paid one by one, up to today's cap.
+    plat::wr_u16(unit, CHR::OFF_ATTR_COUNTERS + 2 * 31, 1);
+    set_u32(u, CHR::OFF_JOB_POINTS, 90);
+    set_u32(u, CHR::OFF_MAP_JOB_POINTS, 30);
+    chr_turn_pass();
+    EXPECT_EQ(job_points(unit, kJob), 12);
+    EXPECT_EQ(u32(u, CHR::OFF_JOB_POINTS), 100u);
+    EXPECT_EQ(u32(u, CHR::OFF_MAP_JOB_POINTS), 0u);
 
     // During a mission only the statistics and the treasure maps count the turn.
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
@@ -493,7 +512,7 @@ TEST_F(Deploy, TheTurnPassPaysJobPointsWithinTheDailyCap) {
     plat::wr_i64(chr_get_by_id(u), CHR::OFF_REST_NEEDED, 5);
     chr_turn_pass();
     EXPECT_EQ(i64(u, CHR::OFF_REST_PASSED), 0);
-    EXPECT_EQ(u32(u, CHR::OFF_EGG_TURNS), 4u);
+    EXPECT_EQ(u32(u, CHR::OFF_EGG_TURNS), 5u); // the five passes before the mission
 }
 
 TEST_F(Deploy, LiftAllAndTheMissionsEnd) {

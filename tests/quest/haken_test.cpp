@@ -9,8 +9,9 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/enemy_make.hpp"
+#include "data/growth/unit_state.hpp"
 #include "data/item.hpp"
-#include "data/units/battle_values.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "quest/haken_clock.hpp"
@@ -38,12 +39,10 @@ protected:
     void SetUp() override {
         QuestWorld::SetUp();
         set_level(30);
-        stand_in_script().level_curve = 7;
-        // Probes of both kinds have 100 in every stat the maps measure.
-        std::array<int64_t, 10> stats{};
-        for (int32_t s = 2; s <= 9; s++) stats[s] = 100;
-        stand_in_script().probe_stats[kEnemy] = stats;
-        stand_in_script().probe_stats[kBoss] = stats;
+        // Probes of both kinds have 100 in every stat the maps measure: at level 30 a stage unit keeps its kind's
+        // base values.
+        for (int32_t kind : {kEnemy, kBoss})
+            md.kind_of(kind, "てき").base({50, 10, 100, 100, 100, 100, 100, 100, 100, 100});
     }
 
     // A cleared, idle 0-star map with one enemy and one boss, measuring stats 2, 3 and 4 on both expeditions.
@@ -218,7 +217,7 @@ TEST_F(Haken, FullPowerDispatchOnAZeroStarMapReturnsWinsAndPays) {
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), chr_ko_rest_turns(u, 0));
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_TIZU_HAKEN_WINS), 1);
         }
-        EXPECT_EQ(amounts("chr_ko_rest_turns"), (std::vector<int64_t>{0, 0, 0, 0})); // both members, code 0
+        EXPECT_EQ(plat::rd_i64(a, CHR::OFF_REST_NEEDED), 0); // code 0 on a rest base of 0: no turns more
         EXPECT_EQ(haken_find_returned(), 0);
         tizu_remove(r);
     }
@@ -274,17 +273,21 @@ TEST_F(Haken, HalfPowerOnZeroStarsMustWinElevenBouts) {
     member(r, 0, kRequired / 2);
     const int32_t id = id_of(r);
     haken_start(id);
-    // Ten normal bouts (each won below 50, then an item roll below 40 * 50 % = 20) and one against the boss.
-    next_rolls({0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 49});
+    // Every enemy made rolls for its special form: the two probes the required power is measured by and the enemy
+    // probe first, then ten normal bouts (each won below 50, then an item roll below 40 * 50 % = 20), the boss
+    // probe, and the bout against the boss.
+    next_rolls({99, 99, 99, 0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 99, 49});
     haken_result(id);
+    EXPECT_EQ(rand_table_pos, 26);
     EXPECT_EQ(tizu_result.success, 1);
     EXPECT_EQ(tizu_result.item_count, 1); // only the boss's find, which needs no item roll
-    next_rolls({0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 50});
+    next_rolls({99, 99, 99, 0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 99, 50});
     haken_result(id);
     EXPECT_EQ(tizu_result.success, 0);
     EXPECT_FALSE(r[TIZU::OFF_STATE] & TIZU::S_TRIP_OK);
     EXPECT_EQ(tizu_result.new_map_flag, 0);
-    EXPECT_EQ(tizu_result.exp, 0);
+    EXPECT_EQ(tizu_result.exp, 10 * probe_value(kEnemy, CHR::OFF_STAGE_EXP)); // the ten bouts won still pay
+    EXPECT_GT(tizu_result.exp, 0);
 
     // A failed dispatch sends the party home knocked out, and the map regenerates without a clear.
     haken_cur_map = id;
@@ -294,7 +297,7 @@ TEST_F(Haken, HalfPowerOnZeroStarsMustWinElevenBouts) {
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
     EXPECT_EQ(plat::rd_u16(u, CHR::OFF_KO_MARK), 1);
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), chr_ko_rest_turns(u, 1));
-    EXPECT_EQ(stand_in_calls().front(), "chr_ko_rest_turns 1");
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), 3); // code 1: three turns more on the normal difficulty
     EXPECT_EQ(status(id), TIZU::ST_REGEN);
     EXPECT_FALSE(r[TIZU::OFF_FLAGS] & TIZU::F_CLEARED_HAKEN);
     EXPECT_EQ(plat::rd_i32(r, TIZU::OFF_CLEARS), 0);
@@ -309,8 +312,9 @@ TEST_F(Haken, EveryBoutWonWithAnItemRollFindsAnItem) {
     member(r, 0, kRequired);
     const int32_t id = id_of(r);
     // Each bout: won, an item roll below 40, a drop within the map battle's rate, the map's weapon class. Ten band-1
-    // weapons, then the boss's find from the rare list.
-    for (int32_t i = 1; i <= 41; i++) rand_table[i] = 0;
+    // weapons, then the boss's find from the rare list. Each of the four probes made (two for the required power, one
+    // before the first bout, one before the boss's) rolls for its special form.
+    for (int32_t i = 1; i <= 45; i++) rand_table[i] = 0;
     rand_table_pos = 1;
     haken_result(id);
     ASSERT_EQ(tizu_result.item_count, 11);

@@ -401,7 +401,6 @@ TEST_F(Quests, CompanionsAFixedQuestBrings) {
 }
 
 TEST_F(Quests, WhatTheSortieReads) {
-    stand_in_script().level_curve = 7;
     set_level(300);
     def(60).level(1).any().kind(2);
     def(60).set(QUESTP::OFF_STAGE, 33).set(QUESTP::OFF_MAX_SORTIE, 6).set(QUESTP::OFF_DROP_KIND, 2);
@@ -433,10 +432,10 @@ TEST_F(Quests, WhatTheSortieReads) {
     EXPECT_EQ(quest_target_value2(trial), 433);
     EXPECT_EQ(quest_enemy_level(fixed), 200);
     EXPECT_EQ(quest_enemy_level(high), 100 * 200);
-    EXPECT_EQ(quest_enemy_curve(fixed), 14);
-    set_hard(true); // the adventure level joins the quest's
+    EXPECT_EQ(quest_enemy_curve(fixed), 2 * 2); // twice the level curve at the quest's level 1
+    set_hard(true);                             // the adventure level joins the quest's
     EXPECT_EQ(quest_enemy_level(id(gen)), 100 * 200);
-    EXPECT_EQ(quest_enemy_curve(id(gen)), 14);
+    EXPECT_EQ(quest_enemy_curve(id(gen)), 2 * (30148 + 211 * 500)); // at 10 + the adventure level 300
 
     // A missing quest.
     EXPECT_EQ(quest_stage_of(999), 0);
