@@ -15,5 +15,7 @@ bool siro_chr_has_mov_room(const uint8_t* unit);
 bool siro_chr_has_sya_b_room(const uint8_t* unit);
 bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
+// The unit stands in the room that makes a second action more likely.
+bool siro_chr_has_saiko_room(const uint8_t* unit);
 // Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
 void siro_chr_leave_tamago(uint8_t* unit);

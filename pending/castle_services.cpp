@@ -1,7 +1,9 @@
 // Stand-ins for castle management: an empty shop lineup, no rooms placed; each call that changes something is
 // recorded.
 #include "castle/castle_services.hpp"
+#include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
@@ -22,6 +24,10 @@ bool siro_chr_has_sya_m_room(const uint8_t*) {
 }
 bool siro_chr_has_fukatu_room(const uint8_t*) {
     return false;
+}
+// Answers by the room type the unit is placed in, which the castle keeps in the unit's record.
+bool siro_chr_has_saiko_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 23;
 }
 void siro_chr_leave_tamago(uint8_t*) {
     stand_in_record("siro_chr_leave_tamago");

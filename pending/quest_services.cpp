@@ -41,7 +41,7 @@ int32_t quest_offer_fixed(int32_t definition) {
     return 0;
 }
 
-// Trial kinds 12 and 13 forbid spells and healing.
+// Trial kinds 12 and 13 forbid spells and healing, 15 halves the reach and 17 makes it 1.
 bool siren_no_magic() {
     stand_in_record("siren_no_magic");
     return stand_in_script().trial_kind == 12;
@@ -49,4 +49,12 @@ bool siren_no_magic() {
 bool siren_no_heal() {
     stand_in_record("siren_no_heal");
     return stand_in_script().trial_kind == 13;
+}
+bool siren_range_half() {
+    stand_in_record("siren_range_half");
+    return stand_in_script().trial_kind == 15;
+}
+bool siren_range_one() {
+    stand_in_record("siren_range_one");
+    return stand_in_script().trial_kind == 17;
 }

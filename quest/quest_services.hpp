@@ -21,3 +21,6 @@ int32_t quest_offer_fixed(int32_t definition);
 // Whether the current trial forbids spells ("魔法禁止") or healing ("回復禁止").
 bool siren_no_magic();
 bool siren_no_heal();
+// Whether the current trial halves every reach ("射程半分") or makes it 1 ("射程１").
+bool siren_range_half();
+bool siren_range_one();
