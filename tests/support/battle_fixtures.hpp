@@ -3,7 +3,6 @@
 // what the stand-ins of the battle scene and the quests recorded.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -37,10 +36,10 @@ public:
     BattleUnit& marked() { return set(marked_, true); } // the encounter mark
     BattleUnit& listed(bool v) { return set(listed_, v); }
     // The special skill list (abilities the unit has) and the selected skill, its active action.
-    BattleUnit& specials(std::initializer_list<int32_t> ids) { return set(specials_, std::vector<int32_t>(ids)); }
+    BattleUnit& specials(const std::vector<int32_t>& ids) { return set(specials_, ids); }
     BattleUnit& skill(int32_t id) { return set(skill_, id); }
     // Items worn, each from the bag into the slot of its type (as UnitSpec::equip).
-    BattleUnit& equip(std::initializer_list<int32_t> items) { return set(items_, std::vector<int32_t>(items)); }
+    BattleUnit& equip(const std::vector<int32_t>& items) { return set(items_, items); }
     uint8_t* make() const;
 
 private:
