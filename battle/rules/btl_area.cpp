@@ -126,6 +126,7 @@ bool shape_hits_aim_in_real_run(int32_t shape) {
 
 // Keeps the listed cells that pass, then one of them drawn with rnd_get (none when none passed).
 template <typename F> void keep_one(F pass) {
+    BtlCellScanFreeze still;
     int32_t kept[BTL_CELL_MAP], n = 0;
     for (int32_t i = 0; i < btl_target_cells.count; i++)
         if (pass(btl_target_cells.cells[i])) kept[n++] = btl_target_cells.cells[i];
@@ -178,6 +179,7 @@ int32_t usable_action(const uint8_t* unit) {
 
 // Appends the unit of the side standing on each listed cell.
 void collect(BTL_UNIT_LIST* list, const uint8_t* unit, int32_t side) {
+    BtlCellScanFreeze still;
     for (int32_t i = 0; i < btl_target_cells.count && list->count < BTL_UNIT_LIST_MAX; i++) {
         const int32_t id = unit_of_side(unit, side, btl_target_cells.cells[i]);
         if (id >= 0) list->ids[list->count++] = id;

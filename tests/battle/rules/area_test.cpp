@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
@@ -217,6 +218,32 @@ TEST_F(Area, TheUnitsAnActionReachesAndHits) {
     EXPECT_EQ(btl_target_cells_mark(u), 0);
     EXPECT_FALSE(btl_targets_from_cell(u, btl_cell(7, 3)));
     EXPECT_EQ(btl_target_cells_mark(nullptr), 0);
+}
+
+// The rules that ask many cells freeze the enemy scan; it must answer every cell as the live scan does.
+TEST_F(Area, AFrozenScanAnswersAsTheLiveOne) {
+    BattleUnit(30).side(2).cell(3, 2).make();
+    BattleUnit(31).side(2).cell(3, 2).make(); // the second on a cell: the first slot wins
+    BattleUnit(30).side(2).cell(4, 2).state(5).make();
+    BattleUnit(30).side(2).cell(5, 2).away().make();
+    BattleUnit(30).side(2).cell(30, 0).make(); // beyond the strip's width: on no cell
+    BattleUnit(30).side(2).cell(-1, 1).make();
+    BattleUnit(30).side(2).cell(15, 7).make();
+    BattleUnit(8).side(1).cell(6, 2).make();
+    std::vector<int32_t> live, frozen;
+    for (int32_t cell = -30; cell < 300; cell++) live.push_back(btl_cell_scan(cell, 0));
+    {
+        BtlCellScanFreeze still;
+        BtlCellScanFreeze nested;
+        for (int32_t cell = -30; cell < 300; cell++) frozen.push_back(btl_cell_scan(cell, 0));
+        EXPECT_EQ(btl_cell_scan(btl_cell(3, 2), 1), -1);
+    }
+    EXPECT_EQ(frozen, live);
+    EXPECT_GE(live[30 + btl_cell(3, 2)], 0);
+    EXPECT_GE(live[30 + btl_cell(15, 7)], 0);
+    // Thawed, the scan sees what moved since.
+    uint8_t* u = BattleUnit(30).side(2).cell(9, 4).make();
+    EXPECT_EQ(btl_cell_scan(btl_cell(9, 4), 0), unit_id(u));
 }
 
 } // namespace
