@@ -34,7 +34,7 @@ bool castle(const uint8_t* unit) {
 bool aura(const uint8_t* unit) {
     return btl_is_aura_kind(btl_unit::kind(unit));
 }
-int64_t value(const uint8_t* unit, BtlValue index) {
+int64_t value(const uint8_t* unit, uint32_t index) {
     return btl_unit::battle_value(unit, index);
 }
 // A sum of weighted values as the formulas write them, kept inside 64 bits.
@@ -61,7 +61,7 @@ bool unable(const uint8_t* unit) {
 int64_t btl_hit_chance(const uint8_t* actor, const uint8_t* target, int32_t action) {
     if (!actor || !target) return 0;
     if (castle(actor) || castle(target)) return 100;
-    const int64_t s = quotient(value(target, kBvSpeed) / 2, value(actor, kBvSpeed));
+    const int64_t s = quotient(value(target, kStatSpeed) / 2, value(actor, kStatSpeed));
     int64_t h = sum({s, value(actor, kBvHitBonus), -value(target, kBvDodgeBonus), 90});
     h = std::min<int64_t>(std::max<int64_t>(h, 0) + skl_hit_mod(action), 100);
     if (holds(actor, 24)) h /= 2;
@@ -84,22 +84,22 @@ int64_t btl_counter_chance(const uint8_t* responder, const uint8_t* attacker) {
     if (counter_blocked(responder, attacker)) return 0;
     if (holds(responder, 82)) return kSureChance;
     if (unable(responder)) return 0;
-    const int64_t v = std::max<int64_t>(sum({mul_clamp64(value(responder, kBvSpeed), 2),
-                                             -value(responder, kBvCharm) / 2, value(responder, kBvDexterity)}),
+    const int64_t v = std::max<int64_t>(sum({mul_clamp64(value(responder, kStatSpeed), 2),
+                                             -value(responder, kStatCharm) / 2, value(responder, kStatDexterity)}),
                                         0);
     const int32_t attack = chr_active_skill(attacker);
     const int32_t cls = skl_sfx_kind(attack);
     int64_t c;
     if (!diff_is_hard_any() && cls >= 6 && cls <= 8 && btl_base_action(attack) != kActionAllMp) {
         const int64_t d =
-            sum({mul_clamp64(value(attacker, kBvSpeed), 35), mul_clamp64(value(attacker, kBvAttackMagic), 15)});
+            sum({mul_clamp64(value(attacker, kStatSpeed), 35), mul_clamp64(value(attacker, kStatMagic), 15)});
         const int64_t p = quotient(mul_clamp64(v, 100), d);
         // A level-0 attacker (never left so by the unit recompute) counts as level 1.
         const int64_t own = btl_unit::level(responder), theirs = std::max<int64_t>(btl_unit::level(attacker), 1);
         const int64_t q = mul_clamp64(mul_clamp64(own, 100) / theirs, p) / 100;
         c = std::min(q, std::min<int64_t>(own / 100, 20) + 10);
     } else {
-        int64_t d = mul_clamp64(value(attacker, kBvSpeed), 50);
+        int64_t d = mul_clamp64(value(attacker, kStatSpeed), 50);
         if (d == 0) d = 1;
         c = std::min<int64_t>(mul_clamp64(v, 100) / d, 50);
     }
@@ -112,10 +112,10 @@ int64_t btl_second_counter_chance(const uint8_t* responder, const uint8_t* attac
     if (counter_blocked(responder, attacker)) return 0;
     if (holds(responder, 82)) return kSureChance;
     if (unable(responder)) return 0;
-    const int64_t v = std::max<int64_t>(sum({mul_clamp64(value(responder, kBvDexterity), 2),
-                                             -value(responder, kBvCharm) / 2, value(responder, kBvSpeed)}),
+    const int64_t v = std::max<int64_t>(sum({mul_clamp64(value(responder, kStatDexterity), 2),
+                                             -value(responder, kStatCharm) / 2, value(responder, kStatSpeed)}),
                                         0);
-    int64_t d = mul_clamp64(sum({value(attacker, kBvDexterity), value(attacker, kBvSpeed)}), 25);
+    int64_t d = mul_clamp64(sum({value(attacker, kStatDexterity), value(attacker, kStatSpeed)}), 25);
     if (d == 0) d = 1;
     return std::min<int64_t>(mul_clamp64(v, 100) / d, 50) + btl_unit::battle_value32(responder, kBvSecondCounterBonus);
 }
@@ -123,7 +123,7 @@ int64_t btl_second_counter_chance(const uint8_t* responder, const uint8_t* attac
 int64_t btl_follow_chance(const uint8_t* unit) {
     if (!unit || castle(unit) || aura(unit) || unable(unit)) return 0;
     const int64_t v = std::max<int64_t>(
-        sum({mul_clamp64(value(unit, kBvDexterity), 2), -value(unit, kBvSpeed) / 2, -value(unit, kBvCharm)}), 0);
+        sum({mul_clamp64(value(unit, kStatDexterity), 2), -value(unit, kStatSpeed) / 2, -value(unit, kStatCharm)}), 0);
     return std::min<int64_t>(quotient(v, add_clamp64(btl_unit::level(unit), 2)), 50) +
            btl_unit::battle_value32(unit, kBvFollowBonus);
 }
@@ -131,7 +131,7 @@ int64_t btl_follow_chance(const uint8_t* unit) {
 int64_t btl_again_chance(const uint8_t* unit) {
     if (!unit || castle(unit) || aura(unit)) return 0;
     const int64_t v = std::max<int64_t>(
-        sum({mul_clamp64(value(unit, kBvCharm), 2), -value(unit, kBvDexterity) / 2, -value(unit, kBvSpeed)}), 0);
+        sum({mul_clamp64(value(unit, kStatCharm), 2), -value(unit, kStatDexterity) / 2, -value(unit, kStatSpeed)}), 0);
     int64_t c = add_clamp64(std::min<int64_t>(quotient(v, add_clamp64(btl_unit::level(unit), 2)), 33),
                             value(unit, kBvExtraTurnBonus));
     if (siro_chr_has_saiko_room(unit)) c = std::max<int64_t>(c, 0) + 10;
@@ -146,8 +146,8 @@ int64_t btl_call_chance(const uint8_t* attacker, const uint8_t* unit) {
 int64_t btl_charm_chance(const uint8_t* actor, uint8_t* target) {
     if (!actor || !target) return 0;
     // Against no charm at all the ratio has no bound: it takes its cap.
-    const int64_t theirs = value(target, kBvCharm);
-    int64_t v = theirs == 0 ? kCharmCap : std::min(mul_clamp64(value(actor, kBvCharm), 100) / theirs, kCharmCap);
+    const int64_t theirs = value(target, kStatCharm);
+    int64_t v = theirs == 0 ? kCharmCap : std::min(mul_clamp64(value(actor, kStatCharm), 100) / theirs, kCharmCap);
     const bool female = kind_is_female(btl_unit::kind(actor));
     if (female && kind_is_male(btl_unit::kind(target))) v = v * 15 / 10;
     if (!female) v /= 10;

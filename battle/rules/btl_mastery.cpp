@@ -92,14 +92,14 @@ int32_t btl_equip_tension_bonus(const uint8_t*) {
 }
 
 int64_t btl_unit_max_hp(const uint8_t* unit) {
-    return btl_unit::derived_value(unit, kBvMaxHp);
+    return btl_unit::derived_value(unit, kStatHp);
 }
 int64_t btl_unit_max_mp(const uint8_t* unit) {
-    return btl_unit::derived_value(unit, kBvMaxMp);
+    return btl_unit::derived_value(unit, kStatMp);
 }
 int64_t btl_unit_speed_base(const uint8_t* unit) {
-    return btl_unit::derived_value(unit, kBvSpeed);
+    return btl_unit::derived_value(unit, kStatSpeed);
 }
 int64_t btl_unit_defence_base(const uint8_t* unit) {
-    return btl_unit::derived_value(unit, kBvDefence);
+    return btl_unit::derived_value(unit, kStatDefence);
 }

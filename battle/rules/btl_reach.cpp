@@ -36,10 +36,10 @@ int32_t btl_skill_reach(const uint8_t* unit, int32_t skill) {
         break;
     case 4:
     case 5:
-        r = btl_unit::derived_value(unit, kBvReach2);
+        r = btl_unit::derived_value(unit, kStatMagicRange);
         break;
     default:
-        r = btl_unit::derived_value(unit, kBvReach1);
+        r = btl_unit::derived_value(unit, kStatRange);
         break;
     }
     // Range values 1, 8 and 10 hold the reach to one cell whatever the auras and trials say.

@@ -67,31 +67,31 @@ void btl_stats_recompute(uint8_t* unit) {
     for (uint32_t i = 0; i < CHR::STAT_COUNT; i++) {
         int64_t v = btl_unit::derived_value(unit, i);
         switch (i) {
-        case kBvAttack:
-        case kBvAttackMagic:
+        case kStatAttack:
+        case kStatMagic:
             v = btl_pct(btl_pct(v, a1), a3);
             break;
-        case kBvDefence:
+        case kStatDefence:
             v = btl_pct(btl_pct(btl_pct(v, defence), a2), a3);
             if (s162) v = btl_pct(v, 200);
             break;
-        case kBvRecoveryMagic:
-        case kBvDexterity:
-        case kBvCharm:
+        case kStatHeal:
+        case kStatDexterity:
+        case kStatCharm:
             v = btl_pct(v, a3);
             break;
-        case kBvMagicDefence:
+        case kStatMagicDefence:
             v = btl_pct(v, a2);
             if (s162) v = btl_pct(v, 200);
             v = btl_pct(v, a3);
             break;
-        case kBvSpeed:
+        case kStatSpeed:
             v = btl_pct(btl_pct(v, speed), a3);
             break;
         case kBvHitBonus:
             if (s172) v = add_clamp64(v, 10);
             break;
-        case kBvMovement:
+        case kStatMove:
             v = add_clamp64(v,
                             speed_up - speed_down - (s161 ? 1 : 0) + (s164 ? 3 : 0) + (s165 ? 10 : 0) + (s172 ? 1 : 0));
             v = std::max<int64_t>(v, 1);
@@ -99,11 +99,11 @@ void btl_stats_recompute(uint8_t* unit) {
             if (!enemy) v = less_aura(v, n.of(682));
             if (btl_unit::kind(unit) == kKindCastle) v = 0;
             break;
-        case kBvReach1:
-        case kBvReach2:
+        case kStatRange:
+        case kStatMagicRange:
             v = enemy ? add_clamp64(v, n.of(707)) : less_aura(v, n.of(683));
             // The reach follows the active skill of the kind this value serves.
-            if (i == kBvReach1 ? target_kind == 3 : (target_kind == 4 || target_kind == 5))
+            if (i == kStatRange ? target_kind == 3 : (target_kind == 4 || target_kind == 5))
                 v = btl_skill_reach(unit, active);
             break;
         case kBvCallBonus:
@@ -121,11 +121,11 @@ void btl_stats_recompute(uint8_t* unit) {
             break;
         }
         // Status 172 strengthens the eight values from attack to charm only.
-        if (s172 && i >= kBvAttack && i <= kBvCharm) v = btl_pct(v, 125);
+        if (s172 && i >= kStatAttack && i <= kStatCharm) v = btl_pct(v, 125);
         plat::wr_i64(unit, CHR::OFF_BATTLE + 8 * i, v);
     }
     if (fixed_kind) {
-        plat::wr_i64(unit, CHR::OFF_FINAL + 8 * kBvMovement, 0);
-        plat::wr_i64(unit, CHR::OFF_BATTLE + 8 * kBvMovement, 0);
+        plat::wr_i64(unit, CHR::OFF_FINAL + 8 * kStatMove, 0);
+        plat::wr_i64(unit, CHR::OFF_BATTLE + 8 * kStatMove, 0);
     }
 }

@@ -14,11 +14,9 @@
 
 namespace {
 
-constexpr int32_t kFireSpell = 48;   // its family mastery is ability 938
-constexpr int32_t kSwordSkill = 300; // needs weapon category 12, mastered by ability 1168
+constexpr int32_t kFireSpell = 48; // its family mastery is ability 938
 constexpr int32_t kPlain = 400;
 constexpr int32_t kSpecial = 16384;
-constexpr int32_t kSword = 10, kStaff = 11;
 // Unit record fields, by their offsets in the save format.
 constexpr uint32_t kMpHalving = 9246, kMpSaving = 9248;
 // World record fields.
@@ -28,9 +26,7 @@ class Costs : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        md.item_of(kSword, "剣", 1, 12);
-        md.item_of(kStaff, "杖", 1, 9);
-        md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
+        swords_and_staves();
     }
     void mp_cost(int32_t skill, int32_t cost) {
         plat::wr_i32(md.record(para::TBL_SKILL, skill), SKL::OFF_MP_COST, cost);

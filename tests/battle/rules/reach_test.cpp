@@ -13,17 +13,13 @@
 
 namespace {
 
-constexpr int32_t kFireSpell = 48;   // of the family whose second mastery is ability 1146
-constexpr int32_t kSwordSkill = 300; // needs weapon category 12, whose mastery is ability 1168
-constexpr int32_t kSword = 10, kStaff = 11;
+constexpr int32_t kFireSpell = 48; // of the family whose second mastery is ability 1146
 
 class Reach : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        md.item_of(kSword, "剣", 1, 12);
-        md.item_of(kStaff, "杖", 1, 9);
-        md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
+        swords_and_staves();
         md.skill(kFireSpell);
     }
     void set_skill(int32_t id, uint8_t target_kind, int32_t range) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle_fixtures.hpp"
+#include "data/para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
 
@@ -20,6 +21,14 @@ protected:
     static int64_t calls(const std::string& call) {
         const auto& c = stand_in_calls();
         return std::count(c.begin(), c.end(), call);
+    }
+    // A sword (item 10, weapon category 12) and a staff (item 11, category 9), and skill 300, which needs a sword
+    // and is mastered by ability 1168.
+    static constexpr int32_t kSword = 10, kStaff = 11, kSwordSkill = 300;
+    void swords_and_staves() {
+        md.item_of(kSword, "剣", 1, 12);
+        md.item_of(kStaff, "杖", 1, 9);
+        md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
     }
     MasterData md;
 };
