@@ -76,7 +76,7 @@ uint32_t para_count(uint32_t k) {
 void para_dat_load() {
     // Loaded once per run; a second load gives the earlier image back first.
     static void* image = nullptr;
-    if (uint8_t* buffer = savefile_buffer()) std::memset(buffer, 0, SAVEFILE_BUFFER_SIZE);
+    savefile_clear_active();
     para_dat_unbind();
     if (image) mem_free(image);
     uint32_t size = cls_filectrl_size(kParaDatLabel);

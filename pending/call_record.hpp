@@ -32,5 +32,8 @@ struct StandInScript {
     // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
     std::map<int32_t, std::array<int64_t, 10>> probe_stats;
     int32_t trial_kind = 0; // the current trial's kind (0 none)
+    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
+    std::map<int32_t, std::vector<std::string>> messages;
+    std::map<std::string, int32_t> speakers;
 };
 StandInScript& stand_in_script();

@@ -2,6 +2,8 @@
 // ending answer as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
+#include <string>
+
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
@@ -10,6 +12,7 @@
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "ui/story_services.hpp"
 
 void cgmode_init() {
     stand_in_record("cgmode_init");
@@ -73,22 +76,6 @@ void mes_data_init() {
 void mes_data_load(int32_t) {
     stand_in_record("mes_data_load");
 }
-void mes_queue_init() {
-    stand_in_record("mes_queue_init");
-}
-int32_t mes_queue_update() {
-    stand_in_record("mes_queue_update");
-    return 0;
-}
-void mes_type_cgwin() {
-    stand_in_record("mes_type_cgwin");
-}
-void mes_window_create() {
-    stand_in_record("mes_window_create");
-}
-void mes_window_update() {
-    stand_in_record("mes_window_update");
-}
 void title_init() {
     stand_in_record("title_init");
 }
@@ -114,9 +101,28 @@ void tutorial_reset() {
     stand_in_record("tutorial_reset");
 }
 
-void mes_window_free() {
-    stand_in_answer("mes_window_free");
-}
-
 uint32_t event_sel_kind = 0;
 uint32_t event_sel_item = 0;
+
+// The message files, the script language's character names, the runner's fallback names and choice state, and
+// the gallery's flag.
+const char* mes_line_get(int32_t id, int32_t n) {
+    const auto m = stand_in_script().messages.find(id);
+    if (m == stand_in_script().messages.end() || n < 0 || static_cast<size_t>(n) >= m->second.size()) return "";
+    return m->second[static_cast<size_t>(n)].c_str();
+}
+int32_t mes_line_count(int32_t id) {
+    const auto m = stand_in_script().messages.find(id);
+    return m == stand_in_script().messages.end() ? 0 : static_cast<int32_t>(m->second.size());
+}
+int32_t event_chr_find(const char* name) {
+    const std::string said = name ? name : "";
+    stand_in_record(("event_chr_find " + said).c_str());
+    const auto k = stand_in_script().speakers.find(said);
+    return k == stand_in_script().speakers.end() ? 0 : k->second;
+}
+const char* mes_subst_text(int32_t) {
+    return nullptr;
+}
+int32_t event_choice_state = 0;
+uint8_t cgmode_flag = 0;

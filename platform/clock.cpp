@@ -16,6 +16,10 @@ public:
         timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
         while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
     }
+    void sleep_until_ns(int64_t t) override {
+        timespec ts{static_cast<time_t>(t / 1000000000LL), static_cast<long>(t % 1000000000LL)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
+    }
 
 private:
     static int64_t read(clockid_t id) {
@@ -62,6 +66,9 @@ uint32_t clock_tick_count() {
 }
 void clock_sleep(uint32_t ms) {
     source->sleep_ms(ms);
+}
+void clock_sleep_until(int64_t perf_counter) {
+    source->sleep_until_ns(perf_counter);
 }
 int64_t clock_time() {
     return source->unix_time_ns() / 1000000000LL;

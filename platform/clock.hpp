@@ -11,6 +11,7 @@ public:
     virtual int64_t monotonic_ns() = 0; // any fixed origin
     virtual int64_t unix_time_ns() = 0; // wall clock, UTC
     virtual void sleep_ms(uint32_t ms) = 0;
+    virtual void sleep_until_ns(int64_t monotonic_ns) = 0; // returns at once when that moment has passed
 };
 
 // Installs a source for every function below; null restores the real clock.
@@ -21,6 +22,8 @@ int64_t clock_perf_frequency(); // 1,000,000,000
 uint32_t clock_time_ms();       // milliseconds, wrapping (the multimedia timer)
 uint32_t clock_tick_count();    // milliseconds, wrapping (the system tick count)
 void clock_sleep(uint32_t ms);
+// Sleeps until the performance counter reaches the given value; a fixed end, so wake-ups add no drift.
+void clock_sleep_until(int64_t perf_counter);
 int64_t clock_time(); // calendar seconds since 1970
 
 // A file time counts 100 ns since 1601-01-01 UTC.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/sys.hpp"
 #include "platform/window_internal.hpp"
 
 namespace plat {
@@ -16,6 +17,8 @@ int bits_of(Uint32 format) {
 }
 
 bool video_up() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    AllProcessors wide;
     return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/input.hpp"
+#include "platform/sys.hpp"
 #include "platform/text.hpp"
 
 namespace plat {
@@ -53,6 +54,7 @@ uint32_t hat_angle(uint8_t hat) {
 bool joy_start() {
     if (started) return true;
     if (refuse_start) return false;
+    AllProcessors wide; // a device watcher thread may start here
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     started = true;
     return true;

@@ -107,10 +107,6 @@ std::string read_file(const std::string& path) {
     return text;
 }
 
-std::vector<Line> read_lines(const std::string& path) {
-    return split_lines(read_file(path));
-}
-
 bool make_dirs(const std::string& dir) {
     if (dir.empty()) return false;
     struct stat st;
@@ -138,7 +134,8 @@ bool keystore_set_string(std::string_view key_path, std::string_view name, std::
     std::string line = key8 + '\t' + name8 + "\tsz\t" + escape(cp932_to_utf8(data));
     if (line.size() > kLineLimit) return false;
 
-    std::vector<Line> lines = read_lines(path);
+    std::string before = read_file(path);
+    std::vector<Line> lines = split_lines(before);
     std::ostringstream out;
     bool written = false;
     for (const Line& l : lines) {
@@ -151,12 +148,15 @@ bool keystore_set_string(std::string_view key_path, std::string_view name, std::
     }
     if (!written) out << line << '\n';
 
+    // The game records its folder at every start: a store that already says so is left as it is, which spares
+    // the start a flushed write.
+    std::string text = out.str();
+    if (text == before) return true;
     std::string dir = path.substr(0, path.find_last_of('/'));
     if (!make_dirs(dir)) return false;
     std::string tmp = replace_temp_path(path, kReplaceSuffix);
     int fd = replace_open(tmp, 0600);
     if (fd < 0) return false;
-    std::string text = out.str();
     if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
         close(fd);
         unlink(tmp.c_str());

@@ -30,7 +30,13 @@ struct StripRenderer {
     }
 
     bool ready(SDL_GLContext current, const std::vector<std::pair<std::string, bool>>& labels) {
-        if (ctx && gl == current && fonts_for.size() == labels.size()) return true;
+        auto same_texts = [&] {
+            if (fonts_for.size() != labels.size()) return false;
+            for (size_t i = 0; i < labels.size(); i++)
+                if (fonts_for[i].first != labels[i].first) return false;
+            return true;
+        };
+        if (ctx && gl == current && same_texts()) return true; // the atlas holds the labels' glyphs alone
         drop();
         ImGuiContext* prev = ImGui::GetCurrentContext();
         ctx = ImGui::CreateContext();
@@ -40,7 +46,7 @@ struct StripRenderer {
         io.LogFilename = nullptr;
         dlg::Dialog names; // the font takes the glyphs of every label
         for (const auto& l : labels) names.controls.push_back(dlg::ctl(dlg::Ctl::text, 0, 0, 0, 0, 0, l.first));
-        dlg::add_dialog_font(io.Fonts, names, dlg::kFontPixels);
+        dlg::add_dialog_font(io.Fonts, names, dlg::kFontPixels, true);
         bool ok = ImGui_ImplOpenGL3_Init("#version 150");
         ImGui::SetCurrentContext(prev);
         if (!ok) {

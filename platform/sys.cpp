@@ -58,6 +58,18 @@ void instance_lock_release(int handle) {
     if (handle >= 0) close(handle); // the file stays: removing it could split two later starts onto two files
 }
 
+namespace {
+
+// The calling thread's pin: the processors it had before, and the one it keeps.
+struct Pin {
+    bool on = false;
+    int widened = 0; // AllProcessors scopes open on this thread
+    cpu_set_t before, one;
+};
+thread_local Pin pin;
+
+} // namespace
+
 bool thread_pin_first_processor() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
@@ -67,9 +79,21 @@ bool thread_pin_first_processor() {
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(cpu, &one);
-        return sched_setaffinity(0, sizeof(one), &one) == 0;
+        if (sched_setaffinity(0, sizeof(one), &one) != 0) return false;
+        if (!pin.on) pin.before = allowed; // a second pin keeps what the thread had at first
+        pin.one = one;
+        pin.on = true;
+        return true;
     }
     return false;
+}
+
+AllProcessors::AllProcessors() {
+    if (pin.on && pin.widened++ == 0) sched_setaffinity(0, sizeof(pin.before), &pin.before);
+}
+
+AllProcessors::~AllProcessors() {
+    if (pin.on && --pin.widened == 0) sched_setaffinity(0, sizeof(pin.one), &pin.one);
 }
 
 bool com_initialize() {

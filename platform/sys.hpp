@@ -18,6 +18,17 @@ std::string instance_lock_path(const char* name);
 // Keeps the calling thread on the first processor it may use. False when the system refuses.
 bool thread_pin_first_processor();
 
+// Threads inherit their maker's processors, so those that the libraries start (the sound output, the renderer's
+// workers) would share the pinned thread's one processor. While one of these lives, a pinned thread may run on
+// every processor it had before the pin; elsewhere it does nothing.
+class AllProcessors {
+public:
+    AllProcessors();
+    ~AllProcessors();
+    AllProcessors(const AllProcessors&) = delete;
+    AllProcessors& operator=(const AllProcessors&) = delete;
+};
+
 // The apartment start and end of the component system; nothing needs it here.
 bool com_initialize();
 void com_uninitialize();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/sys.hpp"
 #include "platform/text.hpp"
 
 namespace plat {
@@ -163,6 +164,7 @@ public:
     bool adapter(AdapterFacts* out) override {
         // The game's own context answers when there is one; otherwise a hidden window lends one for the question.
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) return gl_strings(out);
+        AllProcessors wide;
         // The driver's library stays loaded too: unloading it would lose what the driver keeps.
         static const bool library = video_ready() && SDL_GL_LoadLibrary(nullptr) == 0;
         if (!library) return false;

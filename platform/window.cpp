@@ -11,6 +11,7 @@
 #include "platform/input.hpp"
 #include "platform/input_events.hpp"
 #include "platform/menu.hpp"
+#include "platform/sys.hpp"
 #include "platform/text.hpp"
 #include "platform/window_internal.hpp"
 
@@ -168,6 +169,7 @@ void client_origin_changed(Window* w) {
 
 bool window_class_register(const char*, WindowProcFn proc) {
     if (!video_started) {
+        AllProcessors wide; // the video system's and the driver's threads are not the caller's
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         // The graphics library stays loaded for the whole run: closing and reopening windows (and the device)
@@ -189,6 +191,7 @@ Window* window_create(const WindowDesc& d) {
     if (!video_started || !class_proc) return nullptr;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (d.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
+    AllProcessors wide;
     SDL_Window* sdl = SDL_CreateWindow(cp932_to_utf8(d.title ? d.title : "").c_str(), d.x, d.y, d.client_width,
                                        d.client_height, flags);
     if (!sdl) return nullptr;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/message/mes_queue.hpp"
+#include "ui/message/mes_window.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -27,18 +29,11 @@ void field_info_update();
 void field_info_free();
 void mes_data_init();
 void mes_data_load(int32_t set);
-void mes_queue_init();
-int32_t mes_queue_update();
-void mes_type_cgwin();
-void mes_window_create();
-void mes_window_update();
 void title_init();
 int32_t title_mode_select();
 void title_update();
 void tutorial_close();
 void tutorial_reset();
-
-void mes_window_free();
 
 // What the running event script has selected: its current speaker kind and its current item.
 extern uint32_t event_sel_kind;

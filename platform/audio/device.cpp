@@ -5,6 +5,7 @@
 
 #include "platform/audio/mixer.hpp"
 #include "platform/audio_test.hpp"
+#include "platform/sys.hpp"
 
 namespace plat {
 
@@ -25,6 +26,7 @@ void callback(void*, Uint8* stream, int len) {
 bool audio_open() {
     if (audio_is_open()) return true;
     error_text.clear();
+    AllProcessors wide; // the output thread mixes beside the game thread, not on its processor
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_text = SDL_GetError();
         return false;

@@ -223,7 +223,7 @@ std::string gothic_font_file() {
 
 } // namespace
 
-void add_dialog_font(ImFontAtlas* atlas, const Dialog& d, float pixels) {
+void add_dialog_font(ImFontAtlas* atlas, const Dialog& d, float pixels, bool own_texts_only) {
     std::string file = gothic_font_file();
     if (file.empty()) {
         atlas->AddFontDefault();
@@ -231,7 +231,9 @@ void add_dialog_font(ImFontAtlas* atlas, const Dialog& d, float pixels) {
         return;
     }
     ImFontGlyphRangesBuilder b;
-    b.AddRanges(atlas->GetGlyphRangesJapanese());
+    // Texts typed into a dialog may hold any Japanese character; a fixed strip of labels needs its own alone, and
+    // rasterising thousands of glyphs would hold up the game's first frame.
+    b.AddRanges(own_texts_only ? atlas->GetGlyphRangesDefault() : atlas->GetGlyphRangesJapanese());
     auto add = [&](const std::string& cp932) { b.AddText(cp932_to_utf8(cp932).c_str()); };
     add(d.caption);
     for (const Control& c : d.controls) {

@@ -10,8 +10,8 @@ namespace plat::dlg {
 
 void draw_controls(Modal& m, float unit_pixels);
 
-// Adds the Gothic font (found through fontconfig) to the atlas with the glyphs of the Japanese ranges and of every
-// text of the dialog; the built-in font when no Gothic font is installed.
-void add_dialog_font(ImFontAtlas* atlas, const Dialog& d, float pixels);
+// Adds the Gothic font (found through fontconfig) to the atlas with the glyphs of the Japanese ranges (or, with
+// own_texts_only, of ASCII) and of every text of the dialog; the built-in font when no Gothic font is installed.
+void add_dialog_font(ImFontAtlas* atlas, const Dialog& d, float pixels, bool own_texts_only = false);
 
 } // namespace plat::dlg

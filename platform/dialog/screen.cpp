@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "platform/dialog/draw.hpp"
+#include "platform/sys.hpp"
 #include "platform/text.hpp"
 
 namespace plat::dlg {
@@ -30,6 +31,7 @@ public:
     bool open(const Dialog& d, bool hidden) {
         prev_win_ = SDL_GL_GetCurrentWindow();
         prev_gl_ = SDL_GL_GetCurrentContext();
+        AllProcessors wide; // the driver's threads for the dialog's context are not the caller's
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "dialogs: no video: %s\n", SDL_GetError());
             return false;

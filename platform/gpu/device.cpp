@@ -284,8 +284,9 @@ Result Device::GetViewport(Viewport* out) const {
 
 Result Device::SetRenderState(RenderState state, uint32_t value) {
     if (state >= RENDER_STATE_SLOTS) return ERR_INVALIDCALL;
-    rs_[state] = value;
     state_calls_++;
+    if (rs_[state] == value) return OK; // nothing for the device to redo
+    rs_[state] = value;
     on_states_changed();
     return OK;
 }
@@ -298,8 +299,9 @@ Result Device::GetRenderState(RenderState state, uint32_t* out) const {
 
 Result Device::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
     if (stage >= MAX_STAGES || state >= STAGE_STATE_SLOTS) return ERR_INVALIDCALL;
-    tss_[stage][state] = value;
     state_calls_++;
+    if (tss_[stage][state] == value) return OK;
+    tss_[stage][state] = value;
     on_states_changed();
     return OK;
 }
@@ -312,8 +314,9 @@ Result Device::GetTextureStageState(uint32_t stage, StageState state, uint32_t* 
 
 Result Device::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
     if (sampler >= MAX_STAGES || state >= SAMPLER_STATE_SLOTS) return ERR_INVALIDCALL;
-    samp_[sampler][state] = value;
     state_calls_++;
+    if (samp_[sampler][state] == value) return OK;
+    samp_[sampler][state] = value;
     on_states_changed();
     return OK;
 }
@@ -341,19 +344,13 @@ Result Device::GetTexture(uint32_t stage, Texture** out) {
 
 Result Device::SetTransform(TransformType type, const Matrix* m) {
     if (!m) return ERR_INVALIDCALL;
-    switch (type) {
-    case TS_WORLD:
-        world_ = *m;
-        break;
-    case TS_VIEW:
-        view_ = *m;
-        break;
-    case TS_PROJECTION:
-        projection_ = *m;
-        break;
-    default:
-        return ERR_INVALIDCALL;
-    }
+    Matrix* slot = type == TS_WORLD        ? &world_
+                   : type == TS_VIEW       ? &view_
+                   : type == TS_PROJECTION ? &projection_
+                                           : nullptr;
+    if (!slot) return ERR_INVALIDCALL;
+    if (std::memcmp(slot, m, sizeof(Matrix)) == 0) return OK;
+    *slot = *m;
     on_states_changed();
     return OK;
 }
@@ -505,7 +502,7 @@ Result Device::GetFrontBufferData(uint32_t swap_chain, Surface* dst) {
         return ERR_INVALIDCALL;
     // The picture last shown is the back buffer as it was presented; copy what fits.
     Surface* bb = back_buffer_;
-    std::vector<uint8_t> pixels(static_cast<size_t>(bb->pitch()) * bb->desc.Height);
+    PixelBytes pixels(static_cast<size_t>(bb->pitch()) * bb->desc.Height);
     if (bb->home == Home::Gpu)
         gpu_download(bb, pixels.data(), bb->pitch());
     else

@@ -10,6 +10,9 @@
 // Release what you create or get. Results and values keep the classic device's numbering (gpu_types.hpp).
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/gpu_types.hpp"
@@ -19,6 +22,25 @@ namespace plat::gpu {
 class Device;
 class Effect;
 class Texture;
+
+// Bytes that start as zeros without being written: large blocks come straight from the system as untouched zero
+// pages and go back to it when freed, so a surface that is made every frame and never locked costs neither a
+// clear nor resident memory.
+void* zeroed_bytes(size_t n);
+void free_zeroed_bytes(void* p, size_t n);
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(zeroed_bytes(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { free_zeroed_bytes(p, n * sizeof(T)); }
+    template <class U> void construct(U*) {} // the zeros stand
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    bool operator==(const ZeroedAllocator&) const { return true; }
+};
+using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
 // Counted objects: every object starts with one reference; Release at zero destroys it.
 class Unknown {
@@ -62,7 +84,7 @@ public:
     bool lockable; // plain locks are allowed
     bool back_buffer = false;
     Home home = Home::Memory;
-    std::vector<uint8_t> mem; // width x height pixels, rows top first, pitch() bytes each
+    PixelBytes mem; // width x height pixels, rows top first, pitch() bytes each
     uint32_t gl_tex = 0, gl_fbo = 0;
     bool locked = false;
     Rect lock_rect{};
@@ -99,6 +121,7 @@ public:
     VertexBufferDesc desc;
     std::vector<uint8_t> mem;
     uint32_t gl_buf = 0;
+    uint32_t gl_stale_from = 0, gl_stale_to = 0; // bytes changed since the driver's copy was last refreshed
     bool locked = false;
     uint32_t lock_offset = 0, lock_size = 0, lock_flags = 0;
 };

@@ -38,4 +38,12 @@ inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) {
 void keep_presented_frames(Device* dev, bool on);
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height);
 
+// The OpenGL device's draw calls to the driver so far, and a switch that sends every draw on its own (on by
+// default: consecutive draws with unchanged states are gathered), for comparing the two.
+uint32_t driver_draw_calls(Device* dev);
+void gather_draws(Device* dev, bool on);
+
+// Called on the OpenGL device after each picture it shows (null to stop), for timing the first one.
+void watch_presents(Device* dev, void (*shown)(void*), void* context);
+
 } // namespace plat::gpu

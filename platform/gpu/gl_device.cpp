@@ -2,6 +2,8 @@
 // render targets, uploads and read-backs all keep the engine's top-down order; only Present flips into the window.
 // Pre-transformed vertices are placed with the whole-number pixel centres of the classic device, the viewport
 // limits drawing like a scissor, and one shader program plays the fixed-function stages (shaders/fixed.*).
+// Consecutive draws that change no state are gathered and sent as one upload and one draw (draw_batch.hpp); every
+// state change, copy, read-back, upload and Present sends what is gathered first, so the order stays the engine's.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,9 +16,12 @@
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/device_window.hpp"
+#include "platform/gpu/draw_batch.hpp"
 #include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
+#include "platform/gpu/stage_programs.hpp"
+#include "platform/sys.hpp"
 
 namespace plat::gpu {
 
@@ -174,44 +179,6 @@ void color_floats(Color c, float out[4]) {
     out[3] = static_cast<float>(c >> 24) / 255.0f;
 }
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "gpu: shader compile failed: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-// A program of two stages; 0 when either does not compile or they do not link.
-GLuint link(const char* vertex, const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return program;
-}
-
 Matrix multiply(const Matrix& a, const Matrix& b) {
     Matrix r{};
     for (int i = 0; i < 4; i++)
@@ -228,6 +195,7 @@ public:
 
     ~GlDevice() override {
         live_devices().remove(this);
+        batch_.clear(); // nothing will show it
         if (context_) SDL_GL_MakeCurrent(window_, context_);
         shutdown();
         if (!context_) return;
@@ -236,12 +204,14 @@ public:
     }
 
     void release_gl_objects() {
-        if (program_) glDeleteProgram(program_);
+        programs_.release();
         if (bicubic_) glDeleteProgram(bicubic_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
+        if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
-        program_ = bicubic_ = vao_ = stream_buf_ = 0;
+        while (!spares_.empty()) drop_spare(spares_.size() - 1);
+        bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
     }
 
     static std::list<GlDevice*>& live_devices() {
@@ -250,8 +220,6 @@ public:
     }
 
     bool init() {
-        program_ = link(shader_fixed_vert, shader_fixed_frag);
-        if (!program_) return false;
         // The capabilities the device reports come from the context: texture size (at most 8192) and anisotropy.
         GLint max_size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
@@ -261,33 +229,10 @@ public:
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &aniso);
             if (aniso >= 1.0f) caps_.MaxAnisotropy = static_cast<uint32_t>(aniso);
         }
-        glUseProgram(program_);
-        for (int i = 0; i < 4; i++) {
-            char name[16];
-            std::snprintf(name, sizeof(name), "u_sampler%d", i);
-            glUniform1i(glGetUniformLocation(program_, name), i);
-        }
-        u_pretransformed_ = glGetUniformLocation(program_, "u_pretransformed");
-        u_target_size_ = glGetUniformLocation(program_, "u_target_size");
-        u_pixel_nudge_ = glGetUniformLocation(program_, "u_pixel_nudge");
-        u_wvp_ = glGetUniformLocation(program_, "u_world_view_proj");
-        u_bound_ = glGetUniformLocation(program_, "u_bound");
-        u_colorop_ = glGetUniformLocation(program_, "u_colorop");
-        u_colorarg1_ = glGetUniformLocation(program_, "u_colorarg1");
-        u_colorarg2_ = glGetUniformLocation(program_, "u_colorarg2");
-        u_alphaop_ = glGetUniformLocation(program_, "u_alphaop");
-        u_alphaarg1_ = glGetUniformLocation(program_, "u_alphaarg1");
-        u_alphaarg2_ = glGetUniformLocation(program_, "u_alphaarg2");
-        u_texindex_ = glGetUniformLocation(program_, "u_texindex");
-        u_tfactor_ = glGetUniformLocation(program_, "u_tfactor");
-        u_specular_add_ = glGetUniformLocation(program_, "u_specular_add");
-        u_fog_ = glGetUniformLocation(program_, "u_fog");
-        u_fog_color_ = glGetUniformLocation(program_, "u_fog_color");
-        u_alpha_func_ = glGetUniformLocation(program_, "u_alpha_func");
-        u_alpha_ref_ = glGetUniformLocation(program_, "u_alpha_ref");
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
         glGenBuffers(1, &stream_buf_);
+        glGenBuffers(1, &batch_buf_);
         glGenSamplers(MAX_STAGES, samplers_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -297,6 +242,8 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    // Shader programs are made as their combinations are first drawn: a start that shows nothing but cleared
+    // frames compiles none.
     void finish_setup() {
         on_reset();
         make_back_buffer();
@@ -310,40 +257,56 @@ public:
     }
 
     void gpu_create(Surface* s) override {
-        if (!current()) return;
         if (s->home == Home::Memory) return;
+        flush();
+        if (!current()) return;
         if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
             create_depth(s);
             return;
         }
         GlFormat g = gl_format(s->desc.Format);
+        bool fresh = s->mem.empty();
+        if (fresh && take_spare(s)) {
+            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
+            // overwrites it at once, so a target reused for that keeps what the last one held. Other textures
+            // start as zeros.
+            if (!(s->desc.Usage & USAGE_RENDERTARGET)) clear_texture(s);
+            return;
+        }
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.internal), static_cast<GLsizei>(s->desc.Width),
-                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type,
-                     s->mem.empty() ? nullptr : s->mem.data());
-        if (s->mem.empty()) {
-            // Fresh video memory is cleared so that read-backs are deterministic.
-            std::vector<uint8_t> zero(static_cast<size_t>(s->pitch()) * s->desc.Height, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
-                            static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
-        }
+                     static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, fresh ? nullptr : s->mem.data());
         textures_dirty_ = true; // the texture bound to unit 0 changed
+        if (fresh) clear_texture(s);
     }
 
     void gpu_destroy(Surface* s) override {
+        if (s->gl_tex) flush(); // gathered draws may read or write it
+        if (s == back_buffer_) back_buffer_plain_ = back_buffer_clear_pending_ = false;
         if (!current()) return;
-        if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
-        if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
-        s->gl_fbo = s->gl_tex = 0;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
+        if (s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes) {
+            // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
+            while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
+                drop_spare(0);
+            spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0});
+        } else {
+            if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
+            if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
+        }
+        s->gl_fbo = s->gl_tex = 0;
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
+        flush(); // gathered draws sample what the texture held before
+        if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
+        if (s == back_buffer_) settle_back_buffer();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
@@ -354,7 +317,9 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
+        flush();
         if (!current()) return;
+        if (s == back_buffer_) settle_back_buffer();
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         uint32_t bpp = format_bytes(s->desc.Format);
@@ -389,20 +354,40 @@ public:
         vb->gl_buf = 0;
     }
 
+    // The driver's copy is refreshed only when a draw reads the buffer directly: gathered draws copy from memory,
+    // and a buffer refilled for every sprite would otherwise cost an upload per sprite.
     void gpu_vb_upload(VertexBuffer* vb, uint32_t offset, uint32_t size, bool discard) override {
-        if (!current()) return;
-        glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
-        if (discard) glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, nullptr, GL_DYNAMIC_DRAW);
-        if (discard && offset == 0 && size == vb->desc.Size) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, size, vb->mem.data());
-        } else if (discard) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, vb->desc.Size, vb->mem.data()); // the rest is kept in memory
+        if (discard) offset = 0, size = vb->desc.Size; // the rest is kept in memory
+        if (vb->gl_stale_from == vb->gl_stale_to) {
+            vb->gl_stale_from = offset;
+            vb->gl_stale_to = offset + size;
         } else {
-            glBufferSubData(GL_ARRAY_BUFFER, offset, size, vb->mem.data() + offset);
+            vb->gl_stale_from = std::min(vb->gl_stale_from, offset);
+            vb->gl_stale_to = std::max(vb->gl_stale_to, offset + size);
         }
     }
 
+    void refresh_vb(VertexBuffer* vb) {
+        glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
+        if (vb->gl_stale_from == vb->gl_stale_to) return;
+        if (vb->gl_stale_from == 0 && vb->gl_stale_to == vb->desc.Size)
+            glBufferData(GL_ARRAY_BUFFER, vb->desc.Size, vb->mem.data(), GL_DYNAMIC_DRAW);
+        else
+            glBufferSubData(GL_ARRAY_BUFFER, vb->gl_stale_from, vb->gl_stale_to - vb->gl_stale_from,
+                            vb->mem.data() + vb->gl_stale_from);
+        vb->gl_stale_from = vb->gl_stale_to = 0;
+    }
+
     void keep_frames(bool on) { keep_frames_ = on; }
+    uint32_t draw_calls() const { return draw_calls_; }
+    void watch(void (*shown)(void*), void* context) {
+        shown_ = shown;
+        shown_context_ = context;
+    }
+    void gather(bool on) {
+        flush();
+        gather_ = on;
+    }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -431,15 +416,45 @@ public:
     }
 
 protected:
-    void on_target_changed() override { target_dirty_ = true; }
-    void on_states_changed() override { states_dirty_ = true; }
-    void on_textures_changed() override { textures_dirty_ = true; }
+    void on_target_changed() override {
+        flush();
+        target_dirty_ = true;
+    }
+    void on_states_changed() override {
+        flush();
+        states_dirty_ = true;
+    }
+    void on_textures_changed() override {
+        flush();
+        textures_dirty_ = true;
+    }
 
     void on_clear(const Rect& r, Color color) override {
+        flush();
         if (!current()) return;
+        if (target_ == back_buffer_) {
+            const SurfaceDesc& d = back_buffer_->desc;
+            bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<int32_t>(d.Width) &&
+                         r.bottom == static_cast<int32_t>(d.Height);
+            // A 32-bit back buffer holds the colour as given (other formats keep what their rounding makes of
+            // it). Its clear waits until something draws into it or reads it: a frame with nothing drawn is shown
+            // by clearing the window alone.
+            if (whole && format_bytes(d.Format) == 4) {
+                back_buffer_plain_ = back_buffer_clear_pending_ = true;
+                back_buffer_colour_ = color;
+                target_dirty_ = true; // the next draw binds the target, and so clears it first
+                return;
+            }
+            back_buffer_plain_ = false;
+        }
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        clear_bound(color);
+    }
+
+    // Clears what the bound framebuffer's scissor leaves open, with every channel written.
+    void clear_bound(Color color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         float c[4];
         color_floats(color, c);
@@ -449,6 +464,7 @@ protected:
     }
 
     void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        flush();
         if (!current()) return;
         bind_target_fbo();
         attach_depth();
@@ -466,48 +482,36 @@ protected:
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
         if (!current()) return;
-        if (viewport_fvf_ != fvf_) target_dirty_ = true;
-        if (target_dirty_) apply_target();
-        if (states_dirty_)
-            apply_states();
-        else if (textures_dirty_)
-            apply_textures();
-        VertexLayout l = vertex_layout(fvf_);
-        if (layout_pretransformed_ != static_cast<int>(l.rhw)) {
-            layout_pretransformed_ = l.rhw;
-            glUniform1i(u_pretransformed_, l.rhw ? 1 : 0);
+        if (target_ == back_buffer_) back_buffer_plain_ = false;
+        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        const uint8_t* from = data ? data : vb->mem.data() + offset;
+        bool joins = gather_ && batch_.accepts(type, vertices, stride);
+        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty())) flush();
+        if (batch_.empty() && !set_up_draw(bicubic, type)) return;
+        if (joins) {
+            batch_.add(type, from, vertices, stride);
+            batch_fvf_ = fvf_;
+            batch_bicubic_ = bicubic;
+            return;
         }
-        apply_pixel_nudge(type);
         uintptr_t base = offset;
         if (data) {
             glBindBuffer(GL_ARRAY_BUFFER, stream_buf_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices) * stride, data, GL_STREAM_DRAW);
             base = 0;
         } else {
-            glBindBuffer(GL_ARRAY_BUFFER, vb->gl_buf);
+            refresh_vb(vb);
         }
-        auto at = [base](uint32_t off) { return reinterpret_cast<const void*>(base + off); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, l.rhw ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(0));
-        attribute_bgra(1, l.diffuse, stride, base, 1.0f);
-        attribute_bgra(2, l.specular, stride, base, 0.0f);
-        for (uint32_t i = 0; i < 8; i++) {
-            if (i < l.tex_count) {
-                glEnableVertexAttribArray(3 + i);
-                glVertexAttribPointer(3 + i, static_cast<GLint>(l.tex_dims[i]), GL_FLOAT, GL_FALSE,
-                                      static_cast<GLsizei>(stride), at(static_cast<uint32_t>(l.tex[i])));
-            } else {
-                glDisableVertexAttribArray(3 + i);
-                glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
-            }
-        }
-        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0 && use_bicubic(l.rhw);
+        point_attributes(vertex_layout(fvf_), stride, base);
         glDrawArrays(gl_primitive(type), 0, static_cast<GLsizei>(vertices));
-        if (bicubic) glUseProgram(program_);
+        draw_calls_++;
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
+        flush();
+        if (dst == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return E_FAIL;
+        if (src == back_buffer_ || dst == back_buffer_) settle_back_buffer();
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
         GLuint from = fbo_of(src), to = fbo_of(dst);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -525,6 +529,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        flush();
         if (!current()) return ERR_DEVICELOST;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -538,11 +543,31 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glViewport(0, 0, w, h);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
-        glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
-                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        bool covers = d.left <= 0 && d.top <= 0 && d.right >= w && d.bottom >= h;
+        if (back_buffer_plain_) {
+            // A back buffer holding one cleared colour is shown by clearing the window with it: copying it would
+            // cost the renderer a pass over every pixel for the same picture. The window is cleared whole (a
+            // clear of part of it is a drawn rectangle to the renderer), then the bands beside the picture.
+            float c[4];
+            color_floats(back_buffer_colour_, c);
+            glClearColor(c[0], c[1], c[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (!covers) clear_bands(d, w, h);
+        } else {
+            settle_back_buffer();
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            // Only the parts of the window that the picture leaves free are cleared.
+            if (!covers) {
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
+            glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
+                              GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        }
         if (overlay_) {
             glViewport(0, 0, w, h);
             overlay_(overlay_context_);
@@ -559,6 +584,7 @@ protected:
             frame_h_ = static_cast<uint32_t>(h);
         }
         SDL_GL_SwapWindow(window_);
+        if (shown_) shown_(shown_context_);
         bound_fbo_surface_ = nullptr;
         target_dirty_ = states_dirty_ = true;
         return OK;
@@ -576,19 +602,198 @@ protected:
 private:
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
     bool use_bicubic(bool pretransformed) {
-        if (!bicubic_) bicubic_ = link(shader_fixed_vert, shader_bicubic_frag);
-        if (!bicubic_) return false;
-        glUseProgram(bicubic_);
-        glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
-        glUniform1i(glGetUniformLocation(bicubic_, "u_pretransformed"), pretransformed ? 1 : 0);
-        glUniform2f(glGetUniformLocation(bicubic_, "u_target_size"), static_cast<float>(target_->desc.Width),
-                    static_cast<float>(target_->desc.Height));
-        static constexpr float zero[4] = {};
-        for (const char* name : {"vSize", "d2u"}) {
-            const Effect::Parameter* p = effect_->parameter(name);
-            glUniform4fv(glGetUniformLocation(bicubic_, name), 1, p ? p->value.data() : zero);
+        if (!bicubic_ && !bicubic_failed_) {
+            bicubic_ = link_program(shader_fixed_vert, shader_bicubic_frag);
+            bicubic_failed_ = bicubic_ == 0;
+            if (bicubic_) {
+                use_program(bicubic_);
+                glUniform1i(glGetUniformLocation(bicubic_, "u_sampler0"), 0);
+                b_pretransformed_ = glGetUniformLocation(bicubic_, "u_pretransformed");
+                b_target_size_ = glGetUniformLocation(bicubic_, "u_target_size");
+                b_vsize_ = glGetUniformLocation(bicubic_, "vSize");
+                b_d2u_ = glGetUniformLocation(bicubic_, "d2u");
+            }
         }
+        if (!bicubic_) return false;
+        use_program(bicubic_);
+        glUniform1i(b_pretransformed_, pretransformed ? 1 : 0);
+        glUniform2f(b_target_size_, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
+        static constexpr float zero[4] = {};
+        const Effect::Parameter* size = effect_->parameter("vSize");
+        const Effect::Parameter* d2u = effect_->parameter("d2u");
+        glUniform4fv(b_vsize_, 1, size ? size->value.data() : zero);
+        glUniform4fv(b_d2u_, 1, d2u ? d2u->value.data() : zero);
         return true;
+    }
+
+    void use_program(GLuint p) {
+        if (bound_program_ == p) return;
+        glUseProgram(p);
+        bound_program_ = p;
+    }
+
+    bool any_dirty() const { return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != fvf_; }
+
+    // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
+    // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
+    bool set_up_draw(bool bicubic, PrimitiveType type) {
+        if (viewport_fvf_ != fvf_) target_dirty_ = true;
+        if (target_dirty_) apply_target();
+        if (states_dirty_)
+            apply_states();
+        else if (textures_dirty_)
+            apply_textures();
+        const StageProgram* p = programs_.get(stage_key(tss_, bound_, rs_));
+        if (!p) return false;
+        use_program(p->id);
+        VertexLayout l = vertex_layout(fvf_);
+        glUniform1i(p->pretransformed, l.rhw ? 1 : 0);
+        // A one-pixel point or a line through pixel corners lights the pixel up and left of them, by the classic
+        // device's top-left rule; the rasteriser here would light none or either. (A gathering holds one class of
+        // primitive, so the nudge holds for all of it.)
+        const bool thin = type == PT_POINTLIST || type == PT_LINELIST || type == PT_LINESTRIP;
+        glUniform1f(p->pixel_nudge, thin ? 1.0f / 64.0f : 0.0f);
+        glUniform2f(p->target_size, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
+        Matrix wvp = multiply(multiply(world_, view_), projection_);
+        glUniformMatrix4fv(p->world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
+        float tf[4], fog[4];
+        color_floats(rs_[RS_TEXTUREFACTOR], tf);
+        glUniform4fv(p->tfactor, 1, tf);
+        color_floats(rs_[RS_FOGCOLOR], fog);
+        glUniform3f(p->fog_color, fog[0], fog[1], fog[2]);
+        glUniform1f(p->alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
+        // Without its program the technique draws with the fixed stages, as before it was made.
+        if (bicubic) use_bicubic(l.rhw);
+        return true;
+    }
+
+    // Sends the gathered draws with the states they were gathered under (nothing has changed them since).
+    void flush() {
+        if (batch_.empty()) return;
+        if (!current()) {
+            batch_.clear();
+            return;
+        }
+        draw_batch();
+    }
+
+    void draw_batch() {
+        if (batch_.empty()) return;
+        const std::vector<uint8_t>& bytes = batch_.staged();
+        glBindBuffer(GL_ARRAY_BUFFER, batch_buf_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch_buf_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+        point_attributes(vertex_layout(batch_fvf_), batch_.stride(), 0);
+        GLenum mode = batch_.kind() == DrawBatch::Kind::points  ? GL_POINTS
+                      : batch_.kind() == DrawBatch::Kind::lines ? GL_LINES
+                                                                : GL_TRIANGLES;
+        glDrawElements(mode, static_cast<GLsizei>(batch_.indices().size()), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(batch_.index_offset()));
+        draw_calls_++;
+        batch_.clear();
+    }
+
+    void point_attributes(const VertexLayout& l, uint32_t stride, uintptr_t base) {
+        auto at = [base](uint32_t off) { return reinterpret_cast<const void*>(base + off); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, l.rhw ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(0));
+        attribute_bgra(1, l.diffuse, stride, base, 1.0f);
+        attribute_bgra(2, l.specular, stride, base, 0.0f);
+        for (uint32_t i = 0; i < 8; i++) {
+            if (i < l.tex_count) {
+                glEnableVertexAttribArray(3 + i);
+                glVertexAttribPointer(3 + i, static_cast<GLint>(l.tex_dims[i]), GL_FLOAT, GL_FALSE,
+                                      static_cast<GLsizei>(stride), at(static_cast<uint32_t>(l.tex[i])));
+            } else {
+                glDisableVertexAttribArray(3 + i);
+                glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
+            }
+        }
+    }
+
+    // Textures given back, ready for the next one of the same format and size.
+    struct Spare {
+        GLuint tex, fbo;
+        Format format;
+        uint32_t width, height;
+        bool target; // was a render target: only those hand on their pixels
+    };
+    static constexpr size_t kSpares = 4;
+    static constexpr uint64_t kSpareBytes = 32ull << 20; // a screen copy of the largest window and some change
+
+    static uint64_t bytes_of(const Surface* s) {
+        return uint64_t{s->desc.Width} * s->desc.Height * format_bytes(s->desc.Format);
+    }
+    uint64_t spare_bytes() const {
+        uint64_t n = 0;
+        for (const Spare& sp : spares_) n += uint64_t{sp.width} * sp.height * format_bytes(sp.format);
+        return n;
+    }
+
+    bool take_spare(Surface* s) {
+        for (size_t i = 0; i < spares_.size(); i++) {
+            const Spare& sp = spares_[i];
+            bool target = (s->desc.Usage & USAGE_RENDERTARGET) != 0;
+            if (sp.format != s->desc.Format || sp.width != s->desc.Width || sp.height != s->desc.Height ||
+                sp.target != target)
+                continue;
+            s->gl_tex = sp.tex;
+            s->gl_fbo = sp.fbo;
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+        return false;
+    }
+
+    void drop_spare(size_t i) {
+        if (spares_[i].fbo) glDeleteFramebuffers(1, &spares_[i].fbo);
+        glDeleteTextures(1, &spares_[i].tex);
+        spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Fresh video memory reads as zeros, so that read-backs are deterministic. Cleared as a target, which costs
+    // the driver far less than an upload of zeros; a format that cannot be a target takes the upload.
+    void clear_texture(Surface* s) {
+        GLuint fbo = fbo_of(s);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        bound_fbo_surface_ = s;
+        target_dirty_ = states_dirty_ = true; // scissor and mask follow the states again
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glDisable(GL_SCISSOR_TEST);
+            clear_bound(0);
+            return;
+        }
+        GlFormat g = gl_format(s->desc.Format);
+        std::vector<uint8_t> zero(static_cast<size_t>(s->pitch()) * s->desc.Height, 0);
+        glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
+                        static_cast<GLsizei>(s->desc.Height), g.format, g.type, zero.data());
+        textures_dirty_ = true;
+    }
+
+    // The clear that a plainly cleared back buffer has been spared, made before anything draws into it or reads it.
+    void settle_back_buffer() {
+        if (!back_buffer_clear_pending_) return;
+        back_buffer_clear_pending_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_of(back_buffer_));
+        bound_fbo_surface_ = back_buffer_;
+        glDisable(GL_SCISSOR_TEST);
+        clear_bound(back_buffer_colour_);
+    }
+
+    // The window's parts above, below, left and right of the picture rectangle d (rows top first) in black.
+    static void clear_bands(const Rect& d, int w, int h) {
+        const Rect bands[4] = {
+            {0, 0, w, d.top}, {0, d.bottom, w, h}, {0, d.top, d.left, d.bottom}, {d.right, d.top, w, d.bottom}};
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& b : bands) {
+            Rect r{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, w), std::min(b.bottom, h)};
+            if (r.left >= r.right || r.top >= r.bottom) continue;
+            glScissor(r.left, h - r.bottom, r.right - r.left, r.bottom - r.top);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // Another GL context (a dialog window's) may have been made current since the device last drew.
@@ -597,6 +802,7 @@ private:
         if (!context_) return false;
         if (SDL_GL_GetCurrentContext() == context_) return true;
         SDL_GL_MakeCurrent(window_, context_);
+        draw_batch(); // gathered before the other context took over; this context's states are still theirs
         restore_own_state();
         return true;
     }
@@ -604,6 +810,7 @@ private:
 public:
     // The window is about to be destroyed: every GL object goes with the context while it can still be made current.
     void window_closing() {
+        batch_.clear();
         if (!current()) return;
         for (Surface* s : surfaces_) gpu_destroy(s);
         for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
@@ -618,7 +825,8 @@ public:
 private:
     // Someone else drew with the context: take back what the device relies on.
     void restore_own_state() {
-        glUseProgram(program_);
+        glUseProgram(0);
+        bound_program_ = 0;
         glBindVertexArray(vao_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -630,8 +838,6 @@ private:
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
-        layout_pretransformed_ = -1;
-        glUniform1f(u_pixel_nudge_, pixel_nudged_ ? 1.0f / 64.0f : 0.0f);
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -647,6 +853,7 @@ private:
     }
 
     void bind_target_fbo() {
+        if (target_ == back_buffer_) settle_back_buffer();
         if (bound_fbo_surface_ != target_) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_of(target_));
             bound_fbo_surface_ = target_;
@@ -674,7 +881,6 @@ private:
             glDepthRange(viewport_.MinZ, viewport_.MaxZ);
             glDisable(GL_DEPTH_CLAMP);
         }
-        glUniform2f(u_target_size_, static_cast<float>(tw), static_cast<float>(th));
         attach_depth();
         apply_depth_states();
         target_dirty_ = false;
@@ -697,15 +903,6 @@ private:
         if (depth_ && depth_->gl_tex)
             glFramebufferTexture2D(GL_FRAMEBUFFER, gl_depth_format(depth_->desc.Format).attachment, GL_TEXTURE_2D,
                                    depth_->gl_tex, 0);
-    }
-
-    // A one-pixel point or a line through pixel corners lights the pixel up and left of them, by the classic
-    // device's top-left rule; the rasteriser here would light none or either.
-    void apply_pixel_nudge(PrimitiveType type) {
-        const bool thin = type == PT_POINTLIST || type == PT_LINELIST || type == PT_LINESTRIP;
-        if (thin == pixel_nudged_) return;
-        pixel_nudged_ = thin;
-        glUniform1f(u_pixel_nudge_, thin ? 1.0f / 64.0f : 0.0f);
     }
 
     // Without a depth surface there is neither a depth test nor depth writes.
@@ -732,15 +929,13 @@ private:
 
     // A stage without a texture (or with one only in system memory) samples white.
     void apply_textures() {
-        GLint bound[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
             Texture* t = textures_[i];
-            bound[i] = t && t->level0->gl_tex ? 1 : 0;
+            bound_[i] = t && t->level0->gl_tex;
             glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, bound[i] ? t->level0->gl_tex : 0);
+            glBindTexture(GL_TEXTURE_2D, bound_[i] ? t->level0->gl_tex : 0);
         }
         glActiveTexture(GL_TEXTURE0);
-        glUniform4iv(u_bound_, 1, bound);
         textures_dirty_ = false;
     }
 
@@ -779,16 +974,7 @@ private:
                                                                            : GL_FILL);
         apply_depth_states();
         apply_textures();
-        GLint cop[4], ca1[4], ca2[4], aop[4], aa1[4], aa2[4], tci[4];
         for (uint32_t i = 0; i < MAX_STAGES; i++) {
-            const uint32_t* ts = tss_[i];
-            cop[i] = static_cast<GLint>(ts[TSS_COLOROP]);
-            ca1[i] = static_cast<GLint>(ts[TSS_COLORARG1]);
-            ca2[i] = static_cast<GLint>(ts[TSS_COLORARG2]);
-            aop[i] = static_cast<GLint>(ts[TSS_ALPHAOP]);
-            aa1[i] = static_cast<GLint>(ts[TSS_ALPHAARG1]);
-            aa2[i] = static_cast<GLint>(ts[TSS_ALPHAARG2]);
-            tci[i] = static_cast<GLint>(ts[TSS_TEXCOORDINDEX] & 7);
             const uint32_t* ss = samp_[i];
             glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, gl_address(ss[SAMP_ADDRESSU]));
             glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, gl_address(ss[SAMP_ADDRESSV]));
@@ -800,40 +986,29 @@ private:
             glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER,
                                 ss[SAMP_MINFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
         }
-        glUniform4iv(u_colorop_, 1, cop);
-        glUniform4iv(u_colorarg1_, 1, ca1);
-        glUniform4iv(u_colorarg2_, 1, ca2);
-        glUniform4iv(u_alphaop_, 1, aop);
-        glUniform4iv(u_alphaarg1_, 1, aa1);
-        glUniform4iv(u_alphaarg2_, 1, aa2);
-        glUniform4iv(u_texindex_, 1, tci);
-        float tf[4];
-        color_floats(rs[RS_TEXTUREFACTOR], tf);
-        glUniform4fv(u_tfactor_, 1, tf);
-        glUniform1i(u_specular_add_, rs[RS_SPECULARENABLE] ? 1 : 0);
-        glUniform1i(u_fog_, rs[RS_FOGENABLE] ? 1 : 0);
-        float fog[4];
-        color_floats(rs[RS_FOGCOLOR], fog);
-        glUniform3f(u_fog_color_, fog[0], fog[1], fog[2]);
-        glUniform1i(u_alpha_func_,
-                    rs[RS_ALPHATESTENABLE] ? static_cast<GLint>(rs[RS_ALPHAFUNC]) : static_cast<GLint>(CMP_ALWAYS));
-        glUniform1f(u_alpha_ref_, static_cast<float>(rs[RS_ALPHAREF] & 0xFF));
-        Matrix wvp = multiply(multiply(world_, view_), projection_);
-        glUniformMatrix4fv(u_wvp_, 1, GL_FALSE, &wvp.m[0][0]);
         states_dirty_ = false;
     }
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    GLuint program_ = 0, bicubic_ = 0, vao_ = 0, stream_buf_ = 0;
+    StagePrograms programs_;
+    bool bound_[MAX_STAGES] = {};
+    GLuint bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, bound_program_ = 0;
+    bool bicubic_failed_ = false;
+    GLint b_pretransformed_ = -1, b_target_size_ = -1, b_vsize_ = -1, b_d2u_ = -1;
+    DrawBatch batch_;
+    std::vector<Spare> spares_;
+    uint32_t batch_fvf_ = 0;
+    bool batch_bicubic_ = false;
+    bool gather_ = true;
+    void (*shown_)(void*) = nullptr;
+    void* shown_context_ = nullptr;
+    bool back_buffer_plain_ = false;         // the back buffer holds nothing but one cleared colour
+    bool back_buffer_clear_pending_ = false; // ...which has not been cleared into it yet
+    Color back_buffer_colour_ = 0;
+    uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
-    GLint u_pixel_nudge_ = -1;
-    GLint u_pretransformed_ = -1, u_target_size_ = -1, u_wvp_ = -1, u_bound_ = -1, u_colorop_ = -1, u_colorarg1_ = -1,
-          u_colorarg2_ = -1, u_alphaop_ = -1, u_alphaarg1_ = -1, u_alphaarg2_ = -1, u_texindex_ = -1, u_tfactor_ = -1,
-          u_specular_add_ = -1, u_fog_ = -1, u_fog_color_ = -1, u_alpha_func_ = -1, u_alpha_ref_ = -1;
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
-    int layout_pretransformed_ = -1;
-    bool pixel_nudged_ = false;
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
@@ -854,7 +1029,11 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GLContext ctx = SDL_GL_CreateContext(window);
+    SDL_GLContext ctx;
+    {
+        AllProcessors wide; // the renderer's workers draw on every processor
+        ctx = SDL_GL_CreateContext(window);
+    }
     if (!ctx) {
         std::fprintf(stderr, "gpu: no OpenGL 3.3 context: %s\n", SDL_GetError());
         return nullptr;
@@ -881,6 +1060,18 @@ void window_closing(void* sdl_window) {
 
 void keep_presented_frames(Device* dev, bool on) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->keep_frames(on);
+}
+
+uint32_t driver_draw_calls(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->draw_calls() : 0;
+}
+
+void watch_presents(Device* dev, void (*shown)(void*), void* context) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->watch(shown, context);
+}
+
+void gather_draws(Device* dev, bool on) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->gather(on);
 }
 
 void set_client_area(Device* dev, const Rect& area) {

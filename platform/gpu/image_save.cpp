@@ -23,7 +23,7 @@ Result SaveSurfaceToFile(const char* path, ImageFileFormat format, Surface* src,
         pixels.resize(static_cast<size_t>(src->pitch()) * src->desc.Height);
         src->device->gpu_download(src, pixels.data(), src->pitch());
     } else {
-        pixels = src->mem;
+        pixels.assign(src->mem.begin(), src->mem.end());
     }
     uint32_t w = static_cast<uint32_t>(r.right - r.left), h = static_cast<uint32_t>(r.bottom - r.top);
     uint32_t bpp = format_bytes(src->desc.Format);

@@ -65,7 +65,7 @@ Result NullDevice::on_stretch(Surface* src, const Rect& sr, Surface* dst, const 
     uint32_t sb = format_bytes(src->desc.Format), db = format_bytes(dst->desc.Format);
     if (sb == 0 || db == 0) return ERR_INVALIDCALL;
     int64_t sw = sr.right - sr.left, sh = sr.bottom - sr.top, dw = dr.right - dr.left, dh = dr.bottom - dr.top;
-    std::vector<uint8_t> from = src->mem; // the source may overlap nothing, but keep reads apart from writes
+    PixelBytes from = src->mem; // the source may overlap nothing, but keep reads apart from writes
     for (int64_t y = 0; y < dh; y++) {
         int64_t syy = sr.top + (2 * y + 1) * sh / (2 * dh);
         for (int64_t x = 0; x < dw; x++) {

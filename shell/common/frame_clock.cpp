@@ -1,5 +1,6 @@
-// The frame limiter and the frame clock: the loop holds the target rate by sleeping, then spinning, and game
-// time follows the measured rate rather than the length of single frames.
+// The frame limiter and the frame clock: the loop holds the target rate by sleeping to the frame's end, spinning
+// only the last fraction of a millisecond, and game time follows the measured rate rather than the length of
+// single frames.
 #include "shell/common/frame_clock.hpp"
 #include "platform/clock.hpp"
 #include "shell/common/engine_config.hpp"
@@ -13,6 +14,8 @@ float frame_seconds = 0;
 float frame_time_total = 0;
 
 namespace {
+
+constexpr int64_t kSpinPerSecond = 4000; // the spin at a frame's end: a quarter of a millisecond
 
 int64_t prev_time = 0;
 int64_t stats_start = 0;
@@ -64,11 +67,15 @@ void UpdateFrameTime() {
     if (engine_config.target_fps == 0) {
         plat::clock_sleep(0);
     } else {
+        // A sleep of whole milliseconds less one, then a spin, burns a millisecond or more of every frame; the
+        // sleep goes to a fixed moment instead, just short of the frame's end, so that a late wake-up is all the
+        // spin has to make up.
         int64_t frame_length = freq / engine_config.target_fps;
         if (elapsed < frame_length) {
-            int64_t remaining_ms = (frame_length - elapsed) * 1000 / freq;
-            if (remaining_ms > 2) plat::clock_sleep(static_cast<uint32_t>(remaining_ms - 1));
-            while (ReadPerfCounter() - prev_time < frame_length) {}
+            int64_t end = prev_time + frame_length;
+            int64_t wake = end - freq / kSpinPerSecond;
+            if (wake > now) plat::clock_sleep_until(wake);
+            while (ReadPerfCounter() < end) {}
         }
     }
 

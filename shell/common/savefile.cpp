@@ -24,6 +24,37 @@ struct SaveFiles {
 
 SaveFiles sf;
 
+// Clears a block without writing the parts that are zero already: a block fresh from the system is untouched
+// zero pages, and writing them would make 37 MB resident for nothing.
+void clear_block(uint8_t* block) {
+    constexpr size_t kPage = 4096;
+    for (size_t at = 0; at < SAVEFILE_BUFFER_SIZE; at += kPage) {
+        size_t n = SAVEFILE_BUFFER_SIZE - at < kPage ? SAVEFILE_BUFFER_SIZE - at : kPage;
+        for (size_t i = 0; i < n; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, block + at + i, n - i < 8 ? n - i : 8);
+            if (word != 0) {
+                std::memset(block + at, 0, n);
+                break;
+            }
+        }
+    }
+}
+
+// The buffers are made when first used: the game hands over its own block at once, and the work buffer is
+// needed only when a slot is looked into.
+uint8_t* made(uint8_t** buffer, const char* tag) {
+    if (!*buffer) {
+        *buffer = static_cast<uint8_t*>(mem_alloc(SAVEFILE_BUFFER_SIZE, tag));
+        if (*buffer) clear_block(*buffer);
+    }
+    return *buffer;
+}
+
+uint8_t* main_buffer() {
+    return sf.main_is_own ? made(&sf.main, "gameflag") : sf.main;
+}
+
 } // namespace
 
 void savefile_reset() {
@@ -38,15 +69,7 @@ void savefile_init() {
     std::snprintf(sf.folder, sizeof(sf.folder), "SAV");
     std::snprintf(sf.prefix, sizeof(sf.prefix), "QX_");
     std::snprintf(sf.ext, sizeof(sf.ext), "SAV");
-    sf.main = static_cast<uint8_t*>(mem_alloc(SAVEFILE_BUFFER_SIZE, "gameflag"));
-    sf.work = static_cast<uint8_t*>(mem_alloc(SAVEFILE_BUFFER_SIZE, "gameflag_w"));
     sf.main_is_own = 1;
-    if (!sf.main || !sf.work) {
-        savefile_reset();
-        return;
-    }
-    std::memset(sf.main, 0, SAVEFILE_BUFFER_SIZE);
-    std::memset(sf.work, 0, SAVEFILE_BUFFER_SIZE);
     savefile_make_dir();
     file_remove_unfinished(); // the folder the game runs from may differ from the one the start looked at
     sf.enabled = 1;
@@ -58,8 +81,8 @@ void savefile_set_buffer(void* block) {
     if (sf.main_is_own) mem_free(sf.main);
     sf.main_is_own = 0;
     sf.main = static_cast<uint8_t*>(block);
-    std::memset(sf.work, 0, SAVEFILE_BUFFER_SIZE);
-    std::memset(sf.main, 0, SAVEFILE_BUFFER_SIZE);
+    if (sf.work) clear_block(sf.work);
+    clear_block(sf.main);
 }
 
 const char* savefile_path(int slot) {
@@ -77,7 +100,9 @@ int savefile_write(int slot) {
 int savefile_write_size(int slot, uint32_t size) {
     if (!sf.enabled) return 0;
     if (size > SAVEFILE_BUFFER_SIZE) size = SAVEFILE_BUFFER_SIZE;
-    return file_save(savefile_path(slot), sf.main, size);
+    uint8_t* block = main_buffer();
+    if (!block) return 0;
+    return file_save(savefile_path(slot), block, size);
 }
 
 int savefile_read(int slot) {
@@ -108,7 +133,11 @@ int savefile_is_work() {
 
 uint8_t* savefile_buffer() {
     if (!sf.enabled) return nullptr;
-    return sf.use_work ? sf.work : sf.main;
+    return sf.use_work ? made(&sf.work, "gameflag_w") : main_buffer();
+}
+
+void savefile_clear_active() {
+    if (uint8_t* b = savefile_buffer()) clear_block(b);
 }
 
 void savefile_clear_word(uint32_t index) {

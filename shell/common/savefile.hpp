@@ -9,6 +9,7 @@ constexpr uint32_t SAVEFILE_BUFFER_SIZE = 37034160;
 
 void savefile_reset();
 void savefile_init();
+// The buffers are made at their first use (the main one only if no block was handed over by then).
 // Makes the caller's block (SAVEFILE_BUFFER_SIZE bytes) the main buffer; it and the work buffer are cleared.
 void savefile_set_buffer(void* block);
 // Builds the slot's path ("SAV\QX_001.SAV") in the path buffer and returns it.
@@ -26,5 +27,8 @@ void savefile_use_main();
 void savefile_use_work();
 int savefile_is_work();
 uint8_t* savefile_buffer();
+// Clears the active buffer; pages that are zero already are not written, so a block not yet used stays out of
+// memory.
+void savefile_clear_active();
 void savefile_clear_word(uint32_t index);
 void savefile_make_dir();

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sched.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +47,7 @@
 #include "shell/sound/sound.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
 #include "text_lines.hpp"
+#include "ui/message/mes_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -120,8 +123,41 @@ void close_when_due(int pumps) {
     if (pumps == close_at_pump) plat::window_request_close(main_window);
 }
 
+// Each thread of the process: its id, name and how many processors it may run on.
+struct ThreadPlaces {
+    int tid;
+    std::string name;
+    int processors;
+};
+
+int count_list(const std::string& list) { // "0-3,5" is five processors
+    int n = 0;
+    std::stringstream in(list);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        size_t dash = part.find('-');
+        n += dash == std::string::npos ? 1 : std::stoi(part.substr(dash + 1)) - std::stoi(part) + 1;
+    }
+    return n;
+}
+
+std::vector<ThreadPlaces> thread_places() {
+    std::vector<ThreadPlaces> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ThreadPlaces t{std::stoi(task.path().filename().string()), "", 0};
+        std::ifstream(task.path() / "comm") >> t.name;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0) t.processors = count_list(line.substr(18));
+        out.push_back(t);
+    }
+    return out;
+}
+
 struct Startup : ::testing::Test {
     void SetUp() override {
+        // The start pins the thread that runs it, which is this one: each test begins where the process began.
+        sched_getaffinity(0, sizeof(processors), &processors);
         places = make_temp_dir("qxplaces");
         setenv("XDG_CONFIG_HOME", places.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
@@ -130,6 +166,7 @@ struct Startup : ::testing::Test {
         plat::window_test_hook(close_when_due);
     }
     void TearDown() override {
+        sched_setaffinity(0, sizeof(processors), &processors);
         plat::window_test_hook(nullptr);
         plat::module_path_override("");
         std::filesystem::remove_all(places);
@@ -144,6 +181,7 @@ struct Startup : ::testing::Test {
         g.write("QX_SYS.SAV", sys);
         program_in(g);
     }
+    cpu_set_t processors;
     std::string places;
     FakeClock clock;
     RecordedBoxes boxes;
@@ -167,6 +205,36 @@ TEST_F(Startup, RunsTheLoopAndEndsOnAScriptedClose) {
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(stored_game_path(), plat::utf8_to_cp932(g.path()));
     EXPECT_EQ(instance_mutex, -1);
+}
+
+std::vector<ThreadPlaces> places_seen;
+int game_thread = 0;
+void look_at_threads(int pumps) {
+    if (pumps == 4) {
+        places_seen = thread_places();
+        game_thread = static_cast<int>(syscall(SYS_gettid));
+    }
+    close_when_due(pumps);
+}
+
+TEST_F(Startup, OnlyTheGameThreadKeepsItsProcessor) {
+    int all = CPU_COUNT(&processors);
+    if (all < 2) GTEST_SKIP() << "one processor: nothing to tell apart";
+    TempGameFolder g;
+    lay_out_game(g);
+    program_in(g);
+    plat::window_test_hook(look_at_threads);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    int others = 0;
+    for (const ThreadPlaces& t : places_seen) {
+        if (t.tid == game_thread) {
+            EXPECT_EQ(t.processors, 1) << "the game thread";
+        } else {
+            others++;
+            EXPECT_EQ(t.processors, all) << "thread " << t.tid << " (" << t.name << ")";
+        }
+    }
+    EXPECT_GT(others, 0) << "the sound output runs on a thread of its own";
 }
 
 TEST_F(Startup, AnArgumentTakesTheSystemFileFromTheRecordedFolder) {
@@ -553,53 +621,91 @@ std::string golden_path(const char* name) {
     return std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/e2e/" + name;
 }
 
-// A yes/no window with its Japanese question, as the running program draws it over the title: the demo's font
-// sheets and window board from the demo archive, a frame captured a few frames after the window opened, against
-// the golden picture (QX_UPDATE_GOLDEN=1 writes it instead).
-std::vector<uint8_t> yesno_capture;
-int yesno_frames = 0;
-void open_yesno_on_the_title(int pumps) {
-    if (scene_state == kSceneTitle && yesno_capture.empty()) {
-        ++yesno_frames;
-        if (yesno_frames == 3) yesno_open("セーブしてよろしいですか？");
-        if (yesno_frames == 8) {
-            yesno_capture = capture_back_buffer();
+// Pictures over the title as the running program draws them: the demo archive's font sheets and window pictures,
+// `show` run in the third frame of the title, the back buffer of its eighth captured.
+void (*title_show)() = nullptr;
+std::vector<uint8_t> title_capture;
+int title_frames_seen = 0;
+void show_over_the_title(int pumps) {
+    if (scene_state == kSceneTitle && title_capture.empty()) {
+        ++title_frames_seen;
+        if (title_frames_seen == 3) title_show();
+        if (title_frames_seen == 8) {
+            title_capture = capture_back_buffer();
             close_at_pump = pumps + 1;
         }
     }
     close_when_due(pumps);
 }
 
-TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
+// The capture, written beside the test's output as <name>_capture.png and compared with the golden picture
+// <name>.png (QX_UPDATE_GOLDEN=1 writes that instead); empty when there is nothing further to check.
+std::vector<uint8_t> capture_over_the_title(Startup& t, void (*show)(), const std::string& name) {
     const char* game = std::getenv("QX_GAME_DIR");
-    ASSERT_NE(game, nullptr);
+    if (!game) {
+        ADD_FAILURE() << "QX_GAME_DIR is not set";
+        return {};
+    }
     TempGameFolder g;
     lay_out_game(g);
     std::filesystem::copy_file(std::string(game) + "/QX_BASE.DAT", g.file("QX_BASE.DAT"),
                                std::filesystem::copy_options::overwrite_existing);
-    program_in(g);
+    t.program_in(g);
     close_at_pump = 4000;
-    yesno_capture.clear();
-    yesno_frames = 0;
-    plat::window_test_hook(open_yesno_on_the_title);
+    title_capture.clear();
+    title_frames_seen = 0;
+    title_show = show;
+    plat::window_test_hook(show_over_the_title);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    ASSERT_EQ(yesno_capture.size(), 1280u * 720 * 4);
-    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
-    write_png(std::string(out_dir ? out_dir : ".") + "/yesno_capture.png", 1280, 720, yesno_capture);
-    if (std::getenv("QX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(write_png(golden_path("yesno.png"), 1280, 720, yesno_capture));
-        return;
+    if (title_capture.size() != 1280u * 720 * 4) {
+        ADD_FAILURE() << "no capture of " << name;
+        return {};
     }
-    EXPECT_TRUE(matches_golden(yesno_capture, golden_path("yesno.png")));
+    const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out_dir ? out_dir : ".") + "/" + name + "_capture.png", 1280, 720, title_capture);
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        EXPECT_TRUE(write_png(golden_path((name + ".png").c_str()), 1280, 720, title_capture));
+        return {};
+    }
+    EXPECT_TRUE(matches_golden(title_capture, golden_path((name + ".png").c_str())));
+    return title_capture;
+}
+
+// Light pixels (red above 200) of a capture in [x0, x1) x [y0, y1).
+int light_pixels(const std::vector<uint8_t>& capture, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) n += capture[(static_cast<size_t>(y) * 1280 + x) * 4] > 200 ? 1 : 0;
+    return n;
+}
+
+// A yes/no window with its Japanese question.
+TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
+    const std::vector<uint8_t> c = capture_over_the_title(
+        *this, [] { yesno_open("セーブしてよろしいですか？"); }, "yesno");
+    if (c.empty()) return;
     // The window's text is there: light pixels inside the window, none far from it.
-    auto light = [&](int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) n += yesno_capture[(static_cast<size_t>(y) * 1280 + x) * 4] > 200 ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(light(490, 316, 780, 340), 200); // the question
-    EXPECT_EQ(light(0, 0, 300, 300), 0);
+    EXPECT_GT(light_pixels(c, 490, 316, 780, 340), 200); // the question
+    EXPECT_EQ(light_pixels(c, 0, 0, 300, 300), 0);
+}
+
+// The message window: a line with the hero's name in the CG-window layout, with its frame and buttons.
+TEST_F(Startup, TheRunningProgramShowsTheMessageWindow) {
+    const std::vector<uint8_t> c = capture_over_the_title(
+        *this,
+        [] {
+            std::strcpy(mes_name_table(0), "ゆうしゃ");
+            mes_type_cgwin();
+            mes_window_clear();
+            mes_show_line("NA00「ようこそ、ぼうけんのせかいへ！」");
+            mes_type_all();
+            mes_window_open();
+        },
+        "message");
+    if (c.empty()) return;
+    // The text is there: light pixels on the line inside the frame, none above the window.
+    EXPECT_GT(light_pixels(c, 216, 608, 216 + 22 * 26, 634), 400);
+    EXPECT_EQ(light_pixels(c, 0, 0, 1280, 590), 0);
 }
 
 // The music as the running program plays it: the title's track requested through the game's own call, found in the

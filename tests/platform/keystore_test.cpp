@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "platform/keystore.hpp"
 
@@ -55,6 +56,17 @@ TEST_F(KeyStore, WritesOneEscapedLineAndReplacesItInPlace) {
                "Software\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\tolder\n");
     ASSERT_TRUE(plat::keystore_set_string(kKey, "GAMEPATH", "/new"));
     EXPECT_EQ(file_text(), "# mine\nSoftware\\Other\tA\tbin\tzz\nSoftware\\TAVOLINSOFT\\QX\tGAMEPATH\tsz\t/new\n");
+    // The same value again leaves the file alone (no rewrite: the same file, not a new one renamed over it).
+    auto inode = [&] {
+        struct stat st {};
+        stat((dir_ + "/qx/keystore").c_str(), &st);
+        return st.st_ino;
+    };
+    auto first = inode();
+    ASSERT_TRUE(plat::keystore_set_string(kKey, "GAMEPATH", "/new"));
+    EXPECT_EQ(inode(), first);
+    ASSERT_TRUE(plat::keystore_set_string(kKey, "GAMEPATH", "/newer"));
+    EXPECT_NE(inode(), first);
 }
 
 TEST_F(KeyStore, ReadingIgnoresWhatItCannotUse) {

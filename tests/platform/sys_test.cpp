@@ -1,11 +1,14 @@
-// The single-instance lock, fibers and the facts of the machine.
+// The single-instance lock, the processor pin, fibers and the facts of the machine.
 #include <gtest/gtest.h>
 
 #include "game_folder.hpp"
 
+#include <sched.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/fiber.hpp"
@@ -31,6 +34,41 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
     plat::instance_lock_release(again);
     plat::instance_lock_release(other);
     std::filesystem::remove_all(dir);
+}
+
+int processors_now() {
+    cpu_set_t s;
+    CPU_ZERO(&s);
+    sched_getaffinity(0, sizeof(s), &s);
+    return CPU_COUNT(&s);
+}
+
+TEST(ProcessorPin, ThreadsMadeWhileWidenedRunEverywhere) {
+    int all = processors_now();
+    if (all < 2) GTEST_SKIP() << "one processor: nothing to tell apart";
+    int pinned = 0, inherited = 0, widened = 0, nested = 0, after = 0, elsewhere = 0;
+    std::thread([&] {
+        ASSERT_TRUE(plat::thread_pin_first_processor());
+        pinned = processors_now();
+        std::thread([&] { inherited = processors_now(); }).join();
+        {
+            plat::AllProcessors wide;
+            { plat::AllProcessors inner; }
+            nested = processors_now(); // an inner scope's end does not pin again
+            std::thread([&] { widened = processors_now(); }).join();
+        }
+        after = processors_now();
+    }).join();
+    std::thread([&] {
+        plat::AllProcessors wide; // a thread never pinned is left as it is
+        elsewhere = processors_now();
+    }).join();
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(inherited, 1);
+    EXPECT_EQ(nested, all);
+    EXPECT_EQ(widened, all);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(elsewhere, all);
 }
 
 // A lock file that cannot be made anywhere is not a lock held by another copy.

@@ -20,10 +20,15 @@ public:
         sleeps.push_back(ms);
         now_ns += static_cast<int64_t>(ms) * 1000000;
     }
+    void sleep_until_ns(int64_t t) override {
+        wakes.push_back(t);
+        if (t > now_ns) now_ns = t;
+    }
     void advance_ms(int64_t ms) { now_ns += ms * 1000000; }
 
     int64_t now_ns = 0;
     int64_t read_step_ns = 0; // each read moves the clock on by this much, so that spinning code ends
     int64_t wall_origin_ns = 1767225600LL * 1000000000LL; // 2026-01-01 00:00 UTC
     std::vector<uint32_t> sleeps;
+    std::vector<int64_t> wakes; // the ends of the sleeps to a fixed moment
 };

@@ -59,15 +59,21 @@ struct UiFixture : PoolFixture {
         mouse_wheel = mouse_wheel_delta = 0;
         key_kbd_mode = 0;
     }
-    // The demo game folder's base archive, as the only archive; then the fonts and the shared window images.
-    void mount_demo() {
+    // The demo game folder's base archive, as the only archive (with a second one of `extra` entries when given);
+    // then the fonts and the shared window images.
+    void mount_demo(const std::vector<ArcEntry>& extra = {}) {
         const char* game = std::getenv("QX_GAME_DIR");
         ASSERT_NE(game, nullptr);
         std::ifstream in(std::string(game) + "/QX_BASE.DAT", std::ios::binary);
         ASSERT_TRUE(in.good());
         folder.write("QX_BASE.DAT",
                      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        folder.write("QX_BOOT.DAT", "QX_BASE.DAT\r\n");
+        std::string boot = "QX_BASE.DAT\r\n";
+        if (!extra.empty()) {
+            folder.write("QX_X.DAT", archive_bytes(extra));
+            boot += "QX_X.DAT\r\n";
+        }
+        folder.write("QX_BOOT.DAT", boot);
         cls_filectrl_init();
         testing::internal::CaptureStdout();
         ASSERT_GE(cls_filectrl_open_boot(), 0);

@@ -4,7 +4,7 @@
 // stage's addressing mode decides what lies beyond the edges.
 in vec4 v_diffuse;
 in vec4 v_specular;
-in vec4 v_tex[8];
+in vec4 v_tex5;
 
 uniform sampler2D u_sampler0;
 uniform vec4 vSize; // texture width and height
@@ -20,7 +20,7 @@ vec4 weights(float t) {
 
 void main() {
     vec2 size = max(vSize.xy, vec2(1.0));
-    vec2 pos = v_tex[5].xy * size; // texel units from the first texel's centre
+    vec2 pos = v_tex5.xy * size; // texel units from the first texel's centre
     vec2 base = floor(pos);
     vec2 f = pos - base;
     vec4 wx = weights(f.x), wy = weights(f.y);

@@ -4,12 +4,15 @@
 // the specular alpha (0 without specular, so fogged pixels take the fog colour and keep their alpha).
 in vec4 v_diffuse;
 in vec4 v_specular;
-in vec4 v_tex[8];
+in vec4 v_tex0, v_tex1, v_tex2, v_tex3, v_tex4, v_tex5, v_tex6, v_tex7;
 
 uniform sampler2D u_sampler0;
 uniform sampler2D u_sampler1;
 uniform sampler2D u_sampler2;
 uniform sampler2D u_sampler3;
+// The device compiles one program per combination of these settings, given as constants ahead of this text
+// (stage_programs.cpp); the shader also builds on its own, with them as uniforms.
+#ifndef STAGES_FIXED
 uniform ivec4 u_bound;
 uniform ivec4 u_colorop;
 uniform ivec4 u_colorarg1;
@@ -18,24 +21,25 @@ uniform ivec4 u_alphaop;
 uniform ivec4 u_alphaarg1;
 uniform ivec4 u_alphaarg2;
 uniform ivec4 u_texindex;
-uniform vec4 u_tfactor;
 uniform int u_specular_add;
 uniform int u_fog;
-uniform vec3 u_fog_color;
 uniform int u_alpha_func;
+#endif
+uniform vec4 u_tfactor;
+uniform vec3 u_fog_color;
 uniform float u_alpha_ref;
 
 out vec4 o_color;
 
 vec2 coords(int index) {
-    vec4 t = v_tex[0];
-    if (index == 1) t = v_tex[1];
-    else if (index == 2) t = v_tex[2];
-    else if (index == 3) t = v_tex[3];
-    else if (index == 4) t = v_tex[4];
-    else if (index == 5) t = v_tex[5];
-    else if (index == 6) t = v_tex[6];
-    else if (index == 7) t = v_tex[7];
+    vec4 t = v_tex0;
+    if (index == 1) t = v_tex1;
+    else if (index == 2) t = v_tex2;
+    else if (index == 3) t = v_tex3;
+    else if (index == 4) t = v_tex4;
+    else if (index == 5) t = v_tex5;
+    else if (index == 6) t = v_tex6;
+    else if (index == 7) t = v_tex7;
     return t.xy;
 }
 

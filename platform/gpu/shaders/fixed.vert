@@ -14,7 +14,8 @@ uniform mat4 u_world_view_proj;
 
 out vec4 v_diffuse;
 out vec4 v_specular;
-out vec4 v_tex[8];
+// One varying per coordinate set, so that those a fragment stage never reads are dropped when linking.
+out vec4 v_tex0, v_tex1, v_tex2, v_tex3, v_tex4, v_tex5, v_tex6, v_tex7;
 
 void main() {
     if (u_pretransformed == 1) {
@@ -28,5 +29,12 @@ void main() {
     }
     v_diffuse = a_diffuse;
     v_specular = a_specular;
-    for (int i = 0; i < 8; i++) v_tex[i] = a_tex[i];
+    v_tex0 = a_tex[0];
+    v_tex1 = a_tex[1];
+    v_tex2 = a_tex[2];
+    v_tex3 = a_tex[3];
+    v_tex4 = a_tex[4];
+    v_tex5 = a_tex[5];
+    v_tex6 = a_tex[6];
+    v_tex7 = a_tex[7];
 }

@@ -230,6 +230,56 @@ TEST_F(Gl, PresentScalesTheSourceIntoTheDestinationRectangle) {
     EXPECT_EQ(dev_->Present(&bad, nullptr, nullptr, nullptr), ERR_INVALIDCALL);
 }
 
+// A back buffer that holds only a cleared colour is shown without a copy; whatever changes it afterwards (a draw,
+// a partial clear, a write through a lock) is shown as drawn.
+TEST_F(Gl, APlainlyClearedBackBufferShowsItsColour) {
+    keep_presented_frames(dev_, true);
+    std::vector<Color> frame;
+    uint32_t w = 0, h = 0;
+    auto shown = [&](int x, int y) { return frame[static_cast<size_t>(y) * w + x]; };
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0x80123456u, 1.0f, 0);
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(shown(0, 0), 0xFF123456u);
+    EXPECT_EQ(shown(63, 31), 0xFF123456u);
+    Rect dst{8, 4, 24, 12}; // into part of the window: the rest is black
+    ASSERT_EQ(dev_->Present(nullptr, &dst, nullptr, nullptr), OK);
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(shown(8, 4), 0xFF123456u);
+    EXPECT_EQ(shown(23, 11), 0xFF123456u);
+    EXPECT_EQ(shown(7, 4), 0xFF000000u);
+    EXPECT_EQ(shown(8, 12), 0xFF000000u);
+
+    states_2d();
+    dev_->BeginScene();
+    draw_quad(0, 0, 4, 4, 0xFF00FF00u);
+    dev_->EndScene();
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(shown(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(shown(10, 10), 0xFF123456u);
+
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    Rect corner{60, 28, 64, 32};
+    dev_->Clear(1, &corner, CLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(shown(62, 30), 0xFFFF0000u);
+    EXPECT_EQ(shown(1, 1), 0xFF000000u);
+
+    dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    Surface* bb = nullptr;
+    ASSERT_EQ(dev_->GetBackBuffer(0, 0, BACKBUFFER_TYPE_MONO, &bb), OK);
+    LockedRect lr{};
+    ASSERT_EQ(bb->LockRect(&lr, nullptr, 0), OK);
+    static_cast<uint32_t*>(lr.pBits)[0] = 0xFF0000FFu;
+    bb->UnlockRect();
+    bb->Release();
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), OK);
+    ASSERT_TRUE(last_presented_frame(dev_, &frame, &w, &h));
+    EXPECT_EQ(shown(0, 0), 0xFF0000FFu);
+}
+
 TEST_F(Gl, LossNeedsTheDefaultPoolReleasedBeforeReset) {
     auto px = stripes(64, 32);
     Texture* managed = texture(64, 32, px);

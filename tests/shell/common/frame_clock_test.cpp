@@ -1,4 +1,4 @@
-// The frame clock: logic time follows the measured rate, the limiter sleeps then spins, a restart request
+// The frame clock: logic time follows the measured rate, the limiter sleeps to the frame's end, a restart request
 // restarts the measurement.
 #include <gtest/gtest.h>
 
@@ -88,21 +88,32 @@ TEST_F(FrameClock, ResyncRestartsTheMeasurement) {
     EXPECT_NEAR(measured_fps, 60, 1);
 }
 
-TEST_F(FrameClock, LimiterSleepsOneMillisecondLessThenSpins) {
+TEST_F(FrameClock, LimiterSleepsToTheFramesEndThenSpinsAFractionOfAMillisecond) {
     engine_config.target_fps = 60;
     clock.read_step_ns = 1000; // every look at the counter takes a microsecond
+    constexpr int64_t frame = 16666666, spin = 250000;
     struct Case {
-        int work_ms;
-        std::vector<uint32_t> sleeps;
-    } cases[] = {{5, {10}}, {13, {2}}, {14, {}}, {20, {}}};
+        int64_t work_ns;
+        bool sleeps;
+    } cases[] = {{5000000, true}, {13000000, true}, {16400000, true}, {16500000, false}, {20000000, false}};
     for (const Case& c : cases) {
+        int64_t start = clock.now_ns; // the frame's start as the clock reads it
         frame_clock_start();
-        int64_t start = clock.now_ns;
         clock.sleeps.clear();
-        clock.now_ns += c.work_ms * 1000000LL;
+        clock.wakes.clear();
+        clock.now_ns += c.work_ns;
         UpdateFrameTime();
-        EXPECT_EQ(clock.sleeps, c.sleeps) << c.work_ms;
-        EXPECT_GE(clock.now_ns - start, 16666666) << c.work_ms; // never shorter than one frame
+        EXPECT_TRUE(clock.sleeps.empty()) << c.work_ns; // no sleep of whole milliseconds
+        if (c.sleeps) {
+            // One sleep, to a fixed moment just short of the frame's end; the spin covers only the rest.
+            EXPECT_EQ(clock.wakes, std::vector<int64_t>{start + frame - spin}) << c.work_ns;
+        } else {
+            EXPECT_TRUE(clock.wakes.empty()) << c.work_ns;
+        }
+        EXPECT_GE(clock.now_ns - start, frame) << c.work_ns; // never shorter than one frame
+        if (c.work_ns < frame) {
+            EXPECT_LE(clock.now_ns - start, frame + spin / 50) << c.work_ns;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -68,15 +69,37 @@ TEST(SaveFileDisabled, EveryOperationDoesNothingBeforeInit) {
 
 TEST_F(SaveFileTest, InitMakesTheFolderAndTheBufferIsReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(g.file("SAV")));
+    // Neither buffer of its own is made: the game's block came first, and no slot has been looked into.
     EXPECT_FALSE(tag_live("gameflag"));
-    EXPECT_TRUE(tag_live("gameflag_w"));
+    EXPECT_FALSE(tag_live("gameflag_w"));
     EXPECT_EQ(savefile_buffer(), block.get());
     EXPECT_EQ(savefile_is_work(), 0);
     savefile_use_work();
     EXPECT_EQ(savefile_is_work(), 1);
-    EXPECT_NE(savefile_buffer(), block.get());
+    uint8_t* work = savefile_buffer();
+    EXPECT_TRUE(tag_live("gameflag_w"));
+    EXPECT_NE(work, block.get());
+    EXPECT_EQ(savefile_buffer(), work); // made once
+    EXPECT_EQ(std::count(work, work + SAVEFILE_BUFFER_SIZE, 0), static_cast<long>(SAVEFILE_BUFFER_SIZE));
     savefile_use_main();
     EXPECT_EQ(savefile_buffer(), block.get());
+}
+
+TEST(SaveFileBuffers, MadeAtFirstUseAndAHandedOverBlockIsCleared) {
+    TempGameFolder g;
+    savefile_reset();
+    savefile_init();
+    EXPECT_FALSE(tag_live("gameflag"));
+    ASSERT_EQ(savefile_write_size(1, 16), 1); // before any block is handed over: a buffer of its own
+    EXPECT_TRUE(tag_live("gameflag"));
+    EXPECT_EQ(g.read("SAV/QX_001.SAV"), std::vector<unsigned char>(16, 0));
+    std::unique_ptr<uint8_t[]> block(new uint8_t[SAVEFILE_BUFFER_SIZE]);
+    std::memset(block.get(), 0, SAVEFILE_BUFFER_SIZE);
+    for (uint32_t at : {0u, 4095u, 4096u, 1234567u, SAVEFILE_BUFFER_SIZE - 1}) block[at] = 0x5A;
+    savefile_set_buffer(block.get());
+    EXPECT_FALSE(tag_live("gameflag")); // given back
+    EXPECT_EQ(std::count(block.get(), block.get() + SAVEFILE_BUFFER_SIZE, 0), static_cast<long>(SAVEFILE_BUFFER_SIZE));
+    savefile_reset();
 }
 
 TEST_F(SaveFileTest, WriteFromMainReadThroughWork) {

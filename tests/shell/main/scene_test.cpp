@@ -27,6 +27,7 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/message/mes_window.hpp"
 
 namespace {
 
@@ -108,9 +109,11 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind",         "save_unbind",      "chr_gfx_reset",    "mes_data_init",
-                        "mes_queue_init",  "mes_window_create", "mes_queue_update", "mes_window_update"};
+    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset", "mes_data_init"};
     EXPECT_EQ(stand_in_calls(), boot);
+    // The message window made at boot keeps its sprites and text surface for the whole run.
+    ASSERT_NE(mes_window, nullptr);
+    const int32_t kept_sprites = spr_count, kept_textures = tex_count;
     EXPECT_TRUE(para_dat_loaded());
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(game_quit_req, 0);
@@ -119,7 +122,7 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(savefile_is_work(), 0);
     int logo_frames = 0, logo_sprites = 0;
     for (int i = 0; i < 300 && scene_state != kSceneTitle; i++) {
-        if (scene_state == kSceneLogo) logo_frames++, logo_sprites = spr_count;
+        if (scene_state == kSceneLogo) logo_frames++, logo_sprites = spr_count - kept_sprites;
         frame();
     }
     frame();
@@ -128,8 +131,8 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
                                             kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
     EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
     EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
-    EXPECT_EQ(spr_count, 0);
-    EXPECT_EQ(tex_count, 0);
+    EXPECT_EQ(spr_count, kept_sprites);
+    EXPECT_EQ(tex_count, kept_textures);
     EXPECT_TRUE(called("title_init"));
     EXPECT_TRUE(called("cgmode_init"));
 }
@@ -160,13 +163,15 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                             kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-                    "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request",
-                    "save_game_started_set"}),
-              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
-                     "mes_type_cgwin", "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now",
-                     "save_game_started_set", "event_request"}));
+    EXPECT_EQ(
+        only({"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+              "game_start_fix_name", "main_reset", "game_start_fix_para", "event_request", "save_game_started_set"}),
+        (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "mes_data_load", "save_system_write",
+               "game_start_fix_name", "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set",
+               "event_request"}));
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
+    ASSERT_NE(mes_window, nullptr);
+    EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
     // The new game's name reaches the first entry of the system file's name table.
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
@@ -240,6 +245,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_state, kSceneFadeWait);
     EXPECT_EQ(scene_next_state, kSceneInGame);
     stand_in_calls().clear();
+    const uint32_t played = play_time_ms;
     int fade_frames = 0;
     while (scene_state == kSceneFadeWait && fade_frames < 100) {
         frame();
@@ -248,7 +254,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_state, kSceneInGame);
     // While the fade ran the controller stood still, but the per-frame tail did not.
     EXPECT_FALSE(called("main_field_tick"));
-    EXPECT_EQ(only({"mes_queue_update"}).size(), static_cast<size_t>(fade_frames));
+    EXPECT_EQ(play_time_ms - played, 16u * static_cast<uint32_t>(fade_frames)); // 16 ms a frame at 60 FPS
     frame();
     EXPECT_TRUE(called("main_field_tick"));
 }

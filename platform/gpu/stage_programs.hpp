@@ -1,0 +1,49 @@
+// The texture stages as shader programs of the OpenGL device, one per combination of stage settings. A single
+// program that branches on the settings as uniforms runs every branch of every stage for every pixel on a
+// software renderer; with the settings compiled in as constants, a sprite's program is one texture read and a
+// multiply. Programs are made when a combination is first drawn and kept for the device's life.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/gpu/gpu_types.hpp"
+
+namespace plat::gpu {
+
+// What the fragment stage's code depends on: per stage the colour and alpha operations and arguments, the
+// coordinate set and whether a texture is bound; then specular adding, fog and the alpha test's function.
+// Stages behind the first disabled one play no part and are left zero, so they make no new programs.
+struct StageKey {
+    std::array<int32_t, 8 * MAX_STAGES + 3> v{};
+    auto operator<=>(const StageKey&) const = default;
+};
+StageKey stage_key(const uint32_t (*stages)[STAGE_STATE_SLOTS], const bool bound[MAX_STAGES],
+                   const uint32_t* render_states);
+
+// A made program with the places of the uniforms that stay values.
+struct StageProgram {
+    GLuint id = 0;
+    GLint pretransformed = -1, target_size = -1, pixel_nudge = -1, world_view_proj = -1, tfactor = -1, fog_color = -1,
+          alpha_ref = -1;
+};
+
+class StagePrograms {
+public:
+    // The program for the combination, made at first use; null when it does not build.
+    const StageProgram* get(const StageKey& key);
+    size_t size() const { return programs_.size(); }
+    void release(); // with the context current
+
+private:
+    std::map<StageKey, StageProgram> programs_;
+};
+
+// A program of two stages, the fragment stage's source preceded by the given lines (after its version line);
+// 0 when either does not compile or they do not link.
+GLuint link_program(const char* vertex, const char* fragment, const std::string& fragment_prelude = {});
+
+} // namespace plat::gpu
