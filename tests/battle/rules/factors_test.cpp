@@ -7,7 +7,9 @@
 #include "battle/rules/btl_charge.hpp"
 #include "battle/rules/btl_mastery.hpp"
 #include "battle/rules/btl_resist.hpp"
+#include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/item_inst_layout.hpp"
 #include "data/para_layout.hpp"
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
@@ -253,6 +255,28 @@ TEST_F(Factors, AttackFactorsAndFlatGuard) {
     EXPECT_EQ(btl_flat_guard(target({}), kSpellFire), 12); // the larger of its own and index 5
     EXPECT_EQ(btl_flat_guard(target({}), breath), 7);
     EXPECT_EQ(btl_flat_guard(target({}), sleep), 0);
+}
+
+// Worn features 1080 and 1081 take their amount in percent off element spells and breath.
+TEST_F(Factors, EquipmentFeaturesCutElementSpellsAndBreath) {
+    constexpr int32_t kArmour = 12, kSpellFire = 48;
+    uint8_t* armour = md.item_of(kArmour, "鎧", 2, 20).record();
+    plat::wr_i32(armour, ITEMD::OFF_FORGE_BASE, 100);
+    plat::wr_i32(armour, ITEMD::OFF_FORGE_CAP, 800);
+    const int32_t features[2][2] = {{1080, 20}, {1081, 50}};
+    for (int32_t e = 0; e < 2; e++) {
+        plat::wr_i32(armour, ITEMD::OFF_FEATURES + 8 * e, features[e][0]);
+        plat::wr_i32(armour, ITEMD::OFF_FEATURES + 8 * e + 4, features[e][1]);
+    }
+    action(kSpellFire, kFire);
+    const int32_t breath = action(400, kBreath), fire = action(401, kFire);
+    uint8_t* u = BattleUnit(8).side(1).equip({kArmour}).make();
+    resistances(u, 80, 50);
+    // Forged to two stars, both features are active.
+    plat::wr_u16(bag_handle_resolve(plat::rd_u32(u, CHR::equip_slot(0, 1))), IINST::OFF_FORGE, 240);
+    EXPECT_EQ(btl_resist_pct(u, kSpellFire, nullptr), 40); // the lower 50, less 20 %
+    EXPECT_EQ(btl_resist_pct(u, fire, nullptr), 80);       // not a spell: no cut
+    EXPECT_EQ(btl_attack_factor(BattleUnit(30).side(2).make(), u, breath), 50);
 }
 
 // The attack table of btl_resist_lookup drops the status flags for breath-like attributes.
