@@ -65,12 +65,9 @@ public:
 
     void play() {
         if (!start()) return;
-        bool exit_waited = false;
-        for (const FlowStep& s : flow_.steps) {
+        for (const FlowStep& s : flow_.steps)
             if (!step(s)) return;
-            exit_waited = exit_waited || (s.verb == "wait" && s.args[0] == "exit");
-        }
-        if (!exit_waited) {
+        if (!exit_waited_) {
             FlowStep implied{0, "wait exit 0 (implied after the last step)", "wait", {"exit", "0"}, kExitBound};
             if (!step(implied)) return;
         }
@@ -87,35 +84,47 @@ private:
         game_ = std::make_unique<TempGameFolder>();
         if (!lay_out_run_folder(*game_, flow_.folder / "start", true, &error)) return fail_start(error);
         run_dir_ = make_temp_dir("qxplay");
-        const std::string config = run_dir_ + "/config", runtime = run_dir_ + "/runtime";
-        fs::create_directories(config);
-        fs::create_directories(runtime);
-        chmod(runtime.c_str(), 0700);
-        const std::string answers = run_dir_ + "/answers.txt";
+        fs::create_directories(run_dir_ + "/config");
+        fs::create_directories(run_dir_ + "/runtime");
+        chmod((run_dir_ + "/runtime").c_str(), 0700);
+        answers_ = run_dir_ + "/answers.txt";
         if (fs::exists(flow_.folder / "answers.txt"))
-            fs::copy_file(flow_.folder / "answers.txt", answers);
+            fs::copy_file(flow_.folder / "answers.txt", answers_);
         else
-            std::ofstream(answers) << kStartAnswers;
+            std::ofstream(answers_) << kStartAnswers;
 
         if (!server_.start(run_dir_, &error)) return fail_start(error);
         driver_ = std::make_unique<XWindowDriver>();
         if (!driver_->connect(server_, &error)) return fail_start(error);
+        return launch({0, "the start", "start", {}, 0});
+    }
 
+    // The program started in the game folder; true once its window is shown.
+    bool launch(FlowStep s) {
+        if (program_.running()) return fail(s, "the program is still running");
         ChildStart how;
         how.program = game_->file("QX");
         how.cwd = game_->path();
-        how.output = output_ = run_dir_ + "/program.txt";
+        how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
         how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                        "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"});
-        for (std::string v : {"DISPLAY=" + server_.display(), "XAUTHORITY=" + server_.auth_file(),
-                              std::string("SDL_VIDEODRIVER=x11"), std::string("SDL_AUDIODRIVER=dummy"),
-                              "QX_ANSWERS=" + answers, "XDG_CONFIG_HOME=" + config, "XDG_RUNTIME_DIR=" + runtime})
+        for (std::string v :
+             {"DISPLAY=" + server_.display(), "XAUTHORITY=" + server_.auth_file(), std::string("SDL_VIDEODRIVER=x11"),
+              std::string("SDL_AUDIODRIVER=dummy"), "QX_ANSWERS=" + answers_, "XDG_CONFIG_HOME=" + run_dir_ + "/config",
+              "XDG_RUNTIME_DIR=" + run_dir_ + "/runtime"})
             how.env.push_back(v);
-        if (!program_.start(how, &error)) return fail_start(error);
-
+        // Each start writes LOG.TXT anew: the earlier run's is put aside, so that no wait finds its lines.
+        std::error_code ec;
+        if (game_->exists("LOG.TXT"))
+            fs::rename(game_->file("LOG.TXT"), run_dir_ + "/LOG_" + std::to_string(runs_ - 1) + ".TXT", ec);
+        log_cursor_ = 0;
+        std::string error;
+        if (!program_.start(how, &error)) return fail(s, error);
+        driver_->forget_window();
+        exit_waited_ = false;
         const std::string title = plat::cp932_to_utf8(kGameTitle);
-        FlowStep shown{0, "the start (the program's window shown)", "start", {}, kWindowBound};
-        return wait_until(shown, "no window \"" + title + "\" was shown",
+        s.bound = kWindowBound;
+        return wait_until(s, "no window \"" + title + "\" was shown",
                           [&] { return driver_->find_window(program_.pid(), title); });
     }
 
@@ -151,6 +160,14 @@ private:
             if (p.empty()) return fail(s, error);
             compare(s, a[0], p);
             return true;
+        }
+        if (s.verb == "wheel") {
+            const int notches = std::stoi(a[0]);
+            return driver_->wheel(notches) || fail(s, "the wheel cannot turn");
+        }
+        if (s.verb == "start") {
+            FlowStep ended{s.line, "wait exit 0 (implied before \"start\")", "wait", {"exit", "0"}, kExitBound};
+            return (exit_waited_ || step(ended)) && launch(s);
         }
         if (s.verb == "close") {
             std::string error;
@@ -194,7 +211,10 @@ private:
             while (now_seconds() < until) driver_->pump(10);
             return true;
         }
-        if (what == "exit") return wait_exit(s, std::stoi(s.args[1]));
+        if (what == "exit") {
+            exit_waited_ = true;
+            return wait_exit(s, std::stoi(s.args[1]));
+        }
         if (what == "log" || what == "log_part") {
             const bool whole = what == "log";
             return wait_until(s, "LOG.TXT has no such line after line " + std::to_string(log_cursor_), [&] {
@@ -354,12 +374,14 @@ private:
 
     const Flow& flow_;
     const bool update_;
-    std::string out_dir_, run_dir_, output_;
+    std::string out_dir_, run_dir_, answers_, output_;
     std::unique_ptr<TempGameFolder> game_;
     XServer server_;
     std::unique_ptr<XWindowDriver> driver_;
     ChildProcess program_;
     size_t log_cursor_ = 0;
+    int runs_ = 0;
+    bool exit_waited_ = false;
     std::set<std::string> compared_;
 };
 

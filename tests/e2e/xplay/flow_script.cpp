@@ -14,8 +14,8 @@ struct Verb {
     size_t min_args, max_args;
 };
 constexpr Verb kVerbs[] = {
-    {"key", 1, 1},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
-    {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 1}, {"close", 0, 0},
+    {"key", 1, 1},      {"keydown", 1, 1}, {"keyup", 1, 1},   {"move", 2, 2},  {"click", 1, 3}, {"buttondown", 1, 1},
+    {"buttonup", 1, 1}, {"drag", 5, 5},    {"capture", 1, 1}, {"close", 0, 0}, {"wheel", 1, 1}, {"start", 0, 0},
 };
 
 struct Condition {
@@ -116,6 +116,9 @@ std::string check(const FlowStep& s) {
         if (s.verb == "drag" && !position(a[3], a[4])) return "a position is x 0-1279 and y -20-719";
     }
     if (s.verb == "capture" && !png_name(a[0])) return "a capture is named <name>.png";
+    long n = 0;
+    if (s.verb == "wheel" && (!whole_number(a[0], &n) || n == 0 || n < -100 || n > 100))
+        return "wheel takes notches, -100 to 100 but not 0";
     if ((s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") && key_symbol(a[0]) == 0) return "no key " + a[0];
     return {};
 }

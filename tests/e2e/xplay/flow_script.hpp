@@ -11,8 +11,11 @@
 //   buttondown <button> / buttonup <button>
 //   drag <button> <x0> <y0> <x1> <y1>
 //                                 pressed at the first position, moved to the second a frame at a time, released
+//   wheel <notches>               the wheel turned, away from the user when positive
 //   capture <name>.png            the picture now, compared with expected/<name>.png
 //   close                         the window's close box
+//   start                         the program started again in the same game folder (after it has ended), to
+//                                 see what an earlier run left; the answers file is read from the top again
 //
 //   wait [<s>s] <condition>       until the condition holds, for at most <s> seconds (20, or 30 for exit); past
 //                                 the bound the flow fails there, naming the step:
@@ -23,7 +26,8 @@
 //       picture <name>.png        the picture matches expected/<name>.png (which then counts as a capture)
 //       frames <n>                the program has drawn n more frames
 //       file <path>               the game folder holds the file
-//       exit <code>               the program has ended with that exit code (implied with 0 after the last step)
+//       exit <code>               the program has ended with that exit code (implied with 0 after the last
+//                                 step, and before a start)
 //   wait <s>s                     just that time (where nothing on the screen or in the log can be waited for)
 #pragma once
 #include <string>

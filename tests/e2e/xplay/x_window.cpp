@@ -186,6 +186,15 @@ bool XWindowDriver::button(int button, bool down) {
     return flush();
 }
 
+bool XWindowDriver::wheel(int notches) {
+    // X reports each notch as a press and release of button 4 (away from the user) or 5.
+    const unsigned int b = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); i++) {
+        if (!button(static_cast<int>(b), true) || !button(static_cast<int>(b), false)) return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> XWindowDriver::picture(std::string* error) {
     std::vector<uint8_t> out;
     if (!window_ || lost_) {

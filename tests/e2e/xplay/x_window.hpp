@@ -25,6 +25,8 @@ public:
     // while there is none.
     bool find_window(pid_t pid, const std::string& title);
     bool has_window() const { return window_ != 0; }
+    // Before the program starts again: its window went with its process.
+    void forget_window() { window_ = damage_ = 0; }
     // Handles what the server has sent, for up to `ms` milliseconds when nothing has come; false once the
     // connection is lost.
     bool pump(int ms);
@@ -36,6 +38,8 @@ public:
     bool key(unsigned long symbol, bool down);
     bool pointer(int x, int y);
     bool button(int button, bool down); // 1 left, 2 middle, 3 right
+    // The wheel turned by notches, away from the user when positive.
+    bool wheel(int notches);
     // The client area as RGBA rows (1280 x 720); empty when it cannot be read, with the reason in `error`.
     std::vector<uint8_t> picture(std::string* error);
     // What a window manager does when the close box is clicked: the window is asked to close.

@@ -58,12 +58,14 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "  key Return\n"
                                   "click left 640 -10\n"
                                   "drag right 0 0 1279 719\n"
+                                  "wheel -3\n"
+                                  "start\n"
                                   "wait 1.5s\n"
                                   "close\n"
                                   "wait exit 0\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 9u);
+    ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -72,9 +74,11 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[1].text, "wait 5s log_part save:");
     EXPECT_EQ(s[3].verb, "key");
     EXPECT_EQ(s[4].args, (std::vector<std::string>{"left", "640", "-10"}));
-    EXPECT_EQ(s[6].args, std::vector<std::string>{"time"});
-    EXPECT_EQ(s[6].bound, 1.5);
-    EXPECT_EQ(s[8].bound, kExitBound);
+    EXPECT_EQ(s[6].args, std::vector<std::string>{"-3"});
+    EXPECT_EQ(s[7].verb, "start");
+    EXPECT_EQ(s[8].args, std::vector<std::string>{"time"});
+    EXPECT_EQ(s[8].bound, 1.5);
+    EXPECT_EQ(s[10].bound, kExitBound);
 
     struct Case {
         const char* text;
@@ -89,6 +93,8 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
         {"click top\n", "line 1: a button is left, middle or right"},
         {"click left 5\n", "line 1: click takes a button, or a button and x and y"},
         {"capture logo\n", "line 1: a capture is named <name>.png"},
+        {"wheel 0\n", "line 1: wheel takes notches, -100 to 100 but not 0"},
+        {"start now\n", "line 1: start takes 0 words"},
         {"wait\n", "line 1: wait for what?"},
         {"wait forever\n", "line 1: no such thing to wait for: forever"},
         {"wait 0s settled\n", "line 1: no such thing to wait for: 0s"},
