@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -107,7 +106,13 @@ private:
         how.cwd = game_->path();
         how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
         how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"});
+                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS"});
+        // In a sanitizer build the leak check at the program's end often crashes on the X11 path: it scans a
+        // thread-storage entry of a library loaded at run time that is no longer valid, and the exit code then says
+        // failure. Leaks are the in-process runs' concern; memory errors are still caught here.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        how.env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                          "detect_leaks=0");
         for (std::string v :
              {"DISPLAY=" + server_.display(), "XAUTHORITY=" + server_.auth_file(), std::string("SDL_VIDEODRIVER=x11"),
               std::string("SDL_AUDIODRIVER=dummy"), "QX_ANSWERS=" + answers_, "XDG_CONFIG_HOME=" + run_dir_ + "/config",
