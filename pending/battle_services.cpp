@@ -4,7 +4,6 @@
 
 #include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_resolve.hpp"
-#include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "pending/call_record.hpp"
@@ -27,9 +26,6 @@ void btl_maou_banner_release() {
 }
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
-}
-void btl_stats_recompute(uint8_t*) {
-    stand_in_record("btl_stats_recompute");
 }
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");

@@ -35,6 +35,9 @@ bool siro_chr_has_gold_room(const uint8_t* unit) {
 bool siro_chr_has_dethpena_room(const uint8_t* unit) {
     return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 24;
 }
+bool siro_chr_has_saiko_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 23;
+}
 void siro_chr_leave_tamago(uint8_t*) {
     stand_in_record("siro_chr_leave_tamago");
 }

@@ -264,6 +264,10 @@ UnitSpec& UnitSpec::equip(std::initializer_list<int32_t> items) {
     items_ = items;
     return *this;
 }
+UnitSpec& UnitSpec::equip(const std::vector<int32_t>& items) {
+    items_ = items;
+    return *this;
+}
 
 uint8_t* UnitSpec::make() const {
     int32_t bank = role_ == CHR::ROLE_STAGE ? kBankStage : kBankPool;

@@ -130,6 +130,7 @@ public:
     UnitSpec& specials(std::initializer_list<int32_t> ids);   // the special skill list
     UnitSpec& skill_flags(int32_t skill, uint16_t flags);
     UnitSpec& equip(std::initializer_list<int32_t> items); // each into the bag and the slot of its type
+    UnitSpec& equip(const std::vector<int32_t>& items);
     UnitSpec& recalc() { return set(recalc_, true); }
     uint8_t* make() const;
 

@@ -62,7 +62,7 @@ TEST_F(BattleValues, MakingAnEnemy) {
     EXPECT_EQ(u[CHR::OFF_MADE_FLAGGED], 1);
     EXPECT_EQ(sys_para[SP::OFF_KIND_SEEN + kEnemy], 1);
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SEL_SKILL), 1);
-    EXPECT_FALSE(calls_of("btl_stats_recompute").empty());
+    EXPECT_EQ(i64(u, CHR::OFF_BATTLE), i64(u, CHR::OFF_FINAL)); // the battle values were recomputed from the stats
 
     // The selected entry's skill and class; a special roll draws once and changes nothing.
     plat::wr_u32(u, CHR::OFF_SEL_ENTRY, 1);
