@@ -4,8 +4,8 @@
 
 #include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_resolve.hpp"
-#include "battle/rules/btl_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "castle/castle_services.hpp"
 #include "pending/call_record.hpp"
 
 namespace {
@@ -26,9 +26,6 @@ void btl_maou_banner_release() {
 }
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
-}
-void btl_stats_recompute(uint8_t*) {
-    stand_in_record("btl_stats_recompute");
 }
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
@@ -74,4 +71,10 @@ void btl_pass_map(int32_t* out) {
 void btl_resolve_target(BTL_LOG*, BTL_LOG_ENTRY* entry) {
     stand_in_record("btl_resolve_target");
     btl_log_result_add(entry);
+}
+
+int32_t btl_sel_unit2 = -1;
+// The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
+int32_t yuki_max_refresh() {
+    return siro_room_count(1);
 }

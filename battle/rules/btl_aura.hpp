@@ -11,6 +11,12 @@ constexpr bool btl_is_aura_kind(int32_t kind) {
 
 // Present, standing enemies of that current kind.
 int32_t btl_aura_kind_count(int32_t kind);
+// The counts of all 31 kinds from one scan, for the rules that ask many of them at once.
+struct BTL_AURA_COUNTS {
+    int32_t n[kAuraKindLast - kAuraKindFirst + 1];
+    int32_t of(int32_t kind) const { return btl_is_aura_kind(kind) ? n[kind - kAuraKindFirst] : 0; }
+};
+void btl_aura_counts(BTL_AURA_COUNTS* out);
 
 // clang-format off
 #define BTL_AURA_COUNTS(X)                                                                          \

@@ -35,6 +35,11 @@ public:
     BattleUnit& away() { return set(away_, true); }
     BattleUnit& marked() { return set(marked_, true); } // the encounter mark
     BattleUnit& listed(bool v) { return set(listed_, v); }
+    // The special skill list (abilities the unit has) and the selected skill, its active action.
+    BattleUnit& specials(const std::vector<int32_t>& ids) { return set(specials_, ids); }
+    BattleUnit& skill(int32_t id) { return set(skill_, id); }
+    // Items worn, each from the bag into the slot of its type (as UnitSpec::equip).
+    BattleUnit& equip(const std::vector<int32_t>& items) { return set(items_, items); }
     uint8_t* make() const;
 
 private:
@@ -44,11 +49,12 @@ private:
     }
     int32_t kind_;
     uint32_t side_ = 1, state_ = 4;
-    int32_t id_ = -1, slot_ = -1;
+    int32_t id_ = -1, slot_ = -1, skill_ = 0;
     int64_t level_ = 1, hp_ = -1, mp_ = -1, class_ = -1;
     std::pair<int32_t, int32_t> cell_{0, 0};
     bool away_ = false, marked_ = false, listed_ = true;
     std::vector<std::pair<int32_t, int64_t>> stats_, battle_;
+    std::vector<int32_t> specials_, items_;
     struct Status {
         int32_t id, turns, level, value;
     };

@@ -15,15 +15,6 @@ namespace {
 
 using Aura = RulesWorld;
 
-// A trial of the kind accepted as the current one, at home.
-void current_trial(int32_t kind) {
-    save_tizu_unpack();
-    uint8_t* r = quest_alloc();
-    plat::wr_i32(r, QUEST::OFF_KIND, 19);
-    plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
-    plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
-}
-
 TEST_F(Aura, TheKindRange) {
     EXPECT_FALSE(btl_is_aura_kind(681));
     EXPECT_TRUE(btl_is_aura_kind(682));
