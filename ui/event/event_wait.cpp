@@ -8,6 +8,7 @@
 #include "ui/message/mes_log.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 
 namespace {
 
@@ -20,6 +21,13 @@ constexpr uint32_t kKeySkipHeld = 0x300000;
 // Whether the page is read on: confirm, the repeat mark, the skip keys, a suspended event, or an automatic advance.
 bool goes_on(bool advance) {
     return (key_trg & KEY_CONFIRM) || (key_rep & kKeyRepeatMark) || (key_hold & kKeySkipHeld) || R.suspended || advance;
+}
+
+// A scroll bar's knob is being dragged: the player reaches for the log.
+bool bar_dragging() {
+    for (const SCROLL_BAR& b : bar_pool)
+        if (b.used && b.dragging) return true;
+    return false;
 }
 
 void hide_for_log() {
@@ -80,8 +88,8 @@ int32_t event_wait_text() {
         mes_replay_voice();
         return kWaitTextWait;
     }
-    if ((key_trg & kKeyLog) || (key_hold & (KEY_WHEEL_UP | KEY_WHEEL_DOWN)) || (key_trg & KEY_MBUTTON) ||
-        ((key_trg & KEY_CONFIRM) && mes_log_chosen())) {
+    if ((key_trg & kKeyLog) || (key_hold & (KEY_WHEEL_UP | KEY_WHEEL_DOWN)) || bar_dragging() ||
+        (key_trg & KEY_MBUTTON) || ((key_trg & KEY_CONFIRM) && mes_log_chosen())) {
         hide_for_log();
         return kWaitTextWait;
     }

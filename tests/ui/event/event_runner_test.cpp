@@ -10,6 +10,8 @@
 #include "shell/input/key_words.hpp"
 #include "ui/event/event_commands.hpp"
 #include "ui/event/event_exec.hpp"
+#include "ui/message/mes_log.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 
 namespace {
 
@@ -41,10 +43,11 @@ TEST_F(EventRunner, NestedCallsComeBackToEachCaller) {
 // The character blocks follow the current wife; a second block is judged on its own rows; the wife rows never match.
 TEST_F(EventRunner, BranchBlocksRunTheSectionOfTheCurrentWife) {
     plat::wr_u32(world.data(), SP::OFF_EVENT_FLAGS + 4 * 3, 1); // the heroine of slot 3, イリス, is the wife
-    use_scripts({{"TEST_52", {"#@@アイナ", "X1", "#@@イリス", "X2",      "#@@以外", "X3",       "#@@",
-                              "#@@ウルル", "Y1", "#@@以外",   "Y2",      "#@@",     "#@妻いる", "W1",
-                              "#@妻以外",  "W2", "#@",        "#@@以外", "Z1",      "#@@",      "END"}}});
-    EXPECT_EQ(read_through(52), (std::vector<std::string>{"X2", "Y2", "W2", "Z1", "END"}));
+    use_scripts(
+        {{"TEST_52", {"#@@アイナ", "X1",  "#@@イリス", "X2", "#@@以外",  "X3", "#@@", "#@@ウルル", "Y1", "#@@以外",
+                      "Y2",        "#@@", "#@妻いる",  "W1", "#@妻以外", "W2", "#@",  "#@@以外",   "Z1", "#@@",
+                      "#@@アイナ", "V1",  "#@@イリス", "V2", "#@@以外",  "V3", "#@@", "END"}}});
+    EXPECT_EQ(read_through(52), (std::vector<std::string>{"X2", "Y2", "W2", "Z1", "V2", "END"}));
 }
 
 // A case section runs the chosen case's lines; lines before its first case run for every answer. An FSEL section
@@ -186,7 +189,21 @@ TEST_F(EventRunner, TheTextWaitHidesSkipsAndRetries) {
     play();
     EXPECT_EQ(ingame_state, kInGameEventDone);
 
+    // A knob drag on a scroll bar reaches for the log: the window goes away and the log view opens.
     use_scripts({{"TEST_52", {"A", "B"}}});
+    event_request(0, 52);
+    ASSERT_TRUE(until_text());
+    SCROLL_BAR* bar = bar_alloc();
+    ASSERT_NE(bar, nullptr);
+    bar->dragging = 1;
+    play();
+    bar_free(bar);
+    EXPECT_EQ(event_runner.hidden, 1);
+    EXPECT_EQ(mes_window->shown, 0);
+    EXPECT_NE(mes_log_view.hit, nullptr);
+    play(KEY_ESC);
+    EXPECT_EQ(event_runner.hidden, 0);
+
     event_request(0, 52);
     event_skip_flag = 1; // the last event's text was read in skip mode
     play();
