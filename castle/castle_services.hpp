@@ -17,5 +17,9 @@ bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
 // The unit stands in the room that makes a second action more likely.
 bool siro_chr_has_saiko_room(const uint8_t* unit);
+// The unit stands in a room that adds experience or gold, or in the room that shortens rest after a knock-out.
+bool siro_chr_has_exp_room(const uint8_t* unit);
+bool siro_chr_has_gold_room(const uint8_t* unit);
+bool siro_chr_has_dethpena_room(const uint8_t* unit);
 // Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
 void siro_chr_leave_tamago(uint8_t* unit);

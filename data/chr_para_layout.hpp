@@ -20,15 +20,16 @@ constexpr uint32_t OFF_STATE = 108;
 constexpr uint32_t OFF_LEVEL = 112;
 constexpr uint32_t OFF_PENDING_LEVELS = 120;
 constexpr uint32_t OFF_CREATION_LEVEL = 128;
-constexpr uint32_t OFF_GROWTH = 392;    // u64 x 32
-constexpr uint32_t OFF_PCT_ADD = 648;   // u64 x 32
-constexpr uint32_t OFF_PERMANENT = 904; // u64 x 32
-constexpr uint32_t OFF_BASE = 1160;     // u64 x 32
-constexpr uint32_t OFF_FLAT_ADD = 1416; // u64 x 32
-constexpr uint32_t OFF_BASE_PCT = 1672; // u64 x 32
-constexpr uint32_t OFF_FINAL = 1928;    // u64 x 32; +1,928 max HP, +1,936 max MP
-constexpr uint32_t OFF_BATTLE = 2184;   // u64 x 32, written by the battle values
-constexpr uint32_t OFF_EXP_RATE_BASE = 2072;
+constexpr uint32_t OFF_GROWTH = 392;         // u64 x 32
+constexpr uint32_t OFF_PCT_ADD = 648;        // u64 x 32
+constexpr uint32_t OFF_PERMANENT = 904;      // u64 x 32
+constexpr uint32_t OFF_BASE = 1160;          // u64 x 32
+constexpr uint32_t OFF_FLAT_ADD = 1416;      // u64 x 32
+constexpr uint32_t OFF_BASE_PCT = 1672;      // u64 x 32
+constexpr uint32_t OFF_FINAL = 1928;         // u64 x 32; +1,928 max HP, +1,936 max MP
+constexpr uint32_t OFF_BATTLE = 2184;        // u64 x 32, written by the battle values
+constexpr uint32_t OFF_REST_BASE = 2064;     // the final revival value; its low 20 bits are the rest base
+constexpr uint32_t OFF_EXP_RATE_BASE = 2072; // the final value of stat 18
 constexpr uint32_t OFF_HP = 2440;
 constexpr uint32_t OFF_MP = 2448;
 constexpr uint32_t OFF_HP_WORK = 2456;
@@ -40,11 +41,21 @@ constexpr uint32_t OFF_EXP = 2616;
 constexpr uint32_t OFF_REST_NEEDED = 2624;
 constexpr uint32_t OFF_REST_PASSED = 2632;
 constexpr uint32_t OFF_BEST_DAMAGE = 2648;
+constexpr uint32_t OFF_TURN_COUNT = 2664;   // u64
 constexpr uint32_t OFF_TIZU_BATTLES = 2704; // u64 tallies of treasure-map and demon-king-map battles
 constexpr uint32_t OFF_MAOU_BATTLES = 2728;
+constexpr uint32_t OFF_TIZU_HAKEN = 2712; // u64 tallies of dispatches and explorations, by kind of map
+constexpr uint32_t OFF_TIZU_TANSAKU = 2720;
+constexpr uint32_t OFF_MAOU_HAKEN = 2736;
+constexpr uint32_t OFF_MAOU_TANSAKU = 2744;
 constexpr uint32_t OFF_TIZU_WINS = 2760;
 constexpr uint32_t OFF_MAOU_WINS = 2784;
+constexpr uint32_t OFF_TIZU_HAKEN_WINS = 2768; // u64 tallies of expeditions won
+constexpr uint32_t OFF_TANSAKU_WINS = 2776;
+constexpr uint32_t OFF_MAOU_HAKEN_WINS = 2792;
 constexpr uint32_t OFF_STEALS = 3016; // u64
+constexpr uint32_t OFF_LIFETIME_GOLD = 3024;
+constexpr uint32_t OFF_LIFETIME_EXP = 3032;
 constexpr uint32_t OFF_SPECIAL_USES = 3096;
 constexpr uint32_t OFF_TMPL_VALUE1 = 3104;
 constexpr uint32_t OFF_COST_MAX_LIMIT = 3112;
@@ -62,6 +73,8 @@ constexpr uint32_t OFF_ACC_BASE = 4748;
 constexpr uint32_t OFF_ACC_ITEMS = 4752;
 constexpr uint32_t OFF_ACC_ADDED = 4756;
 constexpr uint32_t OFF_ACC_USABLE = 4760;
+constexpr uint32_t OFF_TRIP_WORDS = 4764; // 12 bytes cleared when a unit leaves or comes home
+constexpr uint32_t TRIP_WORDS_LEN = 12;
 constexpr uint32_t OFF_DOUBLE_REWARD = 4776;
 constexpr uint32_t OFF_HIRED = 4784;
 constexpr uint32_t OFF_CELL_X = 4788;
@@ -71,6 +84,7 @@ constexpr uint32_t OFF_SEL_CLASS = 4808;   // the action class of the current ac
 constexpr uint32_t OFF_SEL_SKILL = 4812;
 constexpr uint32_t OFF_SEL_ENTRY = 4816;
 constexpr uint32_t OFF_NEW_MARK = 5185;
+constexpr uint32_t OFF_WORD_5188 = 5188;
 constexpr uint32_t OFF_WORD_5192 = 5192;
 constexpr uint32_t OFF_NO_TALLY = 5196;
 constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
@@ -78,7 +92,12 @@ constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
 // battle rules' encounter mark.
 constexpr uint32_t OFF_STAGE_MARKER = 5208;
 constexpr uint32_t OFF_LIFT_MARK = 5224;
-constexpr uint32_t OFF_ATTR_TABLE = 6432; // 174 B
+constexpr uint32_t OFF_AGAIN_WORDS = 5400; // u16 x 2
+constexpr uint32_t OFF_ATTR_PCT_A = 5408;  // u16 x 256, cleared with the attribute table
+constexpr uint32_t OFF_ATTR_PCT_B = 5920;  // u16 x 256
+constexpr uint32_t OFF_ATTR_TABLE = 6432;  // 174 B in a field of 256
+constexpr uint32_t OFF_ATTR_EXTRA = 6688;  // u8 x 256
+constexpr uint32_t ATTR_TABLE_SIZE = 174;
 constexpr uint32_t OFF_STATUS_COUNT = 6944;
 constexpr uint32_t OFF_STATUS = 6948; // 128 entries
 constexpr uint32_t STATUS_MAX = 128;
@@ -126,9 +145,11 @@ constexpr uint32_t OFF_ROOM_TYPE = 23404;
 constexpr uint32_t OFF_LAST_ATTACKER = 23416;
 constexpr uint32_t OFF_FIXED_DROP = 23528;
 constexpr uint32_t OFF_EGG_MARK = 23532;
+constexpr uint32_t OFF_INHERITED = 23536; // u32 x 16, skills an egg took over from its warmers
+constexpr uint32_t INHERITED_SKILLS = 16;
 constexpr uint32_t OFF_PIXEL_X = 23608; // i32 screen offsets of a large unit's picture
 constexpr uint32_t OFF_PIXEL_Y = 23612;
-constexpr uint32_t OFF_BATTLE_FLAG = 23616; // u16
+constexpr uint32_t OFF_BATTLE_FLAG = 23616; // u16, then the knocked-out mark
 constexpr uint32_t OFF_KO_MARK = 23618;
 constexpr uint32_t OFF_CALL_RATE = 23621; // i8
 constexpr uint32_t OFF_GEAR_GIVEN = 23626;
@@ -151,11 +172,15 @@ constexpr uint32_t OFF_STAGE_SCALED = 23788;
 constexpr uint32_t OFF_CHARGE_HIT_MARK = 23796;
 constexpr uint32_t OFF_SORTIE_POS = 23800;        // the formation slot a sortie unit starts from
 constexpr uint32_t OFF_REPAIR_MARKS = 23804;      // 4 bytes
+constexpr uint32_t OFF_EXP_RATE_OVERRIDE = 23806; // repair mark 2: the experience rate is the template's
+constexpr uint32_t OFF_GROWTH_REPAIR = 23807;     // repair mark 3
 constexpr uint32_t OFF_MAP_JOB_POINTS = 23808;    // job points earned on the map
 constexpr uint32_t OFF_EQUIP_EFFECT_COUNT = 8832; // u16, a counter of the recalculation's effect tables
+constexpr uint32_t OFF_FACE_OFFSET = 23818;       // u8 flag, u8 kind
 constexpr uint32_t OFF_LIMIT_BREAK_MARKS = 23820;
 constexpr uint32_t OFF_MADE_FLAGGED = 23825;
-constexpr uint32_t OFF_SLOT_INDEX = 23912; // i32, the last field
+constexpr uint32_t OFF_COST_MAX_MARK = 23827; // the unit's cost limit is at its maximum
+constexpr uint32_t OFF_SLOT_INDEX = 23912;    // i32, the last field
 
 // Roles and the unit id that means no unit.
 constexpr uint32_t ROLE_PLAYER = 1;
@@ -195,7 +220,33 @@ static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SK
 static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
 static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
 static_assert(OFF_SLOT_INDEX + 4 <= SIZE);
+static_assert(OFF_ATTR_PCT_A + 512 == OFF_ATTR_PCT_B && OFF_ATTR_PCT_B + 512 == OFF_ATTR_TABLE);
+static_assert(OFF_ATTR_TABLE + 256 == OFF_ATTR_EXTRA && OFF_ATTR_EXTRA + 256 == OFF_STATUS_COUNT);
+static_assert(OFF_INHERITED + 4 * INHERITED_SKILLS <= OFF_KO_MARK);
+static_assert(OFF_REST_BASE == OFF_FINAL + 8 * 17 && OFF_EXP_RATE_BASE == OFF_FINAL + 8 * 18);
 } // namespace CHR
+
+// An entry of a unit's ancestry list (36 bytes, 39 entries from +3,344): parents, grandparents, great-grandparents.
+namespace ANCESTRY {
+constexpr uint32_t SIZE = 36;
+constexpr uint32_t COUNT = 39;
+constexpr uint32_t OFF_USED = 0; // u16
+constexpr uint32_t OFF_KIND = 2; // u16, the ancestor's base kind
+constexpr uint32_t OFF_NAME = 4; // Shift-JIS, NUL-terminated
+constexpr uint32_t NAME_LEN = 32;
+static_assert(OFF_NAME + NAME_LEN == SIZE);
+static_assert(CHR::OFF_ANCESTRY + COUNT * SIZE <= CHR::OFF_ACC_BASE);
+} // namespace ANCESTRY
+
+// JOB_ENTRY: a job a unit has tried (4 bytes each from +19,228, count at +9,616).
+namespace JOB_ENTRY {
+constexpr uint32_t SIZE = 4;
+constexpr uint32_t OFF_JOB = 0;    // u16 job kind
+constexpr uint32_t OFF_LEVEL = 2;  // u8 0-8
+constexpr uint32_t OFF_POINTS = 3; // u8 gathered toward the next level
+constexpr uint32_t MAX = 24;       // one per job kind 511-534
+static_assert(CHR::OFF_JOB_ENTRIES + MAX * SIZE <= CHR::OFF_MISSION_MARK);
+} // namespace JOB_ENTRY
 
 // STATUS_ENTRY: one of the 128 status effects of a unit (8 bytes at +6,948, count at +6,944).
 namespace STATUS {

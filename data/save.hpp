@@ -37,7 +37,10 @@ void clock_stamp_now();
 // The stored local time (a file time), and the same corrected for a clock set back by an hour or more.
 uint64_t clock_stamp_get();
 uint64_t clock_stamp_checked();
-// Gold and lifetime gold, each saturated.
+// Gold and lifetime gold, each saturated; gold_sub never leaves less than 0.
 void gold_add(int64_t amount);
+void gold_sub(int64_t amount);
+// The stored-experience pool and its lifetime total, each saturated.
+void exp_pool_add(int64_t amount);
 void chr_gfx_release_all();
 void save_slot_list_free();

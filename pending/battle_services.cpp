@@ -28,7 +28,7 @@ void bouei_banner_release() {
 }
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
-    return 0;
+    return stand_in_script().bonus_turn;
 }
 
 int32_t btl_actor = -1;

@@ -1,7 +1,6 @@
 // Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
 // reach them; and the few answers those stand-ins give, which tests may script.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,12 +25,14 @@ struct StandInScript {
     std::vector<int> slot_files; // slots whose file exists
     int mode_last_slot = 0;      // the current mode's last slot
     std::string failing;         // the stand-in of this name answers failure
-    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time
+    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int64_t level_curve = 0;     // level_curve's answer at every level
-    // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
-    std::map<int32_t, std::array<int64_t, 10>> probe_stats;
-    int32_t trial_kind = 0; // the current trial's kind (0 none)
+    int deploy_cap = 0;          // deploy_cap's answer
+    bool special_roll = false;   // enemy_special_roll's answer
+    int bonus_turn = 0;          // bonus_turn_active's answer
+    int32_t deployed = 0;        // deploy_count's answer
+    int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
+    int32_t medal_reward = 0;    // medal_reward_item's answer at every place
     // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
     std::map<int32_t, std::vector<std::string>> messages;
     std::map<std::string, int32_t> speakers;

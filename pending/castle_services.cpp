@@ -29,6 +29,16 @@ bool siro_chr_has_fukatu_room(const uint8_t*) {
 bool siro_chr_has_saiko_room(const uint8_t* unit) {
     return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 23;
 }
+// These answer by the room type the unit is placed in, which the castle keeps in the unit's record.
+bool siro_chr_has_exp_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 19;
+}
+bool siro_chr_has_gold_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 18;
+}
+bool siro_chr_has_dethpena_room(const uint8_t* unit) {
+    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 24;
+}
 void siro_chr_leave_tamago(uint8_t*) {
     stand_in_record("siro_chr_leave_tamago");
 }

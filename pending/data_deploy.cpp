@@ -1,5 +1,6 @@
 // Stand-ins for deployment: with no places yet, every unit in use belongs to the current one; the two lists
-// are read as they lie in the world record; reward points, leaving the map and the hold are recorded.
+// are read as they lie in the world record; reward points, leaving the map and the hold are recorded; the number
+// deployed, the cap and the enemies' special roll are the test's.
 #include <string>
 
 #include "data/chr_para_layout.hpp"
@@ -53,9 +54,22 @@ void chr_turn_hook() {
     stand_in_record("chr_turn_hook");
 }
 
+int32_t deploy_cap() {
+    return stand_in_script().deploy_cap;
+}
+int32_t deploy_is_full() {
+    return deploy_count() + 1 > deploy_cap() ? 1 : 0;
+}
+bool enemy_special_roll() {
+    stand_in_record("enemy_special_roll");
+    return stand_in_script().special_roll;
+}
 void chr_hold_clear() {
     stand_in_record("chr_hold_clear");
 }
 void chr_leave_map(int32_t unit_id) {
     stand_in_record(("chr_leave_map " + std::to_string(unit_id)).c_str());
+}
+int32_t deploy_count() {
+    return stand_in_script().deployed;
 }

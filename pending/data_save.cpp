@@ -6,6 +6,7 @@
 
 #include "data/save.hpp"
 #include "pending/call_record.hpp"
+#include "platform/clock.hpp"
 #include "shell/common/game_path.hpp"
 #include "shell/common/savefile.hpp"
 
@@ -80,6 +81,7 @@ uint8_t* save_static_block() {
 
 void clock_stamp_now() {
     stand_in_record("clock_stamp_now");
+    stand_in_script().clock_stamp = plat::filetime_to_local(plat::clock_filetime_now());
 }
 uint64_t clock_stamp_get() {
     return stand_in_script().clock_stamp;
@@ -89,6 +91,12 @@ uint64_t clock_stamp_checked() {
 }
 void gold_add(int64_t amount) {
     stand_in_record(("gold_add " + std::to_string(amount)).c_str());
+}
+void gold_sub(int64_t amount) {
+    stand_in_record(("gold_sub " + std::to_string(amount)).c_str());
+}
+void exp_pool_add(int64_t amount) {
+    stand_in_record(("exp_pool_add " + std::to_string(amount)).c_str());
 }
 void chr_gfx_release_all() {
     stand_in_record("chr_gfx_release_all");

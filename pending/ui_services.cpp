@@ -121,8 +121,9 @@ int32_t event_chr_find(const char* name) {
     const auto k = stand_in_script().speakers.find(said);
     return k == stand_in_script().speakers.end() ? 0 : k->second;
 }
-const char* mes_subst_text(int32_t) {
-    return nullptr;
+char* mes_subst_text(int32_t n) {
+    static char slots[kMesSubstTokens][kMesSubstLen];
+    return n >= 0 && n < kMesSubstTokens ? slots[n] : nullptr;
 }
 int32_t event_choice_state = 0;
 uint8_t cgmode_flag = 0;

@@ -6,7 +6,7 @@
 #include "data/save_layout.hpp"
 #include "data/skill.hpp"
 #include "data/units/chr_records.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/siren.hpp"
 
 namespace {
 

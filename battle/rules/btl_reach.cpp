@@ -12,7 +12,7 @@
 #include "battle/rules/btl_values.hpp"
 #include "data/skill.hpp"
 #include "data/units/unit_rules.hpp"
-#include "quest/quest_services.hpp"
+#include "quest/siren.hpp"
 #include "shell/common/numbers.hpp"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "battle/rules/btl_pct.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "data/growth/battle_values.hpp"
 #include "data/item.hpp"
 #include "data/skill.hpp"
-#include "data/units/battle_values.hpp"
 
 namespace {
 

@@ -4,6 +4,13 @@
 
 // The in-use unit belongs to the current place (mission and defence marks included).
 bool chr_at_place(const uint8_t* unit);
+// The player's units deployed on the current map, the most that may be deployed, and whether one more would
+// pass that.
+int32_t deploy_count();
+int32_t deploy_cap();
+int32_t deploy_is_full();
+// Whether a new enemy uses a special-move form.
+bool enemy_special_roll();
 // The unit is at the current place and its id is in deploy_list.
 bool chr_deployed_here(const uint8_t* unit);
 // The id of the first deploy_list / deploy_guest_list member standing on the cell, or -1.

@@ -135,7 +135,6 @@ TEST_F(StageBuild, PlacementCodesFillTheCellLists) {
 TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     codes(kStage, 30);
     set_level(20);
-    stand_in_script().level_curve = 7;
     party({0, 2, 4});
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, 256);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4, 300);
@@ -150,8 +149,8 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_STAGE_ID), static_cast<uint32_t>(kStage));
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_TURN_COUNTER), 1);
     EXPECT_EQ(plat::rd_u64(sys_para, SP::OFF_TURN_LIMIT), 30u);
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_LEVEL), 24);   // adventure level + the map's plus value
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_EXP), 7 * 30); // the level curve x 30 at three stars
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_LEVEL), 24);     // adventure level + the map's plus value
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_EXP), 848 * 30); // the level curve at 24, x 30 at three stars
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_GOLD), 24 * 20 / 10);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_MUSIC_STAGE), 9);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PASS_MASK + 4 * 255), 1u);

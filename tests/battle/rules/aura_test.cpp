@@ -3,6 +3,7 @@
 
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Aura, SealedActions) {
         battle_world_clear();
         party = BattleUnit(8).side(1).make();
         enemy = BattleUnit(30).side(2).make();
-        stand_in_script().trial_kind = c.trial;
+        if (c.trial) current_trial(c.trial);
         if (c.aura) BattleUnit(c.aura).side(2).make();
         EXPECT_EQ(btl_skill_permitted(party, c.action), c.permitted ? 1 : 0) << c.what;
         EXPECT_EQ(btl_skill_permitted(enemy, c.action), 1) << c.what << ": enemies are never sealed";

@@ -8,8 +8,14 @@
 
 #include "battle_fixtures.hpp"
 #include "data/para_layout.hpp"
+#include "data/save.hpp"
+#include "data/save_tizu.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_records.hpp"
 
 class RulesWorld : public ::testing::Test {
 protected:
@@ -21,6 +27,14 @@ protected:
     static int64_t calls(const std::string& call) {
         const auto& c = stand_in_calls();
         return std::count(c.begin(), c.end(), call);
+    }
+    // A trial of the kind accepted as the current one, at home.
+    static void current_trial(int32_t kind) {
+        save_tizu_unpack();
+        uint8_t* r = quest_alloc();
+        plat::wr_i32(r, QUEST::OFF_KIND, 19);
+        plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
+        plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
     }
     // A sword (item 10, weapon category 12) and a staff (item 11, category 9), and skill 300, which needs a sword
     // and is mastered by ability 1168.
