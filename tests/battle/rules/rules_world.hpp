@@ -17,6 +17,44 @@
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"
 
+// An action's master record in a line: RulesWorld::action(84).effect(2).power_add(10).
+class ActionSpec {
+public:
+    explicit ActionSpec(uint8_t* rec) : r_(rec) {}
+    ActionSpec& effect(uint8_t cls) { return u8(SKL::OFF_SFX_KIND, cls); } // the effect class 1..18
+    ActionSpec& area(int32_t shape) { return i32(SKL::OFF_AREA_KIND, shape); }
+    ActionSpec& target_kind(uint8_t kind) { return u8(SKL::OFF_TARGET_KIND, kind); }
+    ActionSpec& weapon(uint8_t category) { return u8(SKL::OFF_WEAPON_REQ, category); }
+    ActionSpec& element(int32_t v) { return i32(SKL::OFF_STAT_INDEX, v); }
+    ActionSpec& status(int32_t v) { return i32(SKL::OFF_POWER_KIND, v); } // the status it gives
+    ActionSpec& turns(int32_t v) { return i32(SKL::OFF_STATE_BASE, v); }
+    ActionSpec& level(int32_t v) { return i32(SKL::OFF_VALUE_C, v); }
+    ActionSpec& chance_row(int32_t v) { return i32(SKL::OFF_STATE_CHANCE, v); }
+    ActionSpec& power_pct(int32_t v) { return i32(SKL::OFF_POWER_PCT, v); }
+    ActionSpec& power_add(int32_t v) { return i32(SKL::OFF_POWER_ADD, v); }
+    ActionSpec& damage_pct(int32_t v) { return i32(SKL::OFF_DAMAGE_PCT, v); }
+    ActionSpec& level_power(int32_t v) { return i32(SKL::OFF_LEVEL_POWER, v); }
+    ActionSpec& values(int32_t least, int32_t greatest) {
+        i32(SKL::OFF_VALUE_MIN, least);
+        return i32(SKL::OFF_VALUE_MAX, greatest);
+    }
+    ActionSpec& spread(int32_t v) { return i32(SKL::OFF_SPREAD, v); }
+    ActionSpec& user_rate() { return i32(SKL::OFF_USES_USER_RATE, 1); }
+    ActionSpec& call_add(int32_t v) { return i32(SKL::OFF_CALL_ADD, v); }
+    ActionSpec& hit_mod(int32_t v) { return i32(SKL::OFF_HIT_MOD, v); }
+
+private:
+    ActionSpec& u8(uint32_t off, uint8_t v) {
+        r_[off] = v;
+        return *this;
+    }
+    ActionSpec& i32(uint32_t off, int32_t v) {
+        plat::wr_i32(r_, off, v);
+        return *this;
+    }
+    uint8_t* r_;
+};
+
 class RulesWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +66,8 @@ protected:
         const auto& c = stand_in_calls();
         return std::count(c.begin(), c.end(), call);
     }
+    // The master record of an action (a special-move id writes its base record).
+    ActionSpec action(int32_t id) { return ActionSpec(md.skill(id >= 16384 ? id - 16384 : id)); }
     // A trial of the kind accepted as the current one, at home.
     static void current_trial(int32_t kind) {
         save_tizu_unpack();
