@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "battle_fixtures.hpp"
@@ -66,8 +67,12 @@ protected:
         const auto& c = stand_in_calls();
         return std::count(c.begin(), c.end(), call);
     }
-    // The master record of an action (a special-move id writes its base record).
-    ActionSpec action(int32_t id) { return ActionSpec(md.skill(id >= 16384 ? id - 16384 : id)); }
+    // The master record of an action, made afresh (a special-move id writes its base record).
+    ActionSpec action(int32_t id) {
+        const int32_t base = id >= 16384 ? id - 16384 : id;
+        std::memset(md.record(para::TBL_SKILL, static_cast<uint32_t>(base)), 0, para::SKILL_SIZE);
+        return ActionSpec(md.skill(base));
+    }
     // A trial of the kind accepted as the current one, at home.
     static void current_trial(int32_t kind) {
         save_tizu_unpack();
