@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle_fixtures.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_tizu.hpp"
@@ -72,6 +73,11 @@ protected:
         const int32_t base = id >= 16384 ? id - 16384 : id;
         std::memset(md.record(para::TBL_SKILL, static_cast<uint32_t>(base)), 0, para::SKILL_SIZE);
         return ActionSpec(md.skill(base));
+    }
+    // Every resistance percentage 100: statuses and elements reach the unit in full.
+    static uint8_t* unguarded(uint8_t* u) {
+        for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
+        return u;
     }
     // A trial of the kind accepted as the current one, at home.
     static void current_trial(int32_t kind) {

@@ -32,12 +32,6 @@ std::vector<Entry> statuses(const uint8_t* u) {
     return out;
 }
 
-// Statuses land on the unit at the full chance of their rows: every resistance percentage 100.
-uint8_t* open_to_states(uint8_t* u) {
-    for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
-    return u;
-}
-
 class States : public RulesWorld {
 protected:
     // The result of the action resolved on the pair, in the current log started afresh (a pair's entry keeps the
@@ -108,7 +102,7 @@ TEST_F(States, TheStatusesEachActionLeaves) {
         t.cell(4, 3);
         for (const Entry& s : c.before) t.status(s[0], s[1], s[2]);
         if (c.automatic) t.automatic();
-        uint8_t* target = open_to_states(t.make());
+        uint8_t* target = unguarded(t.make());
         btl_log_begin_real();
         RandomScript script;
         script.rnd(std::vector<uint16_t>(40, 0)).table(std::vector<int32_t>(40, 0));
@@ -153,7 +147,7 @@ TEST_F(States, TheRepeatRule) {
 
 TEST_F(States, ChancesAndAmountsOfTheSpecialRows) {
     uint8_t* actor = BattleUnit(8).cell(3, 3).hp(81).mp(30).stat(1, 30).make();
-    uint8_t* target = open_to_states(BattleUnit(30).side(2).cell(4, 3).mp(10).make());
+    uint8_t* target = unguarded(BattleUnit(30).side(2).cell(4, 3).mp(10).make());
 
     // MP drain: 6, 18, 36 held to the target's MP, the damage drained.
     action(127).effect(8);
