@@ -194,4 +194,278 @@ TEST_F(Resolve, ThePhysicalAmounts) {
     }
 }
 
+// A sword sweeps on with less for each further pair of the log (its own pair included), a whip with much less, a
+// spear the same for all; a skill that needs the weapon keeps a little more.
+TEST_F(Resolve, TheSweepOfAWeaponByTheLogsEntries) {
+    constexpr int32_t kWhip = 12, kSpear = 13;
+    struct Case {
+        const char* what;
+        int32_t weapon, skill;
+        std::vector<int64_t> greatest; // on five targets, then a second strike on the first
+    };
+    const Case cases[] = {
+        {"a sword's plain attack", kSword, 1, {70, 60, 50, 40, 40, 40}},
+        {"a sword skill", kSword, kSwordSkill, {80, 70, 60, 50, 50, 50}},
+        {"a whip", kWhip, 1, {70, 50, 30, 10, 10, 10}},
+        {"a spear", kSpear, 1, {60, 60, 60, 60, 60, 60}},
+        {"a staff", kStaff, 1, {100, 100, 100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        swords_and_staves();
+        md.item_of(kWhip, "鞭", 1, 16);
+        md.item_of(kSpear, "槍", 1, 15);
+        action(1).effect(1);
+        action(kSwordSkill).effect(1).weapon(12);
+        const int32_t a = unit_id(BattleUnit(8).cell(0, 3).stat(2, 200).equip({c.weapon}).make());
+        std::vector<int32_t> targets;
+        for (int32_t i = 0; i < 5; i++) targets.push_back(unit_id(BattleUnit(30).side(2).cell(5 + i, 3).make()));
+        btl_log_begin_real();
+        std::vector<int64_t> got;
+        for (int32_t t : targets) {
+            btl_log_resolve_pair(a, t, c.skill);
+            got.push_back(btl_log_real.entries[btl_log_real.entry_count - 1].results[0].hp_dmg_max);
+        }
+        btl_log_resolve_pair(a, targets[0], c.skill);
+        got.push_back(btl_log_real.entries[0].results[1].hp_dmg_max);
+        EXPECT_EQ(got, c.greatest) << c.what;
+    }
+}
+
+// The attack buff strengthens only the actor's first strike on a target in a log; a debuff wins over a buff.
+TEST_F(Resolve, TheAttackBuffOfTheFirstStrike) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> statuses; // id, level
+        int64_t first;
+    };
+    const Case cases[] = {
+        {"attack up 1", {{9, 1}}, 150},   {"attack up 2", {{9, 2}}, 200},
+        {"attack down 1", {{10, 1}}, 75}, {"down wins over up", {{9, 2}, {10, 2}}, 100},
+        {"attack down 2", {{10, 2}}, 50},
+    };
+    for (const Case& c : cases) {
+        strike(kBlow, [&](ActionSpec&, BattleUnit& u, BattleUnit&) {
+            for (auto [id, level] : c.statuses) u.status(id, 100, level);
+        });
+        btl_log_resolve_pair(unit_id(actor_), unit_id(target_), kBlow);
+        EXPECT_EQ(btl_log_real.entries[0].results[0].hp_dmg_max, c.first) << c.what;
+        EXPECT_EQ(btl_log_real.entries[0].results[1].hp_dmg_max, 100) << c.what;
+    }
+}
+
+// A unit beside the target holding status 78 takes a blow for it, one of several at random; nobody takes a
+// recovery.
+TEST_F(Resolve, AProtectorStepsIn) {
+    action(kBlow).effect(1);
+    action(700).effect(2);
+    const int32_t a = unit_id(BattleUnit(8).cell(3, 3).stat(2, 200).make());
+    const int32_t t = unit_id(BattleUnit(30).side(2).cell(5, 3).make());
+    BattleUnit(30).side(2).cell(6, 3).status(78).make(); // right: the first candidate
+    BattleUnit(30).side(2).cell(4, 3).make();            // left, but no protector
+    const int32_t second = unit_id(BattleUnit(30).side(2).cell(5, 2).status(78).make());
+    BattleUnit(8).cell(5, 4).status(78).make(); // below, of the other side
+    {
+        RandomScript script;
+        script.rnd({1, 0, 0}); // the pick of the second candidate, then the passive searches
+        btl_log_resolve_pair(a, t, kBlow);
+        EXPECT_EQ(script.rnd_left(), 0u);
+    }
+    const BTL_RESULT& r = btl_log_real.entries[0].results[0];
+    EXPECT_EQ(r.target, second);
+    EXPECT_EQ(r.aimed, t);
+    EXPECT_EQ(btl_log_real.entries[0].target, t);
+    EXPECT_EQ(chr_get_by_id(second)[CHR::OFF_EFFECT_CLASS], 1);
+
+    btl_log_begin_real();
+    RandomScript none;
+    none.rnd({});
+    btl_log_resolve_pair(a, t, 700);
+    EXPECT_EQ(btl_log_real.entries[0].results[0].target, t);
+}
+
+// A spell turned back falls on the actor, against its own guard; a trial run never turns it back.
+TEST_F(Resolve, ASpellTurnedBack) {
+    action(48).effect(6);
+    uint8_t* a = BattleUnit(8).cell(3, 3).stat(4, 200).make();
+    uint8_t* t = BattleUnit(30).side(2).cell(5, 3).stat(6, 100).status(kStatusReflect).make();
+    btl_log_begin_real();
+    btl_log_resolve_pair(unit_id(a), unit_id(t), 48);
+    const BTL_RESULT& r = btl_log_real.entries[0].results[0];
+    EXPECT_EQ(r.reflected, 1);
+    EXPECT_EQ(r.target, unit_id(a));
+    EXPECT_EQ(r.aimed, unit_id(t));
+    EXPECT_EQ(r.hp_dmg_max, 200) << "against the actor's magic defence of 0";
+
+    btl_log_begin_sim();
+    btl_log_resolve_pair(unit_id(a), unit_id(t), 48);
+    const BTL_RESULT& sim = btl_log_sim.entries[0].results[0];
+    EXPECT_EQ(sim.reflected, 0);
+    EXPECT_EQ(sim.target, unit_id(t));
+    EXPECT_EQ(sim.hp_dmg_max, 100);
+}
+
+// The other striking classes: spells against magic defence and elements, by level, by MP and by HP.
+TEST_F(Resolve, TheOtherStrikingClasses) {
+    constexpr int32_t kClass3 = 988, kClass2 = 989, kClass0 = 990; // element abilities by the class they give
+    struct Case {
+        const char* what;
+        int32_t action;
+        uint8_t effect;
+        Prepare set;
+        int64_t least, greatest, crit;
+        uint8_t target_class;
+    };
+    auto resisting = [this](int32_t ability, int32_t element) {
+        action(ability).element(element);
+        return ability;
+    };
+    const Case cases[] = {
+        {"a spell: magic - magic defence", 48, 6,
+         [](ActionSpec&, BattleUnit& u, BattleUnit& t) { u.stat(4, 200), t.stat(6, 40); }, 144, 160, 320, 2},
+        {"against element class 2: the defence doubled", 48, 6,
+         [&](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+             a.element(1), u.stat(4, 200), t.stat(6, 40).specials({resisting(kClass2, 1)});
+         },
+         108, 120, 240, 2},
+        {"against class 0: a tenth of it", 48, 6,
+         [&](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+             a.element(1), u.stat(4, 200), t.stat(6, 40).specials({resisting(kClass0, 1)});
+         },
+         176, 196, 392, 2},
+        {"against class 3: three times", 48, 6,
+         [&](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+             a.element(1), u.stat(4, 200), t.stat(6, 40).specials({resisting(kClass3, 1)});
+         },
+         72, 80, 160, 2},
+        {"element 4 halved by 95, then by 94", 48, 6,
+         [](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+             a.element(4), u.stat(4, 200), t.stat(6, 40).status(95).status(94);
+         },
+         36, 40, 100, 2},
+        {"status 86 doubles", 48, 6,
+         [](ActionSpec&, BattleUnit& u, BattleUnit& t) { u.stat(4, 200).status(86), t.stat(6, 40); }, 288, 320, 640, 2},
+        {"by level: per level x level + add", 400, 9,
+         [](ActionSpec& a, BattleUnit& u, BattleUnit&) { a.level_power(20).power_add(5), u.level(10); }, 184, 205, 205,
+         3},
+        {"against ability 952: a hundredth", 400, 9,
+         [](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+             a.level_power(20).power_add(5), u.level(10), t.specials({952});
+         },
+         1, 2, 2, 3},
+        {"by MP: (MP / 8 + 5) x level, x (MP / 20 + 100) %", 400, 17,
+         [](ActionSpec&, BattleUnit& u, BattleUnit&) { u.level(10).stat(1, 80); }, 117, 156, 312, 2},
+        {"halved by ability 987", 400, 17,
+         [](ActionSpec&, BattleUnit& u, BattleUnit& t) { u.level(10).stat(1, 80), t.specials({987}); }, 58, 78, 156, 2},
+        {"by HP: HP x the chance of instant death", 400, 18, kNone, 50, 100, 200, 0},
+        {"a resistance of class 3 to it leaves 1", 400, 18,
+         [&](ActionSpec&, BattleUnit&, BattleUnit& t) { t.specials({resisting(kClass3, kStatusKill)}); }, 0, 1, 2, 0},
+        {"an imbued blow takes the last element held", kBlow, 1,
+         [&](ActionSpec&, BattleUnit& u, BattleUnit& t) {
+             u.status(93).status(96), t.specials({resisting(kClass0, 7)});
+         },
+         188, 200, 400, 1},
+        {"a guarding state halves it again", kBlow, 1,
+         [&](ActionSpec&, BattleUnit& u, BattleUnit& t) {
+             u.status(96), t.specials({resisting(kClass0, 7)}).status(96);
+         },
+         94, 100, 200, 1},
+    };
+    for (const Case& c : cases) {
+        const BTL_RESULT& r = strike(c.action, [&](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+            a.effect(c.effect);
+            c.set(a, u, t);
+        });
+        EXPECT_EQ(r.hp_dmg_min, c.least) << c.what;
+        EXPECT_EQ(r.hp_dmg_max, c.greatest) << c.what;
+        EXPECT_EQ(r.hp_dmg_crit, c.crit) << c.what;
+        EXPECT_EQ(target_[CHR::OFF_EFFECT_CLASS], c.target_class) << c.what;
+    }
+}
+
+// Statuses a blow may carry beside its damage: the abilities' passives, instant death, and the weapon's attribute.
+TEST_F(Resolve, PassiveEffectsOfABlow) {
+    struct Case {
+        const char* what;
+        int32_t action;
+        Prepare set;
+        std::vector<uint16_t> rnd;
+        std::vector<uint32_t> secondary;
+        int32_t skill;
+    };
+    auto blinding = [this](int32_t ability) {
+        action(ability).status(24);
+        return ability;
+    };
+    const Case cases[] = {
+        {"ability 972, tried first, lands",
+         kBlow,
+         [&](ActionSpec&, BattleUnit& u, BattleUnit&) { u.specials({blinding(972)}); },
+         {4, 24, 99, 0},
+         {24},
+         972},
+        {"a draw of 25 does not",
+         kBlow,
+         [&](ActionSpec&, BattleUnit& u, BattleUnit&) { u.specials({blinding(972)}); },
+         {4, 25, 0},
+         {},
+         kBlow},
+        {"instant death", 275, kNone, {0, 99, 0}, {kStatusKill}, 275},
+        {"282 dispels", 282, kNone, {0, 0}, {kStatusDispelGroup}, 282},
+        {"a worn attribute 3 gives 974's status",
+         kBlow,
+         [&](ActionSpec&, BattleUnit& u, BattleUnit&) {
+             blinding(974);
+             u.counter(3, 1);
+         },
+         {0, 5, 24, 99},
+         {24},
+         kBlow},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        RandomScript script;
+        script.rnd(c.rnd);
+        const BTL_RESULT& r = strike(c.action, c.set);
+        EXPECT_EQ(script.rnd_left(), 0u) << c.what;
+        EXPECT_EQ(std::vector<uint32_t>(r.secondary_list.ids, r.secondary_list.ids + r.secondary_list.count),
+                  c.secondary)
+            << c.what;
+        EXPECT_EQ(r.skill, c.skill) << c.what;
+        EXPECT_EQ(r.kind, BTL_RESULT_HP_DAMAGE) << c.what;
+    }
+}
+
+TEST_F(Resolve, WakingTheCallAndTheSpentCharge) {
+    // A blow on a sleeping, confused unit of the other kind (an automatic enemy) wakes it half the time each.
+    {
+        RandomScript script;
+        script.rnd({0, 0, 49, 50});
+        strike(kBlow, [](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
+            a.call_add(30);
+            u.stat(20, 80).status(kStatusTension, 100, 0);
+            t.status(37).status(kStatusConfused);
+        });
+        EXPECT_EQ(script.rnd_left(), 0u);
+    }
+    EXPECT_EQ(target_[CHR::OFF_ACT_FLAGS + 1], 1) << "sleep broken";
+    EXPECT_EQ(target_[CHR::OFF_ACT_FLAGS + 2], 0) << "confusion kept";
+    EXPECT_EQ(target_[CHR::OFF_CALL_RATE], 100) << "30 + 80, at most 100";
+    EXPECT_EQ(actor_[CHR::OFF_ACT_FLAGS], 1) << "the charged actor spends its tension";
+    EXPECT_EQ(plat::rd_i32(target_, CHR::OFF_LAST_ATTACKER), unit_id(actor_));
+
+    // Of its own kind always; no call while striking back.
+    btl_exec_sub = BTL_SUB_COUNTERS;
+    RandomScript script;
+    script.rnd({0, 0});
+    strike(kBlow, [](ActionSpec& a, BattleUnit&, BattleUnit& t) {
+        a.call_add(30);
+        t.side(1).status(37);
+    });
+    btl_exec_sub = BTL_SUB_OWN;
+    EXPECT_EQ(target_[CHR::OFF_ACT_FLAGS + 1], 1);
+    EXPECT_EQ(target_[CHR::OFF_CALL_RATE], 0);
+    EXPECT_EQ(actor_[CHR::OFF_ACT_FLAGS], 0);
+}
+
 } // namespace
