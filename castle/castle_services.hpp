@@ -15,11 +15,17 @@ bool siro_chr_has_mov_room(const uint8_t* unit);
 bool siro_chr_has_sya_b_room(const uint8_t* unit);
 bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
-// The unit stands in the room that makes a second action more likely.
-bool siro_chr_has_saiko_room(const uint8_t* unit);
 // The unit stands in a room that adds experience or gold, or in the room that shortens rest after a knock-out.
 bool siro_chr_has_exp_room(const uint8_t* unit);
 bool siro_chr_has_gold_room(const uint8_t* unit);
 bool siro_chr_has_dethpena_room(const uint8_t* unit);
+// The unit stands in the room that makes a second action more likely.
+bool siro_chr_has_saiko_room(const uint8_t* unit);
 // Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
 void siro_chr_leave_tamago(uint8_t* unit);
+// The adventurer kind chosen on the tavern screen.
+extern uint32_t sakaba_pick;
+// Once a turn an egg being warmed may take a skill from one of its warmers; nothing for other units.
+void tamago_skill_inherit(uint8_t* unit);
+// The unit may be chosen for skill inheritance.
+bool skl_denju_chr_ok(const uint8_t* unit);

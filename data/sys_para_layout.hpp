@@ -65,7 +65,8 @@ constexpr uint32_t OFF_TURN_COUNTER = 791280;    // u64
 constexpr uint32_t OFF_TURN_LIMIT = 791288;      // u64
 constexpr uint32_t OFF_STAGE_LEVEL = 791296;     // u64
 constexpr uint32_t OFF_GOAL_KIND = 791340;
-constexpr uint32_t OFF_PASS_MASK = 791352;    // 7 x 22 u32
+constexpr uint32_t OFF_PASS_MASK = 791352; // 7 x 22 u32
+// battle_stage_flags: the mission flag, the defence flag and the current place id.
 constexpr uint32_t OFF_MISSION_FLAG = 793440; // dword 198360
 constexpr uint32_t OFF_DEFENCE_FLAG = 793444; // dword 198361
 constexpr uint32_t OFF_PLACE_ID = 793448;     // dword 198362
@@ -87,6 +88,7 @@ constexpr uint32_t OFF_PLAY_SECONDS = 799616;
 constexpr uint32_t OFF_COUNTER_799640 = 799640; // u64
 constexpr uint32_t OFF_COUNTER_799648 = 799648; // u64
 constexpr uint32_t OFF_RATED_POINTS = 799656;   // u64
+constexpr uint32_t OFF_WORD_799672 = 799672;    // cleared at every turn outside missions
 constexpr uint32_t OFF_EXP_RULE = 799676;
 constexpr uint32_t OFF_WORLD_MAP_WORD = 799688;
 constexpr uint32_t OFF_AUTOSAVE_OFF = 799696;
@@ -96,31 +98,46 @@ constexpr uint32_t OFF_MUSIC_STAGE = 799708;
 constexpr uint32_t OFF_WORD_799712 = 799712;
 constexpr uint32_t OFF_MUSIC_WORLD = 799716;
 constexpr uint32_t OFF_LIST_VIEW_SETTINGS = 799984; // ..+800,024
+constexpr uint32_t OFF_LIST_GROUP_TAB = 799984;
+constexpr uint32_t OFF_LIST_SORT_MODE = 799988;
+constexpr uint32_t OFF_LIST_STATE_FILTER = 799992;
+constexpr uint32_t OFF_LIST_CLASS_FILTER = 800000;
 constexpr uint32_t OFF_LIST_LAYOUT_MODE = 800004;
-constexpr uint32_t OFF_FORMATION = 800096; // 8 x 16 x 16 u32
+constexpr uint32_t OFF_LIST_SORT_31 = 800008; // the sort modes that modes 31 and 32 stand for
+constexpr uint32_t OFF_LIST_SORT_32 = 800012;
+constexpr uint32_t OFF_LIST_CLASS_OVERRIDE = 800024; // wins over the class filter when non-zero
+constexpr uint32_t OFF_FORMATION = 800096;           // 8 x 16 x 16 u32
 constexpr uint32_t FORMATION_ENTRIES = 8 * 16 * 16;
-constexpr uint32_t OFF_LIST_VIEW = 808288; // first row, count, ids
+constexpr uint32_t OFF_LIST_VIEW = 808288; // unit_list_view: first visible row, count, ids
+constexpr uint32_t OFF_LIST_VIEW_COUNT = 808292;
+constexpr uint32_t OFF_LIST_VIEW_IDS = 808296;
 constexpr uint32_t OFF_LIST2_FIRST = 812464;
+constexpr uint32_t LIST_VIEW_MAX = (OFF_LIST2_FIRST - OFF_LIST_VIEW_IDS) / 4; // the ids' room: 1,042
 constexpr uint32_t OFF_LIST2_COUNT = 812468;
 constexpr uint32_t OFF_UNIT_SERIAL = 812472;
 constexpr uint32_t OFF_SAVE_STOP = 812484;
 constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
-constexpr uint32_t OFF_UNIT_HOLD = 812512;      // 4 x u32
+constexpr uint32_t OFF_UNIT_HOLD = 812512;      // unit_hold, 4 x u32: active, unit id, saved x, saved y
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
 constexpr uint32_t OFF_DEFEAT_COUNTER = OFF_BATTLE_RECORDS;
 constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
-constexpr uint32_t OFF_KIND_LIST = 819584;
+constexpr uint32_t OFF_LIFETIME_POINTS_RATED = 817488;
+constexpr uint32_t OFF_KIND_LIST = 819584; // count, then the kind ids
+constexpr uint32_t KIND_LIST_MAX = 2048;
 constexpr uint32_t OFF_BONUS_TURNS = 827780;
 constexpr uint32_t OFF_STAGE_MASK_FLAG = 827800;
 constexpr uint32_t OFF_ROUND_COUNTER = 827864; // u64
+constexpr uint32_t OFF_FORCE_SPECIAL = 830400; // every new enemy uses its special-move form
 constexpr uint32_t OFF_COURAGE_PROGRESS = 830404;
-constexpr uint32_t OFF_COURAGE_POINTS = 830408;
+constexpr uint32_t OFF_COURAGE_POINTS = 830408; // yuki_points
 constexpr uint32_t OFF_STAGE_RANK = 830416;
 constexpr uint32_t OFF_FIRST_POPULATION = 830428;
-constexpr uint32_t OFF_FLOOR_KINDS = 830544;      // 128 x 5 u32
-constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776;  // dword 208694..
-constexpr uint32_t OFF_CASTLE_AREA = 835416;      // u8
+constexpr uint32_t OFF_FLOOR_KINDS = 830544;         // 128 x 5 u32
+constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776;     // dword 208694..
+constexpr uint32_t OFF_CASTLE_AREA = 835416;         // u8
+constexpr uint32_t OFF_HOLD_COURAGE_POINTS = 835420; // the courage the unit hold saved
+constexpr uint32_t OFF_HOLD_COURAGE_PROGRESS = 835424;
 constexpr uint32_t OFF_NEW_QUEST_MARK = 835428;   // set whenever a quest is offered
 constexpr uint32_t OFF_NEW_SPECIAL_MARK = 835432; // a unit has learned a special move
 constexpr uint32_t OFF_EXP_PCT = 835436;          // u16 x 2, by mission flag
@@ -130,6 +147,8 @@ constexpr uint32_t OFF_BONUS_REPAIR_MARK = 835464;
 constexpr uint32_t OFF_MEDAL_BOARD_FLAG = 835468;
 constexpr uint32_t OFF_MEDAL_MODE = 835472;
 constexpr uint32_t OFF_MEDAL_FLAG3 = 835476;
+constexpr uint32_t OFF_HOLD_VALUE = 835480;
+constexpr uint32_t OFF_HOLD_MODE = 835484;         // 0 none, 1 plain, 2 with a courage value
 constexpr uint32_t OFF_QUEST_REWARD_UNIT = 835488; // the unit a quest's reward is meant for
 constexpr uint32_t OFF_LIMIT_BREAK_MODE = 835492;
 constexpr uint32_t OFF_GOAL_DEFEATS = 835500;
@@ -146,7 +165,12 @@ constexpr uint32_t OFF_QUESTS = 894960; // 180 x 7,384 B
 constexpr uint32_t QUEST_SIZE = 7384, QUEST_STORED = 180;
 constexpr uint32_t OFF_ROOM_SLOTS = 2224336; // 21 x 256 u32
 constexpr uint32_t OFF_TAVERN_HIRES = 2289872;
-constexpr uint32_t OFF_TAVERN_OFFERS = 2289876;
+constexpr uint32_t OFF_TAVERN_OFFER_COUNT = 2289876;
+constexpr uint32_t OFF_TAVERN_QUEUE_COUNT = 2289880;
+constexpr uint32_t OFF_TAVERN_OFFERS = 2289884; // 8 x SAKABA_OFFER, 7 used
+constexpr uint32_t TAVERN_OFFER_ROOM = 8, TAVERN_SEATS = 7;
+constexpr uint32_t OFF_TAVERN_QUEUE = 2290012; // 16 B each, the kind in the first u32
+constexpr uint32_t TAVERN_QUEUE_ROOM = 5, TAVERN_QUEUE_MAX = 3;
 constexpr uint32_t OFF_STAGES_USED = 2290092;
 constexpr uint32_t OFF_GROUPS_USED = 2291116;
 constexpr uint32_t OFF_QUESTS_DONE = 2292140;
@@ -154,7 +178,9 @@ constexpr uint32_t OFF_QUEST_ITEM_FLAGS = 2293164;
 constexpr uint32_t OFF_BONUS_HANDED = 2294188;
 constexpr uint32_t OFF_BONUS_EARNED = 2294444;
 constexpr uint32_t OFF_TRIALS_DONE = 2294700; // u8 per entry of the trial table
-constexpr uint32_t OFF_EVENT_MARK_C = 2295212;
+// u8 set whenever a tavern offer is added; the notices read the word here as their event mark, so the three bytes
+// after it stay 0
+constexpr uint32_t OFF_TAVERN_ADDED = 2295212;
 constexpr uint32_t OFF_STAGE_STRIP = 2295216; // ..+2,315,388 and on
 
 // --- money, statistics and run flags -------------------------------------------------------------------------------
@@ -202,6 +228,7 @@ constexpr uint32_t OFF_RUN_QUEST = 2369296;
 constexpr uint32_t OFF_ENCOUNTER_PHASE = 2369300;  // dword 592325: 0 none, 1 running (fog), 2 ending
 constexpr uint32_t OFF_ENCOUNTER_ARMING = 2369304; // dword 592326: 1 by holding position, 2 at once
 constexpr uint32_t OFF_BOSS_FLAG = 2369320;
+constexpr uint32_t OFF_COURAGE_MARKERS = 2369328; // 3 x u32: the courage bonus at positions 25, 50, 75
 constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
 constexpr uint32_t OFF_QUEST_EVENT = 2369372;
@@ -210,6 +237,11 @@ constexpr uint32_t OFF_QUEST_CURRENT = 2369400; // the current trial's instance 
 constexpr uint32_t QUEST_COUNTERS = 9;
 constexpr uint32_t OFF_TRIAL_COUNTER = 2369428; // dword 592357
 constexpr uint32_t OFF_PROBE_MODE = 2369444;
+constexpr uint32_t OFF_LIST_EXCL_MODE = 2369452;
+constexpr uint32_t OFF_LIST_EXCL_IDS = 2369456; // 4 x u32
+constexpr uint32_t LIST_EXCL_IDS = 4;
+constexpr uint32_t OFF_LIST_TAB_ROWS = 2369472; // u32 per group tab: the first visible row kept for it
+constexpr uint32_t LIST_TAB_ROWS = 40;
 constexpr uint32_t OFF_AREA_UNLOCKED = 2369632; // u8 per castle area (room type) 0-7
 constexpr uint32_t OFF_ENCOUNTER_MUSIC = 2369648;
 constexpr uint32_t OFF_PAGED_FIRST = 2369660;
@@ -245,6 +277,8 @@ constexpr uint32_t OFF_DEPLOY_SAVED = 795496;      // 256 x u32, the deploy list
 constexpr uint32_t OFF_DEPLOY_SAVED_COUNT = 796520;
 constexpr uint32_t OFF_SORTIE_LIST = 796524; // 256 x u32; the same words hold the retreat list
 constexpr uint32_t OFF_SORTIE_COUNT = 797548;
+constexpr uint32_t OFF_RETREAT_LIST = OFF_SORTIE_LIST;
+constexpr uint32_t OFF_RETREAT_COUNT = OFF_SORTIE_COUNT;
 constexpr uint32_t OFF_DEFENCE_PARTY = 797552; // 256 x u32
 constexpr uint32_t OFF_DEFENCE_PARTY_COUNT = 798576;
 constexpr uint32_t UNIT_LIST_MAX = 256, GUEST_MAX = 16;
@@ -288,5 +322,19 @@ static_assert(OFF_RUN_TABLE + UNIT_LIST_MAX * 4 == OFF_DEFENCE_COUNT);
 static_assert(OFF_GUEST_LIST + GUEST_MAX * 4 == OFF_GUEST_COUNT);
 static_assert(OFF_CHAPTER_FLOORS + CHAPTER_FLOOR_BYTES == OFF_FLOORS_CLEARED);
 static_assert(OFF_ENCOUNTER_HOLD + 8 == OFF_RUN_KIND);
+static_assert(OFF_TAVERN_OFFERS + TAVERN_OFFER_ROOM * 16 == OFF_TAVERN_QUEUE);
+static_assert(OFF_TAVERN_QUEUE + TAVERN_QUEUE_ROOM * 16 == OFF_STAGES_USED);
+static_assert(OFF_LIST_TAB_ROWS + 4 * LIST_TAB_ROWS == OFF_AREA_UNLOCKED);
+static_assert(OFF_LIST_EXCL_IDS + 4 * LIST_EXCL_IDS <= OFF_LIST_TAB_ROWS);
+static_assert(LIST_VIEW_MAX == 1042 && OFF_KIND_LIST + 4 + 4 * KIND_LIST_MAX <= OFF_BONUS_TURNS);
 static_assert(OFF_KIND_TALLIES + KIND_FLAGS * 8 <= OFF_RUN_KIND);
 } // namespace SP
+
+// SAKABA_OFFER: one tavern offer (16 bytes in the offer list).
+namespace SAKABA_OFFER {
+constexpr uint32_t SIZE = 16;
+constexpr uint32_t OFF_KIND = 0; // 1-506, 0 an empty record
+constexpr uint32_t OFF_LIFETIME = 4;
+constexpr uint32_t OFF_AGE = 8;
+constexpr uint32_t OFF_SEAT = 12; // 0-6
+} // namespace SAKABA_OFFER

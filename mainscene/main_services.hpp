@@ -27,3 +27,6 @@ extern uint32_t job_sel;          // job kind chosen on the job screen
 
 // What the character window GO_WIN is open for (45 the quest set-up).
 extern int32_t go_win_purpose;
+
+// Recomputes the unit list window's page geometry from the list view.
+void go_win_page_calc();

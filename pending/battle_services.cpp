@@ -5,6 +5,7 @@
 #include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -86,3 +87,9 @@ int32_t btl_again_roll(uint8_t* unit) {
 
 int32_t btl_play_state;
 int32_t btl_defeat_drop_count;
+
+int32_t btl_sel_unit2 = -1;
+// The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
+int32_t yuki_max_refresh() {
+    return siro_room_count(1);
+}

@@ -27,14 +27,13 @@ struct StandInScript {
     std::string failing;         // the stand-in of this name answers failure
     uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int deploy_cap = 0;          // deploy_cap's answer
-    bool special_roll = false;   // enemy_special_roll's answer
     int bonus_turn = 0;          // bonus_turn_active's answer
-    int32_t deployed = 0;        // deploy_count's answer
     int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0;    // medal_reward_item's answer at every place
     // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
     std::map<int32_t, std::vector<std::string>> messages;
     std::map<std::string, int32_t> speakers;
+    int rooms[32] = {};  // siro_room_count's answer by room type
+    int setup_ready = 0; // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

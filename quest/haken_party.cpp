@@ -9,6 +9,7 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "platform/bytes.hpp"
 #include "quest/haken_power.hpp"
 #include "quest/haken_result.hpp"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kStateHaken = 10, kStateTansaku = 11, kStateResting = 3;
+constexpr uint32_t kStateHaken = 10, kStateTansaku = 11;
 constexpr int32_t kClearsMax = 9999;
 
 int32_t member(const uint8_t* r, uint32_t i) {
@@ -95,15 +96,11 @@ void come_home(uint8_t* u, int32_t code) {
     if (code) plat::wr_u16(u, CHR::OFF_KO_MARK, 1);
     plat::wr_u16(u, CHR::OFF_FACE_OFFSET, 0);
     std::memset(u + CHR::OFF_TRIP_WORDS, 0, CHR::TRIP_WORDS_LEN);
-    for (uint32_t off : {CHR::OFF_WORD_5188, CHR::OFF_AGAIN_WORDS, CHR::OFF_NO_TALLY, CHR::OFF_WORD_5192,
+    for (uint32_t off : {CHR::OFF_WAIT_COUNT, CHR::OFF_AGAIN_WORDS, CHR::OFF_NO_TALLY, CHR::OFF_WORD_5192,
                          CHR::OFF_LIFT_MARK, CHR::OFF_DEFENCE_MARK, CHR::OFF_MAP_JOB_POINTS, CHR::OFF_MISSION_MARK})
         plat::wr_u32(u, off, 0);
     plat::wr_i64(u, CHR::OFF_TURN_COUNT, 0);
-    plat::wr_u32(u, CHR::OFF_STATE, kStateResting);
-    plat::wr_i64(u, CHR::OFF_HP, 0);
-    plat::wr_i64(u, CHR::OFF_MP, 0);
-    plat::wr_i64(u, CHR::OFF_REST_PASSED, 0);
-    plat::wr_i64(u, CHR::OFF_REST_NEEDED, chr_ko_rest_turns(u, code));
+    chr_rest_start(u, code);
 }
 
 void clear(uint8_t flag, uint32_t stat_tizu, uint32_t stat_maou, uint32_t tally_tizu, uint32_t tally_maou) {

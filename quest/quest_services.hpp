@@ -1,7 +1,18 @@
-// What the shell calls of the stage map.
+// What the shell and the data model call of the stage map, the quests and the trials.
 #pragma once
+#include <cstdint>
 
 #include "quest/map_kiri.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/map_tables.hpp"
+#include "quest/quest_offers.hpp"
+#include "quest/quest_random.hpp"
+#include "quest/quest_records.hpp"
+#include "quest/quest_sortie.hpp"
+#include "quest/siren.hpp"
 #include "quest/tobira.hpp"
+
+// The battle set-up screen: non-zero while it is open; its usable formation slots and ready units.
+extern uint32_t btl_setup_active;
+int32_t btl_setup_capacity();
+int32_t btl_setup_ready_count_get();

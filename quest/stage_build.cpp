@@ -7,6 +7,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/field/unit_hold.hpp"
 #include "data/growth/experience.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"

@@ -16,8 +16,12 @@ void btl_eff_start(int32_t request, int32_t unit_id);
 // Releases the stage builder's image in the field's texture table.
 void btl_ui_marker_release();
 
-// The unit chosen in the player phase, or acting in the enemy phases (-1 none).
+// The unit chosen in the player phase, or acting in the enemy phases (-1 none); the second unit a courage action
+// moves.
 extern int32_t btl_sel_unit;
+extern int32_t btl_sel_unit2;
+// Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
+int32_t yuki_max_refresh();
 
 // Number pop-ups over a unit: raw amounts, and HP amounts scaled to 0..99,999.
 void btl_popup_hp_damage(int32_t unit, int64_t amount);

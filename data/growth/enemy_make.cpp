@@ -7,6 +7,7 @@
 #include "battle/rules/btl_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
+#include "data/field/field_rewards.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"

@@ -17,13 +17,16 @@
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
+#include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "data/units/roster_families.hpp"
+#include "data/units/sakaba.hpp"
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
 #include "demo_archives.hpp"
@@ -111,6 +114,33 @@ TEST_F(DemoParaDat, TheHeroAndTheCatalogueKinds) {
         }
     EXPECT_GT(pool_monster_count(), 0);
     for (int32_t kind : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
+}
+
+TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    bool tiers[3] = {};
+    for (int32_t kind = 1; kind <= kSakabaKindMax; kind++) {
+        const uint8_t* t = kind_tmpl_get(kind);
+        if (!t[KIND::TMPL_OFF_TAVERN_OFFERABLE]) continue;
+        const uint8_t tier = t[KIND::TMPL_OFF_TAVERN_TIER];
+        tiers[tier <= 2 ? 0 : tier <= 4 ? 1 : 2] = true;
+        EXPECT_GT(t[KIND::TMPL_OFF_TAVERN_DAYS], 0) << kind;
+        EXPECT_GT(sakaba_offer_price(kind), 0) << kind;
+        EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
+    }
+    EXPECT_TRUE(tiers[0] && tiers[1] && tiers[2]);
+    sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+    sakaba_offer_first_fill();
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT), 5u);
+    sakaba_offer_release_all();
+    for (int32_t seat = 0; seat < 7; seat++) {
+        const int32_t kind = sakaba_offer_at_seat(seat);
+        if (kind) {
+            EXPECT_NE(chr_get_by_kind(kind), nullptr) << kind;
+        }
+    }
 }
 
 // What the demo's units grow by: the hero's learning set, the standard jobs with their skills and skill sets, a

@@ -273,12 +273,15 @@ TEST_F(Haken, HalfPowerOnZeroStarsMustWinElevenBouts) {
     member(r, 0, kRequired / 2);
     const int32_t id = id_of(r);
     haken_start(id);
-    // Ten normal bouts (each won below 50, then an item roll below 40 * 50 % = 20) and one against the boss.
-    next_rolls({0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 49});
+    // Every enemy made rolls for its special form: the two probes the required power is measured by and the enemy
+    // probe first, then ten normal bouts (each won below 50, then an item roll below 40 * 50 % = 20), the boss
+    // probe, and the bout against the boss.
+    next_rolls({99, 99, 99, 0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 99, 49});
     haken_result(id);
+    EXPECT_EQ(rand_table_pos, 26);
     EXPECT_EQ(tizu_result.success, 1);
     EXPECT_EQ(tizu_result.item_count, 1); // only the boss's find, which needs no item roll
-    next_rolls({0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 50});
+    next_rolls({99, 99, 99, 0, 99, 10, 99, 20, 99, 30, 99, 40, 99, 49, 99, 0, 99, 0, 99, 0, 99, 0, 99, 99, 50});
     haken_result(id);
     EXPECT_EQ(tizu_result.success, 0);
     EXPECT_FALSE(r[TIZU::OFF_STATE] & TIZU::S_TRIP_OK);
@@ -309,8 +312,9 @@ TEST_F(Haken, EveryBoutWonWithAnItemRollFindsAnItem) {
     member(r, 0, kRequired);
     const int32_t id = id_of(r);
     // Each bout: won, an item roll below 40, a drop within the map battle's rate, the map's weapon class. Ten band-1
-    // weapons, then the boss's find from the rare list.
-    for (int32_t i = 1; i <= 41; i++) rand_table[i] = 0;
+    // weapons, then the boss's find from the rare list. Each of the four probes made (two for the required power, one
+    // before the first bout, one before the boss's) rolls for its special form.
+    for (int32_t i = 1; i <= 45; i++) rand_table[i] = 0;
     rand_table_pos = 1;
     haken_result(id);
     ASSERT_EQ(tizu_result.item_count, 11);

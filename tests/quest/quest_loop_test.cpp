@@ -44,7 +44,7 @@ protected:
             quest_accept();
             const uint32_t goal = static_cast<uint32_t>(siren_goal());
             if (kind == 2)
-                stand_in_script().deployed = static_cast<int32_t>(goal);
+                deploy_units(static_cast<int32_t>(goal));
             else
                 plat::wr_u32(sys_para, SP::OFF_QUEST_CURRENT + 4 * kind, goal);
             EXPECT_TRUE(siren_is_done()) << kind;

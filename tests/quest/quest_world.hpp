@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle_fixtures.hpp"
 #include "data/para_layout.hpp"
+#include "data/sys_para_layout.hpp"
 #include "fake_clock.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"
@@ -48,6 +50,11 @@ protected:
     void select(int32_t id) {
         plat::wr_u32(sys_para, SP::OFF_RUN_KIND, 2);
         plat::wr_i32(sys_para, SP::OFF_RUN_QUEST, id);
+    }
+    // That many of the player's units stand deployed on the field, and no others.
+    void deploy_units(int32_t n) {
+        plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 0);
+        for (int32_t i = 0; i < n; i++) deploy_list_add(UnitSpec(8).make());
     }
     void set_hard(bool hard) { plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, hard ? 4 : 3); }
     uint8_t* quest(int32_t id) { return quest_find(id); }

@@ -147,10 +147,10 @@ TEST_F(Siren, GoalsProgressAndFinish) {
     EXPECT_TRUE(quest_current_on());
     EXPECT_EQ(siren_goal(), 20); // capped, and the cap kept
     EXPECT_EQ(field(id, QUEST::OFF_GOAL), 20u);
-    stand_in_script().deployed = 19;
+    deploy_units(19);
     EXPECT_EQ(siren_progress(), 19);
     EXPECT_FALSE(siren_is_done());
-    stand_in_script().deployed = 20;
+    deploy_units(20);
     EXPECT_TRUE(siren_is_done());
 
     const int32_t reward = static_cast<int32_t>(field(id, QUEST::OFF_REWARD));

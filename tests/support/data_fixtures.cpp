@@ -181,6 +181,16 @@ KindSpec& KindSpec::cls(uint8_t c) {
     return *this;
 }
 
+KindSpec& KindSpec::tavern(uint8_t tier, uint8_t days, uint16_t base, uint16_t per_level, bool offerable) {
+    uint8_t* t = rec_ + KIND::OFF_TEMPLATE;
+    t[KIND::TMPL_OFF_TAVERN_TIER] = tier;
+    t[KIND::TMPL_OFF_TAVERN_OFFERABLE] = offerable ? 1 : 0;
+    t[KIND::TMPL_OFF_TAVERN_DAYS] = days;
+    plat::wr_u16(t, KIND::TMPL_OFF_HIRE_BASE, base);
+    plat::wr_u16(t, KIND::TMPL_OFF_HIRE_PER_LEVEL, per_level);
+    return *this;
+}
+
 KindSpec& KindSpec::rank(uint8_t r) {
     rec_[KIND::OFF_RANK] = r;
     return *this;

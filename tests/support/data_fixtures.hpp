@@ -78,6 +78,8 @@ public:
     KindSpec& item_mask_bit(uint16_t bit);
     KindSpec& learn_set(uint32_t entry, int16_t set);
     KindSpec& aliases(std::initializer_list<const char*> names);
+    // The tavern's bytes: rarity tier, days an offer lasts, hiring price base and per level, offerable.
+    KindSpec& tavern(uint8_t tier, uint8_t days, uint16_t base = 0, uint16_t per_level = 0, bool offerable = true);
     uint8_t* record() const { return rec_; }
 
 private:

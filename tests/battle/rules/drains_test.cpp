@@ -43,9 +43,13 @@ TEST_F(Drains, HpAndMpDrains) {
         plat::wr_u32(sys_para, kMission, c.mission ? 1 : 0);
         plat::wr_u32(sys_para, kEncounterArmed, c.armed);
         plat::wr_u32(sys_para, kEncounterKind, c.kind_word);
-        for (int32_t i = 0; i < c.hp_drainers; i++) BattleUnit(689).side(2).make();
-        for (int32_t i = 0; i < c.mp_drainers; i++) BattleUnit(690).side(2).make();
-        BattleUnit(8).side(1).action_class(c.class17 ? 17 : 1).make();
+        // A mission's units bear its mark; without it they are not on the mission's map.
+        auto here = [&](uint8_t* u) {
+            if (c.mission) plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);
+        };
+        for (int32_t i = 0; i < c.hp_drainers; i++) here(BattleUnit(689).side(2).make());
+        for (int32_t i = 0; i < c.mp_drainers; i++) here(BattleUnit(690).side(2).make());
+        here(BattleUnit(8).side(1).action_class(c.class17 ? 17 : 1).make());
         EXPECT_EQ(btl_aura_hp_drain(), c.hp) << c.what;
         EXPECT_EQ(btl_aura_mp_drain(), c.mp) << c.what;
     }

@@ -75,7 +75,7 @@ TEST_F(Reach, ByTargetKindRangeMasteriesAurasAndTrials) {
     };
     for (const Case& c : cases) {
         battle_world_clear();
-        if (c.trial) current_trial(c.trial);
+        current_trial(c.trial);
         set_skill(c.skill, c.target_kind, c.range);
         for (int32_t i = 0; i < c.aura683; i++) BattleUnit(683).side(2).make();
         for (int32_t i = 0; i < c.aura707; i++) BattleUnit(707).side(2).make();

@@ -79,14 +79,6 @@ protected:
         for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
         return u;
     }
-    // A trial of the kind accepted as the current one, at home.
-    static void current_trial(int32_t kind) {
-        save_tizu_unpack();
-        uint8_t* r = quest_alloc();
-        plat::wr_i32(r, QUEST::OFF_KIND, 19);
-        plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
-        plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
-    }
     // A sword (item 10, weapon category 12) and a staff (item 11, category 9), and skill 300, which needs a sword
     // and is mastered by ability 1168.
     static constexpr int32_t kSword = 10, kStaff = 11, kSwordSkill = 300;
@@ -94,6 +86,15 @@ protected:
         md.item_of(kSword, "剣", 1, 12);
         md.item_of(kStaff, "杖", 1, 9);
         md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
+    }
+    // A trial of the kind accepted as the current one, at home (0: none).
+    static void current_trial(int32_t kind) {
+        save_tizu_unpack();
+        if (kind == 0) return;
+        uint8_t* r = quest_alloc();
+        plat::wr_i32(r, QUEST::OFF_KIND, 19);
+        plat::wr_i32(r, QUEST::OFF_TRIAL_KIND, kind);
+        plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, plat::rd_i32(r, QUEST::OFF_ID));
     }
     MasterData md;
 };

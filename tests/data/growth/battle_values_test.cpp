@@ -68,7 +68,7 @@ TEST_F(BattleValues, MakingAnEnemy) {
 
     // The selected entry's skill and class; a special roll draws once and changes nothing.
     plat::wr_u32(u, CHR::OFF_SEL_ENTRY, 1);
-    stand_in_script().special_roll = true;
+    plat::wr_u32(sys_para, SP::OFF_FORCE_SPECIAL, 1); // every new enemy rolls its special form
     uint16_t calls_before = rnd_state.n;
     enemy_pick_skill(id);
     EXPECT_EQ(static_cast<uint16_t>(rnd_state.n - calls_before), 1);
@@ -276,15 +276,17 @@ TEST_F(BattleValues, WhoMayJoinTheDeployment) {
 
     uint8_t* male = UnitSpec(1).make();
     uint8_t* monster = UnitSpec(kEnemy).make();
-    auto& s = stand_in_script();
-    s.deployed = 2;
-    s.deploy_cap = 3;
+    // Three rooms of deployment: two deployed units leave room for a third, three fill it.
+    stand_in_script().rooms[3] = 3;
+    plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
     EXPECT_EQ(deploy_count_fwd(), 2);
     EXPECT_EQ(deploy_cap_fwd(), 3);
     EXPECT_EQ(deploy_join_barred(male), 0);
-    s.deployed = 3;
+    plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 8, id_of(monster));
+    plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 3);
+    EXPECT_EQ(deploy_count_fwd(), 3);
     EXPECT_EQ(deploy_join_barred(male), 1); // full
-    s.deployed = 0;
+    plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 0);
     uint8_t* ban = trial(10); // no male units
     EXPECT_EQ(deploy_join_barred(male), 1);
     EXPECT_EQ(deploy_join_barred(alive), 0);
