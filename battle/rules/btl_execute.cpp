@@ -4,6 +4,7 @@
 
 #include "battle/rules/btl_action.hpp"
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_costs.hpp"
 #include "battle/rules/btl_draw.hpp"
@@ -80,6 +81,9 @@ void btl_skill_execute(uint8_t* actor, int32_t skill, int32_t aim_cell, int32_t 
     if (!actor) return;
     BTL_LOG& log = *btl_log_cur;
     const int32_t actor_id = btl_unit::id(actor);
+    // Nobody moves, falls or appears until the commit: every strike asks the cells and aura counts of one scan.
+    BtlCellScanFreeze still;
+    BtlAuraFreeze auras;
 
     bool flipped = false;
     if (holds(actor, kStatusConfused)) {

@@ -2,6 +2,7 @@
 
 #include "battle/rules/btl_action.hpp"
 #include "battle/rules/btl_aura.hpp"
+#include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_chances.hpp"
 #include "battle/rules/btl_charge.hpp"
 #include "battle/rules/btl_execute.hpp"
@@ -81,6 +82,9 @@ void btl_resolve_target(BTL_LOG* log, BTL_LOG_ENTRY* entry) {
     uint8_t* target = chr_get_by_id(entry->target);
     r->hit_chance = 100;
     if (!actor || !target) return;
+    // A resolution moves nobody: its many cell and aura questions share one scan (the execution's, when it runs).
+    BtlCellScanFreeze still;
+    BtlAuraFreeze auras;
     btl_stats_recompute(actor);
     btl_stats_recompute(target);
 
