@@ -239,24 +239,25 @@ void sim_amounts(uint8_t* t, uint32_t off, const int64_t (&v)[3], int64_t sign) 
     for (uint32_t k = 0; k < 3; k++) add(t, off + 8 * k, sign * v[k]);
 }
 
+// One recovery: drawn between its amounts (the critical one on a critical), at least 1, shown and remembered.
+void recover(uint8_t* t, int64_t least, int64_t greatest, int64_t crit_amount, bool crit, uint32_t pool, uint32_t last,
+             void (*show)(const uint8_t*, int64_t)) {
+    int64_t v = roll(least, greatest);
+    if (crit) v = crit_amount;
+    v = std::max<int64_t>(v, 1);
+    add(t, pool, v);
+    set_last(t, last, v);
+    show(t, v);
+}
+
 void real_heal(BTL_RESULT& r, uint8_t* t, bool hp, bool mp) {
     react(t, kReactHealed);
-    if (hp) {
-        int64_t v = roll(r.hp_heal_min, r.hp_heal_max);
-        if (r.crit) v = r.hp_heal_crit;
-        v = std::max<int64_t>(v, 1);
-        add(t, CHR::OFF_HP_WORK, v);
-        set_last(t, kLastHpHeal, v);
-        btl_num_add_hp_heal(t, v);
-    }
-    if (mp) {
-        int64_t v = roll(r.mp_heal_min, r.mp_heal_max);
-        if (r.mp_crit) v = r.mp_heal_crit;
-        v = std::max<int64_t>(v, 1);
-        add(t, CHR::OFF_MP_WORK, v);
-        set_last(t, kLastMpHeal, v);
-        btl_num_add_mp_heal(t, v);
-    }
+    if (hp)
+        recover(t, r.hp_heal_min, r.hp_heal_max, r.hp_heal_crit, r.crit, CHR::OFF_HP_WORK, kLastHpHeal,
+                btl_num_add_hp_heal);
+    if (mp)
+        recover(t, r.mp_heal_min, r.mp_heal_max, r.mp_heal_crit, r.mp_crit, CHR::OFF_MP_WORK, kLastMpHeal,
+                btl_num_add_mp_heal);
 }
 
 void clamp_work(uint8_t* u) {
