@@ -423,6 +423,46 @@ TEST_F(Commit, DrainRecoilAndMpGain) {
     }
 }
 
+// Recoveries: the scaling rows leave a greatest below the least (90 % of it), so the draw lands above the least;
+// a critical takes the critical amount; never below 1.
+TEST_F(Commit, RecoveryAmounts) {
+    struct Case {
+        const char* what;
+        uint32_t kind;
+        int64_t least, greatest, crit;
+        std::vector<uint16_t> rnd; // hit, critical, spell critical, [amount]
+        int64_t hp, mp;            // working values after (both start at 40 and 5 of 100 and 10)
+    };
+    const Case cases[] = {
+        {"equal amounts take no draw", BTL_RESULT_HP_HEAL, 30, 30, 60, {10, 99, 99}, 70, 5},
+        {"a range running upward from the least", BTL_RESULT_HP_HEAL, 50, 45, 100, {10, 99, 99, 3}, 93, 5},
+        {"a critical (the amount is drawn all the same)", BTL_RESULT_HP_HEAL, 50, 45, 55, {10, 0, 99, 3}, 95, 5},
+        {"0 gives 1", BTL_RESULT_HP_HEAL, 0, 0, 0, {10, 99, 99}, 41, 5},
+        {"MP, with a spell critical", BTL_RESULT_MP_HEAL, 2, 2, 4, {10, 99, 0}, 40, 9},
+        {"both", BTL_RESULT_HEAL, 3, 3, 6, {10, 99, 99}, 43, 8},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        actor = BattleUnit(8).cell(3, 3).make();
+        uint8_t* ally = BattleUnit(9).cell(4, 3).hp(40).mp(5).make();
+        btl_log_begin_real();
+        BTL_RESULT& r = result(actor, ally, 84);
+        r.kind = c.kind;
+        r.hp_heal_min = r.mp_heal_min = c.least;
+        r.hp_heal_max = r.mp_heal_max = c.greatest;
+        r.hp_heal_crit = r.mp_heal_crit = c.crit;
+        r.crit_chance = r.mp_crit_chance = 1;
+        RandomScript script;
+        script.rnd(c.rnd).table({0});
+        btl_log_commit();
+        EXPECT_EQ(script.rnd_left() + script.table_left(), 0u) << c.what;
+        EXPECT_EQ(i64(ally, CHR::OFF_HP_WORK), c.hp) << c.what;
+        EXPECT_EQ(i64(ally, CHR::OFF_MP_WORK), c.mp) << c.what;
+        EXPECT_EQ(reaction(ally), kReactHealed) << c.what;
+        EXPECT_EQ(btl_num_count, (c.hp != 40) + (c.mp != 5)) << c.what;
+    }
+}
+
 TEST_F(Commit, WorkingValuesStayWithinTheBattleMaximaAndTheAfterStepMakesThemCurrent) {
     BTL_RESULT& blow = result(actor, target);
     blow.hp_dmg_min = blow.hp_dmg_max = 500;
