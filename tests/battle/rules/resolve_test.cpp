@@ -194,6 +194,30 @@ TEST_F(Resolve, ThePhysicalAmounts) {
     }
 }
 
+// Skill 347 drains MP by the share of the target's maximum HP its least amount takes (least 94 here), within a cap
+// that grows with the target's level; a target with no maximum HP gives the share 0.
+TEST_F(Resolve, Skill347GainsMpByTheShareItTakes) {
+    struct Case {
+        const char* what;
+        int64_t max_hp, level;
+        bool absorbs; // the actor's MP-absorb equipment adds 15 first
+        int32_t gain;
+    };
+    const Case cases[] = {
+        {"9 % of the maximum: 5 + 3", 1000, 1, false, 8},        {"94 %: 31, held at 10", 100, 1, false, 15},
+        {"a level-150 target: held at 25", 100, 150, false, 30}, {"on top of the equipment's 15", 1000, 1, true, 23},
+        {"no maximum HP: the share is 0", 0, 1, false, 5},
+    };
+    for (const Case& c : cases) {
+        const BTL_RESULT& r = strike(347, [&](ActionSpec&, BattleUnit& u, BattleUnit& t) {
+            if (c.absorbs) u.counter(25, 1);
+            t.stat(0, c.max_hp).level(c.level);
+        });
+        EXPECT_EQ(r.hp_dmg_min, 94) << c.what;
+        EXPECT_EQ(r.mp_gain, c.gain) << c.what;
+    }
+}
+
 // A sword sweeps on with less for each further pair of the log (its own pair included), a whip with much less, a
 // spear the same for all; a skill that needs the weapon keeps a little more.
 TEST_F(Resolve, TheSweepOfAWeaponByTheLogsEntries) {
