@@ -15,6 +15,9 @@ extern TEX_DATA* shop_tex[kShopTextures];
 extern int32_t shop_tex_loaded;
 extern TEX_DATA* kind_tex_cache[kKindTextures];
 
+// The room type 1-29 whose kit the id stands for, -1 for any other id; the part image label of a room type.
+int32_t siro_parts_room_type(int32_t id);
+const char* siro_parts_cid(int32_t room_type);
 // Placed rooms of a room type.
 int32_t siro_room_count(int32_t room_type);
 // Takes the unit out of every room slot.

@@ -44,5 +44,4 @@ void gold_add(int64_t amount);
 void gold_sub(int64_t amount);
 // The stored-experience pool and its lifetime total, each saturated.
 void exp_pool_add(int64_t amount);
-void chr_gfx_release_all();
 void save_slot_list_free();

@@ -7,6 +7,13 @@
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
+// No kit stands for a room until the castle's room table exists.
+int32_t siro_parts_room_type(int32_t) {
+    return -1;
+}
+const char* siro_parts_cid(int32_t) {
+    return "";
+}
 int32_t siro_room_count(int32_t type) {
     return type >= 0 && type < 32 ? stand_in_script().rooms[type] : 0;
 }

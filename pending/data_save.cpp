@@ -101,9 +101,6 @@ void gold_sub(int64_t amount) {
 void exp_pool_add(int64_t amount) {
     stand_in_record(("exp_pool_add " + std::to_string(amount)).c_str());
 }
-void chr_gfx_release_all() {
-    stand_in_record("chr_gfx_release_all");
-}
 void save_slot_list_free() {
     stand_in_record("save_slot_list_free");
 }

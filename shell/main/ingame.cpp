@@ -4,6 +4,7 @@
 
 #include "battle/rules/btl_log.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"

@@ -2,6 +2,8 @@
 // battle rules read of it (attributes, passability, obstacle objects).
 #include <gtest/gtest.h>
 
+#include "data/chr_gfx.hpp"
+
 #include "data/units/chr_records.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "quest/map_cells.hpp"
@@ -107,10 +109,14 @@ TEST_F(StripBuild, Stage228HasEightRocks) {
 
 TEST_F(StripBuild, TeardownGivesEverythingBackAndClearsTheStrip) {
     const int32_t sprites = spr_count;
+    // The scenery kinds stand in the image cache (without pictures) with their age run out.
+    chr_gfx_reset();
+    for (uint32_t kind : {738u, 678u, 661u}) *chr_gfx_slot_alloc() = {kChrGfxFull, kind, 0, {}, {}, {}, {}, {}, {}};
     map_setup(1);
     EXPECT_EQ(spr_count, sprites + 1); // the fog sprite, through which the strip is drawn
     EXPECT_EQ(map_kiri.sprite->priority, 2);
-    EXPECT_TRUE(called("chr_gfx_get 738") && called("chr_gfx_get 678") && called("chr_gfx_get 661"));
+    for (int32_t kind : {738, 678, 661}) EXPECT_EQ(chr_gfx_find(kind)->age, kChrGfxFreshAge) << kind; // asked for
+    chr_gfx_reset();
     map_teardown();
     EXPECT_EQ(spr_count, sprites);
     EXPECT_EQ(map_strip_active, 0);

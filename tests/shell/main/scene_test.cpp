@@ -111,7 +111,7 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset"};
+    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind"};
     EXPECT_EQ(stand_in_calls(), boot);
     EXPECT_NE(mes_id_map, nullptr); // the message files' map is made at boot
     // The message window made at boot keeps its sprites and text surface for the whole run.
@@ -229,10 +229,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
-                    "cgmode_init"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
-                     "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "event_sprites_free", "save_mode_set 1", "cgmode_init"}),
+              (Calls{"tutorial_close", "main_term", "event_sprites_free", "save_mode_set 1", "cgmode_init"}));
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
