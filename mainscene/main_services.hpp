@@ -30,3 +30,8 @@ extern int32_t go_win_purpose;
 
 // Recomputes the unit list window's page geometry from the list view.
 void go_win_page_calc();
+
+// The help-topic viewer: opened on a message id, run each frame until it reports that its last page closed.
+void faq_topic_open(int32_t id);
+void faq_topic_update();
+int32_t faq_is_done();

@@ -15,8 +15,6 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;      // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (as above) when non-zero
     int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
     int ending_done = 1;         // ending_update's answer
     bool game_started = false;   // the game-started flag of the bound world record

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/clock.hpp"
 #include "data/save.hpp"
 #include "pending/call_record.hpp"
 #include "platform/clock.hpp"
@@ -53,8 +54,34 @@ void save_unbind() {
     stand_in_record("save_unbind");
     current_slot = -1;
 }
-void save_slot_load() {
+int32_t save_slot_load() {
     stand_in_record(("save_slot_load " + std::to_string(current_slot)).c_str());
+    return kSaveReadOk;
+}
+int32_t save_slot_read(int32_t slot) {
+    stand_in_record(("save_slot_read " + std::to_string(slot)).c_str());
+    return save_slot_exists(slot) ? kSaveReadOk : kSaveReadMissing;
+}
+void save_bind_plain() {
+    stand_in_record("save_bind_plain");
+}
+int32_t save_menu_slot = -1;
+void save_mode_slot_from_menu() {
+    stand_in_record("save_mode_slot_from_menu");
+}
+uint32_t save_mode_record_any(int32_t) {
+    return 0;
+}
+void save_slot_write() {
+    stand_in_record("save_slot_write");
+}
+void save_new_game(int32_t value, int32_t difficulty, const char* name) {
+    stand_in_record(("save_new_game " + std::to_string(value) + " " + std::to_string(difficulty) + " " + name).c_str());
+}
+const char* const difficulty_name_tbl[8] = {"未設定　　", "超やさしい", "やさしい　",   "ノーマル　",
+                                            "ハード　　", "さいきょう", "エキスパート", "ひら　　　"};
+void clock_latest_update() {
+    stand_in_record("clock_latest_update");
 }
 int32_t save_system_write() {
     stand_in_record("save_system_write");
@@ -100,7 +127,4 @@ void gold_sub(int64_t amount) {
 }
 void exp_pool_add(int64_t amount) {
     stand_in_record(("exp_pool_add " + std::to_string(amount)).c_str());
-}
-void save_slot_list_free() {
-    stand_in_record("save_slot_list_free");
 }

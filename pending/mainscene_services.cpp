@@ -46,3 +46,14 @@ int32_t go_win_purpose = 0;
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
 }
+
+// The viewer is over at once until the help pages exist.
+void faq_topic_open(int32_t id) {
+    stand_in_record(("faq_topic_open " + std::to_string(id)).c_str());
+}
+void faq_topic_update() {
+    stand_in_record("faq_topic_update");
+}
+int32_t faq_is_done() {
+    return 1;
+}

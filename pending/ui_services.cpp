@@ -49,23 +49,9 @@ void field_info_update() {
 void field_info_free() {
     stand_in_record("field_info_free");
 }
-void title_init() {
-    stand_in_record("title_init");
-}
 int32_t title_mode_select() {
     stand_in_record("title_mode_select");
     return 1;
-}
-void title_update() {
-    stand_in_record("title_update");
-    int to = stand_in_script().title_leave_to;
-    if (to == 0 && (key_trg & 0x11200)) to = stand_in_script().title_confirm_to; // a confirm press chooses
-    if (to == -1) {
-        game_quit_req = 1;
-    } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
-        if (to == kSceneGameStart) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
-        scene_fade_req2(to);
-    }
 }
 void tutorial_close() {
     stand_in_record("tutorial_close");

@@ -8,6 +8,7 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/title.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -24,8 +25,6 @@ void event_fx_update();
 void field_info_load();
 void field_info_update();
 void field_info_free();
-void title_init();
 int32_t title_mode_select();
-void title_update();
 void tutorial_close();
 void tutorial_reset();

@@ -7,6 +7,7 @@
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
+#include "data/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/roster.hpp"
 #include "gfx/hit_area.hpp"

@@ -25,6 +25,7 @@
 #include "effect_archive.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
+#include "gfx/sprite_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
@@ -48,6 +49,7 @@
 #include "shell/sysinfo/sysinfo.hpp"
 #include "text_lines.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/title.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -671,6 +673,11 @@ std::vector<uint8_t> capture_over_the_title(Startup& t, void (*show)(), const st
     return title_capture;
 }
 
+// The windows are shown on black: the title's picture goes.
+void hide_title_picture() {
+    if (title_work.sprite) title_work.sprite->visible = 0;
+}
+
 // Light pixels (red above 200) of a capture in [x0, x1) x [y0, y1).
 int light_pixels(const std::vector<uint8_t>& capture, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -682,7 +689,12 @@ int light_pixels(const std::vector<uint8_t>& capture, int x0, int y0, int x1, in
 // A yes/no window with its Japanese question.
 TEST_F(Startup, TheRunningProgramShowsAYesNoWindow) {
     const std::vector<uint8_t> c = capture_over_the_title(
-        *this, [] { yesno_open("セーブしてよろしいですか？"); }, "yesno");
+        *this,
+        [] {
+            hide_title_picture();
+            yesno_open("セーブしてよろしいですか？");
+        },
+        "yesno");
     if (c.empty()) return;
     // The window's text is there: light pixels inside the window, none far from it.
     EXPECT_GT(light_pixels(c, 490, 316, 780, 340), 200); // the question
@@ -694,6 +706,7 @@ TEST_F(Startup, TheRunningProgramShowsTheMessageWindow) {
     const std::vector<uint8_t> c = capture_over_the_title(
         *this,
         [] {
+            hide_title_picture();
             std::strcpy(mes_name_table(0), "ゆうしゃ");
             mes_type_cgwin();
             mes_window_clear();
@@ -708,17 +721,18 @@ TEST_F(Startup, TheRunningProgramShowsTheMessageWindow) {
     EXPECT_EQ(light_pixels(c, 0, 0, 1280, 590), 0);
 }
 
-// The music as the running program plays it: the title's track requested through the game's own call, found in the
-// folder bgm that the frame loop names, and heard on SDL's disk audio driver, which writes what it mixes to a file.
+// The music as the running program plays it: the title's track requested by the title itself, found in the folder bgm
+// that the frame loop names, and heard on SDL's disk audio driver, which writes what it mixes to a file.
 double real_seconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 double music_started = 0;
-void request_title_music(int pumps) {
+bool title_track_playing = false;
+void hear_title_music(int pumps) {
     if (scene_state == kSceneTitle && music_started == 0) {
-        bgm_request(1); // the title's track, qx_title.ogg
+        title_track_playing = bgm_is_track(1) != 0; // qx_title.ogg, asked for by the title
         music_started = real_seconds();
     }
     // Let the mixer run for a while of real time: the disk driver writes at the pace of a sound card.
@@ -728,7 +742,7 @@ void request_title_music(int pumps) {
     close_when_due(pumps);
 }
 
-TEST_F(Startup, TheProgramPlaysATrackFromTheMusicFolder) {
+TEST_F(Startup, TheTitlePlaysItsTrackFromTheMusicFolder) {
     const char* built = std::getenv("QX_GAME_DIR");
     ASSERT_NE(built, nullptr);
     TempGameFolder g;
@@ -748,12 +762,14 @@ TEST_F(Startup, TheProgramPlaysATrackFromTheMusicFolder) {
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
     close_at_pump = 100000; // the music closes the window
     music_started = 0;
-    plat::window_test_hook(request_title_music);
+    title_track_playing = false;
+    plat::window_test_hook(hear_title_music);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     setenv("SDL_AUDIODRIVER", driver_before.c_str(), 1);
     unsetenv("SDL_DISKAUDIOFILE");
 
     EXPECT_STREQ(bgm_folder, "bgm");
+    EXPECT_TRUE(title_track_playing);
     std::ifstream in(recording, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> pcm(bytes.size() / 2);

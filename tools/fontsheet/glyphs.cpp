@@ -105,6 +105,11 @@ bool GlyphDrawer::text(Sheet& sheet, uint32_t cp, int size, int x, int y, int w,
     return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, 255, 255, 255, true);
 }
 
+bool GlyphDrawer::text_rgb(Sheet& sheet, uint32_t cp, int size, int x, int y, int w, int h, uint32_t rgb) {
+    return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, static_cast<uint8_t>(rgb >> 16),
+                  static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), true);
+}
+
 void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, int y, int w, int h) {
     const int side = std::min({size, w, h});
     const uint8_t* c = kBadges[index % 8];

@@ -1,6 +1,9 @@
-// fontsheet: draws the bitmap font sheets of the demo data and writes their character lists.
+// fontsheet: draws the bitmap font sheets of the demo data and writes their character lists; and the demo pictures
+// drawn with the same font.
 //
 //   fontsheet OUTDIR INPUTS
+//   fontsheet board HIRAGANA.png KATAKANA.png
+//   fontsheet digits OUT.png WxH ROW...
 //
 // INPUTS names one file a line whose characters the sheets must hold: C++ sources (the characters of their string
 // literals) and demo data texts (all their characters). Full-width digits and letters, kana, the symbols of the
@@ -9,7 +12,10 @@
 // glyph look-up never finds that cell). For each sheet OUTDIR receives <image label>.png (white glyphs with a
 // shadow on transparency, for imgpack) and <list label> (the CP932 character list, rows ended by CR LF).
 // Files whose content would not change are left alone, so that nothing downstream is rebuilt.
-// Exit status 0 on success; 1 with a message on the standard error stream otherwise.
+// "board" draws the two name-entry boards, 540 x 240, each key's character where the key is. "digits" draws a digit
+// sheet of that size: each ROW ("x,y,w,h,step,h|v,RRGGBB[,CHARS]") puts "0123456789-" (or CHARS) in cells of w x h,
+// step apart across (h) or down (v) from (x, y). Exit status 0 on success; 1 with a message on the standard error
+// stream otherwise.
 #include <png.h>
 
 #include <cstdio>
@@ -118,7 +124,26 @@ void make_sheet(GlyphDrawer& drawer, const FONT_SET_ROW& set, const FONT_SHEET_R
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) fail("usage: fontsheet OUTDIR INPUTS");
+    if (argc == 4 && std::string(argv[1]) == "board") {
+        GlyphDrawer drawer;
+        Sheet hira, kata;
+        make_name_boards(drawer, hira, kata);
+        write_if_changed(argv[2], png_bytes(hira));
+        write_if_changed(argv[3], png_bytes(kata));
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "digits") {
+        GlyphDrawer drawer;
+        Sheet sheet;
+        if (std::sscanf(argv[3], "%dx%d", &sheet.width, &sheet.height) != 2 || sheet.width <= 0 || sheet.height <= 0)
+            fail(std::string("bad size ") + argv[3]);
+        sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+        for (int i = 4; i < argc; i++)
+            if (!make_digit_sheet(drawer, sheet, argv[i])) fail(std::string("bad row ") + argv[i]);
+        write_if_changed(argv[2], png_bytes(sheet));
+        return 0;
+    }
+    if (argc != 3) fail("usage: fontsheet OUTDIR INPUTS | board HIRA.png KATA.png | digits OUT.png WxH ROW...");
     const std::string outdir = argv[1];
     CodeSet found;
     std::ifstream inputs(argv[2]);

@@ -30,6 +30,7 @@
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/title.hpp"
 
 namespace {
 
@@ -85,6 +86,11 @@ protected:
         for (int i = 0; i < limit && scene_state != state; i++) frame();
         ASSERT_EQ(scene_state, state);
     }
+    // Plays the title's part: from the title, the fade-out to `next` (the game's start or the gallery).
+    void leave_title(int32_t next) {
+        run_to(kSceneTitle);
+        scene_fade_req2(next);
+    }
     void reset_record() {
         states.clear();
         ingame.clear();
@@ -132,11 +138,11 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneBoot, kSceneBootDone, kSceneLogoStart, kSceneFadeWait, kSceneLogo,
                                             kSceneFadeWait, kSceneLogoEnd, kSceneTitleEntry, kSceneSlotScan,
                                             kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
-    EXPECT_EQ(logo_frames, 30); // 30 frames at 60 FPS after its fade-in
-    EXPECT_EQ(logo_sprites, 1); // the logo's sprite while it shows, given back with its picture afterwards
-    EXPECT_EQ(spr_count, kept_sprites);
-    EXPECT_EQ(tex_count, kept_textures);
-    EXPECT_TRUE(called("title_init"));
+    EXPECT_EQ(logo_frames, 30);             // 30 frames at 60 FPS after its fade-in
+    EXPECT_EQ(logo_sprites, 1);             // the logo's sprite while it shows, given back with its picture afterwards
+    EXPECT_EQ(spr_count, kept_sprites + 1); // the title's picture
+    EXPECT_EQ(tex_count, kept_textures);    // which is not in this test's archives
+    EXPECT_EQ(title_state, kTitlePicture);
     EXPECT_TRUE(called("cgmode_init"));
 }
 
@@ -158,8 +164,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
     sys_para = world.data();
     run_to(kSceneTitle);
-    stand_in_script().title_leave_to = kSceneGameStart;
     reset_record();
+    frame();
+    scene_fade_req2(kSceneGameStart);
     run_to(kSceneInGame);
     for (int i = 0; i < 8; i++) frame();
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGameStart, kSceneGameFree,
@@ -175,7 +182,6 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
     EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
-    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
     // The new game's name reaches the first entry of the system file's name table.
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
     sys_para = nullptr;
@@ -183,7 +189,7 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = kSceneGameStart;
+    leave_title(kSceneGameStart);
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
@@ -192,9 +198,9 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
     run_to(kSceneTitle);
-    stand_in_script().title_leave_to = kSceneGalleryStart;
     reset_record();
     frame();
+    scene_fade_req2(kSceneGalleryStart);
     for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == kSceneTitle); i++) frame();
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGalleryStart, kSceneFadeWait,
@@ -206,10 +212,9 @@ TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
 
 TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = kSceneGameStart;
+    leave_title(kSceneGameStart);
     run_to(kSceneInGame);
     frame();
-    stand_in_script().title_leave_to = 0;
     reset_record();
     std::snprintf(bgm_last_name, sizeof(bgm_last_name), "qx_adv.ogg"); // the music stops: its request is cleared
     // The game's hit areas go quiet at once, and again when the machine leaves for the title.
@@ -228,7 +233,7 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     hit_mas_count = 0;
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
-    EXPECT_EQ(bgm_last_name[0], '\0');
+    EXPECT_STREQ(bgm_last_name, "qx_title.ogg"); // the game's music stopped, the title's requested
     EXPECT_EQ(only({"tutorial_close", "main_term", "event_sprites_free", "save_mode_set 1", "cgmode_init"}),
               (Calls{"tutorial_close", "main_term", "event_sprites_free", "save_mode_set 1", "cgmode_init"}));
     EXPECT_EQ(savefile_is_work(), 0);
@@ -236,7 +241,7 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
 
 TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = kSceneGameStart;
+    leave_title(kSceneGameStart);
     run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
     ingame_state = kInGameEnding; // a story script asks for the ending
@@ -263,7 +268,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
 
 TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
     stand_in_script().game_started = true;
-    stand_in_script().title_leave_to = kSceneGameStart;
+    leave_title(kSceneGameStart);
     run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
     reset_record();
@@ -273,14 +278,6 @@ TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
     EXPECT_TRUE(called("main_term"));
     EXPECT_EQ(only({"main_term", "save_slot_load 0", "game_start_fix_para"}),
               (Calls{"main_term", "save_slot_load 0", "game_start_fix_para"}));
-}
-
-TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
-    run_to(kSceneTitle);
-    stand_in_script().title_leave_to = -1;
-    frame();
-    EXPECT_EQ(game_quit_req, 1);
-    EXPECT_EQ(scene_state, kSceneTitle);
 }
 
 TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
