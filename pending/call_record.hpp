@@ -21,15 +21,10 @@ struct StandInScript {
     int ending_done = 1;      // ending_update's answer
     // The sub-state event_run returns to.
     int event_return = kInGameEventDone;
-    bool game_started = false;   // the game-started flag of the bound world record
-    std::vector<int> slot_files; // slots whose file exists
-    int mode_last_slot = 0;      // the current mode's last slot
-    std::string failing;         // the stand-in of this name answers failure
-    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
-    uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int bonus_turn = 0;          // bonus_turn_active's answer
-    int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0;    // medal_reward_item's answer at every place
+    std::string failing;      // the stand-in of this name answers failure
+    int bonus_turn = 0;       // bonus_turn_active's answer
+    int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
+    int32_t medal_reward = 0; // medal_reward_item's answer at every place
     // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
     std::map<int32_t, std::vector<std::string>> messages;
     std::map<std::string, int32_t> speakers;

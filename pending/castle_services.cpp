@@ -50,3 +50,11 @@ void tamago_skill_inherit(uint8_t*) {
 bool skl_denju_chr_ok(const uint8_t*) {
     return true;
 }
+
+int64_t shop_purchase_total = 0;
+void siro_room_reset() {
+    stand_in_record("siro_room_reset");
+}
+void siro_tamago_cleanup() {
+    stand_in_record("siro_tamago_cleanup");
+}
