@@ -141,6 +141,12 @@ void hard_rules(uint8_t* u) {
     for (uint32_t e = 2; e < CHR::SKILLSET_SLOTS; e++) plat::wr_i32(u, chr_skillset_entry_off(u, e), 0);
 }
 
+void recompute(uint8_t* u) {
+    chr_recalc(u);
+    btl_stats_recompute(u);
+    cap_hp_mp(u);
+}
+
 void repair_unit(uint8_t* u) {
     if (u32(u, CHR::OFF_ROLE) == CHR::ROLE_PLAYER) {
         player_skills(u);
@@ -158,15 +164,15 @@ void repair_unit(uint8_t* u) {
     growth_repair(u);
     exp_rate_migration(u);
     if (diff_is_hard_any()) hard_rules(u);
-    chr_recalc(u);
-    btl_stats_recompute(u);
-    cap_hp_mp(u);
+    recompute(u);
     const int32_t job = plat::rd_i32(u, CHR::OFF_JOB);
     if (job != 0 && plat::rd_i32(u, CHR::OFF_JOB_NEEDED) <= 0) {
         const uint8_t* entry = job_entry_find(u, job);
         if (entry && entry[JOB_ENTRY::OFF_LEVEL] == 0) {
             plat::wr_u32(u, CHR::OFF_JOB, 0);
             plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
+            // Its values were just computed with the job it has lost.
+            recompute(u);
         }
     }
     btl_status_compact(u);
