@@ -1,10 +1,19 @@
 // What the data model reads of castle management: the shop's lineup, up to 1,024 records in the ITEM_INST layout
-// that kind-10 item handles index; the rooms units stand in.
+// that kind-10 item handles index; the rooms units stand in; the castle screens' texture caches.
 #pragma once
 #include <cstdint>
 
 constexpr uint32_t kShopLineupMax = 1024;
 extern uint8_t shop_lineup[kShopLineupMax * 68];
+
+struct TEX_DATA;
+// The shop and alchemy screens' three shared textures with their loaded mark, and the per-kind texture cache the
+// castle screens fill; the story events' release frees them at exit.
+constexpr int32_t kShopTextures = 3;
+constexpr int32_t kKindTextures = 1498;
+extern TEX_DATA* shop_tex[kShopTextures];
+extern int32_t shop_tex_loaded;
+extern TEX_DATA* kind_tex_cache[kKindTextures];
 
 // Placed rooms of a room type.
 int32_t siro_room_count(int32_t room_type);

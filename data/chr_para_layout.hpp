@@ -34,8 +34,13 @@ constexpr uint32_t OFF_HP = 2440;
 constexpr uint32_t OFF_MP = 2448;
 constexpr uint32_t OFF_HP_WORK = 2456;
 constexpr uint32_t OFF_MP_WORK = 2464;
-constexpr uint32_t OFF_SIM_HP = 2528; // u64 x 3: after the least, greatest and critical amount
-constexpr uint32_t OFF_SIM_MP = 2552; // u64 x 3
+constexpr uint32_t OFF_COST_MP = 2472;      // u64, the pending costs of the action being executed
+constexpr uint32_t OFF_COST_HP = 2480;      // u64
+constexpr uint32_t OFF_COST_COURAGE = 2488; // u32
+constexpr uint32_t OFF_ACT_FLAGS = 2492;    // u8 x 4: charge used, sleep broken, confusion broken, guard 166 used
+constexpr uint32_t OFF_LAST_AMOUNTS = 2496; // u64 x 4: last HP damage, MP damage, HP recovery, MP recovery
+constexpr uint32_t OFF_SIM_HP = 2528;       // u64 x 3: after the least, greatest and critical amount
+constexpr uint32_t OFF_SIM_MP = 2552;       // u64 x 3
 constexpr uint32_t OFF_SAVED_HP_MP = 2600;
 constexpr uint32_t OFF_EXP = 2616;
 constexpr uint32_t OFF_REST_NEEDED = 2624;
@@ -113,7 +118,7 @@ constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
 constexpr uint32_t OFF_STAGE_MARKER = 5208;
 constexpr uint32_t OFF_LIFT_MARK = 5224;
 constexpr uint32_t OFF_AGAIN_WORDS = 5400; // u16 x 2
-constexpr uint32_t OFF_EXTRA_TURNS = 5406; // u16
+constexpr uint32_t OFF_EXTRA_TURNS = 5406; // u16, also the form value of kind 1206
 constexpr uint32_t OFF_ATTR_PCT_A = 5408;  // u16 x 256, cleared with the attribute table
 constexpr uint32_t OFF_ATTR_PCT_B = 5920;  // u16 x 256
 constexpr uint32_t OFF_ATTR_TABLE = 6432;  // 174 B in a field of 256
@@ -135,6 +140,7 @@ constexpr uint32_t OFF_SPECIAL_SKILLS = 8748; // 16 u32
 constexpr uint32_t SPECIAL_SKILLS = 16;
 constexpr uint32_t OFF_EFFECTS = 8812;            // ..+9,334, written by the recalculation
 constexpr uint32_t OFF_EQUIP_COUNTERS = 8812;     // u16 x 3 from the items' three flag bytes
+constexpr uint32_t OFF_EQUIP_EVASION = 8812;      // i16, the first of them: the evasion of the equipment
 constexpr uint32_t OFF_REFLECT_RATE = 8816;       // i16, the third of them: the chance to turn a spell back
 constexpr uint32_t OFF_ABILITY_B_COUNT = 8818;    // u16
 constexpr uint32_t OFF_ABILITY_A_COUNT = 8820;    // u16
@@ -173,13 +179,16 @@ constexpr uint32_t OFF_PIXEL_X = 23608; // i32 screen offsets of a large unit's 
 constexpr uint32_t OFF_PIXEL_Y = 23612;
 constexpr uint32_t OFF_BATTLE_FLAG = 23616; // u16, then the knocked-out mark
 constexpr uint32_t OFF_KO_MARK = 23618;
-constexpr uint32_t OFF_CALL_RATE = 23621; // i8
+constexpr uint32_t OFF_CALL_RATE = 23621;    // i8
+constexpr uint32_t OFF_EFFECT_CLASS = 23622; // u8, the class of the last action on the unit
+constexpr uint32_t OFF_SIM_MARK = 23625;     // u8, a simulated action gave the unit a chance-based effect
 constexpr uint32_t OFF_GEAR_GIVEN = 23626;
 constexpr uint32_t OFF_SORTIE_MEMBER = 23627;
 constexpr uint32_t OFF_REACTION = 23628;
 constexpr uint32_t OFF_REFLECTED_MARK = 23636;
 constexpr uint32_t OFF_LAST_SKILL_ON = 23640;
 constexpr uint32_t OFF_SKILL_OVERRIDE = 23644;
+constexpr uint32_t OFF_SIM_CHANCE = 23648;  // u32, that effect's chance
 constexpr uint32_t OFF_LEARN_BONUS = 23660; // i32 learn-by-watching chance bonus
 constexpr uint32_t OFF_ROBBED = 23660;      // dword 5915: a steal has taken the unit's item (the same word)
 constexpr uint32_t OFF_LEARN_MARK = 23664;
@@ -190,6 +199,8 @@ constexpr uint32_t OFF_BORROWED_KIND = 23676;
 constexpr uint32_t OFF_OWN_SET_SAVED = 23680;      // the own set's index
 constexpr uint32_t OFF_OWN_ENTRIES_SAVED = 23684;  // its 8 entries
 constexpr uint32_t OFF_OWN_SPECIALS_SAVED = 23716; // the 16 special-list entries
+constexpr uint32_t OFF_AUTO_MARKS = 23780;         // u8 x 5 (8 bytes cleared together): skill-set slots used in turn
+constexpr uint32_t AUTO_MARKS_LEN = 8;
 constexpr uint32_t OFF_STAGE_SCALED = 23788;
 constexpr uint32_t OFF_NO_REVIVAL = 23792; // u32 per-battle value
 constexpr uint32_t OFF_CHARGE_HIT_MARK = 23796;
@@ -207,7 +218,8 @@ constexpr uint32_t OFF_FACE_OFFSET = 23818; // u8 per-battle value: u8 flag, u8 
 // u8: 1 knocked out on leaving, bit 1 with a knock-out mark; the same byte is the face offset's kind
 constexpr uint32_t OFF_KO_BITS = 23819;
 constexpr uint32_t OFF_LIMIT_BREAK_MARKS = 23820;
-constexpr uint32_t OFF_MADE_FLAGGED = 23825;
+constexpr uint32_t OFF_MADE_FLAGGED = 23825;  // also the mark of units that spare their states where they hold
+constexpr uint32_t OFF_CHOICE_MARK = 23826;   // u8, the battle scene chose the unit's skill itself
 constexpr uint32_t OFF_COST_MAX_MARK = 23827; // the unit's cost limit is at its maximum
 constexpr uint32_t OFF_SLOT_INDEX = 23912;    // i32, the last field
 
@@ -254,6 +266,8 @@ static_assert(OFF_ATTR_PCT_A + 512 == OFF_ATTR_PCT_B && OFF_ATTR_PCT_B + 512 == 
 static_assert(OFF_ATTR_TABLE + 256 == OFF_ATTR_EXTRA && OFF_ATTR_EXTRA + 256 == OFF_STATUS_COUNT);
 static_assert(OFF_INHERITED + 4 * INHERITED_SKILLS <= OFF_KO_MARK);
 static_assert(OFF_REST_BASE == OFF_FINAL + 8 * 17 && OFF_EXP_RATE_BASE == OFF_FINAL + 8 * 18);
+static_assert(OFF_LAST_AMOUNTS + 4 * 8 == OFF_SIM_HP);
+static_assert(OFF_AUTO_MARKS + AUTO_MARKS_LEN <= OFF_STAGE_SCALED);
 } // namespace CHR
 
 // An entry of a unit's ancestry list (36 bytes, 39 entries from +3,344): parents, grandparents, great-grandparents.

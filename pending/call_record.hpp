@@ -19,16 +19,11 @@ struct StandInScript {
     int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
     int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
     int ending_done = 1;      // ending_update's answer
-    // The sub-state event_run returns to.
-    int event_return = kInGameEventDone;
     std::string failing;      // the stand-in of this name answers failure
     int bonus_turn = 0;       // bonus_turn_active's answer
     int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0; // medal_reward_item's answer at every place
-    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
-    std::map<int32_t, std::vector<std::string>> messages;
-    std::map<std::string, int32_t> speakers;
-    int rooms[32] = {};  // siro_room_count's answer by room type
-    int setup_ready = 0; // btl_setup_ready_count_get's answer
+    int rooms[32] = {};       // siro_room_count's answer by room type
+    int setup_ready = 0;      // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

@@ -58,3 +58,8 @@ void siro_room_reset() {
 void siro_tamago_cleanup() {
     stand_in_record("siro_tamago_cleanup");
 }
+
+// Nothing fills the caches until the castle screens exist.
+TEX_DATA* shop_tex[kShopTextures];
+int32_t shop_tex_loaded = 0;
+TEX_DATA* kind_tex_cache[kKindTextures];

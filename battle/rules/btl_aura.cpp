@@ -22,9 +22,29 @@ template <typename F> void each_standing_enemy(F f) {
     }
 }
 
+void scan_counts(BTL_AURA_COUNTS* out) {
+    *out = {};
+    each_standing_enemy([&](const uint8_t* u) {
+        const int32_t kind = btl_unit::kind(u);
+        if (btl_is_aura_kind(kind)) out->n[kind - kAuraKindFirst]++;
+    });
+}
+
+int32_t freeze_depth = 0;
+BTL_AURA_COUNTS frozen;
+
 } // namespace
 
+BtlAuraFreeze::BtlAuraFreeze() {
+    if (freeze_depth++ == 0) scan_counts(&frozen);
+}
+
+BtlAuraFreeze::~BtlAuraFreeze() {
+    freeze_depth--;
+}
+
 int32_t btl_aura_kind_count(int32_t kind) {
+    if (freeze_depth > 0 && btl_is_aura_kind(kind)) return frozen.of(kind);
     int32_t n = 0;
     each_standing_enemy([&](const uint8_t* u) {
         if (btl_unit::kind(u) == kind) n++;
@@ -33,11 +53,10 @@ int32_t btl_aura_kind_count(int32_t kind) {
 }
 
 void btl_aura_counts(BTL_AURA_COUNTS* out) {
-    *out = {};
-    each_standing_enemy([&](const uint8_t* u) {
-        const int32_t kind = btl_unit::kind(u);
-        if (btl_is_aura_kind(kind)) out->n[kind - kAuraKindFirst]++;
-    });
+    if (freeze_depth > 0)
+        *out = frozen;
+    else
+        scan_counts(out);
 }
 
 #define BTL_AURA_COUNT_DEFINE(k)                                                                                       \

@@ -17,6 +17,15 @@ struct BTL_AURA_COUNTS {
     int32_t of(int32_t kind) const { return btl_is_aura_kind(kind) ? n[kind - kAuraKindFirst] : 0; }
 };
 void btl_aura_counts(BTL_AURA_COUNTS* out);
+// While one lives, the counts come from a single scan made when the first was taken, for the work that asks them
+// again and again while no enemy appears, falls or changes its kind (an action's execution into its log).
+class BtlAuraFreeze {
+public:
+    BtlAuraFreeze();
+    ~BtlAuraFreeze();
+    BtlAuraFreeze(const BtlAuraFreeze&) = delete;
+    BtlAuraFreeze& operator=(const BtlAuraFreeze&) = delete;
+};
 
 // clang-format off
 #define BTL_AURA_COUNTS(X)                                                                          \

@@ -58,6 +58,13 @@ inline int64_t level(const uint8_t* u) {
 inline int64_t mp(const uint8_t* u) {
     return u ? plat::rd_i64(u, CHR::OFF_MP) : 0;
 }
+// The HP and MP an action's commit works on until its after-step makes them current.
+inline int64_t hp_work(const uint8_t* u) {
+    return u ? plat::rd_i64(u, CHR::OFF_HP_WORK) : 0;
+}
+inline int64_t mp_work(const uint8_t* u) {
+    return u ? plat::rd_i64(u, CHR::OFF_MP_WORK) : 0;
+}
 // Made for a stage: it acts automatically.
 inline bool stage_unit(const uint8_t* u) {
     return u && plat::rd_u32(u, CHR::OFF_STAGE_UNIT) != 0;
@@ -75,6 +82,24 @@ inline int32_t call_rate(const uint8_t* u) {
 }
 inline int32_t reflect_rate(const uint8_t* u) {
     return u ? static_cast<int16_t>(plat::rd_u16(u, CHR::OFF_REFLECT_RATE)) : 0;
+}
+inline int32_t equip_evasion(const uint8_t* u) {
+    return u ? static_cast<int16_t>(plat::rd_u16(u, CHR::OFF_EQUIP_EVASION)) : 0;
+}
+// The class of the last action on the unit (1 physical).
+inline uint32_t effect_class(const uint8_t* u) {
+    return u ? u[CHR::OFF_EFFECT_CLASS] : 0;
+}
+// The per-action flag bytes, cleared when an action starts.
+enum ActFlag : uint32_t { kChargeUsed = 0, kSleepBroken = 1, kConfusionBroken = 2, kGuardUsed = 3 };
+inline bool act_flag(const uint8_t* u, ActFlag f) {
+    return u && u[CHR::OFF_ACT_FLAGS + f] != 0;
+}
+inline void set_act_flag(uint8_t* u, ActFlag f, bool v) {
+    if (u) u[CHR::OFF_ACT_FLAGS + f] = v ? 1 : 0;
+}
+inline bool no_revival(const uint8_t* u) {
+    return u && plat::rd_u32(u, CHR::OFF_NO_REVIVAL) != 0;
 }
 // The equipment counters by attribute that the recompute of the unit counts.
 inline int32_t equip_counter(const uint8_t* u, uint32_t n) {

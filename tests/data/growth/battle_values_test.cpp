@@ -62,7 +62,9 @@ TEST_F(BattleValues, MakingAnEnemy) {
     EXPECT_EQ(u[CHR::OFF_MADE_FLAGGED], 1);
     EXPECT_EQ(sys_para[SP::OFF_KIND_SEEN + kEnemy], 1);
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SEL_SKILL), 1);
-    EXPECT_EQ(i64(u, CHR::OFF_BATTLE), i64(u, CHR::OFF_FINAL)); // the battle values were recomputed from the stats
+    // Its battle values are computed from its final values (with no aura or status the stats stay the same).
+    for (uint32_t s = 0; s < 10; s++)
+        EXPECT_EQ(i64(u, CHR::OFF_BATTLE + 8 * s), i64(u, CHR::OFF_FINAL + 8 * s)) << "battle value " << s;
 
     // The selected entry's skill and class; a special roll draws once and changes nothing.
     plat::wr_u32(u, CHR::OFF_SEL_ENTRY, 1);

@@ -29,6 +29,8 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/event/event_runner.hpp"
+#include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
 
 namespace {
@@ -124,8 +126,9 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"chr_gfx_reset", "mes_data_init"};
+    const Calls boot = {"chr_gfx_reset"};
     EXPECT_EQ(stand_in_calls(), boot);
+    EXPECT_NE(mes_id_map, nullptr); // the message files' map is made at boot
     // The boot binds once and unbinds: no slot is current until the slot scan.
     EXPECT_EQ(save_mode_get(), 8);
     EXPECT_EQ(game_para, nullptr);
@@ -183,11 +186,12 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                             kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "mes_data_load", "main_reset", "event_request"}),
-              (Calls{"field_info_load", "tutorial_reset", "mes_data_load", "main_reset", "event_request"}));
+    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "main_reset", "event_sprites_create"}),
+              (Calls{"field_info_load", "tutorial_reset", "main_reset", "event_sprites_create"}));
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
     EXPECT_TRUE(folder_.exists("QX_SYS.SAV")); // written at the entry
+    EXPECT_EQ(event_runner.event, 51);         // the opening event was played
     EXPECT_EQ(roster_tbl.count[8], 44);        // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
     EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
@@ -203,7 +207,7 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_FALSE(called("event_request"));
+    EXPECT_FALSE(called("event_sprites_create")); // no event was played
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
@@ -245,8 +249,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "cgmode_init"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_reset", "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}));
     EXPECT_EQ(save_mode_get(), 1);
     EXPECT_EQ(savefile_is_work(), 0);
 }
