@@ -6,6 +6,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/clock.hpp"
 #include "data/save.hpp"
 #include "data/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"

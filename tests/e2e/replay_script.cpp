@@ -25,7 +25,6 @@ struct Answer {
 constexpr Answer kAnswers[] = {
     {"cgmode_leave", &StandInScript::cgmode_leave},
     {"ending_done", &StandInScript::ending_done},
-    {"mode_last_slot", &StandInScript::mode_last_slot},
 };
 
 bool whole_number(const std::string& w, long* v) {

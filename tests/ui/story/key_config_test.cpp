@@ -13,7 +13,9 @@ namespace {
 struct KeyConfig : StoryFixture {
     void SetUp() override {
         StoryFixture::SetUp();
+        // A first start's system file: the defaults, written.
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
+        sys_save_default();
     }
     void TearDown() override {
         title_config_free();
@@ -107,13 +109,14 @@ TEST_F(KeyConfig, AButtonIsLearnedForTheChosenRow) {
 }
 
 TEST_F(KeyConfig, ADuplicateIsRefusedWithTheNoticeAndNothingStored) {
+    const std::vector<unsigned char> file = folder.read("QX_SYS.SAV");
     title_pad_config_open();
     learn_pad(0, 5); // the cancel function's button
     choose(true, kPadRowSet);
     EXPECT_EQ(popup_text(), "重複しているボタンが設定されています！！");
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_PAD_SET), 0);
     for (int32_t i = 0; i < 8; i++) EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_PAD + i), 0);
-    EXPECT_FALSE(called("save_system_write"));
+    EXPECT_EQ(folder.read("QX_SYS.SAV"), file);
     EXPECT_EQ(key_config.pad_work[0], 5); // kept for correcting
     // The pad's notice stands 30 frames, then closes on a press.
     for (int32_t i = 0; i < 29; i++) frame(true, KEY_ENTER);
@@ -140,13 +143,16 @@ TEST_F(KeyConfig, AStoredKeyboardIsWrittenAndReadBack) {
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD), 0x70);
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD + 15), 68);
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD_SET), 1);
-    EXPECT_TRUE(called("save_system_write"));
     frame(false, KEY_ENTER);
     EXPECT_EQ(key_config.state, kConfigList);
     EXPECT_EQ(frame(false, KEY_ESC), 1);
     title_config_free();
 
-    // Opened again, the screen starts from what is stored.
+    // The system file holds it: read back into a cleared record, and the screen opened again starts from it.
+    std::memset(sys_save, 0, SYS_SAVE_SIZE);
+    ASSERT_EQ(sys_save_load(), 1);
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD), 0x70);
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD_SET), 1);
     title_key_config_open();
     EXPECT_EQ(key_config.kbd_work[0], 0x70);
     EXPECT_EQ(key_config.kbd_work[1], 88);
