@@ -5,11 +5,14 @@
 
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
+#include "data/save/slot_check.hpp"
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "gfx/hit_area.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/file_routines.hpp"
+#include "shell/common/log.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "shell/input/key_words.hpp"
@@ -85,6 +88,19 @@ void print_row(WAKU_WINDOW* w, int32_t slot, int32_t y) {
     if (shown && e.level > 100) column(w, 800, y, "★");
 }
 
+// The slot file's header and length describe a block, checked without telling the player: the list shows a
+// damaged file as unusable instead.
+bool slot_file_sound(int32_t slot) {
+    uint8_t head[SAVE::HEAD_SIZE] = {};
+    uint64_t length = 0;
+    if (file_load(savefile_path(slot), head, sizeof(head), &length) <= 0) return false;
+    if (const char* why = slot_file_fault(head, length)) {
+        log_txt_printf("save_slot_info_read %s : %s\n", savefile_path(slot), why);
+        return false;
+    }
+    return true;
+}
+
 // A slot holding a game that can be loaded.
 bool loadable(int32_t slot) {
     return slot >= 1 && slot <= kSlots && slot_info_tbl[slot].has_file && !slot_info_tbl[slot].damaged;
@@ -99,7 +115,7 @@ void save_slot_info_read(int32_t slot, SLOT_INFO* e) {
     if (save_slot_exists(slot)) {
         e->has_file = 1;
         savefile_use_work();
-        const int32_t got = save_slot_read(slot);
+        const int32_t got = slot_file_sound(slot) ? save_slot_read(slot) : kSaveReadRefused;
         uint8_t* block = savefile_buffer();
         savefile_use_main();
         if (got == kSaveReadOk && block) {
@@ -112,11 +128,13 @@ void save_slot_info_read(int32_t slot, SLOT_INFO* e) {
             e->level = plat::rd_u64(sys_para, SP::OFF_ADVENTURE_LEVEL);
             e->companions = companions_of_bound_game();
             sys_save_merge_seen();
+            // Bound as before. Only a slot that was looked into rebinds: binding the fallback block costs a pass
+            // over 37 MB, 99 of them for a list without a current slot.
+            save_bind_plain();
         } else {
             e->damaged = 1;
         }
     }
-    save_bind_plain();
 }
 
 void save_slot_info_read_all() {

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/slot_screen.hpp"
+#include "data/sys_para_layout.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/scene.hpp"
@@ -247,6 +250,57 @@ TEST_F(Title, ContinueOpensTheSlotScreenInLoadModeAndCancelReturns) {
     EXPECT_EQ(title_menu_state, kMenuInput);
     EXPECT_EQ(slot_screen.list, nullptr);
     EXPECT_EQ(title_work.name[0], 0);
+}
+
+TEST_F(Title, ANewGameIsWrittenToTheChosenSlotAndContinueLoadsIt) {
+    savefile_init();
+    savefile_set_buffer(save_static_block());
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 99);
+    to_menu();
+    choose_row(1);
+    frame();
+    frame();
+    type_name({"ゆ", "う", "し", "ゃ", "#F"});
+    frame();
+    frame();
+    frame();
+    ASSERT_EQ(title_menu_state, kMenuSaveSlotRun);
+    hit_select_by_value(slot_screen.list->hit, 1);
+    frame(KEY_ENTER); // slot 1 has no file: taken at once
+    EXPECT_EQ(title_menu_state, kMenuCreate);
+    frame();
+    EXPECT_EQ(title_menu_result(), kTitleGameReady);
+    EXPECT_EQ(scene_state, kSceneFadeWait);
+    EXPECT_EQ(scene_next_state, kSceneGameStart);
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0); // the trace ends with the title
+    EXPECT_EQ(save_slot_get(), 1);
+    EXPECT_EQ(save_mode_slot_get(), 1);
+    ASSERT_TRUE(folder.exists("SAV/QX_001.SAV"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_para + SP::OFF_HERO_NAME), "ゆうしゃ");
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DIFFICULTY), 3u);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_NEW_GAME_VALUE), 9u);
+
+    // Another start: the title lists slot 1 and continue loads it.
+    title_release();
+    save_slot_set(-1);
+    save_bind_plain();
+    scene_state = kSceneTitle;
+    to_menu();
+    EXPECT_STREQ(slot_info_tbl[1].hero_name, "ゆうしゃ");
+    choose_row(0);
+    frame();
+    hit_select_by_value(slot_screen.list->hit, 1);
+    frame(KEY_ENTER);
+    EXPECT_EQ(title_menu_result(), kTitleGameReady);
+    EXPECT_EQ(scene_next_state, kSceneGameStart);
+    EXPECT_EQ(save_slot_get(), 1);
+    EXPECT_EQ(game_para, savefile_buffer());
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_para + SP::OFF_HERO_NAME), "ゆうしゃ");
+    savefile_reset();
+    save_unbind();
+    para_dat_unbind();
 }
 
 TEST_F(Title, TheConfigurationScreensAndTheHelpRunFromTheDispatcher) {
