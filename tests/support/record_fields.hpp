@@ -4,6 +4,7 @@
 #pragma once
 #include "data/chr_para_layout.hpp"
 #include "data/save_layout.hpp"
+#include "data/sys_para_layout.hpp"
 #include "record_compare.hpp"
 #include "shell/common/sys_save_layout.hpp"
 
@@ -233,8 +234,16 @@ inline constexpr RecordField kChrParaFields[] = {
 #undef CHR_FIELD
 
 // GAME_PARA, the save block of a slot file: the head, the world record and the unit records.
+// SYS_PARA, the world record: the fields a new game from the title sets.
+inline constexpr RecordField kSysParaFields[] = {
+    {"DIFFICULTY", SP::OFF_DIFFICULTY, 4},
+    {"HERO_NAME", SP::OFF_HERO_NAME, 32},
+    {"NEW_GAME_VALUE", SP::OFF_NEW_GAME_VALUE, 4},
+    {"ADVENTURE_LEVEL", SP::OFF_ADVENTURE_LEVEL, 8},
+};
+
 inline constexpr RecordField kGameParaFields[] = {
     {"SAVE_HEAD", 0, SAVE::HEAD_SIZE, 1, kSaveHeadFields},
-    {"SYS_PARA", SAVE::OFF_SYS_PARA, SAVE::SYS_PARA_SIZE},
+    {"SYS_PARA", SAVE::OFF_SYS_PARA, SAVE::SYS_PARA_SIZE, 1, kSysParaFields},
     {"CHR_PARA", SAVE::OFF_CHR_PARA, SAVE::CHR_PARA_SIZE, SAVE::CHR_COUNT, kChrParaFields},
 };

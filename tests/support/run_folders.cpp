@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,21 +47,38 @@ std::span<const RecordField> table_of(const std::string& rel) {
     return {};
 }
 
+// A list line is a field and a number, or a field and a quoted text (UTF-8 here, Shift-JIS in the record, the rest of
+// the field zero).
 void check_fields(const TempGameFolder& g, const std::string& rel, const fs::path& list) {
     std::span<const RecordField> table = table_of(rel);
     Bytes file = g.read(rel);
     for (const std::string& line : read_lines(list.string())) {
-        std::istringstream words(line.substr(0, line.find('#')));
+        const size_t quote = line.find('"');
+        std::istringstream words(line.substr(0, std::min(line.find('#'), quote)));
         std::string field;
-        long long want = 0;
         if (!(words >> field)) continue;
         uint32_t off = 0, size = 0;
-        if (!(words >> want) || !record_field_at(table, field, &off, &size) || size > 8) {
-            ADD_FAILURE() << list << ": not a field and a number: " << line;
+        const bool field_ok = record_field_at(table, field, &off, &size);
+        if (field_ok && off + size > file.size()) {
+            ADD_FAILURE() << rel << " is too short for " << field;
             continue;
         }
-        if (off + size > file.size()) {
-            ADD_FAILURE() << rel << " is too short for " << field;
+        if (quote != std::string::npos) {
+            const size_t end = line.find('"', quote + 1);
+            const std::string text =
+                plat::utf8_to_cp932(line.substr(quote + 1, end == std::string::npos ? 0 : end - quote - 1));
+            if (!field_ok || end == std::string::npos || text.size() > size) {
+                ADD_FAILURE() << list << ": not a field and a text that fits it: " << line;
+                continue;
+            }
+            Bytes want(size, 0);
+            std::copy(text.begin(), text.end(), want.begin());
+            EXPECT_EQ(Bytes(file.begin() + off, file.begin() + off + size), want) << rel << " " << field;
+            continue;
+        }
+        long long want = 0;
+        if (!(words >> want) || !field_ok || size > 8) {
+            ADD_FAILURE() << list << ": not a field and a number: " << line;
             continue;
         }
         uint64_t got = 0;

@@ -59,13 +59,15 @@ const char* function_label(char letter, int table) {
 void board(GlyphDrawer& drawer, Sheet& s, int table) {
     s.width = 540, s.height = 240;
     s.rgba.assign(static_cast<size_t>(s.width) * s.height * 4, 0);
-    s.fill(0, 0, s.width, s.height, 0x182840E0);
+    // The keys are see-through: the board window shows behind them, and the key cursor, which stands under the
+    // board, shows through.
+    s.fill(0, 0, s.width, s.height, 0x00000000);
     for (int i = 0; i < kNameKeyCount; i++) {
         const int x = name_key_x(i), y = name_key_y(i) - kNameBoardPictureY, w = name_key_w(i) - 2;
         const NAME_KEY& k = kNameKeys[i];
         const bool function = k.hira[0] == '#';
-        s.fill(x, y + 1, w, kNameKeyH - 2, function ? 0x6A4A30FF : 0x304870FF);
-        s.fill(x, y + 1, w, 1, 0x90A8D0FF);
+        s.fill(x, y + 1, w, kNameKeyH - 2, function ? 0x6A4A3060 : 0x30487060);
+        s.fill(x, y + 1, w, 1, 0x90A8D0C0);
         const char* text = function ? function_label(k.hira[1], table) : table == 0 ? k.hira : k.kata;
         centred(drawer, s, text, function ? 16 : 20, x, y + 1, w, kNameKeyH - 2, 0xFFFFFF);
     }
