@@ -1,16 +1,10 @@
-// Stand-ins for the UI toolkit and story presentation: each records its call; the title, gallery, events and
-// ending answer as the test script says, through the same requests the real screens make.
+// Stand-ins for the UI toolkit and story presentation: each records its call; the gallery, events and ending answer
+// as the test script says, through the same requests the real screens make.
 #include "ui/ui_services.hpp"
 
 #include <string>
 
 #include "pending/call_record.hpp"
-#include "platform/bytes.hpp"
-#include "shell/common/log.hpp"
-#include "shell/common/sys_save.hpp"
-#include "shell/input/key_words.hpp"
-#include "shell/main/frame_loop.hpp"
-#include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
