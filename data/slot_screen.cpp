@@ -26,7 +26,7 @@
 SLOT_INFO slot_info_tbl[kSlotInfoCount];
 SLOT_SCREEN slot_screen;
 
-const TITLE_MENU_ROW title_menu_text_tbl[4] = {
+const TITLE_MENU_LABEL title_menu_text_tbl[4] = {
     {0, "冒険を始める"},
     {1, "冒険の書を作成する"},
     {5, "あるばむ"},
@@ -162,8 +162,8 @@ void title_menu_build() {
     waku_grid_begin(w, nullptr);
     for (int32_t i = 0; i < 4; i++) {
         const int32_t y = w->margin_t + kRowH * i;
-        waku_text_put_fit180(w, w->margin_l + 20, y, title_menu_text_tbl[i].text);
-        waku_add_cell(w, i, title_menu_text_tbl[i].id, 1, 200, kRowH, w->margin_l, y);
+        waku_text_put_fit180(w, w->margin_l + 20, y, title_menu_text_tbl[i].label);
+        waku_add_cell(w, i, title_menu_text_tbl[i].value, 1, 200, kRowH, w->margin_l, y);
     }
     waku_items_end(w);
     waku_input_on(w);

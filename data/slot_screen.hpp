@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/story/title.hpp"
+
 struct SCROLL_BAR;
 struct WAKU_WINDOW;
 
@@ -37,11 +39,7 @@ struct SLOT_SCREEN {
 extern SLOT_SCREEN slot_screen;
 
 // The title menu's four rows: their item values and texts.
-struct TITLE_MENU_ROW {
-    int32_t id;
-    const char* text;
-};
-extern const TITLE_MENU_ROW title_menu_text_tbl[4];
+extern const TITLE_MENU_LABEL title_menu_text_tbl[4];
 
 void save_slot_info_read(int32_t slot, SLOT_INFO* info);
 void save_slot_info_read_all();
