@@ -38,3 +38,5 @@ extern uint32_t sakaba_pick;
 void tamago_skill_inherit(uint8_t* unit);
 // The unit may be chosen for skill inheritance.
 bool skl_denju_chr_ok(const uint8_t* unit);
+// How much of the five recipe books has been made by alchemy, in percent.
+int32_t renkin_made_percent();

@@ -26,8 +26,8 @@ struct StandInScript {
     uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
     int bonus_turn = 0;          // bonus_turn_active's answer
-    int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0;    // medal_reward_item's answer at every place
+    int32_t join_event = 0;      // nakama_join_event_id's answer for every kind
+    int32_t recipe_percent = 0;  // renkin_made_percent's answer
     int rooms[32] = {};          // siro_room_count's answer by room type
     int setup_ready = 0;         // btl_setup_ready_count_get's answer
 };

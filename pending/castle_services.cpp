@@ -50,6 +50,9 @@ void tamago_skill_inherit(uint8_t*) {
 bool skl_denju_chr_ok(const uint8_t*) {
     return true;
 }
+int32_t renkin_made_percent() {
+    return stand_in_script().recipe_percent;
+}
 
 // Nothing fills the caches until the castle screens exist.
 TEX_DATA* shop_tex[kShopTextures];
