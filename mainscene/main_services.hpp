@@ -14,7 +14,6 @@ void main_field_tick();
 extern int32_t main_input_lock;
 extern int32_t party_state_words[2];
 
-
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
 extern uint32_t cur_item_handle;  // ITEM_HANDLE chosen for use or purchase
