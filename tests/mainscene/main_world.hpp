@@ -47,7 +47,7 @@ inline std::string typed(const WAKU_WINDOW* w) {
     std::string s;
     int32_t row_y = -1;
     for (const Entry& e : entries(w)) {
-        if (e.y < 20) continue; // the title
+        if (w->title_on && e.y == w->title_y && e.text == w->title) continue;
         if (row_y >= 0 && e.y != row_y) s += '|';
         row_y = e.y;
         s += e.text;
