@@ -119,7 +119,8 @@ void etc_kiroku_list() {
     etc_list_window = w;
     waku_set_width(w, 1024);
     waku_set_height(w, 665);
-    waku_layout_grid(w, 20, 1, kRowsPerColumn, 0, 0, 15);
+    // Two columns of cells, so that the six rows of the second column can be hovered too.
+    waku_layout_grid(w, 20, 2, kRowsPerColumn, 0, 0, 15);
     waku_text_alloc(w, 31104);
     waku_text_reset(w);
     waku_set_title(w, "記録");
