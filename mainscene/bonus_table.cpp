@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "data/item.hpp"
-#include "data/para_dat.hpp"
-#include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "mainscene/bonus.hpp"
@@ -18,22 +16,8 @@ constexpr int32_t kColumns = 4, kRows = 27;
 int32_t bonus_ids[kColumns * kRows];
 
 void table_build() {
-    etc_window_free(etc_list_window);
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = etc_list_window_open(1274, 585, kColumns, kRows, 15, 57024, "ボーナスイベント表", 3, 4);
     if (!w) return;
-    etc_list_window = w;
-    waku_set_width(w, 1274);
-    waku_set_height(w, 585);
-    waku_layout_grid(w, 20, kColumns, kRows, 0, 0, 15);
-    waku_text_alloc(w, 57024);
-    waku_text_reset(w);
-    waku_set_title(w, "ボーナスイベント表");
-    waku_draw_title(w);
-    waku_set_cursor_offset(w, 4);
-    waku_set_pos(w, 3, 4);
-    waku_set_priority(w, 72);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
     for (int32_t i = 0; i < kColumns * kRows; i++) {
         const int32_t id = bonus_ids[i];
         if (id <= 0) break;
@@ -54,29 +38,8 @@ void table_build() {
     waku_show(w);
 }
 
-void info_open() {
-    etc_window_free(etc_info_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_info_window = w;
-    waku_set_width(w, 1274);
-    waku_layout_text(w, 20, 49, 4);
-    waku_text_alloc(w, 115200);
-    waku_text_reset(w);
-    waku_set_pos(w, 3, 591);
-    waku_set_priority(w, 70);
-    waku_show(w);
-}
-
 const char* reward_name() {
-    static char name[KIND::NAME_LEN + 1];
-    if (bonus_eval.companion == 0) return item_name(bonus_eval.reward);
-    name[0] = 0;
-    if (const uint8_t* k = kind_data_get(bonus_eval.companion)) {
-        std::memcpy(name, k + KIND::OFF_NAME, KIND::NAME_LEN);
-        name[KIND::NAME_LEN] = 0;
-    }
-    return name;
+    return bonus_eval.companion ? etc_kind_name(bonus_eval.companion) : item_name(bonus_eval.reward);
 }
 
 void info_show(int32_t id) {
@@ -109,20 +72,12 @@ void etc_evt_open() {
     etc_list_reset(42);
     bonus_id_list(bonus_ids, kColumns * kRows);
     table_build();
-    info_open();
+    etc_info_open(1274, 0, 3, 591, 49);
 }
 
 void etc_evt_update() {
     if (etc_list.done) return;
-    if (etc_cancel_pressed()) {
-        etc_list.done = 1;
-        return;
-    }
-    const int32_t hovered = etc_list_hovered_value();
-    if (hovered != etc_list.hovered) {
-        etc_list.hovered = hovered;
-        info_show(hovered);
-    }
+    etc_list_track(info_show);
 }
 
 int32_t etc_evt_done() {

@@ -56,23 +56,10 @@ int32_t list_rows() {
 }
 
 void etc_abi_grid() {
-    etc_window_free(etc_list_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_list_window = w;
-    waku_set_width(w, 1274);
-    waku_set_height(w, 585);
-    waku_layout_grid(w, 20, kCatalogueColumns, kCatalogueRows, 0, 0, 9);
-    waku_text_alloc(w, 90720);
-    waku_text_reset(w);
     const int32_t entry = etc_list.entry;
-    waku_set_title(w, entry >= 0 && entry < kEtcMenuLabels ? etc_menu_label_tbl[entry] : "");
-    waku_draw_title(w);
-    waku_set_cursor_offset(w, 4);
-    waku_set_pos(w, 3, 4);
-    waku_set_priority(w, 72);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
+    const char* title = entry >= 0 && entry < kEtcMenuLabels ? etc_menu_label_tbl[entry] : "";
+    WAKU_WINDOW* w = etc_list_window_open(1274, 585, kCatalogueColumns, kCatalogueRows, 9, 90720, title, 3, 4);
+    if (!w) return;
     const int32_t first = etc_list.scroll * kCatalogueColumns;
     waku_text_color_reset();
     for (int32_t i = 0; i < kCells && first + i < kCatalogueMax; i++) {
@@ -100,17 +87,7 @@ void etc_abi_build() {
 }
 
 void etc_abi_info_open() {
-    etc_window_free(etc_info_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_info_window = w;
-    waku_set_width(w, 1274);
-    waku_layout_text(w, 20, 61, 4);
-    waku_text_alloc(w, 115200);
-    waku_text_reset(w);
-    waku_set_pos(w, 3, 591);
-    waku_set_priority(w, 70);
-    waku_show(w);
+    etc_info_open(1274, 0, 3, 591, 61);
 }
 
 void etc_abi_info_show(int32_t id) {
@@ -182,15 +159,7 @@ void etc_abi_update() {
                 etc_list_window->hit->current = cursor;
         }
     }
-    if (etc_cancel_pressed()) {
-        etc_list.done = 1;
-        return;
-    }
-    const int32_t hovered = etc_list_hovered_value();
-    if (hovered != etc_list.hovered) {
-        etc_list.hovered = hovered;
-        etc_abi_info_show(hovered);
-    }
+    etc_list_track(etc_abi_info_show);
 }
 
 int32_t etc_abi_done() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/hit_area.hpp"
+#include "mainscene/etc_list.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
@@ -86,15 +87,8 @@ int32_t count_topics(const int32_t* topics) {
     return n;
 }
 
-void destroy(WAKU_WINDOW*& w) {
-    if (!w) return;
-    waku_hide(w);
-    waku_destroy(w);
-    w = nullptr;
-}
-
 void faq_list_build() {
-    destroy(faq_view.list);
+    etc_window_free(faq_view.list);
     const int32_t* topics = faq_set_topics(faq_view.set);
     const int32_t n = count_topics(topics);
     WAKU_WINDOW* w = waku_create();
@@ -213,9 +207,9 @@ int32_t faq_is_done() {
 }
 
 void faq_close() {
-    destroy(faq_view.spare);
-    destroy(faq_view.list);
-    destroy(faq_view.page);
+    etc_window_free(faq_view.spare);
+    etc_window_free(faq_view.list);
+    etc_window_free(faq_view.page);
 }
 
 void faq_topic_open(int32_t mes_id) {
@@ -246,7 +240,7 @@ void faq_topic_update() {
 }
 
 void faq_page_build() {
-    destroy(faq_view.page);
+    etc_window_free(faq_view.page);
     faq_view.lines = 0;
     faq_view.last = 0;
     const int32_t topic = faq_view.topic;
@@ -293,5 +287,5 @@ void faq_page_build() {
 }
 
 void faq_page_close() {
-    destroy(faq_view.page);
+    etc_window_free(faq_view.page);
 }

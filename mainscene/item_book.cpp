@@ -42,21 +42,6 @@ constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 static_assert(kRowCount == 28);
 constexpr int32_t kColumnItems = 32;
 
-void etc_item_info_open() {
-    etc_window_free(etc_info_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_info_window = w;
-    waku_set_width(w, 768);
-    waku_set_height(w, 656);
-    waku_layout_text(w, 20, 49, 4);
-    waku_text_alloc(w, 115200);
-    waku_text_reset(w);
-    waku_set_pos(w, 460, 16);
-    waku_set_priority(w, 70);
-    waku_show(w);
-}
-
 void etc_item_info_show(int32_t category) {
     WAKU_WINDOW* w = etc_info_window;
     if (!w) return;
@@ -117,46 +102,22 @@ int32_t item_book_percent() {
 
 void etc_item_open() {
     etc_list_reset(30);
-    etc_window_free(etc_list_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_list_window = w;
-    waku_layout_grid(w, 20, 1, kRowCount, 0, 0, 10);
-    waku_text_alloc(w, 5760);
-    waku_text_reset(w);
-    waku_set_title(w, "アイテム一覧");
-    waku_draw_title(w);
-    waku_set_cursor_offset(w, 4);
-    waku_set_pos(w, 224, 6);
-    waku_set_priority(w, 68);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
-    waku_text_color_reset();
+    int32_t values[kRowCount];
+    char labels[kRowCount][64];
+    const char* label_of[kRowCount];
     for (int32_t r = 0; r < kRowCount; r++) {
-        const int32_t y = 38 + 20 * r;
-        waku_add_cell(w, r, kRows[r].category, r, 220, 20, 4, y);
-        char label[64] = {};
-        std::strcat(label, item_icon_text(kRows[r].category));
-        std::strcat(label, kRows[r].name);
-        waku_text_fit_on(180);
-        waku_print(w, 24, y, label);
-        waku_text_fit_off();
+        values[r] = kRows[r].category;
+        labels[r][0] = 0;
+        std::strcat(labels[r], item_icon_text(kRows[r].category));
+        std::strcat(labels[r], kRows[r].name);
+        label_of[r] = labels[r];
     }
-    waku_items_end(w);
-    waku_show(w);
-    etc_item_info_open();
+    etc_side_list_open("アイテム一覧", kRowCount, 10, values, label_of);
+    etc_info_open(768, 656, 460, 16, 49);
 }
 
 int32_t etc_item_update() {
-    if (etc_cancel_pressed()) {
-        etc_window_free(etc_info_window);
-        etc_list.done = 1;
-        return 1;
-    }
-    const int32_t hovered = etc_list_hovered_value();
-    if (hovered != etc_list.hovered) {
-        etc_list.hovered = hovered;
-        etc_item_info_show(hovered);
-    }
-    return 0;
+    if (!etc_list_track(etc_item_info_show)) return 0;
+    etc_window_free(etc_info_window);
+    return 1;
 }

@@ -113,23 +113,9 @@ int32_t monster_kinds_1_7() {
 int32_t shown_ids[kKirokuRows];
 
 void etc_kiroku_list() {
-    etc_window_free(etc_list_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_list_window = w;
-    waku_set_width(w, 1024);
-    waku_set_height(w, 665);
     // Two columns of cells, so that the six rows of the second column can be hovered too.
-    waku_layout_grid(w, 20, 2, kRowsPerColumn, 0, 0, 15);
-    waku_text_alloc(w, 31104);
-    waku_text_reset(w);
-    waku_set_title(w, "記録");
-    waku_draw_title(w);
-    waku_set_cursor_offset(w, 4);
-    waku_set_pos(w, 240, 4);
-    waku_set_priority(w, 72);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
+    WAKU_WINDOW* w = etc_list_window_open(1024, 665, 2, kRowsPerColumn, 15, 31104, "記録", 240, 4);
+    if (!w) return;
     for (int32_t i = 0; etc_list.scroll + i < kKirokuRows; i++) {
         const int32_t id = shown_ids[etc_list.scroll + i];
         const int32_t x = 9 + 510 * (i / kRowsPerColumn), y = 38 + 20 * (i % kRowsPerColumn);
@@ -262,11 +248,7 @@ void etc_kiroku_open() {
 
 void etc_kiroku_update() {
     if (etc_list.done) return;
-    if (etc_cancel_pressed()) {
-        etc_list.done = 1;
-        return;
-    }
-    etc_list.hovered = etc_list_hovered_value();
+    etc_list_track([](int32_t) {});
 }
 
 int32_t etc_kiroku_done() {

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "data/para_dat.hpp"
-#include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/roster.hpp"
@@ -26,32 +24,6 @@ bool kind_flag(uint32_t offset, int32_t kind) {
     return sys_para && kind >= 0 && kind < static_cast<int32_t>(SP::KIND_FLAGS) && sys_para[offset + kind] != 0;
 }
 
-const char* kind_name(int32_t kind) {
-    static char name[KIND::NAME_LEN + 1];
-    const uint8_t* k = kind_data_get(kind);
-    name[0] = 0;
-    if (k) {
-        std::memcpy(name, k + KIND::OFF_NAME, KIND::NAME_LEN);
-        name[KIND::NAME_LEN] = 0;
-    }
-    return name;
-}
-
-void info_open() {
-    etc_window_free(etc_info_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_info_window = w;
-    waku_set_width(w, 620);
-    waku_set_height(w, 656);
-    waku_layout_text(w, 20, 49, 4);
-    waku_text_alloc(w, 115200);
-    waku_text_reset(w);
-    waku_set_pos(w, 420, 16);
-    waku_set_priority(w, 70);
-    waku_show(w);
-}
-
 void info_show(int32_t family) {
     WAKU_WINDOW* w = etc_info_window;
     if (!w) return;
@@ -64,10 +36,10 @@ void info_show(int32_t family) {
         waku_text_fit_on(180);
         if (kind_flag(SP::OFF_KIND_SEEN, kind)) {
             waku_text_color_reset();
-            waku_print(w, x, y, kind_name(kind));
+            waku_print(w, x, y, etc_kind_name(kind));
         } else {
             waku_text_color(128, 128, 128, 255);
-            waku_print(w, x, y, names ? kind_name(kind) : "？？？？？");
+            waku_print(w, x, y, names ? etc_kind_name(kind) : "？？？？？");
         }
         if (kind_flag(SP::OFF_KIND_OWNED, kind)) {
             waku_text_color(255, 255, 128, 255);
@@ -84,45 +56,16 @@ void info_show(int32_t family) {
 void zukan_mon_open() {
     etc_list_reset(29);
     roster_build();
-    etc_window_free(etc_list_window);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return;
-    etc_list_window = w;
-    waku_layout_grid(w, 20, 1, kZukanRows, 0, 0, 8);
-    waku_text_alloc(w, 5760);
-    waku_text_reset(w);
-    waku_set_title(w, "モンスター図鑑");
-    waku_draw_title(w);
-    waku_set_cursor_offset(w, 4);
-    waku_set_pos(w, 224, 6);
-    waku_set_priority(w, 68);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
-    waku_text_color_reset();
-    for (int32_t r = 0; r < kZukanRows; r++) {
-        const int32_t y = 38 + 20 * r;
-        waku_add_cell(w, r, zukan_mon_families[r], r, 220, 20, 4, y);
-        waku_text_fit_on(180);
-        waku_print(w, 24, y, zukan_family_labels[zukan_mon_families[r]]);
-        waku_text_fit_off();
-    }
-    waku_items_end(w);
-    waku_show(w);
-    info_open();
+    const char* labels[kZukanRows];
+    for (int32_t r = 0; r < kZukanRows; r++) labels[r] = zukan_family_labels[zukan_mon_families[r]];
+    etc_side_list_open("モンスター図鑑", kZukanRows, 8, zukan_mon_families, labels);
+    etc_info_open(620, 656, 420, 16, 49);
 }
 
 int32_t zukan_mon_update() {
-    if (etc_cancel_pressed()) {
-        etc_window_free(etc_info_window);
-        etc_list.done = 1;
-        return 1;
-    }
-    const int32_t hovered = etc_list_hovered_value();
-    if (hovered != etc_list.hovered) {
-        etc_list.hovered = hovered;
-        info_show(hovered);
-    }
-    return 0;
+    if (!etc_list_track(info_show)) return 0;
+    etc_window_free(etc_info_window);
+    return 1;
 }
 
 void zukan_mon_close() {

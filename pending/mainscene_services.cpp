@@ -36,49 +36,12 @@ void go_win_page_calc() {
 }
 
 // Only the labels the sub-screens built so far take as titles.
-const char* const etc_menu_label_tbl[kEtcMenuLabels] = {"",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "ＦＡＱ",
-                                                        "攻略ＦＡＱ",
-                                                        "ネタばれＦＡＱ",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "",
-                                                        "モンスター図鑑",
-                                                        "アイテム一覧",
-                                                        "魔法一覧",
-                                                        "特技一覧",
-                                                        "武器技一覧",
-                                                        "必殺一覧",
-                                                        "特性一覧",
-                                                        "強化一覧",
-                                                        "武具覚醒一覧",
-                                                        "パッシブ一覧",
-                                                        "",
-                                                        "",
-                                                        "記録",
-                                                        "ボーナスイベント"};
+// clang-format off
+const char* const etc_menu_label_tbl[kEtcMenuLabels] = {
+    "", "", "", "", "", "", "", "", "", "", "", "", "ＦＡＱ", "攻略ＦＡＱ", "ネタばれＦＡＱ", "", "", "", "", "", "",
+    "", "", "", "", "", "", "", "", "モンスター図鑑", "アイテム一覧", "魔法一覧", "特技一覧", "武器技一覧",
+    "必殺一覧", "特性一覧", "強化一覧", "武具覚醒一覧", "パッシブ一覧", "", "", "記録", "ボーナスイベント"};
+// clang-format on
 
 // The three records the records screen reads: best damage, most re-actions in a turn, sorties.
 int64_t chr_record_value(const uint8_t* unit, int32_t index) {
