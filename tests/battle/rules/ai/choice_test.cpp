@@ -15,6 +15,7 @@
 #include "battle/rules/btl_walk.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
 #include "random_script.hpp"
@@ -76,6 +77,152 @@ TEST_F(Choice, AnEnemyWalksTowardThePartyOnTheHomeStrip) {
     EXPECT_EQ(btl_unit::state(e), 4u);
     EXPECT_EQ(btl_cell(btl_unit::col(e), btl_unit::row(e)), btl_cell(9, 3));
     EXPECT_EQ(e[CHR::OFF_MOVED], 1);
+}
+
+// Three foes in reach of a blow of reach 2: A keeps 76 of 100 HP, B (24 HP) falls for sure, C (25 HP) may fall.
+TEST_F(Choice, TheTargetPicked) {
+    uint8_t* e = enemy(9, 3, 3, 2);
+    const int32_t a = unit_id(member(8, 3));
+    uint8_t* b = member(10, 3);
+    uint8_t* c = member(9, 2);
+    plat::wr_i64(b, CHR::OFF_HP, 24);
+    plat::wr_i64(c, CHR::OFF_HP, 25);
+    acting(e);
+    ASSERT_EQ(btl_target_list.count, 3);
+    const std::vector<int32_t> listed(btl_target_list.ids, btl_target_list.ids + btl_target_list.count);
+
+    // The first sure kill, after the list was shuffled (the battle scene's shuffle).
+    EXPECT_EQ(btl_ai_pick_target(), unit_id(b));
+    EXPECT_EQ(calls("btl_list_shuffle"), 1);
+    // A remembered target that may still fall stays the choice, unshuffled, though B is surer.
+    plat::wr_i32(e, CHR::OFF_AI_TARGET, unit_id(c));
+    EXPECT_EQ(btl_ai_pick_target(), unit_id(c));
+    EXPECT_EQ(calls("btl_list_shuffle"), 1);
+    // One that would keep most of its HP does not; nor does one out of reach.
+    plat::wr_i32(e, CHR::OFF_AI_TARGET, a);
+    EXPECT_EQ(btl_ai_pick_target(), unit_id(b));
+    const int32_t far = unit_id(member(2, 0));
+    plat::wr_i32(e, CHR::OFF_AI_TARGET, far);
+    EXPECT_EQ(btl_ai_pick_target(), unit_id(b));
+    // Without a sure kill, the first that may fall; without either, the last in the list.
+    plat::wr_i64(b, CHR::OFF_HP, 100);
+    EXPECT_EQ(btl_ai_pick_target(), unit_id(c));
+    plat::wr_i64(c, CHR::OFF_HP, 100);
+    EXPECT_EQ(btl_ai_pick_target(), listed.back());
+    // Nobody in reach, or no acting unit: nobody.
+    btl_target_list.count = 0;
+    EXPECT_EQ(btl_ai_pick_target(), -1);
+    btl_actor = -1;
+    btl_target_list.count = 3;
+    EXPECT_EQ(btl_ai_pick_target(), -1);
+}
+
+TEST_F(Choice, TheHomeEdge) {
+    // In column 2 with fewer than 20 defenders at the castle: held there, it stays.
+    uint8_t* e = enemy(2, 3);
+    member(12, 3);
+    acting(e);
+    EXPECT_EQ(btl_ai_target_cell(), -1);
+    EXPECT_EQ(e[CHR::OFF_AI_HOLD], 1);
+    // With 20 defenders it goes on toward column 2's nearest cell, the upper one.
+    plat::wr_u32(sys_para, SP::OFF_DEFENCE_COUNT, 20);
+    EXPECT_EQ(btl_ai_target_cell(), btl_cell(2, 2));
+    EXPECT_EQ(e[CHR::OFF_AI_HOLD], 0);
+
+    // A unit in columns 0..7 heads for the home edge, 3 cells of the way.
+    battle_world_clear();
+    e = enemy(7, 3);
+    member(12, 3);
+    acting(e);
+    EXPECT_EQ(btl_ai_edge_target(e), btl_cell(4, 3));
+    EXPECT_EQ(btl_ai_target_cell(), btl_cell(4, 3));
+    EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), -1);
+    // Not in a mission: the edge is no goal there.
+    plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
+    EXPECT_EQ(btl_ai_edge_target(e), -1);
+    EXPECT_EQ(e[CHR::OFF_AI_HOLD], 0);
+
+    // Heading for column 2 within its movement: held once it gets there.
+    battle_world_clear();
+    e = enemy(4, 3);
+    member(12, 3);
+    acting(e);
+    EXPECT_EQ(btl_ai_edge_target(e), btl_cell(2, 3));
+    EXPECT_EQ(e[CHR::OFF_AI_HOLD], 1);
+}
+
+TEST_F(Choice, TheFoesItHeadsFor) {
+    // A decoy within 3 cells draws the blow ahead of everyone: the cell next to it on the way.
+    uint8_t* e = enemy(12, 3);
+    const int32_t decoy = unit_id(unguarded(BattleUnit(8).side(1).cell(9, 3).status(170).make()));
+    member(12, 0);
+    acting(e);
+    {
+        RandomScript script;
+        script.rnd({0, 0}); // the decoy of one, the cell of one
+        EXPECT_EQ(btl_find_decoy(e), decoy);
+        script.rnd({0});
+        EXPECT_EQ(btl_ai_target_cell(), btl_cell(10, 3));
+    }
+    EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), decoy);
+
+    // Without a decoy the two foes 3 cells off are equal: one is drawn; with any 0 neither counts.
+    battle_world_clear();
+    e = enemy(12, 3);
+    const int32_t upper = unit_id(member(12, 0));
+    const int32_t left = unit_id(member(9, 3));
+    member(4, 3);
+    acting(e);
+    {
+        RandomScript script;
+        script.rnd({0, 1});
+        EXPECT_EQ(btl_ai_move_target(e, 1), upper);
+        EXPECT_EQ(btl_ai_move_target(e, 1), left);
+        EXPECT_EQ(btl_ai_move_target(e, 0), -1);
+        EXPECT_EQ(script.rnd_left(), 0u);
+    }
+    // A unit holding status 171 counts with any 0, however far.
+    battle_world_clear();
+    e = enemy(12, 3);
+    member(12, 0);
+    const int32_t drawing = unit_id(unguarded(BattleUnit(8).side(1).cell(4, 3).status(171).make()));
+    acting(e);
+    {
+        RandomScript script;
+        script.rnd({0, 0});
+        EXPECT_EQ(btl_ai_target_cell(), btl_cell(9, 3));
+    }
+    EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), drawing);
+    EXPECT_EQ(btl_ai_no_foe_ahead(e), 0);
+    EXPECT_EQ(btl_ai_no_foe_ahead(enemy(3, 6)), 1);
+}
+
+TEST_F(Choice, ATargetInReachKeepsTheUnitWhereItStands) {
+    uint8_t* e = enemy(10, 3, 3, 2);
+    const int32_t weak = unit_id(member(9, 3));
+    member(10, 1);
+    plat::wr_i64(chr_get_by_id(weak), CHR::OFF_HP, 30);
+    acting(e);
+    EXPECT_EQ(btl_ai_weakest_target(), weak);
+    EXPECT_EQ(btl_ai_target_cell(), -1);
+    EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), weak);
+    btl_target_list.count = 0;
+    EXPECT_EQ(btl_ai_weakest_target(), -1);
+}
+
+// A skill that does not harm heads for no foe in particular: the reachable cell nearest one, the first of the ties
+// (every coin says keep).
+TEST_F(Choice, ASkillThatDoesNotHarmWalksTowardTheFoes) {
+    action(84).effect(2).area(5).target_kind(3);
+    uint8_t* e = enemy(12, 3);
+    plat::wr_i32(e, CHR::OFF_SEL_SKILL, 84);
+    member(6, 3);
+    acting(e);
+    ASSERT_EQ(btl_target_list.count, 0);
+    RandomScript script;
+    script.crt(std::vector<int>(40, 0));
+    EXPECT_EQ(btl_ai_target_cell(), btl_cell(6, 2));
+    EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), -1);
 }
 
 // Ten enemy decisions as the battle scene makes them: the cell to move to, a walk there, the target picked where
