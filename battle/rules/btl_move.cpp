@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle/rules/btl_action.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_standing.hpp"
 #include "battle/rules/btl_status.hpp"
@@ -77,17 +78,15 @@ int32_t btl_move_allowance(const uint8_t* unit) {
     return clamp32(v);
 }
 
-void btl_pass_map(int32_t* out) {
-    std::fill(out, out + BTL_CELL_MAP, 0);
+int32_t btl_pass_map_at(int32_t cell) {
+    if (!btl_cell_in_view(cell)) return 0;
     const bool staged = world_u32(SP::OFF_STAGE_MASK_FLAG) != 0 || world_u32(SP::OFF_MISSION_FLAG) != 0;
-    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
-        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
-            const int32_t cell = btl_cell(col, row);
-            if (staged)
-                out[cell] = world_u32(SP::OFF_PASS_MASK + 4 * static_cast<uint32_t>(cell)) != 0 ? 1 : 0;
-            else
-                out[cell] = col >= 2 ? 1 : 0;
-        }
+    if (staged) return world_u32(SP::OFF_PASS_MASK + 4 * static_cast<uint32_t>(cell)) != 0 ? 1 : 0;
+    return cell % BTL_STRIP_COLS >= 2 ? 1 : 0;
+}
+
+void btl_pass_map(int32_t* out) {
+    for (int32_t c = 0; c < BTL_CELL_MAP; c++) out[c] = btl_pass_map_at(c);
 }
 
 void btl_reach_maps_build(uint8_t* unit, int32_t* pass_out, int32_t* dist_out, bool through) {
@@ -96,8 +95,9 @@ void btl_reach_maps_build(uint8_t* unit, int32_t* pass_out, int32_t* dist_out, b
         btl_dist_map(-1, pass_out, dist_out);
         return;
     }
-    // Nobody moves while the map is laid: every cell asks one scan of the enemies.
+    // Nobody moves while the map is laid: every cell asks one scan of the enemies and one of the deployed units.
     BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     const bool party = btl_unit::side(unit) == BTL_SIDE_PARTY;
     const bool kind681 = btl_unit::base_kind(unit) == kKind681;
     for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
@@ -135,6 +135,8 @@ void btl_dist_map(int32_t origin, const int32_t* pass, int32_t* dist) {
 }
 
 bool btl_reach_maps(uint8_t* unit) {
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     btl_reach_maps_build(unit, btl_unit_pass_map, btl_dist_blocked, false);
     btl_reach_maps_build(unit, btl_unit_pass_map, btl_dist_through, true);
     const int32_t allowance = btl_move_allowance(unit);
@@ -144,6 +146,11 @@ bool btl_reach_maps(uint8_t* unit) {
 }
 
 bool btl_move_range_build(uint8_t* unit) {
+    // Only the unit itself moves while the maps and marks are made (and is never its own mark): the other units'
+    // cells and the aura counts come from one scan each.
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    BtlAuraFreeze auras;
     btl_reach_maps(unit);
     btl_move_targets_mark(unit);
     return btl_move_allowance(unit) > 0;
@@ -158,8 +165,10 @@ void btl_move_targets_mark(uint8_t* unit) {
     if (!unit) return;
     const int32_t col = btl_unit::col(unit), row = btl_unit::row(unit);
     const int32_t self = btl_unit::id(unit);
-    // The unit alone moves, and the scans of other units see the same field from every cell it tries.
+    // The unit alone moves, and the scans of other units see the same field from every cell it tries (the unit
+    // itself, found where it stood, is no mark).
     BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
         for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
             if (btl_move_map[btl_cell(c, r)] == 0) continue;

@@ -26,6 +26,8 @@ int32_t btl_move_allowance(const uint8_t* unit);
 // 1 where the ground of the current battle is open: the stage's passability mask during a stage mission or while the
 // stage mask is on, else columns 2-15 of the home field.
 void btl_pass_map(int32_t* out);
+// The value of one cell in that map (0 outside the view).
+int32_t btl_pass_map_at(int32_t cell);
 // The unit's own pass map over the view and its distances from its cell; with `through` set, cells that hold a unit
 // are open as well.
 void btl_reach_maps_build(uint8_t* unit, int32_t* pass_out, int32_t* dist_out, bool through);

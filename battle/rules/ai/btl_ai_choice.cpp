@@ -20,6 +20,7 @@
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 
@@ -87,10 +88,12 @@ bool listed(int32_t id) {
 // One of the ids at the least distance 1..63 from the cell, else one of them all (rnd_get).
 int32_t nearest_of(const int32_t* ids, int32_t n, int32_t from) {
     if (n == 0) return -1;
+    int32_t far[BTL_CELL_MAP];
+    for (int32_t i = 0; i < n; i++) far[i] = distance(cell_of(chr_get_by_id(ids[i])), from);
     for (int32_t d = 1; d <= kNearMax; d++) {
-        int32_t group[BTL_UNIT_LIST_MAX], g = 0;
+        int32_t group[BTL_CELL_MAP], g = 0;
         for (int32_t i = 0; i < n; i++)
-            if (distance(cell_of(chr_get_by_id(ids[i])), from) == d) group[g++] = ids[i];
+            if (far[i] == d) group[g++] = ids[i];
         if (g > 0) return group[btl_draw_index(g)];
     }
     return ids[btl_draw_index(n)];
@@ -154,6 +157,7 @@ int32_t btl_ai_pick_target() {
     if (!actor || btl_target_list.count == 0) return -1;
     // Trial runs move nobody: every run asks the cells and aura counts of one scan.
     BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     BtlAuraFreeze auras;
     const int32_t kept = plat::rd_i32(actor, CHR::OFF_AI_TARGET);
     // The remembered target stays while it is in reach and can still be felled.
@@ -247,6 +251,10 @@ int32_t btl_ai_edge_target(uint8_t* unit) {
 int32_t btl_ai_target_cell() {
     uint8_t* unit = chr_get_by_id(btl_actor);
     if (!unit) return -1;
+    // Nobody moves while the unit chooses: every look-up of the cells and the aura counts asks one scan.
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    BtlAuraFreeze auras;
     remember(unit, -1);
     const int32_t e = btl_ai_edge_target(unit);
     const bool harm = harming(unit);

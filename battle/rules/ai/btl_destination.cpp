@@ -165,25 +165,28 @@ int32_t btl_ai_target_by_marks(uint8_t* unit) {
     if (!unit) return -1;
     const int32_t self = own_cell(unit);
     struct Marked {
-        int32_t id, near;
+        int32_t id, cell, far, near;
     };
+    Marked found[BTL_CELL_MAP];
+    int32_t n_found = 0;
+    for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++) {
+        if (btl_mark_map[cell] != 2) continue;
+        const int32_t id = unit_at_cell_any(cell);
+        if (id >= 0) found[n_found++] = {id, cell, distance(cell, self), -1};
+    }
+    // The units on marked cells, nearest first, in a random order within one distance.
     Marked marked[BTL_CELL_MAP];
     int32_t n = 0;
-    // The units on marked cells, nearest first, in a random order within one distance.
     for (int32_t d = 0; d <= kNearMax; d++) {
-        int32_t group[BTL_CELL_MAP], cells[BTL_CELL_MAP], g = 0;
-        for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++) {
-            if (btl_mark_map[cell] != 2 || distance(cell, self) != d) continue;
-            const int32_t id = unit_at_cell_any(cell);
-            if (id < 0) continue;
-            group[g] = id;
-            cells[g++] = cell;
-        }
+        int32_t group[BTL_CELL_MAP], g = 0;
+        for (int32_t i = 0; i < n_found; i++)
+            if (found[i].far == d) group[g++] = i;
         if (g == 0) continue;
         const int32_t start = random_start(g);
         for (int32_t i = 0; i < g; i++) {
-            const int32_t k = (start + i) % g;
-            marked[n++] = {group[k], btl_ai_open_cell_near(unit, cells[k])};
+            Marked m = found[group[(start + i) % g]];
+            m.near = btl_ai_open_cell_near(unit, m.cell);
+            marked[n++] = m;
         }
     }
     // The one whose open cell the unit reaches soonest, from a random start among equals.
