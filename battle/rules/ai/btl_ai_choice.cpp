@@ -62,21 +62,8 @@ void remember(uint8_t* unit, int32_t target) {
     plat::wr_i32(unit, CHR::OFF_AI_TARGET, target);
 }
 
-// Every effect class but the recoveries, states and other support.
 bool harming(const uint8_t* unit) {
-    switch (skl_sfx_kind(btl_base_action(chr_active_skill(unit)))) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-        return false;
-    default:
-        return true;
-    }
+    return btl_effect_class_harms(skl_sfx_kind(btl_base_action(chr_active_skill(unit))));
 }
 
 bool listed(int32_t id) {
