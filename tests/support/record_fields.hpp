@@ -234,7 +234,7 @@ inline constexpr RecordField kChrParaFields[] = {
 #undef CHR_FIELD
 
 // GAME_PARA, the save block of a slot file: the head, the world record and the unit records.
-// SYS_PARA, the world record: the fields a new game from the title sets.
+// SYS_PARA, the world record: the fields a new game from the title sets (for the lists of the played runs).
 inline constexpr RecordField kSysParaFields[] = {
     {"DIFFICULTY", SP::OFF_DIFFICULTY, 4},
     {"HERO_NAME", SP::OFF_HERO_NAME, 32},
@@ -243,6 +243,13 @@ inline constexpr RecordField kSysParaFields[] = {
 };
 
 inline constexpr RecordField kGameParaFields[] = {
+    {"SAVE_HEAD", 0, SAVE::HEAD_SIZE, 1, kSaveHeadFields},
+    {"SYS_PARA", SAVE::OFF_SYS_PARA, SAVE::SYS_PARA_SIZE},
+    {"CHR_PARA", SAVE::OFF_CHR_PARA, SAVE::CHR_PARA_SIZE, SAVE::CHR_COUNT, kChrParaFields},
+};
+
+// A slot file as the played runs' field lists name it: GAME_PARA with the world record's fields.
+inline constexpr RecordField kSlotFileFields[] = {
     {"SAVE_HEAD", 0, SAVE::HEAD_SIZE, 1, kSaveHeadFields},
     {"SYS_PARA", SAVE::OFF_SYS_PARA, SAVE::SYS_PARA_SIZE, 1, kSysParaFields},
     {"CHR_PARA", SAVE::OFF_CHR_PARA, SAVE::CHR_PARA_SIZE, SAVE::CHR_COUNT, kChrParaFields},

@@ -43,7 +43,7 @@ bool folder_file(const fs::path& p, std::string* name, Bytes* bytes, std::string
 // The field table of a record file the game writes, by its name in the game folder.
 std::span<const RecordField> table_of(const std::string& rel) {
     if (rel == "QX_SYS.SAV") return kSysSaveFields;
-    if (rel.rfind("SAV/QX_", 0) == 0) return kGameParaFields;
+    if (rel.rfind("SAV/QX_", 0) == 0) return kSlotFileFields;
     return {};
 }
 

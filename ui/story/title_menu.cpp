@@ -4,7 +4,7 @@
 #include "data/save.hpp"
 #include "data/slot_screen.hpp"
 #include "gfx/hit_area.hpp"
-#include "mainscene/main_services.hpp"
+#include "mainscene/faq.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/main/frame_loop.hpp"
 #include "shell/sound/sound.hpp"

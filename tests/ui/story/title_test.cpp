@@ -10,7 +10,9 @@
 #include "data/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "gfx/fade.hpp"
+#include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "mainscene/faq.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/main/frame_loop.hpp"
@@ -317,9 +319,13 @@ TEST_F(Title, TheConfigurationScreensAndTheHelpRunFromTheDispatcher) {
     slot_screen.title_menu->hit->items[0].value1 = 16;
     choose_row(16);
     EXPECT_EQ(title_menu_state, kMenuHelp);
-    EXPECT_TRUE(called("faq_topic_open 73"));
-    frame();
+    EXPECT_EQ(faq_view.by_id, 73); // the help topic on message 73
+    EXPECT_EQ(hit_suspended, 1);
+    // Its pages are read with confirm until the last closes; then the menu again.
+    for (int i = 0; i < 40 && title_menu_state == kMenuHelp; i++) frame(i % 2 ? KEY_ENTER : 0);
     EXPECT_EQ(title_menu_state, kMenuInput);
+    EXPECT_EQ(hit_suspended, 0);
+    EXPECT_EQ(slot_screen.title_menu->hit->enabled, 1);
 }
 
 } // namespace
