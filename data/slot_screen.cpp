@@ -292,8 +292,9 @@ int32_t save_slot_screen_update() {
         const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
         if (!it || !(key_trg & KEY_CONFIRM)) return 0;
         se_play(SEID_SYS_OK);
+        const bool yes = it->value2 != 0; // the window's items go with it
         yesno_close();
-        if (it->value2 != 0) return ss.chosen;
+        if (yes) return ss.chosen;
         waku_input_on(ss.list);
         ss.state = kSlotList;
         return 0;

@@ -220,8 +220,9 @@ int32_t update(const ScreenKind& k) {
         }
         const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
         if (!it || !(key_trg & KEY_CONFIRM)) return 0;
+        const bool yes = it->value1 == 0; // the window's items go with it
         yesno_close();
-        if (it->value1 == 0) {
+        if (yes) {
             set_default(k);
             popup_show("初期設定に戻しました！");
             cfg.state = kConfigNotice;

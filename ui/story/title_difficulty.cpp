@@ -118,8 +118,9 @@ int32_t title_difficulty_confirm() {
         const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
         const bool cancel = (key_trg & KEY_CANCEL) != 0;
         if (!cancel && (!it || !(key_trg & KEY_CONFIRM))) return 0;
+        const bool yes = !cancel && it->value1 == 0; // the window's items go with it
         yesno_close();
-        if (!cancel && it->value1 == 0) {
+        if (yes) {
             title_difficulty_close();
             return tw.pending;
         }

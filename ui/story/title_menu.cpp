@@ -96,8 +96,9 @@ void quit_question() {
     }
     const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
     if (!it || !(key_trg & KEY_CONFIRM)) return;
+    const bool yes = it->value1 == 0; // the window's items go with it
     yesno_close();
-    if (it->value1 == 0) {
+    if (yes) {
         game_quit_req = 1; // the menu stays greyed while the program ends
         return;
     }
