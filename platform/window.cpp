@@ -192,6 +192,7 @@ Window* window_create(const WindowDesc& d) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (d.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
     AllProcessors wide;
+    gpu::window_framebuffer_attributes();
     SDL_Window* sdl = SDL_CreateWindow(cp932_to_utf8(d.title ? d.title : "").c_str(), d.x, d.y, d.client_width,
                                        d.client_height, flags);
     if (!sdl) return nullptr;

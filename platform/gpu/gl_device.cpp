@@ -486,8 +486,13 @@ protected:
         bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
-        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty())) flush();
-        if (batch_.empty() && !set_up_draw(bicubic, type)) return;
+        // Whether every vertex is fully opaque may decide whether the draw blends (blend_keeps_source).
+        const bool diffuse_full = rs_[RS_ALPHABLENDENABLE] && diffuse_alpha_full(from, vertices, stride);
+        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty() &&
+                                 (diffuse_full == batch_diffuse_full_ || !blend_follows_diffuse_)))
+            flush();
+        if (batch_.empty() && !set_up_draw(bicubic, type, diffuse_full)) return;
+        batch_diffuse_full_ = diffuse_full;
         if (joins) {
             batch_.add(type, from, vertices, stride);
             batch_fvf_ = fvf_;
@@ -636,15 +641,19 @@ private:
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
-    bool set_up_draw(bool bicubic, PrimitiveType type) {
+    bool set_up_draw(bool bicubic, PrimitiveType type, bool diffuse_full) {
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
             apply_states();
         else if (textures_dirty_)
             apply_textures();
-        const StageProgram* p = programs_.get(stage_key(tss_, bound_, rs_));
+        const StageKey key = stage_key(tss_, bound_, rs_);
+        const StageProgram* p = programs_.get(key);
         if (!p) return false;
+        const bool keeps = !bicubic && blend_keeps_source(key, true);
+        blend_follows_diffuse_ = keeps && !blend_keeps_source(key, false);
+        set_blending(rs_[RS_ALPHABLENDENABLE] && !(keeps && (diffuse_full || !blend_follows_diffuse_)));
         use_program(p->id);
         VertexLayout l = vertex_layout(fvf_);
         glUniform1i(p->pretransformed, l.rhw ? 1 : 0);
@@ -665,6 +674,38 @@ private:
         // Without its program the technique draws with the fixed stages, as before it was made.
         if (bicubic) use_bicubic(l.rhw);
         return true;
+    }
+
+    // Blending that writes every fragment as it comes is left off, which the software renderer does faster. That
+    // holds for the factors (one, zero), and for (source alpha or one, one minus source alpha or zero) where the
+    // stages give every fragment an alpha of exactly one, as a screen copy drawn from an X8 texture with opaque
+    // vertices has. (The bicubic program's weighted sums may fall a hair short of one: it blends as set.)
+    bool blend_keeps_source(const StageKey& key, bool diffuse_full) const {
+        const uint32_t* rs = rs_;
+        if (rs[RS_BLENDOP] != BLENDOP_ADD || rs[RS_SEPARATEALPHABLENDENABLE]) return false;
+        GLenum src, dst;
+        blend_pair(rs[RS_SRCBLEND], rs[RS_DESTBLEND], &src, &dst);
+        if (src == GL_ONE && dst == GL_ZERO) return true;
+        if ((src != GL_SRC_ALPHA && src != GL_ONE) || (dst != GL_ONE_MINUS_SRC_ALPHA && dst != GL_ZERO)) return false;
+        bool opaque[MAX_STAGES] = {};
+        for (uint32_t i = 0; i < MAX_STAGES; i++)
+            opaque[i] = bound_[i] && format_has_no_alpha(textures_[i]->level0->desc.Format);
+        return stages_give_full_alpha(key, opaque, (rs[RS_TEXTUREFACTOR] >> 24) == 0xFF, diffuse_full);
+    }
+
+    // Whether every vertex's diffuse alpha is full (a layout without a diffuse colour gives white).
+    bool diffuse_alpha_full(const uint8_t* v, uint32_t vertices, uint32_t stride) const {
+        const int32_t at = vertex_layout(fvf_).diffuse;
+        if (at < 0) return true;
+        for (uint32_t i = 0; i < vertices; i++)
+            if (v[static_cast<size_t>(i) * stride + static_cast<uint32_t>(at) + 3] != 0xFF) return false;
+        return true;
+    }
+
+    void set_blending(bool on) {
+        if (blend_on_ == (on ? 1 : 0)) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blend_on_ = on ? 1 : 0;
     }
 
     // Sends the gathered draws with the states they were gathered under (nothing has changed them since).
@@ -838,6 +879,7 @@ private:
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
+        blend_on_ = -1;
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -941,8 +983,8 @@ private:
 
     void apply_states() {
         const uint32_t* rs = rs_;
+        // Whether blending is on is settled per draw (set_up_draw): it may be left off where it changes nothing.
         if (rs[RS_ALPHABLENDENABLE]) {
-            glEnable(GL_BLEND);
             GLenum s, d, sa, da;
             blend_pair(rs[RS_SRCBLEND], rs[RS_DESTBLEND], &s, &d);
             // Without separate alpha blending the alpha channel blends with the same factors.
@@ -957,8 +999,6 @@ private:
             float f[4];
             color_floats(rs[RS_BLENDFACTOR], f);
             glBlendColor(f[0], f[1], f[2], f[3]);
-        } else {
-            glDisable(GL_BLEND);
         }
         uint32_t mask = rs[RS_COLORWRITEENABLE];
         glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
@@ -1000,6 +1040,8 @@ private:
     std::vector<Spare> spares_;
     uint32_t batch_fvf_ = 0;
     bool batch_bicubic_ = false;
+    bool batch_diffuse_full_ = false;    // the gathered draws' vertices are all fully opaque
+    bool blend_follows_diffuse_ = false; // ...and whether the gathering blends depends on that
     bool gather_ = true;
     void (*shown_)(void*) = nullptr;
     void* shown_context_ = nullptr;
@@ -1009,6 +1051,7 @@ private:
     uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
+    int blend_on_ = -1; // whether the context blends; -1 when not known
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
@@ -1022,6 +1065,11 @@ private:
 
 } // namespace
 
+void window_framebuffer_attributes() {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 Device* make_gl_device(const CreationParameters& creation, PresentParameters* params, const Caps& caps) {
     auto* window = static_cast<SDL_Window*>(params->hDeviceWindow ? params->hDeviceWindow : creation.hFocusWindow);
     if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return nullptr;
@@ -1029,6 +1077,7 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_framebuffer_attributes();
     SDL_GLContext ctx;
     {
         AllProcessors wide; // the renderer's workers draw on every processor
