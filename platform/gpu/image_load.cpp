@@ -146,6 +146,12 @@ Result LoadSurfaceFromFileInMemory(Surface* dst, const void*, const Rect* dst_re
     Device* dev = dst->device;
     bool whole = dw == dst->desc.Width && dh == dst->desc.Height;
     const bool held = dst->holds_pixels();
+    if (whole && dst->home != Home::Memory && (dst->desc.Format == FMT_A8R8G8B8 || dst->desc.Format == FMT_X8R8G8B8)) {
+        // These formats store a pixel as its ARGB word: the picture goes to the GPU as it is.
+        dev->gpu_upload(dst, dr, reinterpret_cast<const uint8_t*>(pixels.data()), dw * 4);
+        dst->let_go_of_pixels();
+        return OK;
+    }
     dst->ensure_mem();
     if (!held && !whole) dev->gpu_download(dst, dst->mem.data(), dst->pitch());
     uint32_t bpp = format_bytes(dst->desc.Format);
