@@ -557,7 +557,7 @@ protected:
             color_floats(back_buffer_colour_, c);
             glClearColor(c[0], c[1], c[2], 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            if (!covers) clear_bands(d, w, h);
+            if (!covers && (back_buffer_colour_ & 0xFFFFFFu) != 0) clear_bands(d, w, h); // else black already
         } else {
             settle_back_buffer();
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
