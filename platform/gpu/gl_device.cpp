@@ -18,6 +18,9 @@
 #include "platform/gpu/device_window.hpp"
 #include "platform/gpu/draw_batch.hpp"
 #include "platform/gpu/effect.hpp"
+#include "platform/gpu/frame_script.hpp"
+#include "platform/gpu/held_steps.hpp"
+#include "platform/gpu/kept_pixels.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
 #include "platform/gpu/stage_programs.hpp"
@@ -196,6 +199,7 @@ public:
     ~GlDevice() override {
         live_devices().remove(this);
         batch_.clear(); // nothing will show it
+        held_.clear();
         if (context_) SDL_GL_MakeCurrent(window_, context_);
         shutdown();
         if (!context_) return;
@@ -211,6 +215,7 @@ public:
         if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
         while (!spares_.empty()) drop_spare(spares_.size() - 1);
+        kept_.release();
         bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
     }
 
@@ -260,17 +265,25 @@ public:
         if (s->home == Home::Memory) return;
         flush();
         if (!current()) return;
+        const bool target = (s->desc.Usage & USAGE_RENDERTARGET) != 0;
+        bool fresh = s->mem.empty();
+        if (fresh && target && take_spare(s)) {
+            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
+            // overwrites it at once, so a target reused for that keeps what the last one held. Taking it is
+            // bookkeeping alone, which a repeated frame may do while its steps are held back.
+            key_.clear();
+            key_.put(Step::create).put(s->desc).put(s->gl_tex);
+            hold_step();
+            return;
+        }
+        unheld_step(false); // what follows makes a texture
         if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
             create_depth(s);
             return;
         }
         GlFormat g = gl_format(s->desc.Format);
-        bool fresh = s->mem.empty();
-        if (fresh && take_spare(s)) {
-            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
-            // overwrites it at once, so a target reused for that keeps what the last one held. Other textures
-            // start as zeros.
-            if (!(s->desc.Usage & USAGE_RENDERTARGET)) clear_texture(s);
+        if (fresh && take_spare(s)) { // other textures start as zeros
+            clear_texture(s);
             return;
         }
         glGenTextures(1, &s->gl_tex);
@@ -284,12 +297,23 @@ public:
     }
 
     void gpu_destroy(Surface* s) override {
-        if (s->gl_tex) flush(); // gathered draws may read or write it
+        if (held_.refers_to(s)) send_held(); // the held steps go while it exists
+        if (s->gl_tex) flush();              // gathered draws may read or write it
         if (s == back_buffer_) back_buffer_plain_ = back_buffer_clear_pending_ = false;
         if (!current()) return;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
-        if (s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes) {
+        const bool spare =
+            s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes;
+        if (spare && spares_.size() < kSpares && spare_bytes() + bytes_of(s) <= kSpareBytes) {
+            // Kept as it is with nothing else dropped: bookkeeping alone, which a repeated frame may do.
+            key_.clear();
+            key_.put(Step::destroy).put(s->gl_tex);
+            hold_step();
+        } else if (s->gl_tex) {
+            unheld_step(false);
+        }
+        if (spare) {
             // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
@@ -303,6 +327,7 @@ public:
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
+        unheld_step(false);
         flush(); // gathered draws sample what the texture held before
         if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
@@ -317,6 +342,7 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
+        unheld_step(true); // what is read must have been drawn
         flush();
         if (!current()) return;
         if (s == back_buffer_) settle_back_buffer();
@@ -385,9 +411,16 @@ public:
         shown_context_ = context;
     }
     void gather(bool on) {
+        send_held();
         flush();
         gather_ = on;
     }
+    void repeat(bool on) {
+        send_held();
+        script_.forget();
+        repeats_ = on;
+    }
+    uint32_t frames_held_back() const { return frames_held_back_; }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -419,17 +452,37 @@ protected:
     void on_target_changed() override {
         flush();
         target_dirty_ = true;
+        state_epoch_++;
     }
     void on_states_changed() override {
         flush();
         states_dirty_ = true;
+        state_epoch_++;
     }
     void on_textures_changed() override {
         flush();
         textures_dirty_ = true;
+        state_epoch_++;
     }
 
     void on_clear(const Rect& r, Color color) override {
+        key_.clear();
+        key_.put(Step::clear).put(r).put(color);
+        put_states();
+        if (hold_step()) {
+            HeldStep h;
+            h.state = held_.state_for(draw_state(), state_epoch_);
+            h.rect = r;
+            h.color = color;
+            held_.add(h);
+            wrote(target_);
+            return;
+        }
+        clear_now(r, color);
+        wrote(target_);
+    }
+
+    void clear_now(const Rect& r, Color color) {
         flush();
         if (!current()) return;
         if (target_ == back_buffer_) {
@@ -464,6 +517,7 @@ protected:
     }
 
     void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        unheld_step(false);
         flush();
         if (!current()) return;
         bind_target_fbo();
@@ -481,9 +535,38 @@ protected:
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
+        const EffectValues fx = effect_values();
+        const uint8_t* from = data ? data : vb->mem.data() + offset;
+        // The vertices a draw reads: the last one may be shorter than the stride.
+        const size_t bytes = static_cast<size_t>(vertices - 1) * stride + vertex_layout(fvf_).stride;
+        key_.clear();
+        key_.put(Step::draw).put(type).put(vertices).put(stride).put(fx);
+        put_states();
+        key_.put_bytes(from, bytes);
+        if (depth_) {
+            unheld_step(false); // depth is not followed from frame to frame
+        } else if (hold_step()) {
+            HeldStep h;
+            h.kind = HeldStep::Kind::draw;
+            h.state = held_.state_for(draw_state(), state_epoch_);
+            h.type = type;
+            h.vertices = vertices;
+            h.stride = stride;
+            h.bytes = held_.keep_bytes(from, bytes, static_cast<size_t>(vertices) * stride);
+            h.effect = fx;
+            held_.add(h);
+            wrote(target_);
+            return;
+        }
+        draw_now(type, vertices, data, vb, offset, stride, fx);
+        wrote(target_);
+    }
+
+    void draw_now(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
+                  uint32_t stride, const EffectValues& fx) {
         if (!current()) return;
         if (target_ == back_buffer_) back_buffer_plain_ = false;
-        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        const bool bicubic = fx.bicubic;
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
         // Whether every vertex is fully opaque may decide whether the draw blends (blend_keeps_source).
@@ -491,7 +574,7 @@ protected:
         if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty() &&
                                  (diffuse_full == batch_diffuse_full_ || !blend_follows_diffuse_)))
             flush();
-        if (batch_.empty() && !set_up_draw(bicubic, type, diffuse_full)) return;
+        if (batch_.empty() && !set_up_draw(fx, type, diffuse_full)) return;
         batch_diffuse_full_ = diffuse_full;
         if (joins) {
             batch_.add(type, from, vertices, stride);
@@ -513,6 +596,26 @@ protected:
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
+        key_.clear();
+        key_.put(Step::stretch).put(src->gl_tex).put(dst->gl_tex).put(sr).put(dr).put(f);
+        if (src->gl_tex && dst->gl_tex && context_) {
+            if (hold_step()) { // a copy between two textures that exist: it cannot fail
+                HeldStep h;
+                h.kind = HeldStep::Kind::stretch;
+                h.src = src, h.dst = dst, h.rect = sr, h.rect2 = dr, h.filter = f;
+                held_.add(h);
+                wrote(dst);
+                return OK;
+            }
+        } else {
+            unheld_step(false);
+        }
+        Result r = stretch_now(src, sr, dst, dr, f);
+        wrote(dst);
+        return r;
+    }
+
+    Result stretch_now(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) {
         flush();
         if (dst == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return E_FAIL;
@@ -534,6 +637,46 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        if (!repeats_) return present_now(src, dst);
+        key_.clear();
+        key_.put(Step::present);
+        if (!context_) unheld_step(false);
+        if (hold_step()) {
+            // Every step was the script's: the back buffer already holds this frame, and it is shown again.
+            script_.end_frame();
+            held_.clear();
+            next_frame();
+            frames_held_back_++;
+            return present_now(src, dst);
+        }
+        Result r = present_now(src, dst);
+        switch (script_.end_frame()) {
+        case FrameScript::End::snapshot:
+            for (const auto& [name, t] : script_.report()) {
+                if (name == back_buffer_->gl_tex) settle_back_buffer();
+                kept_.keep(name, t.width, t.height);
+            }
+            after_read_back();
+            break;
+        case FrameScript::End::compare: {
+            bool unchanged = true;
+            for (const auto& [name, t] : script_.report()) {
+                if (name == back_buffer_->gl_tex) settle_back_buffer();
+                unchanged = unchanged && kept_.same(name, t.width, t.height);
+            }
+            kept_.clear();
+            after_read_back();
+            script_.checked(unchanged);
+            break;
+        }
+        default:
+            break;
+        }
+        next_frame();
+        return r;
+    }
+
+    Result present_now(const Rect& src, const Rect* dst) {
         flush();
         if (!current()) return ERR_DEVICELOST;
         int w = 0, h = 0;
@@ -596,6 +739,7 @@ protected:
     }
 
     bool on_reset() override {
+        script_.forget();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (params_.BackBufferWidth == 0) params_.BackBufferWidth = w > 0 ? static_cast<uint32_t>(w) : 640;
@@ -605,8 +749,113 @@ protected:
     }
 
 private:
+    // --- repeated frames (frame_script.hpp) ---
+
+    enum class Step : uint8_t { clear, draw, stretch, present, create, destroy };
+
+    // The states a step draws with, into key_: whole at a frame's first step and after any change, else a mark
+    // that they are those of the step before.
+    void put_states() {
+        if (state_epoch_ == keyed_epoch_ && fvf_ == keyed_fvf_) {
+            key_.put(uint8_t{0});
+            return;
+        }
+        keyed_epoch_ = state_epoch_;
+        keyed_fvf_ = fvf_;
+        key_.put(uint8_t{1}).put(rs_).put(tss_).put(samp_).put(world_).put(view_).put(projection_).put(viewport_);
+        key_.put(fvf_).put(target_->gl_tex).put(depth_ ? depth_->gl_tex : 0u);
+        for (Texture* t : textures_) key_.put(t && t->level0 ? t->level0->gl_tex : 0u);
+    }
+
+    DrawState draw_state() const {
+        DrawState d;
+        std::memcpy(d.rs, rs_, sizeof(d.rs));
+        std::memcpy(d.tss, tss_, sizeof(d.tss));
+        std::memcpy(d.samp, samp_, sizeof(d.samp));
+        std::copy_n(textures_, MAX_STAGES, d.textures);
+        d.world = world_, d.view = view_, d.projection = projection_, d.viewport = viewport_;
+        d.target = target_, d.depth = depth_, d.fvf = fvf_;
+        return d;
+    }
+
+    // Puts the states back as the held step had them (no counts change: the objects are alive and stay held by
+    // whoever held them), for the drawing code to read.
+    void use_draw_state(const DrawState& d) {
+        std::memcpy(rs_, d.rs, sizeof(d.rs));
+        std::memcpy(tss_, d.tss, sizeof(d.tss));
+        std::memcpy(samp_, d.samp, sizeof(d.samp));
+        std::copy_n(d.textures, MAX_STAGES, textures_);
+        world_ = d.world, view_ = d.view, projection_ = d.projection, viewport_ = d.viewport;
+        target_ = d.target, depth_ = d.depth, fvf_ = d.fvf;
+        states_dirty_ = target_dirty_ = textures_dirty_ = true;
+    }
+
+    // The step described in key_: true when it is held back (the frame so far is the repeated script's). One that
+    // is not sends the held steps first.
+    bool hold_step() {
+        if (!repeats_) return false;
+        if (script_.step(key_)) return true;
+        if (script_.mode() == FrameScript::Mode::holding) {
+            send_held();
+            script_.step(key_);
+        }
+        return false;
+    }
+
+    // A step that holding back cannot stand for: the held steps go first; unless repeatable, the frame serves as
+    // no script.
+    void unheld_step(bool repeatable) {
+        if (!repeats_) return;
+        send_held(repeatable);
+        if (!repeatable) script_.unrepeatable();
+    }
+
+    // The held steps after all, in their order, each with its own states.
+    void send_held(bool same_steps = false) {
+        if (script_.mode() != FrameScript::Mode::holding) return;
+        if (!held_.empty()) {
+            const DrawState now = draw_state();
+            size_t in_use = SIZE_MAX;
+            for (const HeldStep& h : held_.steps()) {
+                if (h.kind != HeldStep::Kind::stretch && h.state != in_use) {
+                    flush();
+                    use_draw_state(held_.state(h.state));
+                    in_use = h.state;
+                }
+                switch (h.kind) {
+                case HeldStep::Kind::clear:
+                    clear_now(h.rect, h.color);
+                    break;
+                case HeldStep::Kind::draw:
+                    draw_now(h.type, h.vertices, held_.bytes(h.bytes), nullptr, 0, h.stride, h.effect);
+                    break;
+                case HeldStep::Kind::stretch:
+                    stretch_now(h.src, h.rect, h.dst, h.rect2, h.filter);
+                    break;
+                }
+            }
+            flush();
+            use_draw_state(now);
+            held_.clear();
+        }
+        script_.sent(same_steps);
+    }
+
+    void wrote(const Surface* s) {
+        if (repeats_ && s && s->gl_tex) script_.wrote(s->gl_tex, {s->desc.Width, s->desc.Height, s->desc.Format});
+    }
+
+    // Each frame's first step describes its states whole.
+    void next_frame() { keyed_epoch_ = 0; }
+
+    // Textures were read through a framebuffer of the reader's.
+    void after_read_back() {
+        bound_fbo_surface_ = nullptr;
+        target_dirty_ = true;
+    }
+
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
-    bool use_bicubic(bool pretransformed) {
+    bool use_bicubic(bool pretransformed, const EffectValues& fx) {
         if (!bicubic_ && !bicubic_failed_) {
             bicubic_ = link_program(shader_fixed_vert, shader_bicubic_frag);
             bicubic_failed_ = bicubic_ == 0;
@@ -623,12 +872,21 @@ private:
         use_program(bicubic_);
         glUniform1i(b_pretransformed_, pretransformed ? 1 : 0);
         glUniform2f(b_target_size_, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
-        static constexpr float zero[4] = {};
+        glUniform4fv(b_vsize_, 1, fx.size);
+        glUniform4fv(b_d2u_, 1, fx.d2u);
+        return true;
+    }
+
+    // The technique drawing now, with the values its parameters hold.
+    EffectValues effect_values() const {
+        EffectValues fx;
+        fx.bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        if (!fx.bicubic) return fx;
         const Effect::Parameter* size = effect_->parameter("vSize");
         const Effect::Parameter* d2u = effect_->parameter("d2u");
-        glUniform4fv(b_vsize_, 1, size ? size->value.data() : zero);
-        glUniform4fv(b_d2u_, 1, d2u ? d2u->value.data() : zero);
-        return true;
+        if (size) std::copy_n(size->value.data(), std::min<size_t>(4, size->value.size()), fx.size);
+        if (d2u) std::copy_n(d2u->value.data(), std::min<size_t>(4, d2u->value.size()), fx.d2u);
+        return fx;
     }
 
     void use_program(GLuint p) {
@@ -641,7 +899,8 @@ private:
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
-    bool set_up_draw(bool bicubic, PrimitiveType type, bool diffuse_full) {
+    bool set_up_draw(const EffectValues& fx, PrimitiveType type, bool diffuse_full) {
+        const bool bicubic = fx.bicubic;
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
@@ -672,7 +931,7 @@ private:
         glUniform3f(p->fog_color, fog[0], fog[1], fog[2]);
         glUniform1f(p->alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
         // Without its program the technique draws with the fixed stages, as before it was made.
-        if (bicubic) use_bicubic(l.rhw);
+        if (bicubic) use_bicubic(l.rhw, fx);
         return true;
     }
 
@@ -852,6 +1111,8 @@ public:
     // The window is about to be destroyed: every GL object goes with the context while it can still be made current.
     void window_closing() {
         batch_.clear();
+        held_.clear(); // nothing will show them
+        script_.forget();
         if (!current()) return;
         for (Surface* s : surfaces_) gpu_destroy(s);
         for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
@@ -1043,6 +1304,15 @@ private:
     bool batch_diffuse_full_ = false;    // the gathered draws' vertices are all fully opaque
     bool blend_follows_diffuse_ = false; // ...and whether the gathering blends depends on that
     bool gather_ = true;
+    FrameScript script_;
+    HeldSteps held_;
+    KeptPixels kept_;
+    StepKey key_;              // the step being described
+    uint64_t state_epoch_ = 1; // counts the changes of states, targets and textures
+    uint64_t keyed_epoch_ = 0; // ...as put_states last described them
+    uint32_t keyed_fvf_ = 0;
+    bool repeats_ = true; // repeated frames are held back
+    uint32_t frames_held_back_ = 0;
     void (*shown_)(void*) = nullptr;
     void* shown_context_ = nullptr;
     bool back_buffer_plain_ = false;         // the back buffer holds nothing but one cleared colour
@@ -1129,6 +1399,14 @@ void set_client_area(Device* dev, const Rect& area) {
 
 void set_present_overlay(Device* dev, PresentOverlay overlay, void* context) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->set_overlay(overlay, context);
+}
+
+void hold_repeated_frames(Device* dev, bool on) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->repeat(on);
+}
+
+uint32_t frames_held_back(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->frames_held_back() : 0;
 }
 
 void* device_gl_context(Device* dev) {
