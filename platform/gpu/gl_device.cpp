@@ -60,6 +60,18 @@ GlFormat gl_format(Format f) {
     return g;
 }
 
+// How a surface's texels are stored. The back buffer, and render targets of X8R8G8B8 (the engine's screen copies),
+// leave the driver to keep them in the order they come, blue first: the window's own order on the software
+// renderer, so that the copies of the back buffer and its way to the window are plain row copies instead of drawn
+// passes over every pixel. Every other texture keeps the sized format, red first: sampled in the window's order
+// without the opaque-alpha swizzle, some programs come out wrong on the software renderer (red and blue swapped,
+// or nothing drawn at all), and an X8R8G8B8 texture always has that swizzle.
+GLenum storage_format(const Surface& s) {
+    const bool in_window_order = (s.back_buffer && format_bytes(s.desc.Format) == 4) ||
+                                 ((s.desc.Usage & USAGE_RENDERTARGET) && s.desc.Format == FMT_X8R8G8B8);
+    return in_window_order ? GL_RGBA : gl_format(s.desc.Format).internal;
+}
+
 // Depth surfaces are depth textures; the formats with stencil bits keep eight of them.
 struct GlDepthFormat {
     GLint internal;
@@ -290,7 +302,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.internal), static_cast<GLsizei>(s->desc.Width),
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage_format(*s)), static_cast<GLsizei>(s->desc.Width),
                      static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, fresh ? nullptr : s->mem.data());
         textures_dirty_ = true; // the texture bound to unit 0 changed
         if (fresh) clear_texture(s);
@@ -707,14 +719,12 @@ protected:
             glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
             glDisable(GL_SCISSOR_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            // Only the parts of the window that the picture leaves free are cleared.
-            if (!covers) {
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
             bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
             glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
                               GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+            // Only the parts of the window that the picture leaves free are cleared, after the copy: a clear of
+            // the whole window ahead of it would be written out in full before the copy could start.
+            if (!covers) clear_bands(d, w, h);
         }
         if (overlay_) {
             glViewport(0, 0, w, h);

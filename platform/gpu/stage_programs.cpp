@@ -64,6 +64,9 @@ GLuint link_program(const char* vertex, const char* fragment, const std::string&
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
+            char log[1024];
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            std::fprintf(stderr, "gpu: shader link failed: %s\n", log);
             glDeleteProgram(program);
             program = 0;
         }
