@@ -1,10 +1,19 @@
 // What the data model reads of castle management: the shop's lineup, up to 1,024 records in the ITEM_INST layout
-// that kind-10 item handles index; the rooms units stand in.
+// that kind-10 item handles index; the rooms units stand in; the castle screens' texture caches.
 #pragma once
 #include <cstdint>
 
 constexpr uint32_t kShopLineupMax = 1024;
 extern uint8_t shop_lineup[kShopLineupMax * 68];
+
+struct TEX_DATA;
+// The shop and alchemy screens' three shared textures with their loaded mark, and the per-kind texture cache the
+// castle screens fill; the story events' release frees them at exit.
+constexpr int32_t kShopTextures = 3;
+constexpr int32_t kKindTextures = 1498;
+extern TEX_DATA* shop_tex[kShopTextures];
+extern int32_t shop_tex_loaded;
+extern TEX_DATA* kind_tex_cache[kKindTextures];
 
 // Placed rooms of a room type.
 int32_t siro_room_count(int32_t room_type);
@@ -15,5 +24,23 @@ bool siro_chr_has_mov_room(const uint8_t* unit);
 bool siro_chr_has_sya_b_room(const uint8_t* unit);
 bool siro_chr_has_sya_m_room(const uint8_t* unit);
 bool siro_chr_has_fukatu_room(const uint8_t* unit);
+// The unit stands in a room that adds experience or gold, or in the room that shortens rest after a knock-out.
+bool siro_chr_has_exp_room(const uint8_t* unit);
+bool siro_chr_has_gold_room(const uint8_t* unit);
+bool siro_chr_has_dethpena_room(const uint8_t* unit);
+// The unit stands in the room that makes a second action more likely.
+bool siro_chr_has_saiko_room(const uint8_t* unit);
 // Takes the unit out of every seat when it sits in an egg-warming room; nothing for a null unit.
 void siro_chr_leave_tamago(uint8_t* unit);
+// The adventurer kind chosen on the tavern screen.
+extern uint32_t sakaba_pick;
+// Once a turn an egg being warmed may take a skill from one of its warmers; nothing for other units.
+void tamago_skill_inherit(uint8_t* unit);
+// The unit may be chosen for skill inheritance.
+bool skl_denju_chr_ok(const uint8_t* unit);
+// The amount of the shop's current purchase.
+extern int64_t shop_purchase_total;
+// The placed rooms back to the default layout of a new game.
+void siro_room_reset();
+// Warmers left without an egg go back to ready and their egg group is emptied.
+void siro_tamago_cleanup();

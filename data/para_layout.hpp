@@ -213,6 +213,9 @@ constexpr uint32_t ALIAS_LEN = 18;
 constexpr uint32_t OFF_NATURAL_JOB = 1365;
 constexpr uint32_t OFF_LEARN_SETS = 1368; // u16 x 12
 constexpr uint32_t LEARN_SET_COUNT = 12;
+constexpr uint32_t OFF_SPECIAL_MOVES = 1392; // i16 x 4, learned as special forms at relative levels 10, 30, 70, 200
+constexpr uint32_t OFF_EXTRA_SKILLS = 1400;  // i16 x 4, learned at relative levels 20, 50, 100, 200
+constexpr uint32_t SPECIAL_MOVE_COUNT = 4;
 constexpr uint32_t OFF_SHOP_WEAPON_CATEGORY = 1408;
 constexpr uint32_t OFF_SERIFU_SET = 1424;
 constexpr uint32_t OFF_TEMPLATE = 1428;
@@ -243,7 +246,8 @@ constexpr uint32_t TMPL_OFF_TAVERN_OFFERABLE = 362;
 constexpr uint32_t TMPL_OFF_TAVERN_DAYS = 363;
 constexpr uint32_t TMPL_OFF_HIRE_BASE = 364;
 constexpr uint32_t TMPL_OFF_HIRE_PER_LEVEL = 366;
-static_assert(OFF_LEARN_SETS + 2 * LEARN_SET_COUNT <= OFF_SHOP_WEAPON_CATEGORY);
+static_assert(OFF_LEARN_SETS + 2 * LEARN_SET_COUNT == OFF_SPECIAL_MOVES);
+static_assert(OFF_EXTRA_SKILLS + 2 * SPECIAL_MOVE_COUNT == OFF_SHOP_WEAPON_CATEGORY);
 static_assert(OFF_TEMPLATE + TMPL_OFF_HIRE_PER_LEVEL + 2 <= para::KIND_SIZE);
 static_assert(TMPL_DW_ACCESSORY + 2 <= 58 && TMPL_DWORDS * 4 <= TMPL_OFF_TAVERN_TIER);
 static_assert(OFF_START_ITEMS + 2 * START_ITEM_COUNT <= OFF_ALIAS_COUNT);
@@ -313,12 +317,35 @@ constexpr uint32_t OFF_BODY = 4;
 constexpr uint32_t OFF_GENERATED_OK = 68; // dword 17
 } // namespace STAGEP
 
-// QUEST_PARA (468 bytes, quest definitions 0-199): the dwords the stage builder reads.
+// QUEST_PARA (468 bytes): a fixed quest's definition, ids 0-199; the stage builder reads dwords 0, 13, 41 and 50.
 namespace QUESTP {
-constexpr uint32_t OFF_LEVEL = 0;         // dword 0, the lowest adventure level
-constexpr uint32_t OFF_BOSS_KIND = 52;    // dword 13
-constexpr uint32_t OFF_BOSS_ITEM = 164;   // dword 41
-constexpr uint32_t OFF_ENEMY_COUNT = 200; // dword 50
+constexpr uint32_t OFF_LEVEL = 0;           // dword 0: the adventure level it needs, also the level quests' key
+constexpr uint32_t OFF_STAGE_COPY = 4;      // dword 1
+constexpr uint32_t OFF_DROP_RANK = 12;      // dword 3
+constexpr uint32_t OFF_DROP_KIND = 16;      // dword 4
+constexpr uint32_t OFF_OFFER_ANY = 20;      // dword 5: may always be offered
+constexpr uint32_t OFF_OFFER_ONE_A = 24;    // dword 6: one of this class at a time
+constexpr uint32_t OFF_OFFER_ONE_B = 28;    // dword 7: the same for a second class
+constexpr uint32_t OFF_STAGE = 40;          // dword 10
+constexpr uint32_t OFF_PLACE = 44;          // dword 11
+constexpr uint32_t OFF_CLIENT = 48;         // dword 12
+constexpr uint32_t OFF_BOSS_KIND = 52;      // dword 13
+constexpr uint32_t OFF_KIND = 156;          // dword 39
+constexpr uint32_t OFF_REWARD_KIND = 160;   // dword 40
+constexpr uint32_t OFF_BOSS_ITEM = 164;     // dword 41
+constexpr uint32_t OFF_REWARD_ITEM = 168;   // dword 42
+constexpr uint32_t OFF_REWARD_GOLD = 172;   // dword 43
+constexpr uint32_t OFF_JOIN_LIST = 180;     // dword 45: 507 or 508
+constexpr uint32_t OFF_WANTED = 184;        // dword 46
+constexpr uint32_t OFF_GOLD_DEMANDED = 188; // dword 47
+constexpr uint32_t OFF_EVENT_ACCEPT = 192;  // dword 48
+constexpr uint32_t OFF_EVENT_WIN = 196;     // dword 49
+constexpr uint32_t OFF_ENEMY_COUNT = 200;   // dword 50
+constexpr uint32_t OFF_MAX_SORTIE = 204;    // dword 51
+constexpr uint32_t OFF_AREA = 208;          // dword 52
+constexpr uint32_t OFF_TITLE = 212;         // Shift-JIS text to the end of the record
+constexpr uint32_t TITLE_LEN = para::QUEST_SIZE - OFF_TITLE;
+constexpr int32_t COUNT = 200;
 } // namespace QUESTP
 
 namespace PICK {

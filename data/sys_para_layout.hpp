@@ -13,9 +13,11 @@ constexpr uint32_t SIZE = SAVE::SYS_PARA_SIZE;
 constexpr uint32_t OFF_CHAR_NAMES = 4; // 256 x 32 B, entry 0 the hero
 constexpr uint32_t CHAR_NAME_COUNT = 256, CHAR_NAME_LEN = 32;
 constexpr uint32_t OFF_GAME_MODE = 8196;
-constexpr uint32_t OFF_DIFFICULTY = 8200; // 3 normal, 4 hard, 6 very hard
+constexpr uint32_t OFF_DIFFICULTY = 8200;   // 3 normal, 4 hard, 6 very hard
+constexpr uint32_t OFF_GAME_STARTED = 8204; // set once the opening of a new game has been played
 constexpr uint32_t OFF_CHAPTER = 8208;
 constexpr uint32_t OFF_EVENT_FLAGS = 8260;     // u32 per flag id; also the heroine slots
+constexpr uint32_t OFF_TRIAL_MEASURE = 8620;   // event flag 90: what the current trial counts, for the scripts
 constexpr uint32_t OFF_ITEM_INST_MADE = 28740; // u8 per item id
 constexpr uint32_t OFF_ITEM_OBTAINED = 31140;  // u8 per item id
 constexpr uint32_t OFF_ITEM_AUTO_SELL = 33540; // u8 per item id (paid out as gold)
@@ -64,7 +66,8 @@ constexpr uint32_t OFF_TURN_COUNTER = 791280;    // u64
 constexpr uint32_t OFF_TURN_LIMIT = 791288;      // u64
 constexpr uint32_t OFF_STAGE_LEVEL = 791296;     // u64
 constexpr uint32_t OFF_GOAL_KIND = 791340;
-constexpr uint32_t OFF_PASS_MASK = 791352;    // 7 x 22 u32
+constexpr uint32_t OFF_PASS_MASK = 791352; // 7 x 22 u32
+// battle_stage_flags: the mission flag, the defence flag and the current place id.
 constexpr uint32_t OFF_MISSION_FLAG = 793440; // dword 198360
 constexpr uint32_t OFF_DEFENCE_FLAG = 793444; // dword 198361
 constexpr uint32_t OFF_PLACE_ID = 793448;     // dword 198362
@@ -73,6 +76,9 @@ constexpr uint32_t OFF_KIND681_PLACED = 793492;
 constexpr uint32_t OFF_SPECIAL_OBJECTS = 793496; // 6 x u32
 constexpr uint32_t OFF_COLUMN_ENEMIES = 793520;
 constexpr uint32_t OFF_TREASURES = 793524;
+constexpr uint32_t OFF_GAME_RAND_POS = 793528; // game_rand_tbl: the read index, then 100 u32 values
+constexpr uint32_t OFF_GAME_RAND = 793532;
+constexpr uint32_t GAME_RAND_COUNT = 100;
 constexpr uint32_t OFF_UNIT_LISTS = 794332;  // deployment, guest, retreat lists
 constexpr uint32_t OFF_DEPLOY_LIST = 794468; // 256 x u32
 constexpr uint32_t DEPLOY_MAX = 256;
@@ -86,6 +92,7 @@ constexpr uint32_t OFF_PLAY_SECONDS = 799616;
 constexpr uint32_t OFF_COUNTER_799640 = 799640; // u64
 constexpr uint32_t OFF_COUNTER_799648 = 799648; // u64
 constexpr uint32_t OFF_RATED_POINTS = 799656;   // u64
+constexpr uint32_t OFF_WORD_799672 = 799672;    // cleared at every turn outside missions
 constexpr uint32_t OFF_EXP_RULE = 799676;
 constexpr uint32_t OFF_WORLD_MAP_WORD = 799688;
 constexpr uint32_t OFF_AUTOSAVE_OFF = 799696;
@@ -95,40 +102,62 @@ constexpr uint32_t OFF_MUSIC_STAGE = 799708;
 constexpr uint32_t OFF_WORD_799712 = 799712;
 constexpr uint32_t OFF_MUSIC_WORLD = 799716;
 constexpr uint32_t OFF_LIST_VIEW_SETTINGS = 799984; // ..+800,024
+constexpr uint32_t OFF_LIST_GROUP_TAB = 799984;
+constexpr uint32_t OFF_LIST_SORT_MODE = 799988;
+constexpr uint32_t OFF_LIST_STATE_FILTER = 799992;
+constexpr uint32_t OFF_LIST_CLASS_FILTER = 800000;
 constexpr uint32_t OFF_LIST_LAYOUT_MODE = 800004;
-constexpr uint32_t OFF_FORMATION = 800096; // 8 x 16 x 16 u32
+constexpr uint32_t OFF_LIST_SORT_31 = 800008; // the sort modes that modes 31 and 32 stand for
+constexpr uint32_t OFF_LIST_SORT_32 = 800012;
+constexpr uint32_t OFF_LIST_CLASS_OVERRIDE = 800024; // wins over the class filter when non-zero
+constexpr uint32_t OFF_FORMATION = 800096;           // 8 x 16 x 16 u32
 constexpr uint32_t FORMATION_ENTRIES = 8 * 16 * 16;
-constexpr uint32_t OFF_LIST_VIEW = 808288; // first row, count, ids
+constexpr uint32_t OFF_LIST_VIEW = 808288; // unit_list_view: first visible row, count, ids
+constexpr uint32_t OFF_LIST_VIEW_COUNT = 808292;
+constexpr uint32_t OFF_LIST_VIEW_IDS = 808296;
 constexpr uint32_t OFF_LIST2_FIRST = 812464;
+constexpr uint32_t LIST_VIEW_MAX = (OFF_LIST2_FIRST - OFF_LIST_VIEW_IDS) / 4; // the ids' room: 1,042
 constexpr uint32_t OFF_LIST2_COUNT = 812468;
 constexpr uint32_t OFF_UNIT_SERIAL = 812472;
 constexpr uint32_t OFF_SAVE_STOP = 812484;
 constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
-constexpr uint32_t OFF_UNIT_HOLD = 812512;      // 4 x u32
+constexpr uint32_t OFF_UNIT_HOLD = 812512;      // unit_hold, 4 x u32: active, unit id, saved x, saved y
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
 constexpr uint32_t OFF_DEFEAT_COUNTER = OFF_BATTLE_RECORDS;
+constexpr uint32_t OFF_REACTION_RECORD = 817504;      // u64 the most re-actions of a unit in one turn
+constexpr uint32_t OFF_REACTION_RECORD_UNIT = 817512; // u32 the unit that holds it
+constexpr uint32_t OFF_REACTION_RECORD_WORD = 817516; // u32, cleared with it
 constexpr uint32_t OFF_LIFETIME_POOL_RATED = 817480;
-constexpr uint32_t OFF_KIND_LIST = 819584;
+constexpr uint32_t OFF_LIFETIME_POINTS_RATED = 817488;
+constexpr uint32_t OFF_KIND_LIST = 819584; // count, then the kind ids
+constexpr uint32_t KIND_LIST_MAX = 2048;
 constexpr uint32_t OFF_BONUS_TURNS = 827780;
 constexpr uint32_t OFF_STAGE_MASK_FLAG = 827800;
 constexpr uint32_t OFF_ROUND_COUNTER = 827864; // u64
+constexpr uint32_t OFF_FORCE_SPECIAL = 830400; // every new enemy uses its special-move form
 constexpr uint32_t OFF_COURAGE_PROGRESS = 830404;
-constexpr uint32_t OFF_COURAGE_POINTS = 830408;
+constexpr uint32_t OFF_COURAGE_POINTS = 830408; // yuki_points
 constexpr uint32_t OFF_STAGE_RANK = 830416;
 constexpr uint32_t OFF_FIRST_POPULATION = 830428;
-constexpr uint32_t OFF_FLOOR_KINDS = 830544;     // 128 x 5 u32
-constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776; // dword 208694..
-constexpr uint32_t OFF_CASTLE_AREA = 835416;     // u8
-constexpr uint32_t OFF_EVENT_MARK_A = 835428;
-constexpr uint32_t OFF_EVENT_MARK_B = 835432;
-constexpr uint32_t OFF_EXP_PCT = 835436;      // u16 x 2, by mission flag
-constexpr uint32_t OFF_EXP_GOLD_PCT = 835440; // u16 x 2
-constexpr uint32_t OFF_SURE_DROP = 835444;    // u16 x 2
+constexpr uint32_t OFF_FLOOR_KINDS = 830544; // 128 x 5 u32
+constexpr uint32_t FLOOR_KIND_RECORDS = 128, FLOOR_KIND_FIELDS = 5;
+constexpr uint32_t OFF_END_ROOM_LAYOUT = 834776;     // dword 208694..
+constexpr uint32_t OFF_CASTLE_AREA = 835416;         // u8
+constexpr uint32_t OFF_HOLD_COURAGE_POINTS = 835420; // the courage the unit hold saved
+constexpr uint32_t OFF_HOLD_COURAGE_PROGRESS = 835424;
+constexpr uint32_t OFF_NEW_QUEST_MARK = 835428;   // set whenever a quest is offered
+constexpr uint32_t OFF_NEW_SPECIAL_MARK = 835432; // a unit has learned a special move
+constexpr uint32_t OFF_EXP_PCT = 835436;          // u16 x 2, by mission flag
+constexpr uint32_t OFF_EXP_GOLD_PCT = 835440;     // u16 x 2
+constexpr uint32_t OFF_SURE_DROP = 835444;        // u16 x 2
 constexpr uint32_t OFF_BONUS_REPAIR_MARK = 835464;
 constexpr uint32_t OFF_MEDAL_BOARD_FLAG = 835468;
 constexpr uint32_t OFF_MEDAL_MODE = 835472;
 constexpr uint32_t OFF_MEDAL_FLAG3 = 835476;
+constexpr uint32_t OFF_HOLD_VALUE = 835480;
+constexpr uint32_t OFF_HOLD_MODE = 835484;         // 0 none, 1 plain, 2 with a courage value
+constexpr uint32_t OFF_QUEST_REWARD_UNIT = 835488; // the unit a quest's reward is meant for
 constexpr uint32_t OFF_LIMIT_BREAK_MODE = 835492;
 constexpr uint32_t OFF_GOAL_DEFEATS = 835500;
 constexpr uint32_t OFF_STAGE_SCALE_FLAG = 835504; // also runs the enemy sequence of the stage builder
@@ -144,14 +173,22 @@ constexpr uint32_t OFF_QUESTS = 894960; // 180 x 7,384 B
 constexpr uint32_t QUEST_SIZE = 7384, QUEST_STORED = 180;
 constexpr uint32_t OFF_ROOM_SLOTS = 2224336; // 21 x 256 u32
 constexpr uint32_t OFF_TAVERN_HIRES = 2289872;
-constexpr uint32_t OFF_TAVERN_OFFERS = 2289876;
+constexpr uint32_t OFF_TAVERN_OFFER_COUNT = 2289876;
+constexpr uint32_t OFF_TAVERN_QUEUE_COUNT = 2289880;
+constexpr uint32_t OFF_TAVERN_OFFERS = 2289884; // 8 x SAKABA_OFFER, 7 used
+constexpr uint32_t TAVERN_OFFER_ROOM = 8, TAVERN_SEATS = 7;
+constexpr uint32_t OFF_TAVERN_QUEUE = 2290012; // 16 B each, the kind in the first u32
+constexpr uint32_t TAVERN_QUEUE_ROOM = 5, TAVERN_QUEUE_MAX = 3;
 constexpr uint32_t OFF_STAGES_USED = 2290092;
 constexpr uint32_t OFF_GROUPS_USED = 2291116;
 constexpr uint32_t OFF_QUESTS_DONE = 2292140;
 constexpr uint32_t OFF_QUEST_ITEM_FLAGS = 2293164;
 constexpr uint32_t OFF_BONUS_HANDED = 2294188;
 constexpr uint32_t OFF_BONUS_EARNED = 2294444;
-constexpr uint32_t OFF_EVENT_MARK_C = 2295212;
+constexpr uint32_t OFF_TRIALS_DONE = 2294700; // u8 per entry of the trial table
+// u8 set whenever a tavern offer is added; the notices read the word here as their event mark, so the three bytes
+// after it stay 0
+constexpr uint32_t OFF_TAVERN_ADDED = 2295212;
 constexpr uint32_t OFF_STAGE_STRIP = 2295216; // ..+2,315,388 and on
 
 // --- money, statistics and run flags -------------------------------------------------------------------------------
@@ -163,38 +200,76 @@ constexpr uint32_t OFF_MEDALS_BEYOND25 = 2332724;
 constexpr uint32_t OFF_TURN_COUNT = 2332736; // u64; play statistics follow up to +2,333,452
 constexpr uint32_t OFF_LIFETIME_POOL_EXP = 2332760;
 constexpr uint32_t OFF_LIFETIME_GOLD = 2332768;
-constexpr uint32_t OFF_STAT_TIZU_CLEARS = 2332808;  // "宝の地図を攻略した回数"
-constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;  // "魔王の地図を攻略した回数"
-constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928; // map battles; the records show the sum with the next
+constexpr uint32_t OFF_STAT_CASTLE_TRAMPLES = 2332752; // "城が踏み潰した回数"
+constexpr uint32_t OFF_STAT_TIZU_CLEARS = 2332808;     // "宝の地図を攻略した回数"
+constexpr uint32_t OFF_STAT_MAOU_CLEARS = 2332816;     // "魔王の地図を攻略した回数"
+constexpr uint32_t OFF_STAT_TRIALS = 2332840;          // "試練のクリアー回数"
+constexpr uint32_t OFF_STAT_QUESTS_CLEARED = 2332848;  // "クエストをクリアーした回数"
+constexpr uint32_t OFF_STAT_QUESTS = 2332920;          // the quest counter
+constexpr uint32_t OFF_STAT_TIZU_BATTLES = 2332928;    // map battles; the records show the sum with the demon-king ones
+constexpr uint32_t OFF_STAT_TIZU_HAKEN = 2332936;      // dispatches, likewise
+constexpr uint32_t OFF_STAT_TIZU_TANSAKU = 2332944;    // explorations, likewise
 constexpr uint32_t OFF_STAT_MAOU_BATTLES = 2332952;
+constexpr uint32_t OFF_STAT_MAOU_HAKEN = 2332960;
+constexpr uint32_t OFF_STAT_MAOU_TANSAKU = 2332968;
 constexpr uint32_t OFF_STAT_TIZU_WINS = 2332984;
+constexpr uint32_t OFF_STAT_TIZU_HAKEN_CLEARS = 2332992;
+constexpr uint32_t OFF_STAT_TIZU_TANSAKU_CLEARS = 2333000;
 constexpr uint32_t OFF_STAT_MAOU_WINS = 2333008;
+constexpr uint32_t OFF_STAT_MAOU_HAKEN_CLEARS = 2333016;
+constexpr uint32_t OFF_STAT_MAOU_TANSAKU_CLEARS = 2333024;
 constexpr uint32_t OFF_ITEMS_OBTAINED_STAT = 2333192;
-constexpr uint32_t OFF_STAT_FUSIONS = 2333216;       // "地図融合した回数"
-constexpr uint32_t OFF_STAT_STEALS = 2333224;        // "盗みが成功した回数"
-constexpr uint32_t OFF_SPECIAL_MOVES_USED = 2333248; // u64
+constexpr uint32_t OFF_STAT_FUSIONS = 2333216;             // "地図融合した回数"
+constexpr uint32_t OFF_STAT_STEALS = 2333224;              // "盗みが成功した回数"
+constexpr uint32_t OFF_SPECIAL_MOVES_USED = 2333248;       // u64
+constexpr uint32_t OFF_STAT_ADVANCE_STREAK_BEST = 2333256; // "連続前進回数"
+constexpr uint32_t OFF_STAT_HELD_TURNS_BEST = 2333264;     // "その場で粘ったターン数"
+constexpr uint32_t OFF_STAT_SHOP_TOTAL = 2333272;
 constexpr uint32_t OFF_STAT_MAOU35_CLEARS = 2333280;
 constexpr uint32_t OFF_STAT_MAOU34_CLEARS = 2333288;
 constexpr uint32_t OFF_STAT_TIZU_BY_STARS = 2333296; // u64 x 4
 constexpr uint32_t OFF_STAT_MAOU_BY_STARS = 2333328; // u64 x 4
+constexpr uint32_t OFF_STAT_KO_TRAMPLED = 2333360;   // knock-outs: trampled by the castle
+constexpr uint32_t OFF_STAT_KO_ALL = 2333368;        // all causes
+constexpr uint32_t OFF_STAT_KO_STAGE = 2333376;      // defeated on the stage
+constexpr uint32_t OFF_STAT_KO_OVERRUN = 2333384;    // overrun while the castle advances
+constexpr uint32_t OFF_STAT_KO_TURN = 2333400;       // fallen at a turn start
 constexpr uint32_t OFF_PENDING_POOL_EXP = 2333416;
 constexpr uint32_t OFF_PENDING_GOLD = 2333424;
 constexpr uint32_t OFF_STAT_MAOU33_CLEARS = 2333440;
+constexpr uint32_t OFF_LATEST_TIME = 2333432; // u64 the latest local time seen (a file time)
 constexpr uint32_t OFF_STAT_MAOU36_CLEARS = 2333448;
-constexpr uint32_t OFF_KIND_TALLIES = 2333672; // u64 per kind
-constexpr uint32_t OFF_RUN_KIND = 2369288;     // dword 592322: 1 map run, 2 quest run
+constexpr uint32_t OFF_KIND_TALLIES = 2333672;   // u64 per kind
+constexpr uint32_t OFF_ADVANCE_STREAK = 2369264; // u64 the current advance streak
+constexpr uint32_t OFF_RUN_KIND = 2369288;       // dword 592322: 1 map run, 2 quest run
 constexpr uint32_t OFF_RUN_MAP = 2369292;
 constexpr uint32_t OFF_RUN_QUEST = 2369296;
 constexpr uint32_t OFF_ENCOUNTER_PHASE = 2369300;  // dword 592325: 0 none, 1 running (fog), 2 ending
 constexpr uint32_t OFF_ENCOUNTER_ARMING = 2369304; // dword 592326: 1 by holding position, 2 at once
 constexpr uint32_t OFF_BOSS_FLAG = 2369320;
+constexpr uint32_t OFF_COURAGE_MARKERS = 2369328; // 3 x u32: the courage bonus at positions 25, 50, 75
 constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
 constexpr uint32_t OFF_QUEST_EVENT = 2369372;
 constexpr uint32_t OFF_MEDAL_COUNTER = 2369396;
-constexpr uint32_t OFF_QUEST_CURRENT = 2369400;
+constexpr uint32_t OFF_QUEST_CURRENT = 2369400; // the current trial's instance id, then its nine progress counters
+// Progress counters the play statistics feed (u32, no cap): advances, advances of the trial, turns, turns of the
+// trial; the most re-actions of a unit in one turn (at most 99,999); tramples; advanced this turn.
+constexpr uint32_t OFF_COUNT_ADVANCES = 2369404;
+constexpr uint32_t OFF_COUNT_ADVANCES_B = 2369408;
+constexpr uint32_t OFF_COUNT_TURNS = 2369412;
+constexpr uint32_t OFF_REACTIONS_MOST = 2369416;
+constexpr uint32_t OFF_COUNT_TRAMPLES = 2369420;
+constexpr uint32_t OFF_COUNT_TURNS_B = 2369436;
+constexpr uint32_t OFF_ADVANCED_FLAG = 2369440;
+constexpr uint32_t QUEST_COUNTERS = 9;
 constexpr uint32_t OFF_TRIAL_COUNTER = 2369428; // dword 592357
 constexpr uint32_t OFF_PROBE_MODE = 2369444;
+constexpr uint32_t OFF_LIST_EXCL_MODE = 2369452;
+constexpr uint32_t OFF_LIST_EXCL_IDS = 2369456; // 4 x u32
+constexpr uint32_t LIST_EXCL_IDS = 4;
+constexpr uint32_t OFF_LIST_TAB_ROWS = 2369472; // u32 per group tab: the first visible row kept for it
+constexpr uint32_t LIST_TAB_ROWS = 40;
 constexpr uint32_t OFF_AREA_UNLOCKED = 2369632; // u8 per castle area (room type) 0-7
 constexpr uint32_t OFF_ENCOUNTER_MUSIC = 2369648;
 constexpr uint32_t OFF_PAGED_FIRST = 2369660;
@@ -211,6 +286,7 @@ constexpr uint32_t OFF_RUN_736 = 2369736; // u16; +2,369,737 a notice mark
 constexpr uint32_t OFF_RUN_738 = 2369738; // u8
 constexpr uint32_t OFF_INST_COUNT_CACHE = 2369740;
 constexpr uint32_t OFF_BAG_FULL_WARN = 2369744;    // u8 x 2
+constexpr uint32_t OFF_MASTERY_RELEASE = 2369746;  // u8: the mastery limit is lifted
 constexpr uint32_t OFF_COST_LIMIT_FIXED = 2369747; // u8: every cost limit is 9,999
 constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;     // u8: the enemies move first
 constexpr uint32_t OFF_DROP_BLOCK = 2369749;       // u8
@@ -229,6 +305,8 @@ constexpr uint32_t OFF_DEPLOY_SAVED = 795496;      // 256 x u32, the deploy list
 constexpr uint32_t OFF_DEPLOY_SAVED_COUNT = 796520;
 constexpr uint32_t OFF_SORTIE_LIST = 796524; // 256 x u32; the same words hold the retreat list
 constexpr uint32_t OFF_SORTIE_COUNT = 797548;
+constexpr uint32_t OFF_RETREAT_LIST = OFF_SORTIE_LIST;
+constexpr uint32_t OFF_RETREAT_COUNT = OFF_SORTIE_COUNT;
 constexpr uint32_t OFF_DEFENCE_PARTY = 797552; // 256 x u32
 constexpr uint32_t OFF_DEFENCE_PARTY_COUNT = 798576;
 constexpr uint32_t UNIT_LIST_MAX = 256, GUEST_MAX = 16;
@@ -259,6 +337,9 @@ static_assert(OFF_ITEM_INST_MADE + ITEM_IDS == OFF_ITEM_OBTAINED);
 static_assert(OFF_TIZU + TIZU_STORED * TIZU_SIZE <= OFF_ROOMS);
 static_assert(OFF_QUESTS + QUEST_STORED * QUEST_SIZE <= OFF_ROOM_SLOTS);
 static_assert(OFF_MEDAL_CELLS + 32 == OFF_RUN_712);
+static_assert(OFF_TRIAL_MEASURE == OFF_EVENT_FLAGS + 4 * 90);
+static_assert(OFF_QUEST_CURRENT + 4 * 7 == OFF_TRIAL_COUNTER);
+static_assert(OFF_SORTIE_LIST + 4 * UNIT_LIST_MAX == OFF_SORTIE_COUNT);
 static_assert(OFF_DROP_BLOCK < SIZE);
 static_assert(OFF_PASS_MASK + PASS_MASK_WORDS * 4 <= OFF_MISSION_FLAG);
 static_assert(OFF_DEPLOY_LIST + DEPLOY_MAX * 4 == OFF_DEPLOY_COUNT);
@@ -269,5 +350,19 @@ static_assert(OFF_RUN_TABLE + UNIT_LIST_MAX * 4 == OFF_DEFENCE_COUNT);
 static_assert(OFF_GUEST_LIST + GUEST_MAX * 4 == OFF_GUEST_COUNT);
 static_assert(OFF_CHAPTER_FLOORS + CHAPTER_FLOOR_BYTES == OFF_FLOORS_CLEARED);
 static_assert(OFF_ENCOUNTER_HOLD + 8 == OFF_RUN_KIND);
+static_assert(OFF_TAVERN_OFFERS + TAVERN_OFFER_ROOM * 16 == OFF_TAVERN_QUEUE);
+static_assert(OFF_TAVERN_QUEUE + TAVERN_QUEUE_ROOM * 16 == OFF_STAGES_USED);
+static_assert(OFF_LIST_TAB_ROWS + 4 * LIST_TAB_ROWS == OFF_AREA_UNLOCKED);
+static_assert(OFF_LIST_EXCL_IDS + 4 * LIST_EXCL_IDS <= OFF_LIST_TAB_ROWS);
+static_assert(LIST_VIEW_MAX == 1042 && OFF_KIND_LIST + 4 + 4 * KIND_LIST_MAX <= OFF_BONUS_TURNS);
 static_assert(OFF_KIND_TALLIES + KIND_FLAGS * 8 <= OFF_RUN_KIND);
 } // namespace SP
+
+// SAKABA_OFFER: one tavern offer (16 bytes in the offer list).
+namespace SAKABA_OFFER {
+constexpr uint32_t SIZE = 16;
+constexpr uint32_t OFF_KIND = 0; // 1-506, 0 an empty record
+constexpr uint32_t OFF_LIFETIME = 4;
+constexpr uint32_t OFF_AGE = 8;
+constexpr uint32_t OFF_SEAT = 12; // 0-6
+} // namespace SAKABA_OFFER

@@ -1,17 +1,22 @@
 // Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
-// a test reads them). The pass map is the home field's; a resolution adds one bare result.
+// a test reads them). The pass map is the home field's.
 #include <string>
 
 #include "battle/rules/btl_move.hpp"
-#include "battle/rules/btl_resolve.hpp"
-#include "battle/rules/btl_services.hpp"
+#include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "castle/castle_services.hpp"
+#include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
 
 namespace {
 
 void record_popup(const char* name, int32_t unit, int64_t amount) {
     stand_in_record((std::string(name) + " " + std::to_string(unit) + " " + std::to_string(amount)).c_str());
+}
+std::string id_of(const uint8_t* unit) {
+    return std::to_string(unit ? plat::rd_i32(unit, CHR::OFF_UNIT_ID) : -1);
 }
 
 } // namespace
@@ -27,15 +32,13 @@ void btl_maou_banner_release() {
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
 }
-void btl_stats_recompute(uint8_t*) {
-    stand_in_record("btl_stats_recompute");
-}
 int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
-    return 0;
+    return stand_in_script().bonus_turn;
 }
 
 int32_t btl_actor = -1;
+int32_t btl_act_aim = -1;
 
 void btl_eff_start(int32_t request, int32_t unit_id) {
     stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
@@ -71,7 +74,22 @@ void btl_pass_map(int32_t* out) {
         for (int32_t col = 2; col < 16; col++) out[row * 22 + col] = 1;
 }
 
-void btl_resolve_target(BTL_LOG*, BTL_LOG_ENTRY* entry) {
-    stand_in_record("btl_resolve_target");
-    btl_log_result_add(entry);
+void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {
+    stand_in_record(("btl_recruit_tally " + id_of(actor) + " " + id_of(target)).c_str());
+}
+void btl_again_reset(uint8_t* unit) {
+    stand_in_record(("btl_again_reset " + id_of(unit)).c_str());
+}
+int32_t btl_again_roll(uint8_t* unit) {
+    stand_in_record(("btl_again_roll " + id_of(unit)).c_str());
+    return 0;
+}
+
+int32_t btl_play_state;
+int32_t btl_defeat_drop_count;
+
+int32_t btl_sel_unit2 = -1;
+// The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
+int32_t yuki_max_refresh() {
+    return siro_room_count(1);
 }

@@ -1,7 +1,6 @@
 // Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
 // reach them; and the few answers those stand-ins give, which tests may script.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,20 +19,11 @@ struct StandInScript {
     int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
     int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
     int ending_done = 1;      // ending_update's answer
-    // The sub-state event_run returns to.
-    int event_return = kInGameEventDone;
-    bool game_started = false;   // the game-started flag of the bound world record
-    std::vector<int> slot_files; // slots whose file exists
-    int mode_last_slot = 0;      // the current mode's last slot
-    std::string failing;         // the stand-in of this name answers failure
-    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time
-    uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int64_t level_curve = 0;     // level_curve's answer at every level
-    // Final stats 0-9 that tizu_power_probe gives a probe of a kind (zero for the others).
-    std::map<int32_t, std::array<int64_t, 10>> probe_stats;
-    int32_t trial_kind = 0; // the current trial's kind (0 none)
-    // The lines of a message (mes_line_get, mes_line_count) and the kinds that speakers' names stand for.
-    std::map<int32_t, std::vector<std::string>> messages;
-    std::map<std::string, int32_t> speakers;
+    std::string failing;      // the stand-in of this name answers failure
+    int bonus_turn = 0;       // bonus_turn_active's answer
+    int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
+    int32_t medal_reward = 0; // medal_reward_item's answer at every place
+    int rooms[32] = {};       // siro_room_count's answer by room type
+    int setup_ready = 0;      // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

@@ -1,5 +1,7 @@
-// Stand-ins for the scene "main": each records its call.
+// Stand-ins for the scene "main": each records its call; the medal card holds what the test says.
 #include "mainscene/main_services.hpp"
+
+#include <string>
 
 #include "pending/call_record.hpp"
 
@@ -22,9 +24,28 @@ void main_field_tick() {
     stand_in_record("main_field_tick");
 }
 
+int32_t medal_count() {
+    return stand_in_script().medals;
+}
+bool medal_is_full() {
+    return stand_in_script().medals >= 25;
+}
+int32_t medal_reward_item(int32_t place) {
+    stand_in_record(("medal_reward_item " + std::to_string(place)).c_str());
+    return stand_in_script().medal_reward;
+}
+
 uint8_t* party_sel_unit = nullptr;
 uint32_t cur_item_handle = 0;
 uint32_t forge_sel_handle = 0;
 uint32_t item_use_count = 1;
 uint32_t skill_sel_id = 0;
+uint32_t job_sel = 0;
 int32_t go_win_purpose = 0;
+
+void bonus_repair() {
+    stand_in_record("bonus_repair");
+}
+void go_win_page_calc() {
+    stand_in_record("go_win_page_calc");
+}

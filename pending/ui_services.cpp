@@ -37,29 +37,8 @@ int32_t ending_update() {
 void ending_release() {
     stand_in_record("ending_release");
 }
-void event_begin() {
-    stand_in_record("event_begin");
-    ingame_state = kInGameEventRun;
-}
-void event_run() {
-    stand_in_record("event_run");
-    ingame_state = stand_in_script().event_return;
-}
-void event_reset() {
-    stand_in_record("event_reset");
-}
-void event_request(int32_t, int32_t) {
-    stand_in_record("event_request");
-    ingame_state = kInGameEventRequest;
-}
 void event_fx_update() {
     stand_in_record("event_fx_update");
-}
-void event_release_textures() {
-    stand_in_record("event_release_textures");
-}
-void event_release_surfaces() {
-    stand_in_record("event_release_surfaces");
 }
 void field_info_load() {
     stand_in_record("field_info_load");
@@ -69,12 +48,6 @@ void field_info_update() {
 }
 void field_info_free() {
     stand_in_record("field_info_free");
-}
-void mes_data_init() {
-    stand_in_record("mes_data_init");
-}
-void mes_data_load(int32_t) {
-    stand_in_record("mes_data_load");
 }
 void title_init() {
     stand_in_record("title_init");
@@ -101,28 +74,5 @@ void tutorial_reset() {
     stand_in_record("tutorial_reset");
 }
 
-uint32_t event_sel_kind = 0;
-uint32_t event_sel_item = 0;
-
-// The message files, the script language's character names, the runner's fallback names and choice state, and
-// the gallery's flag.
-const char* mes_line_get(int32_t id, int32_t n) {
-    const auto m = stand_in_script().messages.find(id);
-    if (m == stand_in_script().messages.end() || n < 0 || static_cast<size_t>(n) >= m->second.size()) return "";
-    return m->second[static_cast<size_t>(n)].c_str();
-}
-int32_t mes_line_count(int32_t id) {
-    const auto m = stand_in_script().messages.find(id);
-    return m == stand_in_script().messages.end() ? 0 : static_cast<int32_t>(m->second.size());
-}
-int32_t event_chr_find(const char* name) {
-    const std::string said = name ? name : "";
-    stand_in_record(("event_chr_find " + said).c_str());
-    const auto k = stand_in_script().speakers.find(said);
-    return k == stand_in_script().speakers.end() ? 0 : k->second;
-}
-const char* mes_subst_text(int32_t) {
-    return nullptr;
-}
-int32_t event_choice_state = 0;
+// The gallery's flag.
 uint8_t cgmode_flag = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/field/unit_hold.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"

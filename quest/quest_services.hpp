@@ -1,23 +1,18 @@
-// What the shell and the treasure maps call of quests, trials and the stage map.
+// What the shell and the data model call of the stage map, the quests and the trials.
 #pragma once
 #include <cstdint>
 
 #include "quest/map_kiri.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/map_tables.hpp"
+#include "quest/quest_offers.hpp"
+#include "quest/quest_random.hpp"
+#include "quest/quest_records.hpp"
+#include "quest/quest_sortie.hpp"
+#include "quest/siren.hpp"
 #include "quest/tobira.hpp"
 
-// A fixed quest's drop: class 1-5 (0 or 6 none) and rank band; 0 for other quests.
-int32_t quest_drop_kind(int32_t quest_id);
-int32_t quest_drop_rank(int32_t quest_id);
-// The running trial's drop factor; 0 when it has none.
-int64_t siren_bonus_drop();
-
-// The in-use quest of that instance id, or null.
-uint8_t* quest_find(int32_t id);
-// A non-generated quest of the definition is held; offering one makes its record (1, or 0 when it cannot).
-bool quest_has_fixed(int32_t definition);
-int32_t quest_offer_fixed(int32_t definition);
-// Whether the current trial forbids spells ("魔法禁止") or healing ("回復禁止").
-bool siren_no_magic();
-bool siren_no_heal();
+// The battle set-up screen: non-zero while it is open; its usable formation slots and ready units.
+extern uint32_t btl_setup_active;
+int32_t btl_setup_capacity();
+int32_t btl_setup_ready_count_get();

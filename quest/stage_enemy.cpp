@@ -4,13 +4,13 @@
 #include <iterator>
 
 #include "data/chr_para_layout.hpp"
+#include "data/growth/enemy_make.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
-#include "data/units/battle_values.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"

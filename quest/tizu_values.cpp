@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "data/chr_para_layout.hpp"
-#include "data/units/battle_values.hpp"
-#include "data/units/growth.hpp"
+#include "data/growth/enemy_make.hpp"
+#include "data/growth/experience.hpp"
 #include "platform/bytes.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"

@@ -11,6 +11,21 @@ constexpr bool btl_is_aura_kind(int32_t kind) {
 
 // Present, standing enemies of that current kind.
 int32_t btl_aura_kind_count(int32_t kind);
+// The counts of all 31 kinds from one scan, for the rules that ask many of them at once.
+struct BTL_AURA_COUNTS {
+    int32_t n[kAuraKindLast - kAuraKindFirst + 1];
+    int32_t of(int32_t kind) const { return btl_is_aura_kind(kind) ? n[kind - kAuraKindFirst] : 0; }
+};
+void btl_aura_counts(BTL_AURA_COUNTS* out);
+// While one lives, the counts come from a single scan made when the first was taken, for the work that asks them
+// again and again while no enemy appears, falls or changes its kind (an action's execution into its log).
+class BtlAuraFreeze {
+public:
+    BtlAuraFreeze();
+    ~BtlAuraFreeze();
+    BtlAuraFreeze(const BtlAuraFreeze&) = delete;
+    BtlAuraFreeze& operator=(const BtlAuraFreeze&) = delete;
+};
 
 // clang-format off
 #define BTL_AURA_COUNTS(X)                                                                          \

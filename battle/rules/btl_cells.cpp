@@ -9,6 +9,13 @@
 
 namespace {
 
+int32_t freeze_depth = 0;
+int32_t frozen[BTL_CELL_MAP];
+
+bool scanned(const uint8_t* u) {
+    return btl_unit_present(u) && btl_unit::side(u) == BTL_SIDE_ENEMY && btl_unit::state(u) != BTL_STATE_FALLEN;
+}
+
 uint32_t side_of_id(int32_t id) {
     return btl_unit::side(chr_get_by_id(id));
 }
@@ -18,15 +25,32 @@ int32_t kind_of_id(int32_t id) {
 
 } // namespace
 
+BtlCellScanFreeze::BtlCellScanFreeze() {
+    if (freeze_depth++ > 0) return;
+    for (int32_t& id : frozen) id = -1;
+    // The first unit in slot order keeps its cell, as the scan would find it first.
+    for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT); slot++) {
+        const uint8_t* u = chr_get_by_slot(slot);
+        if (!scanned(u)) continue;
+        const int32_t col = btl_unit::col(u), row = btl_unit::row(u);
+        if (col < 0 || col >= BTL_STRIP_COLS || row < 0) continue;
+        const int32_t cell = btl_cell(col, row);
+        if (cell < BTL_CELL_MAP && frozen[cell] < 0) frozen[cell] = btl_unit::id(u);
+    }
+}
+
+BtlCellScanFreeze::~BtlCellScanFreeze() {
+    freeze_depth--;
+}
+
 int32_t btl_cell_scan(int32_t cell, int32_t flag) {
     // The scan was only ever written for enemies: with the flag set it finds nobody.
     if (flag == 1) return -1;
+    if (freeze_depth > 0 && cell >= 0 && cell < BTL_CELL_MAP) return frozen[cell];
     const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
     for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT); slot++) {
         const uint8_t* u = chr_get_by_slot(slot);
-        if (!btl_unit_present(u) || btl_unit::side(u) != BTL_SIDE_ENEMY) continue;
-        if (btl_unit::state(u) == BTL_STATE_FALLEN) continue;
-        if (btl_unit::col(u) == col && btl_unit::row(u) == row) return btl_unit::id(u);
+        if (scanned(u) && btl_unit::col(u) == col && btl_unit::row(u) == row) return btl_unit::id(u);
     }
     return -1;
 }

@@ -5,6 +5,15 @@
 
 // The first present enemy (side 2, not fallen) standing on the cell, in slot order; with the flag 1 always -1.
 int32_t btl_cell_scan(int32_t cell, int32_t flag);
+// While one lives, the scan answers the cells 0-255 from a single pass over the slots made when the first was taken,
+// for the rules that ask many cells while no unit moves or falls.
+class BtlCellScanFreeze {
+public:
+    BtlCellScanFreeze();
+    ~BtlCellScanFreeze();
+    BtlCellScanFreeze(const BtlCellScanFreeze&) = delete;
+    BtlCellScanFreeze& operator=(const BtlCellScanFreeze&) = delete;
+};
 int32_t btl_cell_enemy(int32_t cell);
 // These ask the scan for a unit of another side, which it never answers: they always give -1.
 int32_t btl_cell_non_enemy(int32_t cell);

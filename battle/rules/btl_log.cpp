@@ -107,6 +107,7 @@ void btl_log_resolve_pair(int32_t actor, int32_t target, int32_t skill) {
         entry->target = target;
         entry->skill = skill;
         entry->result_count = 0;
+        entry->display_code = 0;
     }
     btl_resolve_target(&log, entry);
 }

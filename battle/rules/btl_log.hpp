@@ -20,6 +20,10 @@ constexpr uint32_t BTL_RESULT_NONE = 0, BTL_RESULT_HP_DAMAGE = 1, BTL_RESULT_MP_
                    BTL_RESULT_HP_HEAL = 4, BTL_RESULT_MP_HEAL = 5, BTL_RESULT_HEAL = 6, BTL_RESULT_REVIVAL = 7,
                    BTL_RESULT_STATUS = 8, BTL_RESULT_INFLICTED = 9, BTL_RESULT_STEAL = 12;
 
+// The result's message counters: lines of status changes by family. The first three choose the reaction a status
+// change shows; the fourth is counted only.
+constexpr uint32_t BTL_MSG_BUFF = 0, BTL_MSG_INFLICTED = 1, BTL_MSG_CURED = 2, BTL_MSG_NO_EFFECT = 3;
+
 // Status changes a result carries: parallel ids, turns and levels.
 struct BTL_STATUS_LIST {
     uint32_t count;
@@ -73,6 +77,9 @@ struct BTL_LOG_ENTRY {
     int32_t target;
     int32_t skill; // a special-move id is kept as it is
     int32_t result_count;
+    // What the pair's effect was, for its line: 54 a hostile state, 55 an own-side state, 57 recovery or evasion, 37
+    // a tension guard, 0 no effect.
+    int32_t display_code;
     BTL_RESULT results[BTL_LOG_RESULTS];
 };
 

@@ -1,4 +1,4 @@
-// What the data model calls of the battle rules not built yet.
+// What the data model calls of the battle rules.
 #pragma once
 #include <cstdint>
 

@@ -8,15 +8,20 @@ void bouei_banner_release();
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
 
-// The unit id of the acting unit.
+// The unit id of the acting unit, and the cell its skill is aimed at.
 extern int32_t btl_actor;
+extern int32_t btl_act_aim;
 // Starts battle effect `request` on the unit.
 void btl_eff_start(int32_t request, int32_t unit_id);
 // Releases the stage builder's image in the field's texture table.
 void btl_ui_marker_release();
 
-// The unit chosen in the player phase, or acting in the enemy phases (-1 none).
+// The unit chosen in the player phase, or acting in the enemy phases (-1 none); the second unit a courage action
+// moves.
 extern int32_t btl_sel_unit;
+extern int32_t btl_sel_unit2;
+// Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
+int32_t yuki_max_refresh();
 
 // Number pop-ups over a unit: raw amounts, and HP amounts scaled to 0..99,999.
 void btl_popup_hp_damage(int32_t unit, int64_t amount);
@@ -25,3 +30,9 @@ void btl_popup_hp_heal(int32_t unit, int64_t amount);
 void btl_popup_mp_heal(int32_t unit, int64_t amount);
 void btl_popup_hp_damage_scaled(int32_t unit, int32_t value);
 void btl_popup_hp_heal_scaled(int32_t unit, int32_t value);
+
+// A recruitable enemy hit by the actor moves closer to joining.
+void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
+// The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
+void btl_again_reset(uint8_t* unit);
+int32_t btl_again_roll(uint8_t* unit);

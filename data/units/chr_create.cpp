@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/chr_para_layout.hpp"
+#include "data/growth/skill_learning.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
@@ -12,7 +13,6 @@
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
-#include "data/units/growth.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kGroupNormal = 1, kGroupOffer = 12;
 constexpr uint32_t kStateOffer = 20;
-constexpr int32_t kLearnAll = 1;
 
 uint32_t tmpl_dword(const uint8_t* t, uint32_t n) {
     return t ? plat::rd_u32(t, 4 * n) : 0;
@@ -77,7 +76,8 @@ void set_flag(uint8_t* unit, int32_t skill, uint16_t bits) {
 }
 
 void learn_all(uint8_t* unit) {
-    static int32_t ids[kLearnListMax], levels[kLearnListMax];
+    static int32_t ids[kLearnListMax];
+    static int64_t levels[kLearnListMax];
     chr_learn_skills(unit, ids, levels, kLearnAll);
 }
 

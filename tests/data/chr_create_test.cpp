@@ -227,9 +227,18 @@ TEST_F(Create, FromTheKindMarksAndBanks) {
 }
 
 TEST_F(Create, CreatorsLearnTheirSkillsAndTheEventsKindJoinsAtTheAdventureLevel) {
-    chr_create_at_level(2, 3);
-    const auto& calls = stand_in_calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "chr_learn_skills"), 1); // levels 1-10,000
+    // Kind 2 learns 49 at level 3 and 50 at level 5 from its learning set: made at level 3 it knows 49 only.
+    uint8_t* set = md.record(para::TBL_SKILL_LEARN, 1);
+    plat::wr_u32(set, SLEARN::OFF_COUNT, 2);
+    set[SLEARN::OFF_LEVELS] = 3;
+    set[SLEARN::OFF_LEVELS + 1] = 5;
+    plat::wr_u16(set, SLEARN::OFF_SKILLS, 49);
+    plat::wr_u16(set, SLEARN::OFF_SKILLS + 2, 50);
+    md.kind_of(2).learn_set(0, 1);
+    uint8_t* made = chr_get_by_id(chr_create_at_level(2, 3));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(flags(made, 49) & (CHR::SKF_USABLE | CHR::SKF_LEARNED), CHR::SKF_USABLE | CHR::SKF_LEARNED);
+    EXPECT_EQ(flags(made, 50), 0);
     event_sel_kind = 2;
     plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 7);
     uint8_t* u = chr_get_by_id(nakama_add());

@@ -234,6 +234,7 @@ TEST_F(Records, StageUnitsAliveHereAndTheRangeFilling) {
     }
     uint8_t* mission_unit = occupy(121, 4000);
     plat::wr_u32(mission_unit, CHR::OFF_STAGE_MARKER, 1);
+    plat::wr_u32(mission_unit, CHR::OFF_MISSION_MARK, 2); // a unit of the mission's bank
     plat::wr_i64(mission_unit, CHR::OFF_HP, 9);
     EXPECT_EQ(chr_stage_units_alive_here(), want);
     EXPECT_FALSE(chr_stage_units_nearly_full());

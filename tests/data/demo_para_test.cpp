@@ -5,24 +5,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/experience.hpp"
+#include "data/growth/haigo.hpp"
+#include "data/growth/jobs.hpp"
+#include "data/growth/level_reports.hpp"
+#include "data/growth/skill_learning.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
+#include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data/units/chr_create.hpp"
+#include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "data/units/roster_families.hpp"
+#include "data/units/sakaba.hpp"
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
 #include "demo_archives.hpp"
+#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/main/boot.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace {
 
@@ -102,6 +114,108 @@ TEST_F(DemoParaDat, TheHeroAndTheCatalogueKinds) {
         }
     EXPECT_GT(pool_monster_count(), 0);
     for (int32_t kind : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
+}
+
+TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    bool tiers[3] = {};
+    for (int32_t kind = 1; kind <= kSakabaKindMax; kind++) {
+        const uint8_t* t = kind_tmpl_get(kind);
+        if (!t[KIND::TMPL_OFF_TAVERN_OFFERABLE]) continue;
+        const uint8_t tier = t[KIND::TMPL_OFF_TAVERN_TIER];
+        tiers[tier <= 2 ? 0 : tier <= 4 ? 1 : 2] = true;
+        EXPECT_GT(t[KIND::TMPL_OFF_TAVERN_DAYS], 0) << kind;
+        EXPECT_GT(sakaba_offer_price(kind), 0) << kind;
+        EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
+    }
+    EXPECT_TRUE(tiers[0] && tiers[1] && tiers[2]);
+    sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+    sakaba_offer_first_fill();
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT), 5u);
+    sakaba_offer_release_all();
+    for (int32_t seat = 0; seat < 7; seat++) {
+        const int32_t kind = sakaba_offer_at_seat(seat);
+        if (kind) {
+            EXPECT_NE(chr_get_by_kind(kind), nullptr) << kind;
+        }
+    }
+}
+
+// What the demo's units grow by: the hero's learning set, the standard jobs with their skills and skill sets, a
+// level-up line for every kind that rises, and kinds for each of breeding's roads.
+TEST_F(DemoParaDat, GrowthJobsAndBreedingRoads) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    roster_build();
+    uint8_t* hero = chr_get_by_id(nakama_add_lv1(kKindHero));
+    ASSERT_NE(hero, nullptr);
+    plat::wr_i64(hero, CHR::OFF_LEVEL, 10);
+    plat::wr_i64(hero, CHR::OFF_LAST_LEVEL, 10);
+    plat::wr_i64(hero, CHR::OFF_EXP, 243);
+    chr_recalc(hero);
+    chr_levels_ready(plat::rd_i32(hero, CHR::OFF_UNIT_ID));
+    chr_level_up_report(hero);
+    EXPECT_EQ(plat::rd_i64(hero, CHR::OFF_LEVEL), 12);
+    for (int32_t skill : {49, 85})
+        EXPECT_NE(plat::rd_u16(hero, CHR::OFF_SKILL_FLAGS + 4 * skill + 2) & CHR::SKF_LEARNED, 0) << skill;
+    serifu_close();
+
+    // Every standard job: a named kind with a curve, skills by job level, the forms of a master, its skill set.
+    int32_t list[kLearnListMax];
+    for (int32_t job : {511, 512, 513, 514, 515, 516, 517, 518, 519, 521, 522, 523, 524, 525, 526}) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_get(job)), job_name(job)) << job;
+        EXPECT_NE(plat::rd_u32(kind_tmpl_get(job), 0), 0u) << job;
+        EXPECT_GT(kind_group_skills_at(job, 1, list), 0) << job;
+        EXPECT_GT(kind_group_skills_at(job, 10, list), 0) << job;
+        int32_t taught = 0;
+        for (int32_t level = 1; level <= 8; level++) taught += kind_group_skills_at(job_skillset_id(job), level, list);
+        EXPECT_GT(taught, 0) << job;
+    }
+    job_sel = 512;
+    job_change(hero);
+    EXPECT_EQ(plat::rd_i32(hero, CHR::OFF_JOB), 512);
+
+    // The level-up line of every kind that can rise.
+    for (int32_t kind = 1; kind < static_cast<int32_t>(para::KIND_COUNT); kind++) {
+        const uint8_t* k = kind_data_get(kind);
+        if (!k[KIND::OFF_NAME] || (kind >= 511 && kind <= 549)) continue;
+        const char* line = kind_serifu_line(kind, 7);
+        EXPECT_TRUE(line && line[0]) << "kind " << kind;
+    }
+
+    // One pair for each road of breeding, and every kind they give is a kind of the data.
+    auto parent = [](int32_t kind, int64_t gained, int64_t generation) {
+        uint8_t* u = chr_get_by_id(chr_create_at_level(kind, 1 + gained));
+        plat::wr_i64(u, CHR::OFF_CREATION_LEVEL, 1);
+        plat::wr_i64(u, CHR::OFF_GENERATION, generation);
+        return u;
+    };
+    struct Road {
+        int32_t p, q;
+        int64_t gained, generation;
+        std::vector<uint32_t> kinds;
+    } roads[] = {{245, 600, 0, 0, {245}},
+                 {650, 602, 0, 0, {1285}},
+                 {39, 600, 0, 0, {855}},
+                 {600, 603, 30, 0, {613, 600, 603}},
+                 {829, 601, 0, 10, {829, 601, 864}}};
+    for (const Road& r : roads) {
+        uint8_t* p = parent(r.p, r.gained, r.generation);
+        uint8_t* q = parent(r.q, 0, 0);
+        uint32_t out[kHaigoResultMax];
+        int32_t n = haigo_result_kind(p, q, out);
+        EXPECT_EQ(std::vector<uint32_t>(out, out + n), r.kinds) << r.p << " and " << r.q;
+        for (int32_t i = 0; i < n; i++) {
+            EXPECT_NE(kind_data_get(static_cast<int32_t>(out[i]))[KIND::OFF_NAME], 0) << out[i];
+            static uint8_t child[CHR::SIZE];
+            haigo_make(static_cast<int32_t>(out[i]), plat::rd_i32(p, CHR::OFF_UNIT_ID),
+                       plat::rd_i32(q, CHR::OFF_UNIT_ID), child);
+            EXPECT_GT(plat::rd_i64(child, CHR::OFF_FINAL), 0) << out[i];
+        }
+    }
 }
 
 } // namespace

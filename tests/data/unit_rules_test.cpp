@@ -281,8 +281,8 @@ TEST_F(Rules, BorrowingAndGivingBackASkillSet) {
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_BORROWED_KIND), 600u);
     EXPECT_EQ(plat::rd_i32(u, CHR::skillset_entry(7, 0)), 212);
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SPECIAL_SKILLS), 860);
-    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_FINAL), 500); // the lender's values, left alone by the recalculation
-    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_BATTLE), 777);
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_FINAL), 500);  // the lender's values, left alone by the recalculation
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_BATTLE), 500); // the battle values recomputed from the lender's
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_HP), 300);
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_MP), 40); // the lender's, not the borrower's 90
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_OWN_SET_SAVED), 0u);

@@ -1,14 +1,10 @@
 // Replays: each folder of tests/fixtures/replay/ is one run of the real program on a headless window, in a game
 // folder made of the demo data set and the folder's start files, driven by its input.txt (replay_script.hpp) and
-// checked against its expected files:
+// checked against its expected files (run_folders.hpp), and:
 //
-//   start/<file>            laid into the game folder before the run; <file>.hex is written from hex (hex_fixture.hpp)
 //   expected/states.txt     the road: "<frame> <state>" whenever the scene state, or in the game the in-game
 //                           controller's sub-state, changes
 //   expected/<name>.png     a capture the input takes, within a small tolerance
-//   expected/log.txt        lines that LOG.TXT holds in this order (other lines may stand between them)
-//   expected/<file>.fields  "<field> <value>" lines checked in the game folder's <file> (a record with a field table)
-//   expected/<file>         any other file: the game folder's <file> as it must be at the end (<file>.hex from hex)
 //
 // QX_UPDATE_GOLDEN=1 writes states.txt and the captures from the run instead of comparing them.
 #include <gtest/gtest.h>
@@ -19,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,9 +30,9 @@
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
-#include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "replay_script.hpp"
+#include "run_folders.hpp"
 #include "scene_names.hpp"
 #include "screen_capture.hpp"
 #include "shell/common/screen.hpp"
@@ -66,25 +63,6 @@ std::vector<std::string> replay_names() {
 Bytes read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A file of a replay folder: its bytes, from hex when it is named <file>.hex.
-bool folder_file(const fs::path& p, std::string* name, Bytes* bytes, std::string* error) {
-    *name = p.filename().string();
-    if (p.extension() != ".hex") {
-        *bytes = read_file(p);
-        return true;
-    }
-    name->resize(name->size() - 4);
-    Bytes text = read_file(p);
-    return parse_hex_fixture(std::string(text.begin(), text.end()), bytes, error);
-}
-
-// The field table of a record file the game writes, by its name in the game folder.
-std::span<const RecordField> table_of(const std::string& rel) {
-    if (rel == "QX_SYS.SAV") return kSysSaveFields;
-    if (rel.rfind("SAV/QX_", 0) == 0) return kGameParaFields;
-    return {};
 }
 
 // The run in progress: the window layer calls on_pump at the start of every frame.
@@ -159,30 +137,6 @@ void on_pump(int frame) {
     }
 }
 
-void check_fields(const TempGameFolder& g, const std::string& rel, const fs::path& list) {
-    std::span<const RecordField> table = table_of(rel);
-    Bytes file = g.read(rel);
-    for (const std::string& line : read_lines(list.string())) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string field;
-        long long want = 0;
-        if (!(words >> field)) continue;
-        uint32_t off = 0, size = 0;
-        if (!(words >> want) || !record_field_at(table, field, &off, &size) || size > 8) {
-            ADD_FAILURE() << list << ": not a field and a number: " << line;
-            continue;
-        }
-        if (off + size > file.size()) {
-            ADD_FAILURE() << rel << " is too short for " << field;
-            continue;
-        }
-        uint64_t got = 0;
-        for (uint32_t i = 0; i < size; i++) got |= static_cast<uint64_t>(file[off + i]) << (8 * i);
-        uint64_t mask = size == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
-        EXPECT_EQ(got, static_cast<uint64_t>(want) & mask) << rel << " " << field;
-    }
-}
-
 class Replay : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
@@ -216,25 +170,8 @@ TEST_P(Replay, PlaysAsRecorded) {
     for (const auto& [answer, value] : r.script.stand_ins) ASSERT_TRUE(set_stand_in_answer(answer, value));
 
     // The demo game folder, then the start files over it.
-    const char* built = std::getenv("QX_GAME_DIR");
-    ASSERT_NE(built, nullptr);
     TempGameFolder g;
-    for (const auto& e : fs::recursive_directory_iterator(built)) {
-        std::string rel = fs::relative(e.path(), built).generic_string();
-        if (!e.is_regular_file() || rel == "QX" || rel == "updater") continue;
-        fs::create_directories(fs::path(g.file(rel)).parent_path());
-        fs::copy_file(e.path(), g.file(rel));
-    }
-    if (fs::exists(dir / "start")) {
-        for (const auto& e : fs::recursive_directory_iterator(dir / "start")) {
-            if (!e.is_regular_file()) continue;
-            std::string name;
-            Bytes bytes;
-            ASSERT_TRUE(folder_file(e.path(), &name, &bytes, &error)) << e.path() << ": " << error;
-            fs::path rel = fs::relative(e.path().parent_path(), dir / "start") / name;
-            g.write(rel.lexically_normal().generic_string(), bytes);
-        }
-    }
+    ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
 
     plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
     run = &r;
@@ -265,25 +202,9 @@ TEST_P(Replay, PlaysAsRecorded) {
         EXPECT_EQ(r.road, read_lines((expected / "states.txt").string()));
     }
 
-    for (const auto& e : fs::recursive_directory_iterator(expected)) {
-        if (!e.is_regular_file()) continue;
-        std::string name = e.path().filename().string();
-        std::string rel_dir = fs::relative(e.path().parent_path(), expected).lexically_normal().generic_string();
-        std::string prefix = rel_dir == "." ? "" : rel_dir + "/";
-        if (prefix.empty() && (name == "states.txt" || r.captures.count(name))) continue;
-        if (prefix.empty() && name == "log.txt") {
-            std::vector<std::string> log;
-            for (const std::string& l : read_lines(g.file("LOG.TXT"))) log.push_back(plat::cp932_to_utf8(l));
-            EXPECT_TRUE(in_order(log, read_lines(e.path().string())));
-        } else if (e.path().extension() == ".fields") {
-            check_fields(g, prefix + e.path().stem().string(), e.path());
-        } else {
-            Bytes want;
-            ASSERT_TRUE(folder_file(e.path(), &name, &want, &error)) << e.path() << ": " << error;
-            ASSERT_TRUE(g.exists(prefix + name)) << "the run wrote no " << prefix + name;
-            EXPECT_RECORD_EQ(table_of(prefix + name), g.read(prefix + name), want) << prefix + name;
-        }
-    }
+    std::set<std::string> checked = {"states.txt"};
+    for (const auto& c : r.captures) checked.insert(c.first);
+    check_expected_files(g, expected, checked, update);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Replay, ::testing::ValuesIn(replay_names()),

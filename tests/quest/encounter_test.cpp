@@ -112,10 +112,11 @@ TEST_F(Encounters, TheChapterBossStandsOnItsPatternsCell) {
     encounter_start(kEncounterBoss);
     EXPECT_EQ(get(SP::OFF_ENCOUNTER_MUSIC), 7u);
     encounter_boss_spawn();
-    EXPECT_TRUE(called("chr_make_enemy 1197 40"));
     const int32_t id = plat::rd_i32(sys_para, SP::OFF_ENCOUNTER_BOSS_ID);
     uint8_t* boss = chr_get_by_id(id);
     ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_KIND), 1197);
+    EXPECT_EQ(plat::rd_i64(boss, CHR::OFF_LEVEL), 40);
     EXPECT_EQ(get(SP::OFF_ENCOUNTER_BOSS_STATE), 1u);
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_CELL_X), 12);
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_CELL_Y), 3);
@@ -143,6 +144,7 @@ TEST_F(Encounters, TheChapterBossStandsOnItsPatternsCell) {
     EXPECT_FALSE(encounter_is_boss_unit());
     btl_actor = -1;
 
+    plat::wr_i64(boss, CHR::OFF_HP, 0); // the boss has fallen
     encounter_on_unit(boss);
     EXPECT_EQ(get(SP::OFF_ENCOUNTER_BOSS_STATE), 3u);
     EXPECT_TRUE(encounter_boss_active());

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/chr_para_layout.hpp"
+#include "data/field/unit_hold.hpp"
 #include "data/units/chr_records.hpp"
 #include "quest/map_cells.hpp"
 #include "quest/quest_layout.hpp"
@@ -135,7 +136,6 @@ TEST_F(StageBuild, PlacementCodesFillTheCellLists) {
 TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     codes(kStage, 30);
     set_level(20);
-    stand_in_script().level_curve = 7;
     party({0, 2, 4});
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, 256);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4, 300);
@@ -150,8 +150,8 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_STAGE_ID), static_cast<uint32_t>(kStage));
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_TURN_COUNTER), 1);
     EXPECT_EQ(plat::rd_u64(sys_para, SP::OFF_TURN_LIMIT), 30u);
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_LEVEL), 24);   // adventure level + the map's plus value
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_EXP), 7 * 30); // the level curve x 30 at three stars
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_LEVEL), 24);     // adventure level + the map's plus value
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_EXP), 848 * 30); // the level curve at 24, x 30 at three stars
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAGE_GOLD), 24 * 20 / 10);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_MUSIC_STAGE), 9);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PASS_MASK + 4 * 255), 1u);
@@ -209,6 +209,8 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
 TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
     codes(kStage, 30);
     party({0, 1});
+    uint8_t* home = unit_make(400, 8, "るすばん", 250); // stands on the home field through the mission
+    plat::wr_u32(home, CHR::OFF_STATE, 4);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, 400);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4, 401);
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
@@ -220,14 +222,15 @@ TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
     plat::wr_i32(sys_para, SP::OFF_ENEMY_SEQ_POS, 7);
     plat::wr_u32(sys_para, SP::OFF_LIMIT_BREAK_MODE, 1);
     sys_para[SP::OFF_FIELD_PHASE5] = 1;
+    plat::wr_u32(sys_para, SP::OFF_UNIT_HOLD, 1);
     stand_in_calls().clear();
 
     quest_mission_end();
 
-    EXPECT_TRUE(called("chr_leave_map 256"));
-    EXPECT_TRUE(called("chr_leave_map 257"));
-    EXPECT_FALSE(called("chr_leave_map 400"));
-    EXPECT_TRUE(called("chr_hold_clear"));
+    // The sortie units left the map and rest; the hold is over.
+    for (int32_t id : {256, 257}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
+    EXPECT_EQ(plat::rd_u32(home, CHR::OFF_STATE), 4u); // the home field's units stay
+    EXPECT_FALSE(chr_hold_active());
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MISSION_FLAG), 0u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT), 2u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_DEPLOY_LIST), 400);
@@ -409,7 +412,7 @@ TEST_F(StageBuild, ADefenceBattlePlacesTheArrivalsAndTheDefenders) {
     plat::wr_u32(sys_para, SP::OFF_DEFENCE_FLAG, 1);
     stand_in_calls().clear();
     quest_mission_end();
-    EXPECT_TRUE(called("chr_leave_map 256") && called("chr_leave_map 258"));
+    for (int32_t id : {256, 257, 258}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_FLAG), 0u);
 }
 

@@ -7,6 +7,8 @@
 #include "game_folder.hpp"
 #include "mainscene/main_services.hpp"
 #include "quest/quest_layout.hpp"
+#include "quest/quest_offers.hpp"
+#include "quest/quest_records.hpp"
 #include "quest/stage_build.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
@@ -227,16 +229,23 @@ TEST_F(StageEnemy, WhoMayJoinALimitBreakQuest) {
 
 TEST_F(StageEnemy, TheDevelopersCheckOffersTheMissingFixedQuests) {
     TempGameFolder folder;
+    // Definitions 1..107 may always be offered; 2 is on offer already.
+    for (uint32_t d = 1; d <= 107; d++) plat::wr_u32(md.record(para::TBL_QUEST, d), QUESTP::OFF_OFFER_ANY, 1);
+    quest_offer_fixed(2);
+    const int32_t held = quest_id_of_fixed(2);
     plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 1);
     quest_check_dump();
-    EXPECT_FALSE(called("quest_offer_fixed 1"));
+    EXPECT_FALSE(quest_has_fixed(1));
     sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] = 1;
     quest_check_dump();
-    EXPECT_TRUE(called("quest_offer_fixed 1"));
-    EXPECT_TRUE(called("quest_offer_fixed 106"));
-    EXPECT_FALSE(called("quest_offer_fixed 107"));
+    EXPECT_TRUE(quest_has_fixed(1));
+    EXPECT_TRUE(quest_has_fixed(106));
+    EXPECT_FALSE(quest_has_fixed(107));
+    EXPECT_EQ(quest_id_of_fixed(2), held);
     auto log = folder.read("LOG.TXT");
-    EXPECT_NE(std::string(log.begin(), log.end()).find("}},{{\t//\tQUEST_106 ERR\n"), std::string::npos);
+    const std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find("}},{{\t//\tQUEST_106 ERR\n"), std::string::npos);
+    EXPECT_EQ(text.find("}},{{\t//\tQUEST_2 ERR\n"), std::string::npos);
     sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] = 0;
     plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 0);
 }

@@ -1,6 +1,11 @@
 // What a map pays and what an expedition on it needs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "data/chr_para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "quest/tizu_values.hpp"
 #include "tizu_world.hpp"
 
@@ -14,15 +19,14 @@ TEST_F(TizuValues, Rewards) {
     set_level(95);
     uint8_t* maou = blank_map(1, 2);
     plat::wr_i64(maou, TIZU::OFF_PLUS, 5);
-    EXPECT_EQ(tizu_gold_reward(id_of(maou)), 300); // min(100, 500) x 15 / 10, twice for a demon-king map
-    stand_in_script().level_curve = 1000;
-    EXPECT_EQ(tizu_exp_reward(id_of(maou)), 40000);
+    EXPECT_EQ(tizu_gold_reward(id_of(maou)), 300);           // min(100, 500) x 15 / 10, twice for a demon-king map
+    EXPECT_EQ(tizu_exp_reward(id_of(maou)), 30648 * 20 * 2); // the curve at level 100, 2 stars, twice
 
     uint8_t* rich = blank_map(0, 3);
     plat::wr_i64(rich, TIZU::OFF_PLUS, 1000);
     EXPECT_EQ(tizu_gold_reward(id_of(rich)), 1000);
-    EXPECT_EQ(tizu_exp_reward(id_of(rich)), 30000);
-    stand_in_script().level_curve = INT64_MAX / 2;
+    EXPECT_EQ(tizu_exp_reward(id_of(rich)), (30148 + 996 * 500) * 30); // the curve at level 1,095
+    plat::wr_i64(rich, TIZU::OFF_PLUS, INT64_MAX / 2);
     EXPECT_EQ(tizu_exp_reward(id_of(rich)), INT64_MAX); // kept inside the 64-bit range
 
     EXPECT_EQ(tizu_gold_reward(999), 1);
@@ -31,10 +35,10 @@ TEST_F(TizuValues, Rewards) {
 
 TEST_F(TizuValues, RequiredPowerFromTheFourStrongestProbes) {
     set_level(40);
-    auto& probes = stand_in_script().probe_stats;
-    probes[700] = {0, 0, 50, 10, 0};
-    probes[701] = {0, 0, 70, 10, 0};
-    probes[800] = {0, 0, 50, 5, 0};
+    // At level 42 a stage unit keeps its kind's base values: no curve, no scaling yet.
+    md.kind_of(700, "てき").base({100, 0, 50, 10, 0});
+    md.kind_of(701, "てき").base({100, 0, 70, 10, 0});
+    md.kind_of(800, "ボス").base({100, 0, 50, 5, 0});
     uint8_t* r = blank_map(0, 1);
     plat::wr_i64(r, TIZU::OFF_PLUS, 2);
     for (uint32_t i = 0; i < 3; i++) plat::wr_u16(r, TIZU::enemy(i), i == 1 ? 701 : 700);
@@ -46,8 +50,12 @@ TEST_F(TizuValues, RequiredPowerFromTheFourStrongestProbes) {
     // Stat 2: 70, 50, 50, 50 (equal values enter below); stat 3: 10, 10, 10, 5; stat 4: nothing. One star adds
     // the strongest once more.
     EXPECT_EQ(tizu_required_power_haken(id_of(r)), (70 + 50 + 50 + 50 + 70) + (10 + 10 + 10 + 5 + 10) + 0);
-    EXPECT_EQ(stand_in_calls().front(), "tizu_power_probe 700 42");
-    EXPECT_EQ(stand_in_calls().size(), 4u);
+    // Four probes, the boss as a plain enemy (a boss's bonuses would raise its values), each made in the probe
+    // slots and freed again.
+    EXPECT_EQ(plat::rd_i32(tizu_probe_units[3], CHR::OFF_KIND), 800);
+    EXPECT_EQ(plat::rd_u32(tizu_probe_units[3], CHR::OFF_STAGE_MARKER), 0u);
+    for (int32_t slot = CHR_SLOTS::PROBE_FIRST; slot <= CHR_SLOTS::PROBE_LAST; slot++)
+        EXPECT_EQ(plat::rd_u32(chr_get_by_slot(slot), CHR::OFF_IN_USE), 0u);
 
     // Fewer than four probes: the empty places count as the strongest.
     plat::wr_u16(r, TIZU::enemy(2), 0);

@@ -31,6 +31,7 @@ inline para::TableCounts counts() {
     para::TableCounts c = MasterData::default_counts();
     c.n[para::TBL_STAGE] = 230;
     c.n[para::TBL_PICK] = 470;
+    c.n[para::TBL_QUEST] = 200;
     return c;
 }
 

@@ -66,12 +66,22 @@ uint8_t* BattleUnit::make() const {
     if (slot_ >= 0) spec.slot(slot_);
     spec.stat(0, kMaxHp).stat(1, kMaxMp);
     for (const auto& [s, v] : stats_) spec.stat(s, v);
+    if (!items_.empty()) spec.equip(items_);
     uint8_t* u = spec.make();
+    if (u && !specials_.empty())
+        for (uint32_t e = 0; e < CHR::SPECIAL_SKILLS; e++)
+            plat::wr_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * e, e < specials_.size() ? specials_[e] : 0);
     if (!u) return nullptr;
     plat::wr_u32(u, CHR::OFF_ROLE, side_);
     plat::wr_i32(u, CHR::OFF_CELL_X, cell_.first);
     plat::wr_i32(u, CHR::OFF_CELL_Y, cell_.second);
     if (class_ >= 0) plat::wr_u32(u, CHR::OFF_SEL_CLASS, static_cast<uint32_t>(class_));
+    if (skill_ != 0) plat::wr_i32(u, CHR::OFF_SEL_SKILL, skill_);
+    for (uint32_t e = 0; e < skills_.size() && e < CHR::SKILLSET_ENTRIES; e++)
+        plat::wr_i32(u, CHR::skillset_entry(0, e), skills_[e]);
+    if (automatic_) plat::wr_u32(u, CHR::OFF_STAGE_UNIT, 1);
+    for (const auto& [n, v] : counters_)
+        if (n < CHR::ATTR_COUNTERS) plat::wr_u16(u, CHR::OFF_ATTR_COUNTERS + 2 * n, v);
     plat::wr_u32(u, CHR::OFF_BATTLE_MARK, away_ ? 1 : 0);
     plat::wr_u32(u, CHR::OFF_STAGE_MARKER, marked_ ? 1 : 0);
     for (uint32_t s = 0; s < CHR::STAT_COUNT; s++)

@@ -35,6 +35,20 @@ public:
     BattleUnit& away() { return set(away_, true); }
     BattleUnit& marked() { return set(marked_, true); } // the encounter mark
     BattleUnit& listed(bool v) { return set(listed_, v); }
+    // The special skill list (abilities the unit has) and the selected skill, its active action.
+    BattleUnit& specials(const std::vector<int32_t>& ids) { return set(specials_, ids); }
+    BattleUnit& skill(int32_t id) { return set(skill_, id); }
+    // Entries 0.. of the current skill set (set 0).
+    BattleUnit& skills(const std::vector<int32_t>& ids) { return set(skills_, ids); }
+    // An equipment counter by attribute, as the recompute of the unit counts them from what it wears.
+    BattleUnit& counter(uint32_t n, uint16_t value) {
+        counters_.emplace_back(n, value);
+        return *this;
+    }
+    // The automatic-unit flag: the unit acts on its own (as enemies do).
+    BattleUnit& automatic() { return set(automatic_, true); }
+    // Items worn, each from the bag into the slot of its type (as UnitSpec::equip).
+    BattleUnit& equip(const std::vector<int32_t>& items) { return set(items_, items); }
     uint8_t* make() const;
 
 private:
@@ -44,11 +58,13 @@ private:
     }
     int32_t kind_;
     uint32_t side_ = 1, state_ = 4;
-    int32_t id_ = -1, slot_ = -1;
+    int32_t id_ = -1, slot_ = -1, skill_ = 0;
     int64_t level_ = 1, hp_ = -1, mp_ = -1, class_ = -1;
     std::pair<int32_t, int32_t> cell_{0, 0};
-    bool away_ = false, marked_ = false, listed_ = true;
+    bool away_ = false, marked_ = false, listed_ = true, automatic_ = false;
     std::vector<std::pair<int32_t, int64_t>> stats_, battle_;
+    std::vector<int32_t> specials_, items_, skills_;
+    std::vector<std::pair<uint32_t, uint16_t>> counters_;
     struct Status {
         int32_t id, turns, level, value;
     };

@@ -84,6 +84,19 @@ void world_clear() {
     std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
 }
 
+std::vector<unsigned char> slot_file_bytes(const std::function<void(uint8_t* world)>& edit) {
+    std::vector<unsigned char> bytes(SAVE::OFF_CHR_PARA, 0);
+    std::memcpy(bytes.data(), "VB10", 4);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_DATE1, SHEAD::DATE1);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_DATE2, SHEAD::DATE2);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_TOTAL_BYTES, SAVE::OFF_CHR_PARA);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_SYS_PARA_SIZE, SAVE::SYS_PARA_SIZE);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_CHR_PARA_SIZE, SAVE::CHR_PARA_SIZE);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_ITEM_INST_SIZE, 68);
+    if (edit) edit(bytes.data() + SAVE::OFF_SYS_PARA);
+    return bytes;
+}
+
 uint8_t* unit_make(int32_t unit_id, int32_t kind, const char* name, int32_t slot) {
     uint8_t* u = game_para + SAVE::OFF_CHR_PARA + slot * CHR::SIZE;
     std::memset(u, 0, CHR::SIZE);
@@ -181,6 +194,16 @@ KindSpec& KindSpec::cls(uint8_t c) {
     return *this;
 }
 
+KindSpec& KindSpec::tavern(uint8_t tier, uint8_t days, uint16_t base, uint16_t per_level, bool offerable) {
+    uint8_t* t = rec_ + KIND::OFF_TEMPLATE;
+    t[KIND::TMPL_OFF_TAVERN_TIER] = tier;
+    t[KIND::TMPL_OFF_TAVERN_OFFERABLE] = offerable ? 1 : 0;
+    t[KIND::TMPL_OFF_TAVERN_DAYS] = days;
+    plat::wr_u16(t, KIND::TMPL_OFF_HIRE_BASE, base);
+    plat::wr_u16(t, KIND::TMPL_OFF_HIRE_PER_LEVEL, per_level);
+    return *this;
+}
+
 KindSpec& KindSpec::rank(uint8_t r) {
     rec_[KIND::OFF_RANK] = r;
     return *this;
@@ -251,6 +274,10 @@ UnitSpec& UnitSpec::skill_flags(int32_t skill, uint16_t flags) {
 }
 
 UnitSpec& UnitSpec::equip(std::initializer_list<int32_t> items) {
+    items_ = items;
+    return *this;
+}
+UnitSpec& UnitSpec::equip(const std::vector<int32_t>& items) {
     items_ = items;
     return *this;
 }

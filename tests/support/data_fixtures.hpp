@@ -2,6 +2,7 @@
 // literals are compiled to CP932).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -46,6 +47,9 @@ private:
 
 // Binds the save block (the one the slot layer is given) and zeroes it.
 void world_clear();
+// The bytes of a slot file that holds a game without units, with its header as a save writes it; edit changes the
+// world record (SYS_PARA) first.
+std::vector<unsigned char> slot_file_bytes(const std::function<void(uint8_t* world)>& edit = {});
 // A unit in slot (default: the first of the player's units) of the bound save block: in use, id, kind, name,
 // role 1, level 1. Returns the record.
 uint8_t* unit_make(int32_t unit_id, int32_t kind = 8, const char* name = "テスト", int32_t slot = 245);
@@ -78,6 +82,8 @@ public:
     KindSpec& item_mask_bit(uint16_t bit);
     KindSpec& learn_set(uint32_t entry, int16_t set);
     KindSpec& aliases(std::initializer_list<const char*> names);
+    // The tavern's bytes: rarity tier, days an offer lasts, hiring price base and per level, offerable.
+    KindSpec& tavern(uint8_t tier, uint8_t days, uint16_t base = 0, uint16_t per_level = 0, bool offerable = true);
     uint8_t* record() const { return rec_; }
 
 private:
@@ -128,6 +134,7 @@ public:
     UnitSpec& specials(std::initializer_list<int32_t> ids);   // the special skill list
     UnitSpec& skill_flags(int32_t skill, uint16_t flags);
     UnitSpec& equip(std::initializer_list<int32_t> items); // each into the bag and the slot of its type
+    UnitSpec& equip(const std::vector<int32_t>& items);
     UnitSpec& recalc() { return set(recalc_, true); }
     uint8_t* make() const;
 

@@ -60,3 +60,13 @@ RandomScript& RandomScript::crt(std::initializer_list<int> values) {
     crt_rand_fixed = draw_crt;
     return *this;
 }
+RandomScript& RandomScript::rnd(const std::vector<uint16_t>& values) {
+    rnd_.values.insert(rnd_.values.end(), values.begin(), values.end());
+    rnd_get_fixed = draw_rnd;
+    return *this;
+}
+RandomScript& RandomScript::table(const std::vector<int32_t>& values) {
+    table_.values.insert(table_.values.end(), values.begin(), values.end());
+    rand_table_fixed = draw_table;
+    return *this;
+}

@@ -19,6 +19,9 @@ public:
     RandomScript& rnd(std::initializer_list<uint16_t> values);
     RandomScript& table(std::initializer_list<int32_t> values);
     RandomScript& crt(std::initializer_list<int> values);
+    // The same from lists that tables of cases carry.
+    RandomScript& rnd(const std::vector<uint16_t>& values);
+    RandomScript& table(const std::vector<int32_t>& values);
 
     // Draws taken so far, and scripted draws not taken yet.
     size_t rnd_taken() const { return rnd_.next; }

@@ -27,14 +27,19 @@ std::vector<uint8_t> capture_back_buffer() {
 }
 
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png) {
-    int w = 0, h = 0;
+    return matches_golden(capture, kCaptureWidth, kCaptureHeight, golden_png);
+}
+
+::testing::AssertionResult matches_golden(const std::vector<uint8_t>& picture, int w, int h,
+                                          const std::string& golden_png) {
+    int gw = 0, gh = 0;
     std::vector<uint8_t> want;
-    if (!read_png(golden_png, &w, &h, &want)) return ::testing::AssertionFailure() << "cannot read " << golden_png;
-    if (w != kCaptureWidth || h != kCaptureHeight || want.size() != capture.size())
+    if (!read_png(golden_png, &gw, &gh, &want)) return ::testing::AssertionFailure() << "cannot read " << golden_png;
+    if (gw != w || gh != h || want.size() != picture.size())
         return ::testing::AssertionFailure()
-               << golden_png << " is " << w << " x " << h << ", the capture " << capture.size() / 4 << " pixels";
+               << golden_png << " is " << gw << " x " << gh << ", the picture " << w << " x " << h;
     size_t off = 0;
-    for (size_t i = 0; i < want.size(); i++) off += std::abs(int(want[i]) - int(capture[i])) > 8;
+    for (size_t i = 0; i < want.size(); i++) off += std::abs(int(want[i]) - int(picture[i])) > 8;
     if (off >= want.size() / 1000) return ::testing::AssertionFailure() << off << " values differ from " << golden_png;
     return ::testing::AssertionSuccess();
 }

@@ -13,3 +13,6 @@ constexpr int kCaptureWidth = 1280, kCaptureHeight = 720;
 std::vector<uint8_t> capture_back_buffer();
 // Within a small tolerance: channels more than 8 apart on fewer than 0.1% of the values.
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png);
+// The same for an RGBA picture of any size.
+::testing::AssertionResult matches_golden(const std::vector<uint8_t>& picture, int w, int h,
+                                          const std::string& golden_png);

@@ -69,8 +69,8 @@ TEST_F(MesParse, LinesToCodesSpeakerAndVoice) {
         {"NA01：やあ", kMesNameHang, "リナ：やあ", "", ""},
         {"NA01：やあ", kMesNameCut, "やあ", "", ""},
         {"NA01「やあ」", kMesNameCut, "「やあ」", "", ""},
-        {"NA07です", kMesNameKeep, "（仮です）です", "", ""}, // an empty entry
-        {"NA9", kMesNameKeep, "（仮です）", "", ""},          // 90: a token cut short by the line's end
+        {"NA07です", kMesNameKeep, "ははです", "", ""}, // an empty entry: the runner's fallback name
+        {"NA9", kMesNameKeep, "（仮です）", "", ""},    // 90: a token cut short by the line's end
         // Control codes, digit pairs and line breaks; a control code closes the speaker part without a speaker.
         {"SI0005あWA0030い", kMesNameKeep, "<SI><00><05>あ<WA><00><30>い", "", ""},
         {"CLあSEいCRう", kMesNameKeep, "<CL>あ<SE>い<CR>う", "", ""},
@@ -107,7 +107,7 @@ TEST_F(MesParse, LinesToCodesSpeakerAndVoice) {
 
 TEST_F(MesParse, ThePlaceholderNamesTheHeroOnceForTheFirstSixTokens) {
     mes_name_placeholder_once = 1;
-    EXPECT_EQ(parse("NA00「やあ」NA05NA06", kMesNameKeep).codes, "主人公「やあ」主人公（仮です）");
+    EXPECT_EQ(parse("NA00「やあ」NA05NA06", kMesNameKeep).codes, "主人公「やあ」主人公ちち");
     EXPECT_EQ(mes_name_placeholder_once, 0);
     EXPECT_EQ(parse("NA00", kMesNameKeep).codes, "ゆうしゃ");
 }
@@ -137,7 +137,8 @@ TEST_F(MesParse, TheNameTableKeepsItsFileLayoutAndEndsEveryName) {
     EXPECT_EQ(parse("NA02", kMesNameKeep).codes, std::string(32, '\x82'));
     std::memset(mes_name_table(2), 0, 64);
     std::strcpy(mes_name_table(50), "");
-    EXPECT_EQ(parse("NA50", kMesNameKeep).codes, "（仮です）");
+    EXPECT_EQ(parse("NA50", kMesNameKeep).codes, "＃場所＃");
+    EXPECT_EQ(parse("NA60", kMesNameKeep).codes, "（仮です）"); // no fallback name past 59
 }
 
 // A line far longer than the code buffer is cut, never written past.

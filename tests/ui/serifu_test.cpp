@@ -181,11 +181,9 @@ TEST_F(Serifu, UnitsSpeakTheLinesOfTheirKind) {
 // portrait, the lines without the name and the outer brackets, and the message marked seen.
 TEST_F(Serifu, AMessagePlaysAsAConversation) {
     std::strcpy(mes_name_table(0), "リナ");
-    stand_in_script().messages[40] = {"NA00「やあ」", "NA00「げんき？」と　きいた", "「おわり」"};
-    stand_in_script().speakers["リナ"] = 8;
-    stand_in_calls().clear();
+    use_scripts({{mes_names[40], {"NA00「やあ」", "NA00「げんき？」と　きいた", "「おわり」"}}});
+    EXPECT_EQ(event_chr_find("リナ"), 8); // the hero's entry of the name table names the hero's kind
     serifu_play_event(40);
-    EXPECT_EQ(stand_in_calls(), std::vector<std::string>{"event_chr_find リナ"});
     ASSERT_EQ(serifu_active(), 1);
     ASSERT_EQ(serifu_lines.count, 3);
     EXPECT_STREQ(serifu_lines.text[0], "やあ");

@@ -13,10 +13,13 @@
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
+#include "mes_file_bytes.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/input/key_words.hpp"
+#include "ui/event/event_runner.hpp"
+#include "ui/event/mes_data.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -85,6 +88,17 @@ struct UiFixture : PoolFixture {
     std::string log_text() const {
         std::vector<unsigned char> b = folder.exists("LOG.TXT") ? folder.read("LOG.TXT") : std::vector<unsigned char>{};
         return std::string(b.begin(), b.end());
+    }
+
+    // The scripts as the only message file: slot 0 holds them, the other slots are empty and the map is made anew.
+    static void use_scripts(const std::vector<MesScript>& scripts) {
+        if (!mes_id_map) mes_data_init();
+        for (int32_t s = 0; s < kMesFileSlots; s++) mes_file_free(s);
+        std::memset(mes_id_map, 0, sizeof(MES_ID_ENTRY) * kMesNames);
+        const std::vector<uint8_t> bytes = mes_file_bytes(scripts);
+        auto* copy = static_cast<uint8_t*>(mem_alloc(static_cast<uint32_t>(bytes.size()), "mes_test"));
+        std::memcpy(copy, bytes.data(), bytes.size());
+        ASSERT_TRUE(mes_file_bind(0, copy, static_cast<uint32_t>(bytes.size()), "DID_MES_00_DAT"));
     }
 
     static plat::gpu::NullDevice* nd() { return plat::gpu::as_null_device(Game3D::device); }

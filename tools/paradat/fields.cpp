@@ -71,6 +71,8 @@ const std::vector<TableDef>& table_defs() {
           {"aliases", KIND::OFF_ALIASES, T::text, KIND::ALIAS_LEN, KIND::ALIAS_MAX},
           {"natural_job", KIND::OFF_NATURAL_JOB, T::u8},
           {"learn_sets", KIND::OFF_LEARN_SETS, T::u16, KIND::LEARN_SET_COUNT},
+          {"special_moves", KIND::OFF_SPECIAL_MOVES, T::i16, KIND::SPECIAL_MOVE_COUNT},
+          {"extras", KIND::OFF_EXTRA_SKILLS, T::i16, KIND::SPECIAL_MOVE_COUNT},
           {"shop_weapon", KIND::OFF_SHOP_WEAPON_CATEGORY, T::u8},
           {"serifu", KIND::OFF_SERIFU_SET, T::u16},
           {"item_mask_bit", KIND::OFF_ITEM_MASK_BIT, T::u16},

@@ -73,6 +73,10 @@ bool validate_image(const std::vector<uint8_t>& bytes, std::vector<std::string>&
             for (uint32_t d = first; d < first + n; d++)
                 if (!skill_ok(plat::rd_u32(r, KIND::OFF_TEMPLATE + 4 * d))) fail(at + "template skill out of range");
         }
+        // The special forms and extra skills the kind learns by level.
+        for (uint32_t off : {KIND::OFF_SPECIAL_MOVES, KIND::OFF_EXTRA_SKILLS})
+            for (uint32_t e = 0; e < KIND::SPECIAL_MOVE_COUNT; e++)
+                if (!skill_ok(plat::rd_u16(r, off + 2 * e))) fail(at + "special or extra skill out of range");
         for (uint32_t e = 0; e < KIND::START_ITEM_COUNT; e++) {
             uint32_t item = plat::rd_u16(r, KIND::OFF_START_ITEMS + 2 * e);
             if (item == 0) continue;

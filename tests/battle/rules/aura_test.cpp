@@ -3,6 +3,7 @@
 
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
 namespace {
@@ -42,6 +43,31 @@ TEST_F(Aura, EachKindHasItsOwnCount) {
     for (int32_t k = 0; k < 31; k++) EXPECT_EQ(counts[k](), k % 3) << "kind " << 682 + k;
 }
 
+// An execution freezes the counts; frozen, they answer every kind as the live scan does, and thawed they see what
+// changed since.
+TEST_F(Aura, FrozenCountsAnswerAsTheLiveOnes) {
+    for (int32_t k = 0; k < 31; k++)
+        for (int32_t n = 0; n < k % 4; n++) BattleUnit(682 + k).side(2).make();
+    BattleUnit(700).side(2).state(BTL_STATE_FALLEN).make();
+    BattleUnit(30).side(2).make(); // not an aura kind: counted live even while frozen
+    BTL_AURA_COUNTS live{}, frozen{};
+    btl_aura_counts(&live);
+    uint8_t* late = nullptr;
+    {
+        BtlAuraFreeze still;
+        BtlAuraFreeze nested;
+        btl_aura_counts(&frozen);
+        for (int32_t k = 0; k < 31; k++) EXPECT_EQ(btl_aura_kind_count(682 + k), k % 4) << "kind " << 682 + k;
+        late = BattleUnit(700).side(2).make();
+        EXPECT_EQ(btl_aura_700_count(), 18 % 4) << "frozen: the newcomer is not seen";
+        EXPECT_EQ(btl_aura_kind_count(30), 1);
+    }
+    for (int32_t k = 0; k < 31; k++) EXPECT_EQ(frozen.n[k], live.n[k]) << "kind " << 682 + k;
+    EXPECT_EQ(btl_aura_700_count(), 18 % 4 + 1);
+    plat::wr_u32(late, CHR::OFF_STATE, BTL_STATE_FALLEN);
+    EXPECT_EQ(btl_aura_700_count(), 18 % 4);
+}
+
 TEST_F(Aura, SealedActions) {
     constexpr int32_t kSpell = 48, kHealSpell = 84, kHeal = 424, kItemHeal = 660, kPlain = 300, kSpecial = 16384;
     uint8_t* party = BattleUnit(8).side(1).make();
@@ -72,7 +98,7 @@ TEST_F(Aura, SealedActions) {
         battle_world_clear();
         party = BattleUnit(8).side(1).make();
         enemy = BattleUnit(30).side(2).make();
-        stand_in_script().trial_kind = c.trial;
+        if (c.trial) current_trial(c.trial);
         if (c.aura) BattleUnit(c.aura).side(2).make();
         EXPECT_EQ(btl_skill_permitted(party, c.action), c.permitted ? 1 : 0) << c.what;
         EXPECT_EQ(btl_skill_permitted(enemy, c.action), 1) << c.what << ": enemies are never sealed";

@@ -292,7 +292,7 @@ TEST_F(Grid, ADefeatCountsByTheFallenUnitsSideAndKind) {
         plat::wr_u32(u, CHR::OFF_DOUBLE_REWARD, c.double_reward);
         plat::wr_u32(u, CHR::OFF_NO_TALLY, c.no_tally);
         btl_unit_defeated(u);
-        EXPECT_EQ(calls("chr_turn_hook"), c.points) << c.what;
+        EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), c.points) << c.what; // a rated point each
         EXPECT_EQ(plat::rd_i64(sys_para, 817472), c.defeats) << c.what;
         EXPECT_EQ(plat::rd_i64(sys_para, 2333672 + 8 * c.kind), c.tally) << c.what;
         EXPECT_EQ(plat::rd_u32(u, CHR::OFF_NO_TALLY), 0u) << c.what;

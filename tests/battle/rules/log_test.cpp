@@ -30,7 +30,7 @@ TEST_F(Log, TwoResolutionsOfOnePairFoldIntoOneEntry) {
         EXPECT_EQ(e->results[i].aimed, b);
         EXPECT_EQ(e->results[i].effect_chance, 100);
     }
-    EXPECT_EQ(calls("btl_resolve_target"), 3);
+    EXPECT_EQ(log.entries[1].result_count, 1) << "three resolutions, three results";
     EXPECT_EQ(log.actor_count, 2);
     EXPECT_EQ(log.target_count, 2);
     EXPECT_EQ(btl_log_find_entry(btl_log_cur, a, a), nullptr);
@@ -129,7 +129,7 @@ TEST_F(Log, EveryTableStopsAtItsCapacity) {
     // Entries: 300 pairs, the 301st is neither listed nor resolved.
     for (int32_t t = 0; t <= BTL_LOG_ENTRIES; t++) btl_log_resolve_pair(1, 5000 + t, 1);
     EXPECT_EQ(btl_log_real.entry_count, BTL_LOG_ENTRIES);
-    EXPECT_EQ(calls("btl_resolve_target"), BTL_LOG_ENTRIES);
+    for (int32_t i = 0; i < BTL_LOG_ENTRIES; i++) ASSERT_EQ(btl_log_real.entries[i].result_count, 1) << i;
     EXPECT_EQ(btl_log_find_entry(btl_log_cur, 1, 5000 + BTL_LOG_ENTRIES), nullptr);
 
     // Results: 32 per entry.

@@ -1,0 +1,339 @@
+#include "battle/rules/btl_area.hpp"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/rules/btl_action.hpp"
+#include "battle/rules/btl_cells.hpp"
+#include "battle/rules/btl_costs.hpp"
+#include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_reach.hpp"
+#include "battle/rules/btl_shapes.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
+#include "data/skill.hpp"
+#include "data/units/unit_rules.hpp"
+#include "shell/common/random.hpp"
+
+BTL_UNIT_LIST btl_target_list;
+BTL_UNIT_LIST btl_hit_list;
+
+namespace {
+
+constexpr int32_t kActionEitherCell = 413; // strikes one unit at random among its cells, itself included
+constexpr int32_t kActionOneFoe = 480;     // strikes one foe at random among its cells
+constexpr int32_t kFieldRows = 8;          // the whole-field classes also take row 7
+constexpr int32_t kAimOnlyInRealRun[] = {14, 16, 45, 47};
+enum Dir : int32_t { kRight = 0, kDown = 1, kLeft = 2, kUp = 3 };
+
+// Which cells btl_target_cells holds, so that a build lists each cell once without searching the list.
+bool listed[BTL_CELL_MAP];
+
+void cells_clear() {
+    btl_target_cells.count = 0;
+    std::memset(listed, 0, sizeof listed);
+}
+void cells_sync() {
+    std::memset(listed, 0, sizeof listed);
+    for (int32_t i = 0; i < btl_target_cells.count; i++)
+        if (static_cast<uint32_t>(btl_target_cells.cells[i]) < BTL_CELL_MAP) listed[btl_target_cells.cells[i]] = true;
+}
+// Lists the cell unless it lies outside columns 0-15 and the given rows, or is listed already.
+void put(int32_t col, int32_t row, int32_t rows = BTL_VIEW_ROWS) {
+    if (static_cast<uint32_t>(col) >= BTL_VIEW_COLS || static_cast<uint32_t>(row) >= static_cast<uint32_t>(rows))
+        return;
+    const int32_t cell = btl_cell(col, row);
+    if (listed[cell] || btl_target_cells.count >= BTL_CELL_MAP) return;
+    listed[cell] = true;
+    btl_target_cells.cells[btl_target_cells.count++] = cell;
+}
+
+struct Offset {
+    int32_t dx, dy;
+};
+Offset offset(int32_t i) {
+    return {btl_shape_ofs.dx[i], btl_shape_ofs.dy[i]};
+}
+// The offset laid toward a direction: dx runs along it, dy across.
+Offset turned(Dir dir, Offset o) {
+    switch (dir) {
+    case kDown:
+        return {o.dy, o.dx};
+    case kLeft:
+        return {-o.dx, o.dy};
+    case kUp:
+        return {o.dy, -o.dx};
+    case kRight:
+        break;
+    }
+    return o;
+}
+Dir direction(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t ax = x1 > x0 ? x1 - x0 : x0 - x1, ay = y1 > y0 ? y1 - y0 : y0 - y1;
+    if (ax > ay) return x1 < x0 ? kLeft : kRight;
+    return y1 < y0 ? kUp : kDown;
+}
+
+void put_offsets(int32_t x, int32_t y) {
+    for (int32_t i = 0; i < btl_shape_ofs.count; i++) put(x + offset(i).dx, y + offset(i).dy);
+}
+void put_turned(int32_t x, int32_t y, Dir dir) {
+    for (int32_t i = 0; i < btl_shape_ofs.count; i++) {
+        const Offset t = turned(dir, offset(i));
+        put(x + t.dx, y + t.dy);
+    }
+}
+void put_field() {
+    for (int32_t row = 0; row < kFieldRows; row++)
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) put(col, row, kFieldRows);
+}
+
+// The sweep of class 9: the offsets turned each way and moved s cells along it, for s = -r..r.
+void put_sweep(int32_t x, int32_t y, int32_t r, const Offset* offs, int32_t n) {
+    for (Dir dir : {kRight, kDown, kLeft, kUp})
+        for (int32_t s = -r; s <= r; s++)
+            for (int32_t i = 0; i < n; i++) {
+                const Offset t = turned(dir, {offs[i].dx + s, offs[i].dy});
+                put(x + t.dx, y + t.dy);
+            }
+}
+
+// Every cell within r of (x, y), dy outer and dx inner, each from -r.
+template <typename F> void each_within(int32_t x, int32_t y, int32_t r, F f) {
+    for (int32_t dy = -r; dy <= r; dy++)
+        for (int32_t dx = -r; dx <= r; dx++)
+            if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= r) f(x + dx, y + dy);
+}
+
+// Differences offset j - offset i, for i then j, each once in the order it first comes: laid around one cell they
+// list the same cells in the same order as all the pairs would.
+int32_t offset_differences(Offset* out) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < btl_shape_ofs.count; i++)
+        for (int32_t j = 0; j < btl_shape_ofs.count; j++) {
+            const Offset d{offset(j).dx - offset(i).dx, offset(j).dy - offset(i).dy};
+            bool seen = false;
+            for (int32_t k = 0; k < n && !seen; k++) seen = out[k].dx == d.dx && out[k].dy == d.dy;
+            if (!seen && n < BTL_SHAPE_OFS_MAX) out[n++] = d;
+        }
+    return n;
+}
+
+bool shape_hits_aim_in_real_run(int32_t shape) {
+    for (int32_t s : kAimOnlyInRealRun)
+        if (s == shape) return true;
+    return false;
+}
+
+// Keeps the listed cells that pass, then one of them drawn with rnd_get (none when none passed).
+template <typename F> void keep_one(F pass) {
+    BtlCellScanFreeze still;
+    int32_t kept[BTL_CELL_MAP], n = 0;
+    for (int32_t i = 0; i < btl_target_cells.count; i++)
+        if (pass(btl_target_cells.cells[i])) kept[n++] = btl_target_cells.cells[i];
+    cells_clear();
+    if (n == 0) return;
+    const int32_t cell = kept[(rnd_get() & 0xffff) % n];
+    put(cell % BTL_STRIP_COLS, cell / BTL_STRIP_COLS);
+}
+
+void place(int32_t x, int32_t y, int32_t ax, int32_t ay) {
+    if (x == ax && y == ay) return;
+    put_turned(ax, ay, direction(x, y, ax, ay));
+}
+
+void spread() {
+    bool grid[16][32] = {};
+    for (int32_t i = 0; i < btl_target_cells.count; i++) {
+        const int32_t cell = btl_target_cells.cells[i];
+        const int32_t row = cell / BTL_STRIP_COLS, col = cell % BTL_STRIP_COLS;
+        if (cell >= 0 && row < 16) grid[row][col] = true;
+    }
+    for (int32_t row = 0; row < 16; row++)
+        for (int32_t col = 0; col < 32; col++) {
+            if (!grid[row][col]) continue;
+            put(col + 1, row);
+            put(col, row + 1);
+            put(col - 1, row);
+            put(col, row - 1);
+        }
+}
+
+int32_t unit_of_side(const uint8_t* unit, int32_t side, int32_t cell) {
+    switch (side) {
+    case kShapeSideFoes:
+        return btl_cell_foe_of(unit, cell);
+    case kShapeSideOwn:
+        return btl_cell_ally_of(unit, cell);
+    case kShapeSideEither:
+        return btl_cell_any_of(unit, cell);
+    default:
+        return -1;
+    }
+}
+
+// The unit's active action, or action 0 when it may not use it now.
+int32_t usable_action(const uint8_t* unit) {
+    const int32_t action = chr_active_skill(unit);
+    return btl_skill_usable(unit, action) ? action : 0;
+}
+
+// Appends the unit of the side standing on each listed cell.
+void collect(BTL_UNIT_LIST* list, const uint8_t* unit, int32_t side) {
+    BtlCellScanFreeze still;
+    for (int32_t i = 0; i < btl_target_cells.count && list->count < BTL_UNIT_LIST_MAX; i++) {
+        const int32_t id = unit_of_side(unit, side, btl_target_cells.cells[i]);
+        if (id >= 0) list->ids[list->count++] = id;
+    }
+}
+
+// The range rules of both builds; `at` gives the cells the action may be aimed at instead of those it reaches.
+void range_build(const uint8_t* unit, int32_t skill, bool at) {
+    cells_clear();
+    if (!unit) return;
+    const int32_t shape = skl_area_kind(unit, skill);
+    btl_shape_build(shape);
+    const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
+    switch (btl_shape_class(shape)) {
+    case kShapeField1:
+    case kShapeField2:
+    case kShapeField3:
+        put_field();
+        break;
+    case kShapeSelf:
+        put(x, y);
+        break;
+    case kShapeFromUnit:
+        put_offsets(x, y);
+        break;
+    case kShapeTurned:
+        for (Dir dir : {kRight, kDown, kLeft, kUp}) put_turned(x, y, dir);
+        break;
+    case kShapeSweep: {
+        // The three offsets of shape 2, and for the reach the two beside them as well.
+        static constexpr Offset kSweep[5] = {{1, -1}, {1, 0}, {1, 1}, {1, -2}, {1, 2}};
+        put_sweep(x, y, btl_skill_reach(unit, skill), kSweep, at ? 3 : 5);
+        break;
+    }
+    case kShapeAround:
+        each_within(x, y, btl_skill_reach(unit, skill), [&](int32_t cx, int32_t cy) {
+            if (at)
+                put(cx, cy);
+            else
+                put_offsets(cx, cy);
+        });
+        break;
+    case kShapeDiffs: {
+        const int32_t r = btl_skill_reach(unit, skill);
+        if (at) {
+            each_within(x, y, r, [&](int32_t cx, int32_t cy) {
+                for (int32_t i = 0; i < btl_shape_ofs.count; i++) put(cx - offset(i).dx, cy - offset(i).dy);
+            });
+            break;
+        }
+        static Offset diffs[BTL_SHAPE_OFS_MAX];
+        const int32_t n = offset_differences(diffs);
+        each_within(x, y, r, [&](int32_t cx, int32_t cy) {
+            for (int32_t k = 0; k < n; k++) put(cx + diffs[k].dx, cy + diffs[k].dy);
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void btl_range_cells_build(const uint8_t* unit, int32_t skill) {
+    range_build(unit, skill, false);
+}
+
+void btl_range_cells_build_at(const uint8_t* unit, int32_t skill) {
+    range_build(unit, skill, true);
+}
+
+void btl_area_cells_build(const uint8_t* unit, int32_t skill, int32_t aim, int32_t real) {
+    cells_clear();
+    if (!unit) return;
+    const int32_t shape = skl_area_kind(unit, skill);
+    btl_shape_build(shape);
+    const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
+    const int32_t ax = aim % BTL_STRIP_COLS, ay = aim / BTL_STRIP_COLS;
+    switch (btl_shape_class(shape)) {
+    case kShapeNone:
+        return;
+    case kShapeSelf:
+        put(x, y);
+        return;
+    case kShapeField1:
+    case kShapeField2:
+    case kShapeField3:
+        put_field();
+        break;
+    case kShapeFromUnit: {
+        put_offsets(x, y);
+        if (!real) break;
+        const int32_t base = btl_base_action(skill), own = btl_cell(x, y);
+        if (base == kActionEitherCell) keep_one([&](int32_t c) { return btl_cell_unit_any(c) >= 0 || c == own; });
+        if (base == kActionOneFoe) keep_one([&](int32_t c) { return btl_cell_foe_of(unit, c) >= 0; });
+        if (shape_hits_aim_in_real_run(shape)) {
+            cells_clear();
+            put(ax, ay);
+        }
+        break;
+    }
+    case kShapeTurned:
+        put_turned(x, y, direction(x, y, ax, ay));
+        break;
+    case kShapeAtAim:
+    case kShapeSweep:
+        place(x, y, ax, ay);
+        break;
+    case kShapeDiffs:
+    case kShapeAround:
+        if (btl_in_view(ax, ay) && btl_skill_reach(unit, skill) >= 0) put_offsets(ax, ay);
+        break;
+    default:
+        break;
+    }
+    const bool boosted = btl_unit::side(unit) != BTL_SIDE_ENEMY && btl_unit::boost_mark(unit);
+    if ((boosted || btl_is_special_move(skill)) && !skl_is_unlearnable(skill)) spread();
+}
+
+void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay) {
+    cells_sync();
+    place(x, y, ax, ay);
+}
+
+void btl_area_spread() {
+    cells_sync();
+    spread();
+}
+
+int32_t btl_target_cells_mark(const uint8_t* unit) {
+    btl_target_list.count = 0;
+    if (!unit) return 0;
+    const int32_t action = usable_action(unit);
+    btl_range_cells_build(unit, action);
+    collect(&btl_target_list, unit, btl_skill_target_side(unit, action));
+    return btl_target_list.count;
+}
+
+int32_t btl_target_cells_fwd(const uint8_t* unit) {
+    return btl_target_cells_mark(unit);
+}
+
+bool btl_targets_from_cell(const uint8_t* unit, int32_t aim) {
+    btl_hit_list.count = 0;
+    if (!unit) return false;
+    const int32_t action = usable_action(unit);
+    btl_range_cells_build_at(unit, action);
+    if (static_cast<uint32_t>(aim) >= BTL_CELL_MAP || !listed[aim]) return false;
+    btl_area_cells_build(unit, action, aim, 0);
+    if (btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action)) {
+        cells_clear();
+        put(aim % BTL_STRIP_COLS, aim / BTL_STRIP_COLS);
+    }
+    collect(&btl_hit_list, unit, btl_skill_target_side(unit, action));
+    return btl_hit_list.count > 0;
+}

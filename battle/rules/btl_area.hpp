@@ -1,0 +1,34 @@
+// The cells an action reaches, may be aimed at and covers, laid from its area shape and the unit's reach into
+// btl_target_cells; and the units found on them.
+#pragma once
+#include <cstdint>
+
+// Unit ids with a count.
+constexpr int32_t BTL_UNIT_LIST_MAX = 256;
+struct BTL_UNIT_LIST {
+    int32_t count;
+    int32_t ids[BTL_UNIT_LIST_MAX];
+};
+// The units the acting unit's current action reaches from where it stands (btl_target_cells_mark).
+extern BTL_UNIT_LIST btl_target_list;
+// The units an action aimed at a cell would hit (btl_targets_from_cell).
+extern BTL_UNIT_LIST btl_hit_list;
+
+// The cells the action reaches from the unit's cell, for the range overlay and the target list.
+void btl_range_cells_build(const uint8_t* unit, int32_t skill);
+// The cells at which the action may be aimed from the unit's cell.
+void btl_range_cells_build_at(const uint8_t* unit, int32_t skill);
+// The cells the action covers when aimed at the cell; in a real run (real non-zero) actions 413 and 480 pick one
+// cell with rnd_get, and the shapes that hit their aim keep only it.
+void btl_area_cells_build(const uint8_t* unit, int32_t skill, int32_t aim, int32_t real);
+// Adds the last built shape's offsets, turned from (x, y) toward the aim, around the aim cell.
+void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay);
+// Every listed cell adds its neighbours to the right, below, to the left and above that lie in the view.
+void btl_area_spread();
+
+// Fills btl_target_list from the range of the unit's active action (action 0 when it may not use it); the count.
+int32_t btl_target_cells_mark(const uint8_t* unit);
+int32_t btl_target_cells_fwd(const uint8_t* unit);
+// Fills btl_hit_list with the units the active action hits when aimed at the cell from where the unit stands;
+// whether there is any (none when the cell is not one it may aim at).
+bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);

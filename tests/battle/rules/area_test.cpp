@@ -1,0 +1,249 @@
+// Range, aim and area cells of actions, the widening of a boosted action, the one-cell picks of a real run, and the
+// units found on the cells.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_cells.hpp"
+#include "battle/rules/btl_grid.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/para_layout.hpp"
+#include "platform/bytes.hpp"
+#include "random_script.hpp"
+#include "rules_world.hpp"
+
+namespace {
+
+std::vector<int32_t> listed_cells() {
+    return {btl_target_cells.cells, btl_target_cells.cells + btl_target_cells.count};
+}
+std::vector<int32_t> ids(const BTL_UNIT_LIST& l) {
+    return {l.ids, l.ids + l.count};
+}
+
+class Area : public RulesWorld {
+protected:
+    int32_t skill(int32_t id, int32_t shape, uint8_t target_kind = 3) {
+        uint8_t* r = md.skill(id);
+        r[SKL::OFF_TARGET_KIND] = target_kind;
+        plat::wr_i32(r, SKL::OFF_AREA_KIND, shape);
+        return id;
+    }
+    // A party unit at (5, 3) whose first reach value is r.
+    uint8_t* actor(int64_t r) { return BattleUnit(8).side(1).cell(5, 3).stat(13, r).make(); }
+};
+
+TEST_F(Area, RangeAndAimCellsByClass) {
+    struct Case {
+        const char* what;
+        int32_t shape;
+        int64_t reach;
+        std::vector<int32_t> range, aim;
+    } cases[] = {
+        {"class 7: the offsets turned right, down, left, up",
+         32,
+         1,
+         {72, 73, 74, 93, 115, 137, 70, 69, 68, 49, 27, 5},
+         {72, 73, 74, 93, 115, 137, 70, 69, 68, 49, 27, 5}},
+        {"class 9: five offsets swept along the reach, three for the aim",
+         2,
+         1,
+         {49, 71, 93, 27, 115, 50, 72, 94, 28, 116, 51, 73, 95, 29, 117, 70, 69, 92, 91, 114, 113, 48, 26, 47, 25},
+         {49, 71, 93, 50, 72, 94, 51, 73, 95, 70, 92, 114, 115, 116, 48, 47, 69, 91, 26, 27, 28}},
+        {"class 5: the offsets around every cell in reach; the cells themselves to aim at",
+         12,
+         1,
+         {27, 48, 49, 50, 71, 69, 70, 92, 72, 93, 73, 94, 115},
+         {49, 70, 71, 72, 93}},
+        {"class 4: the differences of the offsets; the cells less each offset to aim at",
+         58,
+         1,
+         {49, 71, 93, 27, 5, 70, 92, 114, 48, 26, 115, 72, 94, 116, 50, 28, 137},
+         {71, 49, 27, 92, 70, 48, 93, 94, 72, 50, 115}},
+        {"class 6: the offsets from the unit's cell", 4, 1, {72, 93, 70, 49}, {72, 93, 70, 49}},
+        {"class 10: the unit's own cell", 1, 1, {71}, {71}},
+        {"class 0: nothing", 53, 1, {}, {}},
+        {"a reach of 0 keeps class 5 on the unit's cell", 12, 0, {49, 70, 71, 72, 93}, {71}},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* u = actor(c.reach);
+        const int32_t s = skill(800, c.shape, c.reach == 0 ? 1 : 3);
+        btl_range_cells_build(u, s);
+        EXPECT_EQ(listed_cells(), c.range) << c.what;
+        btl_range_cells_build_at(u, s);
+        EXPECT_EQ(listed_cells(), c.aim) << c.what;
+    }
+    // The whole-field classes list rows 0-7: 128 cells.
+    btl_range_cells_build(actor(1), skill(801, 18));
+    EXPECT_EQ(btl_target_cells.count, 128);
+    btl_range_cells_build(nullptr, 801);
+    EXPECT_EQ(btl_target_cells.count, 0);
+}
+
+// A large class-4 shape lists each cell once, in the order the pairs of offsets first reach it.
+TEST_F(Area, ALargeDifferenceShapeListsEachCellOnce) {
+    btl_range_cells_build(actor(2), skill(800, 67));
+    const std::vector<int32_t> want = {27,  28,  29, 49,  50,  51, 71,  72,  73, 93, 94,  95,  115, 116, 117, 137,
+                                       138, 139, 26, 48,  70,  92, 114, 136, 25, 47, 69,  91,  113, 135, 5,   6,
+                                       7,   4,   3,  46,  68,  90, 112, 134, 24, 2,  52,  74,  96,  118, 140, 30,
+                                       8,   67,  89, 111, 133, 45, 23,  1,   75, 97, 119, 141, 53,  31,  9};
+    EXPECT_EQ(listed_cells(), want);
+}
+
+TEST_F(Area, BoostedAndSpecialActionsWidenBySpreading) {
+    constexpr int32_t kOneCell = 19, kSpecial = 16384;
+    const int32_t s = skill(800, kOneCell);
+    uint8_t* party = actor(3);
+    btl_area_cells_build(party, s, btl_cell(7, 3), 0);
+    EXPECT_EQ(listed_cells(), (std::vector<int32_t>{73}));
+    plat::wr_u32(party, CHR::OFF_LEARN_MARK, 1); // the boost mark
+    btl_area_cells_build(party, s, btl_cell(7, 3), 0);
+    EXPECT_EQ(listed_cells(), (std::vector<int32_t>{73, 74, 95, 72, 51}));
+    // Not for an enemy's boost, nor for an action that can never be boosted (target kind below 2).
+    uint8_t* enemy = BattleUnit(30).side(2).cell(9, 3).stat(13, 3).make();
+    plat::wr_u32(enemy, CHR::OFF_LEARN_MARK, 1);
+    btl_area_cells_build(enemy, s, btl_cell(7, 3), 0);
+    EXPECT_EQ(btl_target_cells.count, 1);
+    plat::wr_u32(party, CHR::OFF_LEARN_MARK, 0);
+    btl_area_cells_build(party, kSpecial + s, btl_cell(7, 3), 0);
+    EXPECT_EQ(btl_target_cells.count, 5);
+    md.record(para::TBL_SKILL, 800)[SKL::OFF_TARGET_KIND] = 1;
+    btl_area_cells_build(party, kSpecial + s, btl_cell(7, 3), 0);
+    EXPECT_EQ(btl_target_cells.count, 1);
+    // The own-cell class never spreads.
+    btl_area_cells_build(party, kSpecial + skill(801, 1), btl_cell(7, 3), 0);
+    EXPECT_EQ(listed_cells(), (std::vector<int32_t>{71}));
+}
+
+// The spread visits the listed cells row by row, not in list order, and adds right, down, left, up.
+TEST_F(Area, TheSpreadVisitsCellsRowByRow) {
+    btl_target_cells.count = 0;
+    btl_target_cell_add(btl_cell(5, 3));
+    btl_target_cell_add(btl_cell(4, 2));
+    btl_area_spread();
+    EXPECT_EQ(listed_cells(), (std::vector<int32_t>{71, 48, 49, 70, 47, 26, 72, 93}));
+    // Neighbours outside the view are not added.
+    btl_target_cells.count = 0;
+    btl_target_cell_add(btl_cell(0, 6));
+    btl_area_spread();
+    EXPECT_EQ(listed_cells(), (std::vector<int32_t>{132, 133, 110}));
+}
+
+TEST_F(Area, ARealRunOfActions413And480PicksOneCell) {
+    constexpr int32_t kAnyCell = 413, kOneFoe = 480, kCross = 4;
+    skill(kAnyCell, kCross);
+    skill(kOneFoe, kCross);
+    uint8_t* u = actor(1);
+    BattleUnit(30).side(2).cell(6, 3).make();
+    BattleUnit(30).side(2).cell(5, 2).make();
+    BattleUnit(8).side(1).cell(4, 3).make();
+    {
+        // 480 keeps the foes' cells, right and up, and draws one of them.
+        RandomScript draws;
+        draws.rnd({3});
+        btl_area_cells_build(u, kOneFoe, btl_cell(6, 3), 1);
+        EXPECT_EQ(listed_cells(), (std::vector<int32_t>{49}));
+        EXPECT_EQ(draws.rnd_left(), 0u);
+    }
+    {
+        // 413 keeps every cell with a unit, the ally at the left too.
+        RandomScript draws;
+        draws.rnd({2});
+        btl_area_cells_build(u, kAnyCell, btl_cell(6, 3), 1);
+        EXPECT_EQ(listed_cells(), (std::vector<int32_t>{49}));
+        draws.rnd({1});
+        btl_area_cells_build(u, kAnyCell, btl_cell(6, 3), 1);
+        EXPECT_EQ(listed_cells(), (std::vector<int32_t>{70}));
+    }
+    {
+        // Without a real run the pattern stands; with no foe in it 480 covers nothing and draws nothing.
+        RandomScript draws;
+        btl_area_cells_build(u, kOneFoe, btl_cell(6, 3), 0);
+        EXPECT_EQ(btl_target_cells.count, 4);
+        battle_world_clear();
+        u = actor(1);
+        btl_area_cells_build(u, kOneFoe, btl_cell(6, 3), 1);
+        EXPECT_EQ(btl_target_cells.count, 0);
+    }
+}
+
+TEST_F(Area, InARealRunTheShapesThatHitTheirAimKeepOnlyIt) {
+    uint8_t* u = actor(1);
+    for (int32_t shape : {14, 16, 45, 47}) {
+        const int32_t s = skill(800, shape);
+        btl_area_cells_build(u, s, btl_cell(6, 4), 1);
+        EXPECT_EQ(listed_cells(), (std::vector<int32_t>{btl_cell(6, 4)})) << "shape " << shape;
+        btl_area_cells_build(u, s, btl_cell(6, 4), 0);
+        EXPECT_GT(btl_target_cells.count, 1) << "shape " << shape;
+    }
+}
+
+TEST_F(Area, TheUnitsAnActionReachesAndHits) {
+    constexpr int32_t kBlock3 = 21, kOneCell = 19, kSpecial = 16384;
+    uint8_t* u = BattleUnit(8).side(1).cell(5, 3).stat(13, 2).skill(skill(800, kBlock3)).make();
+    const int32_t near = unit_id(BattleUnit(30).side(2).cell(6, 3).make());
+    const int32_t far = unit_id(BattleUnit(30).side(2).cell(7, 3).make());
+    const int32_t ally = unit_id(BattleUnit(8).side(1).cell(5, 4).make());
+    BattleUnit(30).side(2).cell(12, 3).make(); // out of reach
+
+    // The reach is a diamond of 2 around the unit: both foes, listed in the order of the cells.
+    EXPECT_EQ(btl_target_cells_mark(u), 2);
+    EXPECT_EQ(ids(btl_target_list), (std::vector<int32_t>{near, far}));
+    EXPECT_EQ(btl_target_cells_fwd(u), 2);
+
+    // Aimed at the far foe, the 3 x 3 block covers both; aimed out of reach, nothing.
+    EXPECT_TRUE(btl_targets_from_cell(u, btl_cell(7, 3)));
+    EXPECT_EQ(ids(btl_hit_list), (std::vector<int32_t>{near, far}));
+    EXPECT_FALSE(btl_targets_from_cell(u, btl_cell(12, 3)));
+    EXPECT_EQ(btl_hit_list.count, 0);
+
+    // A shape that hits its aim keeps only the aim cell, unless the action is a special move (which also spreads).
+    plat::wr_i32(u, CHR::OFF_SEL_SKILL, skill(801, kOneCell));
+    EXPECT_TRUE(btl_targets_from_cell(u, btl_cell(7, 3)));
+    EXPECT_EQ(ids(btl_hit_list), (std::vector<int32_t>{far}));
+    plat::wr_i32(u, CHR::OFF_SEL_SKILL, kSpecial + 801);
+    EXPECT_TRUE(btl_targets_from_cell(u, btl_cell(7, 3)));
+    EXPECT_EQ(ids(btl_hit_list), (std::vector<int32_t>{far, near}));
+
+    // An own-side action finds the ally.
+    plat::wr_i32(u, CHR::OFF_SEL_SKILL, skill(802, 12));
+    EXPECT_EQ(btl_target_cells_mark(u), 2); // the ally below and the unit itself
+    EXPECT_EQ(btl_target_list.ids[1], ally);
+
+    // An action the unit may not use now counts as action 0, which reaches nobody.
+    plat::wr_i32(u, CHR::OFF_SEL_SKILL, 800);
+    plat::wr_i32(md.record(para::TBL_SKILL, 800), SKL::OFF_MP_COST, 50); // more than the unit's 10 MP
+    EXPECT_EQ(btl_target_cells_mark(u), 0);
+    EXPECT_FALSE(btl_targets_from_cell(u, btl_cell(7, 3)));
+    EXPECT_EQ(btl_target_cells_mark(nullptr), 0);
+}
+
+// The rules that ask many cells freeze the enemy scan; it must answer every cell as the live scan does.
+TEST_F(Area, AFrozenScanAnswersAsTheLiveOne) {
+    BattleUnit(30).side(2).cell(3, 2).make();
+    BattleUnit(31).side(2).cell(3, 2).make(); // the second on a cell: the first slot wins
+    BattleUnit(30).side(2).cell(4, 2).state(5).make();
+    BattleUnit(30).side(2).cell(5, 2).away().make();
+    BattleUnit(30).side(2).cell(30, 0).make(); // beyond the strip's width: on no cell
+    BattleUnit(30).side(2).cell(-1, 1).make();
+    BattleUnit(30).side(2).cell(15, 7).make();
+    BattleUnit(8).side(1).cell(6, 2).make();
+    std::vector<int32_t> live, frozen;
+    for (int32_t cell = -30; cell < 300; cell++) live.push_back(btl_cell_scan(cell, 0));
+    {
+        BtlCellScanFreeze still;
+        BtlCellScanFreeze nested;
+        for (int32_t cell = -30; cell < 300; cell++) frozen.push_back(btl_cell_scan(cell, 0));
+        EXPECT_EQ(btl_cell_scan(btl_cell(3, 2), 1), -1);
+    }
+    EXPECT_EQ(frozen, live);
+    EXPECT_GE(live[30 + btl_cell(3, 2)], 0);
+    EXPECT_GE(live[30 + btl_cell(15, 7)], 0);
+    // Thawed, the scan sees what moved since.
+    uint8_t* u = BattleUnit(30).side(2).cell(9, 4).make();
+    EXPECT_EQ(btl_cell_scan(btl_cell(9, 4), 0), unit_id(u));
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+#include "flow_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <time.h>
+
+#include "child_process.hpp"
+#include "game_folder.hpp"
+#include "platform/text.hpp"
+#include "png_file.hpp"
+#include "run_folders.hpp"
+#include "screen_capture.hpp"
+#include "shell/main/boot.hpp"
+#include "x_server.hpp"
+#include "x_window.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Picture = std::vector<uint8_t>;
+
+constexpr double kWindowBound = 60; // from the start to the shown window: the sanitizers make the start slow
+constexpr double kHoldSeconds = 0.1, kHoldLimit = 1; // a key or button is held two frames and this long at least
+constexpr int kDragMoves = 8;
+constexpr const char* kStartAnswers = "dialog VB_KIDOU_EX\n  press 1\n"; // OK on the row the system file names
+
+double now_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::string seconds_text(double s) {
+    char b[32];
+    std::snprintf(b, sizeof(b), "%g s", s);
+    return b;
+}
+
+int button_number(const std::string& name) {
+    return name == "left" ? 1 : name == "middle" ? 2 : 3;
+}
+
+class FlowPlay {
+public:
+    FlowPlay(const Flow& flow, bool update) : flow_(flow), update_(update) {
+        const char* out = std::getenv("TEST_OUTPUT_DIR");
+        out_dir_ = out ? out : ".";
+    }
+    ~FlowPlay() {
+        // The program first, then the connection, then the server: nothing is left running.
+        program_.stop();
+        driver_.reset();
+        server_.stop();
+        std::error_code ec;
+        if (!run_dir_.empty()) fs::remove_all(run_dir_, ec);
+    }
+
+    void play() {
+        if (!start()) return;
+        for (const FlowStep& s : flow_.steps)
+            if (!step(s)) return;
+        if (!exit_waited_) {
+            FlowStep implied{0, "wait exit 0 (implied after the last step)", "wait", {"exit", "0"}, kExitBound};
+            if (!step(implied)) return;
+        }
+        const fs::path expected = flow_.folder / "expected";
+        if (fs::exists(expected)) check_expected_files(*game_, expected, compared_, update_);
+    }
+
+    FlowProcesses processes() const { return {program_.pid(), server_.pid(), server_.lock_file()}; }
+
+private:
+    // --- the start -----------------------------------------------------------------------------------------------
+    bool start() {
+        std::string error;
+        game_ = std::make_unique<TempGameFolder>();
+        if (!lay_out_run_folder(*game_, flow_.folder / "start", true, &error)) return fail_start(error);
+        run_dir_ = make_temp_dir("qxplay");
+        fs::create_directories(run_dir_ + "/config");
+        fs::create_directories(run_dir_ + "/runtime");
+        chmod((run_dir_ + "/runtime").c_str(), 0700);
+        answers_ = run_dir_ + "/answers.txt";
+        if (fs::exists(flow_.folder / "answers.txt"))
+            fs::copy_file(flow_.folder / "answers.txt", answers_);
+        else
+            std::ofstream(answers_) << kStartAnswers;
+
+        if (!server_.start(run_dir_, &error)) return fail_start(error);
+        driver_ = std::make_unique<XWindowDriver>();
+        if (!driver_->connect(server_, &error)) return fail_start(error);
+        return launch({0, "the start", "start", {}, 0});
+    }
+
+    // The program started in the game folder; true once its window is shown.
+    bool launch(FlowStep s) {
+        if (program_.running()) return fail(s, "the program is still running");
+        ChildStart how;
+        how.program = game_->file("QX");
+        how.cwd = game_->path();
+        how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
+        how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS"});
+        // In a sanitizer build the leak check at the program's end often crashes on the X11 path: it scans a
+        // thread-storage entry of a library loaded at run time that is no longer valid, and the exit code then says
+        // failure. Leaks are the in-process runs' concern; memory errors are still caught here.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        how.env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                          "detect_leaks=0");
+        for (std::string v :
+             {"DISPLAY=" + server_.display(), "XAUTHORITY=" + server_.auth_file(), std::string("SDL_VIDEODRIVER=x11"),
+              std::string("SDL_AUDIODRIVER=dummy"), "QX_ANSWERS=" + answers_, "XDG_CONFIG_HOME=" + run_dir_ + "/config",
+              "XDG_RUNTIME_DIR=" + run_dir_ + "/runtime"})
+            how.env.push_back(v);
+        // Each start writes LOG.TXT anew: the earlier run's is put aside, so that no wait finds its lines.
+        std::error_code ec;
+        if (game_->exists("LOG.TXT"))
+            fs::rename(game_->file("LOG.TXT"), run_dir_ + "/LOG_" + std::to_string(runs_ - 1) + ".TXT", ec);
+        log_cursor_ = 0;
+        std::string error;
+        if (!program_.start(how, &error)) return fail(s, error);
+        driver_->forget_window();
+        exit_waited_ = false;
+        const std::string title = plat::cp932_to_utf8(kGameTitle);
+        s.bound = kWindowBound;
+        return wait_until(s, "no window \"" + title + "\" was shown",
+                          [&] { return driver_->find_window(program_.pid(), title); });
+    }
+
+    bool fail_start(const std::string& why) {
+        ADD_FAILURE() << flow_.name << ": the start failed: " << why;
+        return false;
+    }
+
+    // --- steps ---------------------------------------------------------------------------------------------------
+    bool step(const FlowStep& s) {
+        const std::vector<std::string>& a = s.args;
+        if (s.verb == "wait") return wait_step(s);
+        if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
+            unsigned long sym = key_symbol(a[0]);
+            if (s.verb != "keyup" && !driver_->key(sym, true)) return fail(s, "the key cannot be pressed");
+            if (s.verb == "key") hold();
+            if (s.verb != "keydown" && !driver_->key(sym, false)) return fail(s, "the key cannot be released");
+            return true;
+        }
+        if (s.verb == "move") return driver_->pointer(std::stoi(a[0]), std::stoi(a[1])) || fail(s, "no pointer move");
+        if (s.verb == "click" || s.verb == "buttondown" || s.verb == "buttonup") {
+            const int b = button_number(a[0]);
+            if (a.size() == 3 && !driver_->pointer(std::stoi(a[1]), std::stoi(a[2]))) return fail(s, "no pointer move");
+            if (s.verb != "buttonup" && !driver_->button(b, true)) return fail(s, "the button cannot be pressed");
+            if (s.verb == "click") hold();
+            if (s.verb != "buttondown" && !driver_->button(b, false)) return fail(s, "the button cannot be released");
+            return true;
+        }
+        if (s.verb == "drag") return drag(s);
+        if (s.verb == "capture") {
+            std::string error;
+            Picture p = driver_->picture(&error);
+            if (p.empty()) return fail(s, error);
+            compare(s, a[0], p);
+            return true;
+        }
+        if (s.verb == "wheel") {
+            const int notches = std::stoi(a[0]);
+            return driver_->wheel(notches) || fail(s, "the wheel cannot turn");
+        }
+        if (s.verb == "start") {
+            FlowStep ended{s.line, "wait exit 0 (implied before \"start\")", "wait", {"exit", "0"}, kExitBound};
+            return (exit_waited_ || step(ended)) && launch(s);
+        }
+        if (s.verb == "close") {
+            std::string error;
+            return driver_->close_box(&error) || fail(s, error);
+        }
+        return fail(s, "no such step");
+    }
+
+    // Held for two frames of the program and a tenth of a second at least: the program reads its keys once a
+    // frame. A program that draws no frame meanwhile (a modal loop of its own) gets the release after a second.
+    void hold() {
+        const uint64_t from = driver_->frames();
+        const double t0 = now_seconds();
+        while (now_seconds() - t0 < kHoldLimit) {
+            if (driver_->frames() >= from + 2 && now_seconds() - t0 >= kHoldSeconds) break;
+            driver_->pump(5);
+        }
+    }
+
+    bool drag(const FlowStep& s) {
+        const std::vector<std::string>& a = s.args;
+        const int b = button_number(a[0]);
+        const int x0 = std::stoi(a[1]), y0 = std::stoi(a[2]), x1 = std::stoi(a[3]), y1 = std::stoi(a[4]);
+        if (!driver_->pointer(x0, y0) || !driver_->button(b, true)) return fail(s, "the drag cannot start");
+        hold();
+        for (int i = 1; i <= kDragMoves; i++) {
+            const int x = x0 + (x1 - x0) * i / kDragMoves, y = y0 + (y1 - y0) * i / kDragMoves;
+            if (!driver_->pointer(x, y)) return fail(s, "the pointer cannot move");
+            const uint64_t from = driver_->frames();
+            const double t0 = now_seconds();
+            while (driver_->frames() == from && now_seconds() - t0 < kHoldLimit) driver_->pump(5);
+        }
+        hold();
+        return driver_->button(b, false) || fail(s, "the button cannot be released");
+    }
+
+    bool wait_step(const FlowStep& s) {
+        const std::string& what = s.args[0];
+        if (what == "time") {
+            const double until = now_seconds() + s.bound;
+            while (now_seconds() < until) driver_->pump(10);
+            return true;
+        }
+        if (what == "exit") {
+            exit_waited_ = true;
+            return wait_exit(s, std::stoi(s.args[1]));
+        }
+        if (what == "log" || what == "log_part") {
+            const bool whole = what == "log";
+            return wait_until(s, "LOG.TXT has no such line after line " + std::to_string(log_cursor_), [&] {
+                std::vector<std::string> lines = log_lines();
+                for (size_t i = log_cursor_; i < lines.size(); i++)
+                    if (whole ? lines[i] == s.args[1] : lines[i].find(s.args[1]) != std::string::npos) {
+                        log_cursor_ = i + 1;
+                        return true;
+                    }
+                return false;
+            });
+        }
+        if (what == "frames") {
+            const uint64_t target = driver_->frames() + std::stoull(s.args[1]);
+            return wait_until(s, "fewer frames were drawn", [&] { return driver_->frames() >= target; });
+        }
+        if (what == "file") {
+            return wait_until(s, "the game folder holds no " + s.args[1], [&] { return game_->exists(s.args[1]); });
+        }
+        if (what == "settled") return wait_settled(s);
+        if (what == "change") {
+            std::string error;
+            Picture first = driver_->picture(&error);
+            if (first.empty()) return fail(s, error);
+            return wait_picture(s, "the picture stayed the same", [&](const Picture& p) { return p != first; });
+        }
+        if (what == "picture") {
+            const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
+            if (update_) {
+                if (!wait_settled(s)) return false;
+                std::string error;
+                Picture p = driver_->picture(&error);
+                if (p.empty()) return fail(s, error);
+                compare(s, s.args[1], p);
+                return true;
+            }
+            Picture last;
+            if (!wait_picture(s, "the picture never matched " + golden, [&](const Picture& p) {
+                    last = p;
+                    return matches_golden(p, kCaptureWidth, kCaptureHeight, golden);
+                }))
+                return false;
+            compare(s, s.args[1], last);
+            return true;
+        }
+        return fail(s, "no such thing to wait for");
+    }
+
+    // The picture unchanged while the program draws kSettledFrames frames.
+    bool wait_settled(const FlowStep& s) {
+        Picture still;
+        uint64_t since = 0;
+        return wait_picture(s, "the picture kept changing", [&](const Picture& p) {
+            if (p != still) {
+                still = p;
+                since = driver_->frames();
+                return false;
+            }
+            return driver_->frames() >= since + kSettledFrames;
+        });
+    }
+
+    // Checks the condition on the picture after each frame the program draws.
+    bool wait_picture(const FlowStep& s, const std::string& why, const std::function<bool(const Picture&)>& holds) {
+        uint64_t seen = ~uint64_t{0};
+        std::string error, why_now = why;
+        return wait_until(s, why_now, [&] {
+            if (driver_->frames() == seen) return false;
+            seen = driver_->frames();
+            Picture p = driver_->picture(&error);
+            why_now = p.empty() ? why + " (" + error + ")" : why;
+            return !p.empty() && holds(p);
+        });
+    }
+
+    // Polls the condition until it holds, the bound passes, or the program ends; `why` is read at the failure.
+    bool wait_until(const FlowStep& s, const std::string& why, const std::function<bool()>& holds) {
+        const double t0 = now_seconds();
+        while (true) {
+            if (!driver_->pump(0)) return fail(s, "the X server went away");
+            if (holds()) return true;
+            if (!program_.running())
+                return fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why);
+            if (now_seconds() - t0 > s.bound) return fail(s, "not within " + seconds_text(s.bound) + ": " + why);
+            driver_->pump(20);
+        }
+    }
+
+    bool wait_exit(const FlowStep& s, int code) {
+        const double t0 = now_seconds();
+        while (program_.running() && now_seconds() - t0 < s.bound) driver_->pump(20);
+        if (program_.running())
+            return fail(s, "the program was still running after " + seconds_text(s.bound) + "; it was stopped");
+        if (program_.exit_code() != code)
+            return fail(s, "the program ended with " + program_.describe_end() + ", not exit code " +
+                               std::to_string(code));
+        return true;
+    }
+
+    // --- pictures and failures -----------------------------------------------------------------------------------
+    // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
+    // golden picture. A mismatch fails the flow but lets it go on.
+    void compare(const FlowStep& s, const std::string& name, const Picture& p) {
+        write_png(out_dir_ + "/xplay_" + flow_.name + "_" + name, kCaptureWidth, kCaptureHeight, p);
+        compared_.insert(name);
+        const fs::path golden = flow_.folder / "expected" / name;
+        if (update_) {
+            fs::create_directories(golden.parent_path());
+            EXPECT_TRUE(write_png(golden.string(), kCaptureWidth, kCaptureHeight, p)) << golden;
+            return;
+        }
+        ::testing::AssertionResult same = matches_golden(p, kCaptureWidth, kCaptureHeight, golden.string());
+        if (!same) ADD_FAILURE() << where(s) << ": " << same.message();
+    }
+
+    std::string where(const FlowStep& s) const {
+        std::string w = flow_.name;
+        if (s.line > 0) w += "/steps.txt line " + std::to_string(s.line);
+        return w + " \"" + s.text + "\"";
+    }
+
+    // The failure names the step and says what the program was doing; the play ends there.
+    bool fail(const FlowStep& s, const std::string& why) {
+        std::string more;
+        std::string error;
+        Picture p = driver_ && driver_->has_window() ? driver_->picture(&error) : Picture{};
+        if (!p.empty()) {
+            const std::string file = out_dir_ + "/xplay_" + flow_.name + "_failure.png";
+            if (write_png(file, kCaptureWidth, kCaptureHeight, p)) more += "\n  the window then: " + file;
+        }
+        std::vector<std::string> log = log_lines();
+        more += "\n  the program: " + program_.describe_end() + ", " + std::to_string(driver_ ? driver_->frames() : 0) +
+                " frames seen";
+        more += "\n  the last lines of LOG.TXT:\n";
+        for (size_t i = log.size() > 8 ? log.size() - 8 : 0; i < log.size(); i++) more += "    " + log[i] + "\n";
+        more += "  the program's output:\n" + last_lines(output_, 12);
+        if (!server_.messages().empty()) more += "  the X server's messages:\n" + server_.messages();
+        ADD_FAILURE() << where(s) << ": " << why << more;
+        program_.stop(); // nothing goes on after a failed step
+        return false;
+    }
+
+    // The complete lines of LOG.TXT, as UTF-8.
+    std::vector<std::string> log_lines() const {
+        std::vector<std::string> lines;
+        if (!game_) return lines;
+        std::ifstream in(game_->file("LOG.TXT"), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        for (size_t end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string l = all.substr(at, end - at);
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(plat::cp932_to_utf8(l));
+        }
+        return lines;
+    }
+
+    const Flow& flow_;
+    const bool update_;
+    std::string out_dir_, run_dir_, answers_, output_;
+    std::unique_ptr<TempGameFolder> game_;
+    XServer server_;
+    std::unique_ptr<XWindowDriver> driver_;
+    ChildProcess program_;
+    size_t log_cursor_ = 0;
+    int runs_ = 0;
+    bool exit_waited_ = false;
+    std::set<std::string> compared_;
+};
+
+} // namespace
+
+FlowProcesses play_flow(const Flow& flow, bool update) {
+    FlowProcesses started;
+    {
+        FlowPlay play(flow, update);
+        play.play();
+        started = play.processes();
+    }
+    return started;
+}

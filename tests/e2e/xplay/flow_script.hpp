@@ -1,0 +1,51 @@
+// The steps of a played flow (tests/fixtures/xplay/<name>/steps.txt): what the player does to the real program's
+// window, and what to wait for in between. One step a line; '#' at the start of a line or after a blank starts a
+// comment. Positions are the picture's pixels (1280 x 720, the window's client area); the menu strip lies above
+// it, at y -20 to -1.
+//
+//   key <name>                    a key pressed, held for two frames, released; names as the replays name them
+//                                 ("Return", "Escape", "Z", "Left", "F1")
+//   keydown <name> / keyup <name> a key pressed, or released
+//   move <x> <y>                  the pointer to that position
+//   click <button> [<x> <y>]      left, middle or right, pressed and released as a key is (moved there first)
+//   buttondown <button> / buttonup <button>
+//   drag <button> <x0> <y0> <x1> <y1>
+//                                 pressed at the first position, moved to the second a frame at a time, released
+//   wheel <notches>               the wheel turned, away from the user when positive
+//   capture <name>.png            the picture now, compared with expected/<name>.png
+//   close                         the window's close box
+//   start                         the program started again in the same game folder (after it has ended), to
+//                                 see what an earlier run left; the answers file is read from the top again
+//
+//   wait [<s>s] <condition>       until the condition holds, for at most <s> seconds (20, or 30 for exit); past
+//                                 the bound the flow fails there, naming the step:
+//       log <line>                LOG.TXT holds the whole line (after the line the last log wait found)
+//       log_part <text>           a line of LOG.TXT holds the text (likewise)
+//       settled                   the picture stays the same for 6 frames
+//       change                    the picture differs from the one when the step began
+//       picture <name>.png        the picture matches expected/<name>.png (which then counts as a capture)
+//       frames <n>                the program has drawn n more frames
+//       file <path>               the game folder holds the file
+//       exit <code>               the program has ended with that exit code (implied with 0 after the last
+//                                 step, and before a start)
+//   wait <s>s                     just that time (where nothing on the screen or in the log can be waited for)
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FlowStep {
+    int line = 0;
+    std::string text;              // the line as written, without its comment: failures quote it
+    std::string verb;              // for a wait: "wait"
+    std::vector<std::string> args; // for a wait: the condition, then its words (a log line is one word)
+    double bound = 0;              // seconds, for a wait
+};
+
+// False with "line N: reason" when a line breaks the rules above.
+bool parse_flow_script(std::string_view text, std::vector<FlowStep>* out, std::string* error);
+
+// The default bounds, in seconds.
+constexpr double kWaitBound = 20, kExitBound = 30;
+// The frames without change that make a picture settled.
+constexpr int kSettledFrames = 6;

@@ -1,0 +1,275 @@
+#include "x_window.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string_view>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+
+#include "platform/menu.hpp"
+
+namespace {
+
+constexpr int kPictureWidth = 1280, kPictureHeight = 720;
+
+// The replays' key names (as SDL names keys) that X names otherwise.
+struct KeyName {
+    std::string_view name, x_name;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Space", "space"},   {"Backspace", "BackSpace"}, {"PageUp", "Prior"},
+    {"PageDown", "Next"}, {"CapsLock", "Caps_Lock"},  {"PrintScreen", "Print"},
+};
+
+Display* dpy(void* d) {
+    return static_cast<Display*>(d);
+}
+
+// Errors of single requests (a window that has just gone) come back as failed calls, never as the end of the test.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The server went away: the driver says so at its next call instead of ending the test process.
+void connection_lost(Display*, void* driver) {
+    *static_cast<bool*>(driver) = true;
+}
+
+std::string text_property(Display* d, Window w, Atom name, Atom type) {
+    Atom got_type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, type, &got_type, &format, &count, &after, &data) == Success &&
+        data && got_type == type && format == 8)
+        out.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return out;
+}
+
+long cardinal_property(Display* d, Window w, Atom name) {
+    Atom got_type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long out = -1;
+    if (XGetWindowProperty(d, w, name, 0, 1, False, XA_CARDINAL, &got_type, &format, &count, &after, &data) ==
+            Success &&
+        data && got_type == XA_CARDINAL && format == 32 && count == 1)
+        out = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return out;
+}
+
+} // namespace
+
+unsigned long key_symbol(const std::string& name) {
+    for (const KeyName& k : kKeyNames)
+        if (k.name == name) return XStringToKeysym(std::string(k.x_name).c_str());
+    if (name.size() == 1 && std::isupper(static_cast<unsigned char>(name[0])))
+        return XStringToKeysym(std::string(1, static_cast<char>(std::tolower(name[0]))).c_str());
+    KeySym s = XStringToKeysym(name.c_str());
+    return s == NoSymbol ? 0 : s;
+}
+
+XWindowDriver::~XWindowDriver() {
+    if (display_ && !lost_) XCloseDisplay(dpy(display_));
+}
+
+bool XWindowDriver::connect(const XServer& server, std::string* error) {
+    setenv("XAUTHORITY", server.auth_file().c_str(), 1);
+    XSetErrorHandler(ignore_error);
+    Display* d = XOpenDisplay(server.display().c_str());
+    if (!d) {
+        *error = "cannot connect to the X server " + server.display();
+        return false;
+    }
+    display_ = d;
+    XSetIOErrorExitHandler(d, connection_lost, &lost_);
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(d, &event_base, &error_base, &major, &minor)) {
+        *error = "the X server has no test extension (XTEST)";
+        return false;
+    }
+    if (!XDamageQueryExtension(d, &damage_event_, &error_base)) {
+        *error = "the X server has no damage extension (DAMAGE)";
+        return false;
+    }
+    return true;
+}
+
+bool XWindowDriver::find_window(pid_t pid, const std::string& title) {
+    if (!display_ || lost_) return false;
+    Display* d = dpy(display_);
+    const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom name_atom = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return false;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        if (cardinal_property(d, children[i], pid_atom) != pid) continue;
+        if (text_property(d, children[i], name_atom, utf8) == title) found = children[i];
+    }
+    if (children) XFree(children);
+    if (!found) return false;
+    window_ = found;
+    damage_ = XDamageCreate(d, found, XDamageReportNonEmpty);
+    // No window manager runs here: the window gets the keyboard as a click on it would give it.
+    XRaiseWindow(d, found);
+    XSetInputFocus(d, found, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return !lost_;
+}
+
+bool XWindowDriver::pump(int ms) {
+    if (!display_ || lost_) return false;
+    Display* d = dpy(display_);
+    XFlush(d);
+    if (ms > 0 && XPending(d) == 0) {
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, ms);
+    }
+    while (!lost_ && XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == damage_event_ + XDamageNotify) {
+            frames_++;
+            XDamageSubtract(d, damage_, None, None);
+        }
+    }
+    return !lost_;
+}
+
+bool XWindowDriver::flush() {
+    if (lost_) return false;
+    XSync(dpy(display_), False);
+    return !lost_;
+}
+
+bool XWindowDriver::key(unsigned long symbol, bool down) {
+    if (!window_ || lost_) return false;
+    Display* d = dpy(display_);
+    KeyCode code = XKeysymToKeycode(d, symbol);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    return flush();
+}
+
+bool XWindowDriver::pointer(int x, int y) {
+    if (!window_ || lost_) return false;
+    Display* d = dpy(display_);
+    XWindowAttributes a{};
+    Window child = 0;
+    int rx = 0, ry = 0;
+    if (!XGetWindowAttributes(d, window_, &a) ||
+        !XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &rx, &ry, &child))
+        return false;
+    const int strip = a.height - kPictureHeight; // the menu strip above the picture, when the window has one
+    XTestFakeMotionEvent(d, -1, rx + x, ry + strip + y, CurrentTime);
+    return flush();
+}
+
+bool XWindowDriver::button(int button, bool down) {
+    if (!window_ || lost_) return false;
+    XTestFakeButtonEvent(dpy(display_), static_cast<unsigned int>(button), down ? True : False, CurrentTime);
+    return flush();
+}
+
+bool XWindowDriver::wheel(int notches) {
+    // X reports each notch as a press and release of button 4 (away from the user) or 5.
+    const unsigned int b = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); i++) {
+        if (!button(static_cast<int>(b), true) || !button(static_cast<int>(b), false)) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> XWindowDriver::picture(std::string* error) {
+    std::vector<uint8_t> out;
+    if (!window_ || lost_) {
+        *error = lost_ ? "the X server is gone" : "no window";
+        return out;
+    }
+    Display* d = dpy(display_);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, window_, &a)) {
+        *error = "the window is gone";
+        return out;
+    }
+    const int strip = a.height - kPictureHeight;
+    if (a.width != kPictureWidth || strip < 0 || strip > plat::kMenuStripHeight) {
+        *error = "the window is " + std::to_string(a.width) + " x " + std::to_string(a.height) +
+                 "; a flow plays a 1280 x 720 picture in a window";
+        return out;
+    }
+    XImage* img = XGetImage(d, window_, 0, strip, kPictureWidth, kPictureHeight, AllPlanes, ZPixmap);
+    if (!img) {
+        *error = "the window's picture cannot be read";
+        return out;
+    }
+    out.resize(size_t{kPictureWidth} * kPictureHeight * 4);
+    const bool bgrx = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
+                      img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
+    for (int y = 0; y < kPictureHeight; y++) {
+        const auto* row = reinterpret_cast<const uint8_t*>(img->data) + static_cast<size_t>(y) * img->bytes_per_line;
+        uint8_t* o = &out[static_cast<size_t>(y) * kPictureWidth * 4];
+        for (int x = 0; x < kPictureWidth; x++, o += 4) {
+            if (bgrx) {
+                o[0] = row[x * 4 + 2], o[1] = row[x * 4 + 1], o[2] = row[x * 4];
+            } else {
+                unsigned long p = XGetPixel(img, x, y);
+                o[0] = static_cast<uint8_t>((p & img->red_mask) >> 16);
+                o[1] = static_cast<uint8_t>((p & img->green_mask) >> 8);
+                o[2] = static_cast<uint8_t>(p & img->blue_mask);
+            }
+            o[3] = 255;
+        }
+    }
+    XDestroyImage(img);
+    return out;
+}
+
+bool XWindowDriver::close_box(std::string* error) {
+    if (!window_ || lost_) {
+        *error = "no window to close";
+        return false;
+    }
+    Display* d = dpy(display_);
+    Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    Atom* list = nullptr;
+    int count = 0;
+    bool asks = false;
+    if (XGetWMProtocols(d, window_, &list, &count)) {
+        for (int i = 0; i < count; i++) asks = asks || list[i] == delete_window;
+        XFree(list);
+    }
+    if (!asks) {
+        *error = "the window takes no close request (WM_DELETE_WINDOW)";
+        return false;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(delete_window);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window_, False, NoEventMask, &e);
+    if (!flush()) {
+        *error = "the X server is gone";
+        return false;
+    }
+    return true;
+}

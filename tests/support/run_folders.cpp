@@ -1,0 +1,160 @@
+#include "run_folders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <sstream>
+#include <vector>
+
+#include "hex_fixture.hpp"
+#include "platform/text.hpp"
+#include "png_file.hpp"
+#include "record_fields.hpp"
+#include "screen_capture.hpp"
+#include "text_lines.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes read_whole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file of a run's folder: its name in the game folder and its bytes, from hex when it is named <file>.hex.
+bool folder_file(const fs::path& p, std::string* name, Bytes* bytes, std::string* error) {
+    *name = p.filename().string();
+    if (p.extension() != ".hex") {
+        *bytes = read_whole(p);
+        return true;
+    }
+    name->resize(name->size() - 4);
+    Bytes text = read_whole(p);
+    return parse_hex_fixture(std::string(text.begin(), text.end()), bytes, error);
+}
+
+// The field table of a record file the game writes, by its name in the game folder.
+std::span<const RecordField> table_of(const std::string& rel) {
+    if (rel == "QX_SYS.SAV") return kSysSaveFields;
+    if (rel.rfind("SAV/QX_", 0) == 0) return kGameParaFields;
+    return {};
+}
+
+void check_fields(const TempGameFolder& g, const std::string& rel, const fs::path& list) {
+    std::span<const RecordField> table = table_of(rel);
+    Bytes file = g.read(rel);
+    for (const std::string& line : read_lines(list.string())) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string field;
+        long long want = 0;
+        if (!(words >> field)) continue;
+        uint32_t off = 0, size = 0;
+        if (!(words >> want) || !record_field_at(table, field, &off, &size) || size > 8) {
+            ADD_FAILURE() << list << ": not a field and a number: " << line;
+            continue;
+        }
+        if (off + size > file.size()) {
+            ADD_FAILURE() << rel << " is too short for " << field;
+            continue;
+        }
+        uint64_t got = 0;
+        for (uint32_t i = 0; i < size; i++) got |= static_cast<uint64_t>(file[off + i]) << (8 * i);
+        uint64_t mask = size == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+        EXPECT_EQ(got, static_cast<uint64_t>(want) & mask) << rel << " " << field;
+    }
+}
+
+void check_picture(const TempGameFolder& g, const std::string& rel, const fs::path& golden, bool update) {
+    if (!g.exists(rel)) {
+        ADD_FAILURE() << "the run wrote no " << rel;
+        return;
+    }
+    if (update) {
+        fs::copy_file(g.file(rel), golden, fs::copy_options::overwrite_existing);
+        return;
+    }
+    int w = 0, h = 0;
+    Bytes picture;
+    if (!read_png(g.file(rel), &w, &h, &picture)) {
+        ADD_FAILURE() << rel << " is not a picture";
+        return;
+    }
+    EXPECT_TRUE(matches_golden(picture, w, h, golden.string())) << rel;
+}
+
+} // namespace
+
+bool lay_out_run_folder(const TempGameFolder& g, const fs::path& start, bool with_program, std::string* error) {
+    const char* built = std::getenv("QX_GAME_DIR");
+    if (!built) {
+        *error = "QX_GAME_DIR names the built game folder (ctest sets it)";
+        return false;
+    }
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(built, ec)) {
+        std::string rel = fs::relative(e.path(), built).generic_string();
+        if (!e.is_regular_file() || rel == "updater" || (rel == "QX" && !with_program)) continue;
+        fs::create_directories(fs::path(g.file(rel)).parent_path());
+        if (!fs::copy_file(e.path(), g.file(rel), fs::copy_options::overwrite_existing, ec)) {
+            *error = "cannot copy " + e.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        *error = std::string("cannot read ") + built + ": " + ec.message();
+        return false;
+    }
+    if (with_program) fs::permissions(g.file("QX"), fs::perms::owner_all, ec);
+    if (!fs::exists(start)) return true;
+    for (const auto& e : fs::recursive_directory_iterator(start)) {
+        if (!e.is_regular_file()) continue;
+        std::string name;
+        Bytes bytes;
+        if (!folder_file(e.path(), &name, &bytes, error)) {
+            *error = e.path().string() + ": " + *error;
+            return false;
+        }
+        fs::path rel = fs::relative(e.path().parent_path(), start) / name;
+        g.write(rel.lexically_normal().generic_string(), bytes);
+    }
+    return true;
+}
+
+void check_expected_files(const TempGameFolder& g, const fs::path& expected, const std::set<std::string>& skip,
+                          bool update) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(expected, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().filename().string();
+        std::string rel_dir = fs::relative(e.path().parent_path(), expected).lexically_normal().generic_string();
+        std::string prefix = rel_dir == "." ? "" : rel_dir + "/";
+        if (prefix.empty() && skip.count(name)) continue;
+        if (prefix.empty() && name == "log.txt") {
+            std::vector<std::string> log;
+            for (const std::string& l : read_lines(g.file("LOG.TXT"))) log.push_back(plat::cp932_to_utf8(l));
+            EXPECT_TRUE(in_order(log, read_lines(e.path().string()))) << "LOG.TXT against " << e.path();
+        } else if (e.path().extension() == ".fields") {
+            check_fields(g, prefix + e.path().stem().string(), e.path());
+        } else if (e.path().extension() == ".png") {
+            check_picture(g, prefix + name, e.path(), update);
+        } else {
+            Bytes want;
+            std::string error;
+            if (!folder_file(e.path(), &name, &want, &error)) {
+                ADD_FAILURE() << e.path() << ": " << error;
+                continue;
+            }
+            if (!g.exists(prefix + name)) {
+                ADD_FAILURE() << "the run wrote no " << prefix + name;
+                continue;
+            }
+            EXPECT_RECORD_EQ(table_of(prefix + name), g.read(prefix + name), want) << prefix + name;
+        }
+    }
+}

@@ -1,0 +1,24 @@
+// The folders of a recorded run of the program (a replay, a played flow): the game folder laid out from the built demo
+// game folder and the run's start files, and the files the run must leave, checked afterwards.
+//
+//   start/<file>            laid into the game folder before the run; <file>.hex is written from hex (hex_fixture.hpp)
+//   expected/log.txt        lines that LOG.TXT holds in this order (UTF-8 here; other lines may stand between them)
+//   expected/<file>.fields  "<field> <value>" lines checked in the game folder's <file> (a record with a field table)
+//   expected/<name>.png     a picture the run wrote into the game folder, within a small tolerance
+//   expected/<file>         any other file: the game folder's <file> as it must be at the end (<file>.hex from hex)
+#pragma once
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "game_folder.hpp"
+
+// The built demo game folder (QX_GAME_DIR) copied into g, without the updater and, unless asked for, without the
+// program; then the files of `start` (when it exists) over it. False with the reason.
+bool lay_out_run_folder(const TempGameFolder& g, const std::filesystem::path& start, bool with_program,
+                        std::string* error);
+
+// Checks each file of `expected` against the game folder, as above, except the names in `skip` (files the caller
+// checks itself). With `update`, the pictures are written from the game folder instead of compared.
+void check_expected_files(const TempGameFolder& g, const std::filesystem::path& expected,
+                          const std::set<std::string>& skip, bool update);
