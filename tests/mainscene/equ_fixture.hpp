@@ -36,7 +36,7 @@ namespace equ_test {
 
 constexpr int32_t kHuman = 8, kMonster = 700;
 constexpr int32_t kSword = 101, kSword2 = 102, kArmour = 110, kShield = 120, kHelmet = 130, kRing = 140;
-constexpr int32_t kHerb = 1889, kSeed = 150, kMaterial = 1500;
+constexpr int32_t kHerb = 1889, kSeed = 1860, kMaterial = 1500;
 
 // The difficulty word of the world record.
 constexpr uint32_t kDifficulty = SP::OFF_DIFFICULTY;
@@ -49,7 +49,7 @@ protected:
         md.kind_of(kHuman, "ヒーロー").cls(10).weapon_groups({1, 20, 29, 33});
         md.kind_of(kMonster, "スライム");
         md.item_of(kSword, "ソード", 1, 1).bonus(2, 10).cost(5);
-        md.item_of(kSword2, "ロングソード", 1, 2).bonus(2, 30).cost(8);
+        md.item_of(kSword2, "ロングソード", 1, 1).bonus(2, 30).cost(8);
         md.item_of(kArmour, "ローブ", 2, 20);
         md.item_of(kShield, "シールド", 3, 29);
         md.item_of(kHelmet, "ぼうし", 4, 33);
