@@ -43,6 +43,33 @@ constexpr int32_t kFirstSkillOfPass2 = 1;
 uint32_t candidates[kItemViewMax];
 int32_t candidate_count;
 
+// The instance records met by the last build, by the low word of their handles: the sort reads them without
+// searching the store once more for each entry.
+constexpr int32_t kHandleLows = 0x10000;
+const uint8_t* build_recs[kHandleLows];
+uint32_t build_stamp[kHandleLows];
+uint32_t build_generation = 0;
+
+void remember(uint32_t handle, const uint8_t* rec) {
+    const uint32_t low = handle & 0xFFFF;
+    // The first record of a handle is the one the bag resolves it to.
+    if (build_stamp[low] == build_generation) return;
+    build_stamp[low] = build_generation;
+    build_recs[low] = rec;
+}
+
+const uint8_t* record_of(uint32_t handle) {
+    const uint32_t low = handle & 0xFFFF;
+    if (handle_kind(handle) == 4 && build_stamp[low] == build_generation) return build_recs[low];
+    return bag_handle_resolve(handle);
+}
+
+// Whether the character may wear the item: by its job when it has one, else by its kind.
+bool can_wear(const uint8_t* chr, int32_t id) {
+    const int32_t job = plat::rd_i32(chr, CHR::OFF_JOB);
+    return chr_can_equip(chr, job ? job : plat::rd_i32(chr, CHR::OFF_KIND), id);
+}
+
 void add_candidate(uint32_t handle) {
     if (candidate_count < kItemViewMax) candidates[candidate_count++] = handle;
 }
@@ -158,20 +185,27 @@ int32_t* first_memory() {
 
 } // namespace
 
-int64_t equ_item_sort_value(uint32_t handle, int32_t key) {
-    const uint8_t* rec = bag_handle_resolve(handle);
+namespace {
+
+int64_t sort_value(const uint8_t* rec, int32_t key) {
     if (!rec) return 0;
     const int32_t id = inst_item_id(rec);
-    if (key >= 3 && key <= 19) return adjusted(item_param_of_inst_fwd(handle), kKeyParam[key - 3]);
+    if (key >= 3 && key <= 19) return adjusted(item_param_of_record(rec, 0), kKeyParam[key - 3]);
     if (key == 20) return item_name_key(id);
-    if (key == 21) return int64_t{id} * 10000 + item_best_stat(handle);
+    if (key == 21) return int64_t{id} * 10000 + item_best_stat_of_record(rec);
     if (key == 22) {
-        const ITEM_PARAM* p = item_param_of_inst_fwd(handle);
+        const ITEM_PARAM* p = item_param_of_record(rec, 0);
         int64_t best = adjusted(p, 2);
         for (int32_t param = 3; param <= 6; param++) best = std::max(best, adjusted(p, param));
         return best + int64_t{4096} * item_rank_band(id);
     }
-    return item_best_stat(handle);
+    return item_best_stat_of_record(rec);
+}
+
+} // namespace
+
+int64_t equ_item_sort_value(uint32_t handle, int32_t key) {
+    return sort_value(bag_handle_resolve(handle), key);
 }
 
 void equ_item_list_build() {
@@ -183,6 +217,7 @@ void equ_item_list_build() {
     const int32_t mark = type == kEquTypeAll ? 0 : type;
     const uint8_t* chr = equ_win.forge_mode ? nullptr : equ_win_chr();
     candidate_count = 0;
+    build_generation++;
     if (click_mode() && type != kEquTypeTools && !equ_win.forge_mode) add_candidate(bag_handle_stack(kEquItemRemove));
     if (!sys_para) return vitem_list_build(candidates, candidate_count);
     for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++) {
@@ -192,11 +227,12 @@ void equ_item_list_build() {
         const int32_t base = base_item_category(inst_item_id(rec));
         if (base != 0) {
             if (base != category) continue;
-        } else if (plat::rd_u16(rec, IINST::OFF_WEARER) != 0 || (chr && !chr_can_equip_inst(chr, handle)) ||
+        } else if (plat::rd_u16(rec, IINST::OFF_WEARER) != 0 || (chr && !can_wear(chr, inst_item_id(rec))) ||
                    !shop_sell_filter(rec, category, mark)) {
             continue;
         }
         if (shop_sell_is_locked(handle)) continue;
+        remember(handle, rec);
         add_candidate(handle);
     }
     for (int32_t id = 1; id < kEquItemRemove; id++) {
@@ -218,7 +254,7 @@ void equ_item_list_sort(int32_t key) {
     for (int32_t r = 0; r < vitem_list.row_count; r++) {
         const ITEM_VIEW_ROW& row = vitem_list.rows[r];
         const uint32_t handle = vitem_list.handles[row.index];
-        const uint8_t* rec = bag_handle_resolve(handle);
+        const uint8_t* rec = record_of(handle);
         if (!rec) continue;
         if (inst_item_id(rec) == kEquItemRemove) {
             remove = true;
@@ -226,19 +262,16 @@ void equ_item_list_sort(int32_t key) {
             continue;
         }
         if (plat::rd_u16(rec, IINST::OFF_WEARER) != 0) continue;
-        sort_buf_add2(handle, 0, equ_item_sort_value(handle, key), row.count);
+        sort_buf_add2(handle, 0, sort_value(rec, key), row.count);
     }
-    key == 20 ? sort_buf_sort_unsigned() : sort_buf_sort();
     int32_t n = 0;
     if (remove) equ_list[n++] = EQU_ENTRY{remove_handle, 1};
-    const int32_t count = sort_buf_count();
-    // Ids run upwards under key 21 (and any key the bar does not offer).
-    const bool reversed = key == 21 || key < 3 || key > 22;
-    for (int32_t i = 0; i < count && n < kEquListMax; i++) {
-        const SORT_ENTRY* e = sort_buf_nth(reversed ? count - 1 - i : i);
-        if (!e) break;
+    const int32_t first = n;
+    for (const SORT_ENTRY* e = key == 20 ? sort_buf_sort_unsigned() : sort_buf_sort(); e && n < kEquListMax;
+         e = e->next)
         equ_list[n++] = EQU_ENTRY{e->id, static_cast<uint16_t>(e->value2)};
-    }
+    // Ids run upwards under key 21 (and any key the bar does not offer).
+    if (key == 21 || key < 3 || key > 22) std::reverse(equ_list + first, equ_list + n);
     equ_soubi.length = n;
 }
 
