@@ -10,6 +10,7 @@
 #include "mainscene/equ_chr.hpp"
 #include "mainscene/equ_soubi.hpp"
 #include "mainscene/equ_win.hpp"
+#include "mainscene/etc_list.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
@@ -57,13 +58,6 @@ void show_board(int32_t slot, bool lit) {
     if (!s) return;
     spr_set_texture(s, equ_view.board_tex[slot][lit && !disabled_board(id) ? 2 : 0]);
     spr_fit_texture(s);
-}
-
-void free_window(WAKU_WINDOW*& w) {
-    if (!w) return;
-    waku_hide(w);
-    waku_destroy(w);
-    w = nullptr;
 }
 
 } // namespace
@@ -158,7 +152,7 @@ void equ_drop_open(int32_t drag, int32_t origin) {
 
 void equ_drop_close() {
     EQU_SOUBI_VIEW& v = equ_view;
-    free_window(v.drop);
+    etc_window_free(v.drop);
     for (int32_t i = 0; i < 5; i++) {
         spr_release(v.board_spr[i]);
         spr_release(v.board_name[i]);
@@ -232,16 +226,11 @@ void equ_btnbar_open(int32_t mode) {
     }
     waku_items_end(w);
     waku_show(w);
-    v.button_hover = spr_create();
-    if (SPR_DATA* s = v.button_hover) {
-        s->r = 255, s->g = 0, s->b = 0, s->a = 128;
-        s->priority = kButtonHoverPriority;
-        s->visible = 0;
-    }
+    v.button_hover = equ_hover_sprite(255, 0, 0, kButtonHoverPriority);
 }
 
 void equ_btnbar_close() {
-    free_window(equ_view.buttons);
+    etc_window_free(equ_view.buttons);
     spr_release(equ_view.button_hover);
     equ_view.button_hover = nullptr;
     equ_view.button_mode = 0;

@@ -26,6 +26,7 @@
 #include "mainscene/equ_sheet.hpp"
 #include "mainscene/equ_soubi.hpp"
 #include "mainscene/equ_win.hpp"
+#include "mainscene/etc_list.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
@@ -55,22 +56,6 @@ LIST_BAR list_bar;
 void free_sprite(SPR_DATA*& s) {
     spr_release(s);
     s = nullptr;
-}
-
-void free_window(WAKU_WINDOW*& w) {
-    if (!w) return;
-    waku_hide(w);
-    waku_destroy(w);
-    w = nullptr;
-}
-
-SPR_DATA* band_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority) {
-    SPR_DATA* s = spr_create();
-    if (!s) return nullptr;
-    s->r = r, s->g = g, s->b = b, s->a = 128;
-    s->priority = priority;
-    s->visible = 0;
-    return s;
 }
 
 int32_t list_top() {
@@ -247,7 +232,7 @@ void equ_main_paint(WIN_DATA* win, WAKU_WINDOW*) {
 }
 
 void equ_main_open() {
-    free_window(equ_view.main);
+    etc_window_free(equ_view.main);
     WAKU_WINDOW* w = waku_create();
     if (!w) return;
     equ_view.main = w;
@@ -362,9 +347,9 @@ void equ_soubi_enter() {
     equ_list_rebuild();
     equ_tab_open();
     equ_view.main_cells = tex_load("CID_EQU_WIN_SOUBI_MAIN");
-    equ_view.cell_hover = band_sprite(255, 0, 0, 46);
-    equ_view.row_band = band_sprite(255, 255, 0, 47);
-    equ_view.bar_hover = band_sprite(255, 255, 0, 50);
+    equ_view.cell_hover = equ_hover_sprite(255, 0, 0, 46);
+    equ_view.row_band = equ_hover_sprite(255, 255, 0, 47);
+    equ_view.bar_hover = equ_hover_sprite(255, 255, 0, 50);
     equ_main_open();
     equ_list_rows_open();
     s.built = 1;
@@ -383,7 +368,7 @@ void equ_soubi_leave() {
     if (suspended) hit_resume_all();
     equ_bars_close();
     equ_btnbar_close();
-    free_window(equ_view.main);
+    etc_window_free(equ_view.main);
     equ_list_rows_close();
     for (SPR_DATA*& s : equ_view.titles) free_sprite(s);
     free_sprite(equ_view.cell_hover);

@@ -17,6 +17,7 @@
 #include "mainscene/equ_forge.hpp"
 #include "mainscene/equ_job.hpp"
 #include "mainscene/equ_soubi.hpp"
+#include "mainscene/etc_list.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
@@ -253,20 +254,20 @@ void equ_tab_open() {
     }
     waku_items_end(w);
     waku_show(w);
-    equ_win.tab_hover = spr_create();
-    if (SPR_DATA* s = equ_win.tab_hover) {
-        s->r = 255, s->g = 255, s->b = 0, s->a = 128;
-        s->priority = kTabHoverPriority;
-        s->visible = 0;
-    }
+    equ_win.tab_hover = equ_hover_sprite(255, 255, 0, kTabHoverPriority);
+}
+
+SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority) {
+    SPR_DATA* s = spr_create();
+    if (!s) return nullptr;
+    s->r = r, s->g = g, s->b = b, s->a = 128;
+    s->priority = priority;
+    s->visible = 0;
+    return s;
 }
 
 void equ_tab_close() {
-    if (equ_win.tab) {
-        waku_hide(equ_win.tab);
-        waku_destroy(equ_win.tab);
-    }
-    equ_win.tab = nullptr;
+    etc_window_free(equ_win.tab);
     spr_release(equ_win.tab_hover);
     equ_win.tab_hover = nullptr;
 }

@@ -78,3 +78,5 @@ void equ_win_tex_release();
 void equ_tab_open();
 void equ_tab_close();
 void equ_tab_hover();
+// A hidden sprite without picture in a colour (alpha 128), for the hover bands of the pages.
+SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority);
