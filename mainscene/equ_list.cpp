@@ -312,9 +312,10 @@ void equ_skl_list_build() {
 
 void equ_list_rebuild() {
     EQU_SOUBI& s = equ_soubi;
-    // The strengthen selection stays off the lists while it is being chosen.
+    // The strengthen selection stays off the lists while it is being chosen, and only then: a selection left
+    // behind would hide the last base and materials from this list and the shop's sell list.
+    shop_sell_lock_clear();
     if (equ_win.forge_mode) {
-        shop_sell_lock_clear();
         if (forge_sel_handle) shop_sell_lock_add(forge_sel_handle);
         for (uint32_t m : equ_forge_mats)
             if (m) shop_sell_lock_add(m);

@@ -3,6 +3,7 @@
 // a dialog ends on its first frame, strengthen mode is entered and left with the page built again.
 #include <string>
 
+#include "data/rules/rule_switches.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/equ_chr.hpp"
 #include "mainscene/equ_desc.hpp"
@@ -51,6 +52,7 @@ void equ_forge_reset() {
     equ_win.forge_mode = 0;
     forge_sel_handle = 0;
     for (uint32_t& m : equ_forge_mats) m = 0;
+    if (cfg_click_equip() && equ_soubi.selected_saved >= 0) equ_soubi.selected = equ_soubi.selected_saved;
 }
 void equ_forge_place(int32_t row, uint32_t item) {
     stand_in_record(("equ_forge_place " + std::to_string(row) + " " + std::to_string(item)).c_str());
