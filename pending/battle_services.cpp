@@ -95,3 +95,7 @@ int32_t btl_sel_unit2 = -1;
 int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
+
+int32_t btl_ui_hide_indicator = 0;
+// Nothing loads the field's pictures yet.
+TEX_DATA* btl_tex_sort_ita = nullptr;
