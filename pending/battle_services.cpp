@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/rules/btl_move.hpp"
-#include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -40,9 +39,6 @@ int32_t bonus_turn_active() {
 int32_t btl_actor = -1;
 int32_t btl_act_aim = -1;
 
-void btl_eff_start(int32_t request, int32_t unit_id) {
-    stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
-}
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
 }
@@ -84,9 +80,6 @@ int32_t btl_again_roll(uint8_t* unit) {
     stand_in_record(("btl_again_roll " + id_of(unit)).c_str());
     return 0;
 }
-
-int32_t btl_play_state;
-int32_t btl_defeat_drop_count;
 
 int32_t btl_sel_unit2 = -1;
 // The castle's rooms of type 1; the battle scene will keep the maximum with its courage.

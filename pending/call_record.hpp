@@ -26,9 +26,17 @@ struct StandInScript {
     uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
     int bonus_turn = 0;          // bonus_turn_active's answer
-    int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0;    // medal_reward_item's answer at every place
-    int rooms[32] = {};          // siro_room_count's answer by room type
-    int setup_ready = 0;         // btl_setup_ready_count_get's answer
+    // What the battle scene and the run tables answer the spawner and the playback of an action.
+    int32_t game_rand = 0;      // game_rand_next
+    int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
+    int32_t recruit_joins = 0;  // btl_recruit_roll
+    int64_t room_bonus = 0;     // btl_room_bonus_value
+    int32_t variant_chance = 0; // btl_spawn_variant_chance
+    int32_t level_due = 0;      // event_level_due
+    int32_t treasure_kind = 0;  // btl_treasure_kind
+    int32_t medals = 0;         // medals handed in (medal_count; 25 fills the card)
+    int32_t medal_reward = 0;   // medal_reward_item's answer at every place
+    int rooms[32] = {};         // siro_room_count's answer by room type
+    int setup_ready = 0;        // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();
