@@ -27,7 +27,8 @@ struct StandInScript {
     uint64_t clock_checked = 0;  // clock_stamp_checked's answer
     int bonus_turn = 0;          // bonus_turn_active's answer
     // What the battle scene and the run tables answer the spawner and the playback of an action.
-    int32_t game_rand = 0;      // game_rand_next
+    std::vector<int32_t> game_rand; // game_rand_next's answers in turn, over and over (none: 0)
+    size_t game_rand_next = 0;
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
     int32_t recruit_joins = 0;  // btl_recruit_roll
     int64_t room_bonus = 0;     // btl_room_bonus_value

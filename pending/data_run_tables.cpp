@@ -9,5 +9,7 @@ void run_tables_build() {
 
 int32_t game_rand_next() {
     stand_in_record("game_rand_next");
-    return stand_in_script().game_rand;
+    StandInScript& s = stand_in_script();
+    if (s.game_rand.empty()) return 0;
+    return s.game_rand[s.game_rand_next++ % s.game_rand.size()];
 }
