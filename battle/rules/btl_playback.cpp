@@ -45,11 +45,23 @@ bool effects_done() {
     return true;
 }
 
+// Units whose levels this playback reported: a unit whose levels cost nothing would otherwise be reported for
+// ever.
+int32_t reported[SP::DEPLOY_MAX];
+int32_t reported_count;
+
+bool reported_before(int32_t id) {
+    for (int32_t i = 0; i < reported_count; i++)
+        if (reported[i] == id) return true;
+    return false;
+}
+
 // The first deployed unit whose own experience pays for a level reports its levels, one unit a visit.
 int32_t level_up() {
     for (uint32_t i = 0; i < unit_list_count(deploy_list); i++) {
         const int32_t id = unit_list_id(deploy_list, i);
-        if (!chr_can_level_up(id)) continue;
+        if (reported_before(id) || !chr_can_level_up(id)) continue;
+        if (reported_count < static_cast<int32_t>(SP::DEPLOY_MAX)) reported[reported_count++] = id;
         chr_levels_ready(id);
         chr_level_up_report(chr_get_by_id(id));
         return kPlayLevelUpWait;
@@ -81,6 +93,7 @@ int32_t btl_playback_update() {
     case kPlayIdle:
         return 0;
     case kPlayStart:
+        reported_count = 0;
         s = btl_play_start();
         return 0;
     case kPlayStartWait:
@@ -138,6 +151,7 @@ int32_t btl_playback_update() {
         s = appear();
         return 0;
     case kPlayCastleStrike:
+        reported_count = 0;
         btl_play_bonus_skill = 0;
         s = kPlayCastleDamage;
         return 0;
