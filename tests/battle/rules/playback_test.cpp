@@ -10,8 +10,10 @@
 #include "battle/rules/btl_commit.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_log.hpp"
+#include "battle/rules/btl_num_queue.hpp"
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_spawn.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "battle/scene/btl_scene_play.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -19,10 +21,23 @@
 #include "platform/bytes.hpp"
 #include "play_world.hpp"
 #include "random_script.hpp"
+#include "shell/common/frame_clock.hpp"
+#include "shell/input/key_words.hpp"
+#include "ui/toolkit/info_popup.hpp"
 
 namespace {
 
 constexpr uint32_t kPendingExp = 3200, kPendingPoolExp = 2333416, kLifetimeExp = 3032;
+constexpr uint32_t kCourage = 830408, kStacks = 80268, kExpPct = 835436, kExpGoldPct = 835440, kSureDrop = 835444;
+
+int32_t chr_skill_count_uses(const uint8_t* u, int32_t skill) {
+    const int32_t base = skill >= 16384 ? skill - 16384 : skill;
+    return plat::rd_u16(u, 9628 + 4 * static_cast<uint32_t>(base));
+}
+int32_t status_turns(uint8_t* u, int32_t id) {
+    const uint8_t* e = btl_status_find(u, id);
+    return e ? e[5] : -1;
+}
 
 using Playback = PlayWorld;
 
@@ -74,6 +89,239 @@ TEST_F(Playback, ABattleStepFromTheFirstPopulation) {
     EXPECT_EQ(plat::rd_i64(sys_para, kTallies + 8 * static_cast<uint32_t>(plat::rd_i32(enemy, CHR::OFF_BASE_KIND))), 1);
     EXPECT_EQ(btl_damage_count, 1);
     EXPECT_EQ(script.rnd_left() + script.table_left(), 0u);
+}
+
+TEST_F(Playback, NothingToPlayEndsAtOnce) {
+    action(1).effect(1).area(5);
+    uint8_t* hero = BattleUnit(8).cell(5, 3).skill(1).make();
+    btl_actor = unit_id(hero);
+    btl_act_aim = btl_cell(6, 3); // nobody there
+    btl_exec_actor();
+    EXPECT_EQ(btl_play_state, kPlayNone);
+    // A won special encounter of kind 1-3 ends with the playback.
+    plat::wr_u32(sys_para, kEncounterKind, 2);
+    plat::wr_u32(sys_para, kEncounterKind + 4, 1);
+    EXPECT_EQ(btl_playback_update(), 1);
+    EXPECT_EQ(plat::rd_u32(sys_para, kEncounterKind), 0u);
+    EXPECT_TRUE(shown().empty());
+    btl_play_state = kPlayIdle;
+    EXPECT_EQ(btl_playback_update(), 0) << "state 0 waits for an action";
+}
+
+// State 10 for one actor: its start effect, the state that follows and the one sound.
+TEST_F(Playback, TheStartOfAnAction) {
+    action(48);             // a spell by the skill lists
+    action(26).element(26); // dark: its own sound
+    action(27).status(154); // a power kind of 154
+    action(422);            // a tension skill: the skill sound
+    action(660);            // consumes item 1889: silent
+    struct Case {
+        const char* what;
+        int32_t skill;
+        uint32_t side, sub_mode;
+        bool cost;
+        std::vector<std::string> calls;
+        int32_t next;
+    } cases[] = {
+        {"a party unit's plain attack", 1, 1, 0, false, {"se_play 92"}, kPlayPay},
+        {"an enemy's", 1, 2, 0, false, {"se_play 93"}, kPlayPay},
+        {"a spell", 48, 1, 0, false, {"btl_eff_start 38 A", "se_play 34"}, kPlayStartWait},
+        {"a special move", 16385, 1, 0, false, {"btl_eff_start 37 A", "se_play 37"}, kPlayStartWait},
+        {"a paid cost", 1, 1, 0, true, {"btl_eff_kind26 A", "btl_eff_start 37 A", "se_play 37"}, kPlayStartWait},
+        {"an element of 26", 26, 1, 0, false, {"se_play 59"}, kPlayPay},
+        {"a power kind of 154", 27, 1, 0, false, {"se_play 49"}, kPlayPay},
+        {"skill 422", 422, 1, 0, false, {"se_play 37"}, kPlayPay},
+        {"an item's skill", 660, 1, 0, false, {}, kPlayPay},
+        {"a counter-attack", 1, 1, 1, false, {"btl_eff_start 28 A", "se_play 62"}, kPlayStartWait},
+        {"a second counter", 1, 2, 2, true, {"btl_eff_kind26 A", "btl_eff_start 9 A", "se_play 62"}, kPlayStartWait},
+        {"a follow-up", 1, 1, 4, false, {"btl_eff_start 29 A", "se_play 62"}, kPlayStartWait},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* a = BattleUnit(8).side(c.side).skill(c.skill).make();
+        btl_log_reset(nullptr, BTL_MODE_REAL, c.sub_mode);
+        btl_log_add_actor(unit_id(a));
+        if (c.cost) plat::wr_i64(a, CHR::OFF_COST_MP, 3);
+        btl_play_state = kPlayStart;
+        EXPECT_EQ(btl_playback_update(), 0);
+        EXPECT_EQ(btl_play_state, c.next) << c.what;
+        EXPECT_EQ(shown({{a, "A"}}), c.calls) << c.what;
+        EXPECT_EQ(chr_skill_count_uses(a, c.skill), 1) << c.what;
+    }
+}
+
+// Every effect wait ends when the field is quiet, or after 300 frames with the pop-ups forced to their end.
+TEST_F(Playback, EffectWaitsGiveUpAfter300Frames) {
+    action(48);
+    uint8_t* a = BattleUnit(8).skill(48).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    btl_play_state = kPlayStart;
+    stand_in_script().eff_busy = 5;
+    btl_playback_update();
+    int32_t frames = 0;
+    for (; btl_play_state == kPlayStartWait && frames < 1000; frames++) btl_playback_update();
+    EXPECT_EQ(frames, 6) << "busy five frames, quiet on the sixth";
+    EXPECT_EQ(calls("btl_popup_idle"), 0);
+    stand_in_script().eff_busy = -1;
+    btl_play_state = kPlayStartWait;
+    for (frames = 0; btl_play_state == kPlayStartWait && frames < 1000; frames++) btl_playback_update();
+    EXPECT_EQ(frames, 300);
+    EXPECT_EQ(btl_play_state, kPlayPay);
+    EXPECT_EQ(calls("btl_popup_idle"), 1);
+}
+
+// State 16: the charge given up, status 159's countdown, the item used, the costs from current (and working)
+// HP and MP, the courage, the gold of skill 513 and the forced fall of skill 83.
+TEST_F(Playback, ThePaymentOfAnAction) {
+    action(513);
+    action(83);
+    plat::wr_u32(sys_para, kCourage, 5);
+    plat::wr_u32(sys_para, kStacks + 4 * 1889, 2);
+    uint8_t* a = BattleUnit(8).skill(513).status(69, 100, 2).status(159, 3).make();
+    uint8_t* b = BattleUnit(9).skill(83).status(159, 3).make();
+    uint8_t* c = BattleUnit(10).skill(660).make();
+    uint8_t* d = BattleUnit(11).skill(16385).status(159, 3).make(); // a special move: no countdown
+    btl_log_begin_real();
+    for (const uint8_t* u : {a, b, c, d}) btl_log_add_actor(unit_id(u));
+    plat::wr_i64(a, CHR::OFF_COST_HP, 30);
+    plat::wr_i64(a, CHR::OFF_COST_MP, 4);
+    plat::wr_u32(a, CHR::OFF_COST_COURAGE, 3);
+    a[CHR::OFF_ACT_FLAGS] = 1; // the charge was used
+    plat::wr_i64(b, CHR::OFF_COST_MP, 20);
+    plat::wr_u32(b, CHR::OFF_COST_COURAGE, 3);
+    btl_act_state = kActPlayback;
+    btl_play_state = kPlayPay;
+    btl_playback_update();
+    EXPECT_EQ(btl_play_state, kPlayCommit);
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_HP), 70);
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_HP_WORK), 70);
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_MP), 6);
+    EXPECT_EQ(plat::rd_i64(b, CHR::OFF_MP), 0) << "not below 0";
+    EXPECT_EQ(plat::rd_i64(b, CHR::OFF_MP_WORK), 0);
+    EXPECT_EQ(plat::rd_u32(sys_para, kCourage), 0u) << "5 - 3, then 2 - 3 stops at 0";
+    EXPECT_EQ(calls("gold_sub 1000"), 1);
+    EXPECT_EQ(static_cast<int16_t>(plat::rd_u16(b, CHR::OFF_KO_MARK)), 10);
+    EXPECT_EQ(plat::rd_u32(sys_para, kStacks + 4 * 1889), 1u);
+    EXPECT_EQ(a[CHR::OFF_ACT_FLAGS], 0);
+    EXPECT_EQ(btl_status_count(a, 69), 0) << "given up while its own action plays back";
+    EXPECT_EQ(status_turns(a, 159), 2);
+    EXPECT_EQ(status_turns(b, 159), 2);
+    EXPECT_EQ(status_turns(d, 159), 3);
+    // Outside the playback of its own action the charge stays.
+    battle_world_clear();
+    a = BattleUnit(8).skill(1).status(69, 100, 2).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    a[CHR::OFF_ACT_FLAGS] = 1;
+    btl_act_state = 5;
+    btl_play_state = kPlayPay;
+    btl_playback_update();
+    EXPECT_EQ(btl_status_count(a, 69), 1);
+    EXPECT_EQ(a[CHR::OFF_ACT_FLAGS], 0);
+}
+
+// Bonus skills end the playback after their notice, without a commit.
+TEST_F(Playback, BonusSkills) {
+    struct Case {
+        int32_t skill;
+        uint16_t draw;
+        uint32_t field;
+        uint16_t value;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {449, 0, kSureDrop, 1, {"次に敵を倒した時のアイテムドロップが１００％になった！！"}},
+        {457,
+         19,
+         kExpGoldPct,
+         300,
+         {"このターンの間、敵から貰える経験値とゴールドが３００％になり、", "アイテムがドロップしやすくなった！！"}},
+        {457,
+         20,
+         kExpGoldPct,
+         110,
+         {"このターンの間、敵から貰える経験値とゴールドが１１０％になり、", "アイテムがドロップしやすくなった！！"}},
+        {496, 9, kExpPct, 200, {"このターンの間、敵から貰える経験値が２００％になった！！"}},
+        {496, 10, kExpPct, 110, {"このターンの間、敵から貰える経験値が１１０％になった！！"}},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        action(c.skill);
+        uint8_t* a = BattleUnit(8).skill(c.skill).make();
+        btl_log_begin_real();
+        btl_log_add_actor(unit_id(a));
+        RandomScript script;
+        if (c.skill != 449) script.rnd({c.draw});
+        btl_play_state = kPlayPay;
+        btl_playback_update();
+        EXPECT_EQ(btl_play_state, kPlayBonusNotice) << c.skill;
+        EXPECT_EQ(plat::rd_u16(sys_para, c.field), c.value) << c.skill;
+        ASSERT_EQ(info_popup.count, static_cast<int32_t>(c.lines.size())) << c.skill;
+        for (size_t i = 0; i < c.lines.size(); i++) EXPECT_STREQ(info_popup.lines[i], c.lines[i].c_str()) << c.skill;
+        EXPECT_EQ(shown(), (std::vector<std::string>{"se_play 37"})) << c.skill;
+        // The notice waits for a confirm.
+        key_trg = 0;
+        btl_playback_update();
+        EXPECT_EQ(btl_play_state, kPlayBonusNotice);
+        key_trg = KEY_CONFIRM;
+        btl_playback_update();
+        key_trg = 0;
+        EXPECT_EQ(btl_play_state, kPlayEnd);
+        EXPECT_EQ(btl_playback_update(), 1);
+        EXPECT_EQ(btl_num_count, 0) << "nothing committed";
+    }
+    // In a mission the fields of the mission flag take the bonus.
+    plat::wr_u32(sys_para, kMission, 1);
+    action(449);
+    uint8_t* a = BattleUnit(8).skill(449).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    btl_play_state = kPlayPay;
+    btl_playback_update();
+    EXPECT_EQ(plat::rd_u16(sys_para, kSureDrop + 2), 1);
+    // Skill 134 only shows its line.
+    action(134);
+    a = BattleUnit(9).skill(134).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    stand_in_calls().clear();
+    btl_play_state = kPlayPay;
+    btl_playback_update();
+    EXPECT_EQ(btl_play_state, kPlayBonusNotice);
+    EXPECT_STREQ(info_popup.lines[0], "なんかする！！");
+    EXPECT_STREQ(info_popup.title, "");
+    EXPECT_TRUE(shown().empty());
+}
+
+// Skill 507 calls reinforcements inside the playback (none in a mission), then the level-ups follow.
+TEST_F(Playback, TheReinforcementBonus) {
+    home_strip_kinds();
+    action(507);
+    uint8_t* a = BattleUnit(8).skill(507).stat(18, 100).make(); // an experience rate: no level to report
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    logic_ticks = 8;
+    btl_play_state = kPlayPay;
+    RandomScript script;
+    const std::vector<int32_t> path = play();
+    logic_ticks = 0;
+    ASSERT_GE(path.size(), 5u);
+    EXPECT_EQ(std::vector<int32_t>(path.begin(), path.begin() + 3),
+              (std::vector<int32_t>{kPlayPay, kPlayAppear, kPlayAppearBlink}));
+    EXPECT_EQ(std::vector<int32_t>(path.end() - 4, path.end()),
+              (std::vector<int32_t>{kPlayAppearStand, kPlayAppearDone, kPlayLevelUp, kPlayEnd}));
+    EXPECT_GT(enemies().size(), 0u);
+    for (const Placed& p : enemies()) EXPECT_EQ(p.state, 4u) << p;
+
+    battle_world_clear();
+    home_strip_kinds();
+    plat::wr_u32(sys_para, kMission, 1);
+    a = BattleUnit(8).skill(507).stat(18, 100).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    btl_play_state = kPlayPay;
+    EXPECT_EQ(play(), (std::vector<int32_t>{kPlayPay, kPlayAppear, kPlayAppearDone, kPlayLevelUp, kPlayEnd}));
+    EXPECT_TRUE(enemies().empty());
 }
 
 } // namespace
