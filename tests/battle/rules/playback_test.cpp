@@ -3,6 +3,7 @@
 // castle strike.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,180 @@ TEST_F(Playback, TheReinforcementBonus) {
     btl_play_state = kPlayPay;
     EXPECT_EQ(play(), (std::vector<int32_t>{kPlayPay, kPlayAppear, kPlayAppearDone, kPlayLevelUp, kPlayEnd}));
     EXPECT_TRUE(enemies().empty());
+}
+
+// State 20: each unit the commit touched shows its reaction; one sound for the batch.
+TEST_F(Playback, TheReactionsOfACommit) {
+    action(50).element(2);
+    action(401);
+    struct Units {
+        uint8_t *a, *t, *m;
+    };
+    struct Case {
+        const char* what;
+        bool enemy_acts;
+        std::function<void(Units&, BTL_RESULT&)> setup;
+        std::vector<std::string> calls;
+        int32_t damaged;
+    } cases[] = {
+        {"a blow on an enemy",
+         false,
+         [](Units&, BTL_RESULT&) {},
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 95"},
+         1},
+        {"an enemy's blow on a party unit",
+         true,
+         [](Units&, BTL_RESULT&) {},
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 94"},
+         1},
+        {"a party unit's critical",
+         false,
+         [](Units&, BTL_RESULT& r) { r.crit_chance = 100, r.hp_dmg_crit = 20; },
+         {"btl_popup_hp_damage T 20", "btl_eff_bar_mp T -20", "btl_eff_start_kind19 T", "btl_eff_start 31 T",
+          "se_play 41"},
+         1},
+        {"an enemy's critical",
+         true,
+         [](Units&, BTL_RESULT& r) { r.crit_chance = 100; },
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_start 32 T",
+          "se_play 42"},
+         1},
+        {"a spell critical",
+         false,
+         [](Units&, BTL_RESULT& r) { r.mp_crit_chance = 100; },
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_start 33 T",
+          "se_play 95"},
+         1},
+        {"a blow of element 2",
+         false,
+         [](Units&, BTL_RESULT& r) { r.skill = 50; },
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 48"},
+         1},
+        {"a miss", false, [](Units&, BTL_RESULT& r) { r.hit_chance = 0; }, {"btl_eff_start 5 T", "se_play 40"}, 0},
+        {"a guard",
+         false,
+         [](Units&, BTL_RESULT& r) { r.guard_chance = 100; },
+         {"btl_eff_start 42 T", "se_play 40"},
+         0},
+        {"a dodge",
+         false,
+         [](Units&, BTL_RESULT& r) { r.evade_chance = 100; },
+         {"btl_eff_start 41 T", "se_play 40"},
+         0},
+        {"a recovery",
+         false,
+         [](Units& u, BTL_RESULT& r) {
+             r.kind = BTL_RESULT_HP_HEAL, r.hp_heal_min = r.hp_heal_max = 10;
+             plat::wr_i64(u.t, CHR::OFF_HP, 50);
+             plat::wr_i64(u.t, CHR::OFF_HP_WORK, 50);
+             btl_log_real.outcome = 1;
+         },
+         {"btl_popup_hp_heal T 10", "btl_eff_bar_hp T 10", "btl_eff_start 35 T", "se_play 57"},
+         0},
+        {"a revival",
+         false,
+         [](Units& u, BTL_RESULT& r) {
+             r.kind = BTL_RESULT_REVIVAL, r.revive_chance = 100, r.revive_amount = 30;
+             plat::wr_i64(u.t, CHR::OFF_HP, 0);
+             plat::wr_u32(u.t, CHR::OFF_STATE, 6);
+         },
+         {"btl_eff_bar_mp T 30", "btl_eff_start 10 T", "se_play 57"},
+         0},
+        {"a state by the first counter",
+         false,
+         [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_STATUS, r.message_counts[BTL_MSG_BUFF] = 1; },
+         {"btl_popup_status10 T 1", "se_play 55"},
+         0},
+        {"by the second",
+         false,
+         [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_STATUS, r.message_counts[BTL_MSG_INFLICTED] = 1; },
+         {"btl_popup_status11 T 1", "se_play 54"},
+         0},
+        {"by the third",
+         false,
+         [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_STATUS, r.message_counts[BTL_MSG_CURED] = 1; },
+         {"btl_popup_status10 T 1", "se_play 57"},
+         0},
+        {"by skill 401",
+         false,
+         [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_STATUS, r.skill = 401, r.message_counts[BTL_MSG_BUFF] = 1; },
+         {"btl_popup_status11 T 401", "se_play 54"},
+         0},
+        {"an inflicted state",
+         false,
+         [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_INFLICTED; },
+         {"btl_popup_status11 T 1", "se_play 56"},
+         0},
+        {"turned back on the actor",
+         false,
+         [](Units& u, BTL_RESULT& r) { r.reflected = 1, r.target = unit_id(u.a), r.aimed = unit_id(u.t); },
+         {"btl_popup_hp_damage A 10", "btl_eff_bar_mp A -10", "btl_eff_start_kind19 A", "btl_eff_start 34 T",
+          "se_play 94"},
+         1},
+        {"a drain",
+         false,
+         [](Units& u, BTL_RESULT& r) {
+             r.drain_pct = 50;
+             plat::wr_i64(u.a, CHR::OFF_HP, 50);
+             plat::wr_i64(u.a, CHR::OFF_HP_WORK, 50);
+         },
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_bar_mp A 5",
+          "btl_eff_start 35 A", "se_play 57"},
+         1},
+        {"nothing", false, [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_NONE; }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        Units u;
+        u.a = BattleUnit(8).side(c.enemy_acts ? 2 : 1).cell(3, 3).make();
+        u.t = BattleUnit(30).side(c.enemy_acts ? 1 : 2).cell(5, 3).make();
+        u.t[CHR::OFF_EFFECT_CLASS] = 1;
+        btl_damage_count = 0;
+        btl_log_begin_real();
+        BTL_RESULT& r = result(u.a, u.t);
+        c.setup(u, r);
+        btl_play_state = kPlayCommit;
+        btl_playback_update();
+        EXPECT_EQ(btl_play_state, c.calls.empty() ? kPlayLevelUp : kPlayCommitWait) << c.what;
+        EXPECT_EQ(shown({{u.a, "A"}, {u.t, "T"}}), c.calls) << c.what;
+        EXPECT_EQ(btl_damage_count, c.damaged) << c.what;
+    }
+}
+
+// A unit struck while it holds the charge-on-hit state gains charge: the state itself, then a level each hit on a
+// draw below 50, 25 and 12.
+TEST_F(Playback, ChargeFromBlows) {
+    struct Case {
+        int32_t level; // -1: no charge yet
+        uint16_t draw;
+        int32_t after;
+    } cases[] = {{-1, 99, 0}, {0, 49, 1}, {0, 50, 0}, {1, 24, 2}, {1, 25, 1}, {2, 11, 3}, {2, 12, 2}, {3, 0, 3}};
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* a = BattleUnit(8).cell(3, 3).make();
+        BattleUnit target = BattleUnit(30).side(2).cell(5, 3).status(81);
+        if (c.level >= 0) target.status(69, 100, c.level);
+        uint8_t* t = target.make();
+        t[CHR::OFF_EFFECT_CLASS] = 1;
+        btl_log_begin_real();
+        BTL_RESULT& r = result(a, t);
+        r.hp_dmg_min = r.hp_dmg_max = r.hp_dmg_crit = 1;
+        RandomScript script;
+        // Hit, guard, block, critical, spell critical, extra; the charge's own draw when a level can rise.
+        std::vector<uint16_t> draws = {0, 99, 99, 99, 99, 99};
+        if (c.level >= 0 && c.level < 3) draws.push_back(c.draw);
+        script.rnd(draws).table({99, 0}); // evasion, landing
+        btl_play_state = kPlayCommit;
+        btl_playback_update();
+        EXPECT_EQ(script.rnd_left(), 0u);
+        const uint8_t* e = btl_status_find(t, 69);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e[6], c.after) << c.level << " " << c.draw;
+        const bool gained = c.level < 0 || c.after > c.level;
+        EXPECT_EQ(calls("btl_eff_start 37 " + std::to_string(unit_id(t))), gained ? 1 : 0);
+        EXPECT_EQ(calls("se_play 37"), gained ? 1 : 0) << "in addition to the hit sound";
+        EXPECT_EQ(plat::rd_u32(t, CHR::OFF_CHARGE_HIT_MARK), 0u);
+    }
 }
 
 } // namespace
