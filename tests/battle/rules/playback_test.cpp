@@ -17,7 +17,9 @@
 #include "battle/rules/btl_status.hpp"
 #include "battle/scene/btl_scene_play.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/item.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "play_world.hpp"
@@ -497,6 +499,87 @@ TEST_F(Playback, ChargeFromBlows) {
         EXPECT_EQ(calls("se_play 37"), gained ? 1 : 0) << "in addition to the hit sound";
         EXPECT_EQ(plat::rd_u32(t, CHR::OFF_CHARGE_HIT_MARK), 0u);
     }
+}
+
+// State 30 and what follows: falls, drops, rewards, the offer to join; calls for help and second counters from
+// the units still standing; the broken states that end with the action.
+TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
+    md.item(1889, "クスリ");
+    md.item(1890, "ウリモノ");
+    uint8_t* a = BattleUnit(8).cell(3, 3).stat(18, 100).make();
+    uint8_t* b = BattleUnit(9).cell(3, 4).stat(18, 100).status(37).make(); // woke up: its sleep ends
+    auto enemy = [&](int32_t col, int32_t row, int32_t killer) {
+        uint8_t* u = BattleUnit(30).side(2).cell(col, row).make();
+        plat::wr_i32(u, CHR::OFF_LAST_ATTACKER, unit_id(killer == 0 ? a : b));
+        plat::wr_i32(u, CHR::OFF_LAST_SKILL_ON, 1);
+        plat::wr_i64(u, CHR::OFF_STAGE_EXP, 40);
+        return u;
+    };
+    uint8_t* fallen = enemy(5, 3, 0);
+    plat::wr_i64(fallen, CHR::OFF_HP, 0);
+    plat::wr_i32(fallen, CHR::OFF_FIXED_DROP, 1889);
+    uint8_t* sacrificed = enemy(6, 3, 1);
+    plat::wr_i64(sacrificed, CHR::OFF_HP, 0);
+    plat::wr_i32(sacrificed, CHR::OFF_LAST_SKILL_ON, 16384 + 83); // the self-sacrifice, as a special move too
+    plat::wr_i32(sacrificed, CHR::OFF_FIXED_DROP, 1890);
+    sys_para[33540 + 1890] = 1; // sold at once
+    uint8_t* caller = enemy(7, 3, 0);
+    caller[CHR::OFF_CALL_RATE] = 30;
+    uint8_t* striker = BattleUnit(31).side(2).cell(8, 3).status(82).make();
+    plat::wr_i32(striker, CHR::OFF_LAST_ATTACKER, unit_id(a));
+    striker[CHR::OFF_EFFECT_CLASS] = 1;
+    uint8_t* asleep = BattleUnit(32).side(2).cell(9, 3).status(37).status(82).make();
+    asleep[CHR::OFF_EFFECT_CLASS] = 1;
+    b[CHR::OFF_ACT_FLAGS + 1] = 1; // sleep broken
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    btl_log_add_actor(unit_id(b));
+    for (const uint8_t* u : {fallen, sacrificed, caller, striker, asleep}) btl_log_add_affected(unit_id(u));
+    plat::wr_u16(b, CHR::OFF_KO_MARK, 10); // b gave itself up: it falls too
+    stand_in_script().recruit_joins = 1;
+
+    RandomScript script;
+    script.table({29, 0}); // the call below 30; the second counter
+    btl_play_state = kPlayDefeats;
+    const std::vector<int32_t> path = play();
+    EXPECT_EQ(path, (std::vector<int32_t>{kPlayDefeats, kPlayDefeatsWait, kPlayDefeatDrops, kPlayDefeatDropsWait,
+                                          kPlayLevelUp, kPlayEnd}));
+    const std::string sold_text = std::string(item_name(1890)) + "を　てにいれ、１Ｇ　で買い取ってもらった！！";
+    const std::vector<std::string> want = {
+        "btl_eff_start 6 B",
+        "btl_eff_start 6 F",
+        "btl_eff_start 6 S",
+        "btl_serifu_unit A 0",
+        "btl_serifu_text A " + std::string(item_name(1889)) + "を　てにいれた！！",
+        "btl_serifu_text A " + sold_text,
+    };
+    EXPECT_EQ(shown({{a, "A"}, {b, "B"}, {fallen, "F"}, {sacrificed, "S"}}), want);
+    EXPECT_EQ(plat::rd_i64(a, kLifetimeExp), 40) << "the fallen enemy's experience went to its killer";
+    EXPECT_EQ(plat::rd_i64(b, kLifetimeExp), 0) << "the self-sacrifice earns nothing";
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_DROP_COUNTER), 1);
+    EXPECT_EQ(plat::rd_i64(b, CHR::OFF_DROP_COUNTER), 1);
+    EXPECT_EQ(btl_defeat_drop_count, 2);
+    EXPECT_EQ(bag_count_of(1889), 1);
+    EXPECT_EQ(bag_count_of(1890), 0) << "sold, not kept";
+    EXPECT_EQ(calls("gold_add 1"), 1) << "half of no price, at least 1";
+    EXPECT_EQ(plat::rd_i64(sys_para, 2333192), 2) << "items obtained";
+    EXPECT_EQ(calls("btl_enemy_defeated_stats " + std::to_string(unit_id(a)) + " " + std::to_string(unit_id(fallen))),
+              1);
+    EXPECT_EQ(btl_recruit_pending, 1);
+    EXPECT_EQ(plat::rd_i32(btl_recruit_buf, CHR::OFF_UNIT_ID), unit_id(sacrificed)) << "the last to offer";
+    ASSERT_EQ(btl_call_count, 1);
+    EXPECT_EQ(btl_call_list[0], unit_id(caller));
+    ASSERT_EQ(btl_counter2_count, 1);
+    EXPECT_EQ(btl_counter2_list[0], unit_id(striker));
+    EXPECT_EQ(btl_status_count(b, 37), 0);
+    EXPECT_EQ(b[CHR::OFF_ACT_FLAGS + 1], 0);
+    EXPECT_EQ(script.table_left(), 0u);
+
+    // After a counter-attack nobody calls or strikes back again; the lists start empty.
+    btl_log_real.sub_mode = BTL_SUB_COUNTERS;
+    btl_play_state = kPlayDefeats;
+    btl_playback_update();
+    EXPECT_EQ(btl_call_count + btl_counter2_count, 0);
 }
 
 } // namespace
