@@ -20,12 +20,18 @@
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
+#include "data/save_tizu.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "play_world.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_records.hpp"
+#include "quest/tizu_block.hpp"
+#include "quest/tizu_layout.hpp"
 #include "random_script.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/input/key_words.hpp"
+#include "ui/message/serifu.hpp"
 #include "ui/toolkit/info_popup.hpp"
 
 namespace {
@@ -580,6 +586,143 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     btl_play_state = kPlayDefeats;
     btl_playback_update();
     EXPECT_EQ(btl_call_count + btl_counter2_count, 0);
+}
+
+// What a defeated enemy drops: nothing while drops are blocked; its own item (a fixed quest's boss item once);
+// a marked boss of a quest or of a treasure map that allows it draws from the run's list; anyone else rolls.
+TEST_F(Playback, TheDropOfADefeatedEnemy) {
+    md.item(1889, "クスリ");
+    md.list(0, "レアドロップ", {1889});
+    save_tizu_unpack();
+    uint8_t* quest = quest_alloc();
+    plat::wr_i32(quest, QUEST::OFF_DEFINITION, 30);
+    uint8_t* map = tizu_alloc();
+    auto boss = [](int32_t fixed) {
+        uint8_t* u = BattleUnit(30).side(2).marked().make();
+        plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);
+        plat::wr_i32(u, CHR::OFF_FIXED_DROP, fixed);
+        return u;
+    };
+    struct Case {
+        const char* what;
+        uint32_t run;
+        uint8_t map_flags;
+        bool marked;
+        int32_t fixed;
+        std::vector<uint16_t> rnd;
+        std::vector<int32_t> table;
+        int32_t item;
+    } cases[] = {
+        {"a quest's marked boss draws from the list", 2, 0, true, 0, {0}, {}, 1889},
+        {"a map's marked boss too", 1, 0, true, 0, {0}, {}, 1889},
+        {"unless its map forbids it: the normal roll", 1, 16, true, 0, {}, {99}, 0},
+        {"an unmarked enemy rolls", 2, 0, false, 0, {}, {99}, 0},
+        {"outside a run a marked one rolls", 0, 0, true, 0, {}, {99}, 0},
+        {"its own item, without a draw", 0, 0, false, 2000, {}, {}, 2000},
+    };
+    for (const Case& c : cases) {
+        plat::wr_u32(sys_para, 2369288, c.run);
+        plat::wr_i32(sys_para, 2369292, plat::rd_i32(map, TIZU::OFF_ID));
+        plat::wr_i32(sys_para, 2369296, plat::rd_i32(quest, QUEST::OFF_ID));
+        map[TIZU::OFF_FLAGS] = c.map_flags;
+        uint8_t* u = c.marked ? boss(c.fixed) : BattleUnit(30).side(2).make();
+        if (!c.marked) plat::wr_i32(u, CHR::OFF_FIXED_DROP, c.fixed);
+        btl_defeat_drop_count = 0;
+        RandomScript script;
+        script.rnd(c.rnd).table(c.table);
+        EXPECT_EQ(btl_defeat_drop(u), c.item) << c.what;
+        EXPECT_EQ(btl_defeat_drop_count, c.item ? 1 : 0) << c.what;
+        EXPECT_EQ(script.rnd_left() + script.table_left(), 0u) << c.what;
+    }
+    EXPECT_EQ(sys_para[2293164 + 30], 0);
+    // A fixed quest's boss hands out its item and remembers it for the definition.
+    plat::wr_u32(sys_para, 2369288, 2);
+    EXPECT_EQ(btl_defeat_drop(boss(2001)), 2001);
+    EXPECT_EQ(sys_para[2293164 + 30], 1);
+    // While drops are blocked nothing drops.
+    sys_para[2369749] = 1;
+    btl_defeat_drop_count = 0;
+    EXPECT_EQ(btl_defeat_drop(boss(2001)), 0);
+    EXPECT_EQ(btl_defeat_drop_count, 0);
+}
+
+// Drops gathered by the commit (steals) are announced by the first living actor, then the defeats follow.
+TEST_F(Playback, TheCommitsDrops) {
+    md.item(1889, "クスリ");
+    uint8_t* a = BattleUnit(8).hp(0).make();
+    uint8_t* b = BattleUnit(9).make();
+    btl_log_begin_real();
+    btl_log_add_actor(unit_id(a));
+    btl_log_add_actor(unit_id(b));
+    btl_drop_list[0] = 1889;
+    btl_drop_count = 1;
+    btl_play_state = kPlayDrops;
+    btl_playback_update();
+    EXPECT_EQ(btl_play_state, kPlayDropsWait);
+    EXPECT_EQ(btl_play_speaker, unit_id(b));
+    EXPECT_EQ(shown({{b, "B"}}),
+              (std::vector<std::string>{"btl_serifu_unit B 0",
+                                        "btl_serifu_text B " + std::string(item_name(1889)) + "を　てにいれた！！"}));
+    EXPECT_EQ(bag_count_of(1889), 1);
+    btl_playback_update();
+    EXPECT_EQ(btl_play_state, kPlayDefeats) << "the balloon was closed";
+    // With no actor standing the first living deployed unit speaks, else the hero.
+    btl_log_begin_real();
+    btl_play_state = kPlayDrops;
+    btl_playback_update();
+    EXPECT_EQ(btl_play_speaker, unit_id(b)) << "the first deployed unit with HP";
+}
+
+// Level-ups are reported one unit a visit of state 100, each after the balloon of the one before. A unit standing
+// on the field cannot pay for its levels yet: it is reported once all the same, not at every visit.
+TEST_F(Playback, LevelUpsOneUnitAVisit) {
+    uint8_t* a = BattleUnit(8).stat(18, 100).make();
+    uint8_t* b = BattleUnit(9).stat(18, 100).make();
+    uint8_t* c = BattleUnit(10).stat(18, 100).state(0).make();
+    for (uint8_t* u : {a, c}) plat::wr_i64(u, 2616, 1000000); // experience for a few levels
+    btl_play_state = kPlayStart;
+    btl_log_begin_real();
+    std::vector<int32_t> path;
+    for (int32_t f = 0; f < 50; f++) {
+        path.push_back(btl_play_state);
+        if (btl_playback_update()) break;
+        if (serifu_active()) serifu_close(); // read by the player
+    }
+    EXPECT_EQ(path, (std::vector<int32_t>{kPlayStart, kPlayPay, kPlayCommit, kPlayLevelUp, kPlayLevelUpWait,
+                                          kPlayLevelUp, kPlayLevelUpWait, kPlayLevelUp, kPlayEnd}));
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_LEVEL), 1);
+    EXPECT_EQ(plat::rd_i64(b, CHR::OFF_LEVEL), 1);
+    EXPECT_GT(plat::rd_i64(c, CHR::OFF_LEVEL), 1);
+}
+
+// The castle strike on two rows: every enemy there but the chest; a unit of ability 952 takes a hundredth, at least
+// 1; the fallen give their experience to the pool.
+TEST_F(Playback, TheCastleStrike) {
+    md.kind_of(33, "テキ").specials({952});
+    uint8_t* weak = BattleUnit(30).side(2).cell(4, 2).hp(20).make();
+    plat::wr_i64(weak, CHR::OFF_STAGE_EXP, 15);
+    uint8_t* strong = BattleUnit(31).side(2).cell(9, 3).hp(500).make();
+    uint8_t* fortified = BattleUnit(33).side(2).cell(12, 3).hp(500).specials({952}).make();
+    BattleUnit(661).side(2).cell(6, 2).make();                             // a chest
+    BattleUnit(32).side(2).cell(7, 4).make();                              // another row
+    uint8_t* party = BattleUnit(8).cell(5, 3).hp(50).stat(18, 100).make(); // not an enemy
+    stand_in_script().room_bonus = 50;
+    btl_castle_strike_begin(btl_cell(3, 2), 2);
+    ASSERT_EQ(btl_log_real.target_count, 3);
+    const std::vector<int32_t> path = play();
+    EXPECT_EQ(path, (std::vector<int32_t>{kPlayCastleStrike, kPlayCastleDamage, kPlayCastleWait, kPlayDefeats,
+                                          kPlayDefeatsWait, kPlayLevelUp, kPlayEnd}));
+    EXPECT_EQ(plat::rd_i64(weak, CHR::OFF_HP), 0);
+    EXPECT_EQ(plat::rd_i64(strong, CHR::OFF_HP), 450);
+    EXPECT_EQ(plat::rd_i64(fortified, CHR::OFF_HP), 499);
+    EXPECT_EQ(plat::rd_i64(party, CHR::OFF_HP), 50);
+    EXPECT_EQ(plat::rd_i64(sys_para, kPendingPoolExp), 0) << "shared out after the defeats";
+    EXPECT_EQ(shown({{weak, "W"}, {strong, "S"}, {fortified, "F"}}),
+              (std::vector<std::string>{"se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W",
+                                        "btl_eff_bar_mp S -50", "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1",
+                                        "btl_eff_start_kind19 F", "btl_popup_hp_damage W 50",
+                                        "btl_popup_hp_damage S 50", "btl_popup_hp_damage F 1", "btl_eff_start 6 W"}));
+    EXPECT_EQ(calls("btl_enemy_defeated_stats -1 " + std::to_string(unit_id(weak))), 1) << "no killer";
 }
 
 } // namespace
