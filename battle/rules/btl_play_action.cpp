@@ -98,12 +98,19 @@ void set_bonus(uint32_t off, uint16_t value) {
     if (sys_para) plat::wr_u16(sys_para, bonus_field(off), value);
 }
 
-int32_t bonus_percent(int32_t span) {
-    return (rnd_get() % span + 11) * 10;
+// A bonus percentage of 110 up in steps of 10, kept in the world record and written into its line in full-width
+// digits.
+const char* bonus_percent(uint32_t field, int32_t span, const char* before, const char* after) {
+    static char line[256];
+    const int32_t pct = (rnd_get() % span + 11) * 10;
+    set_bonus(field, static_cast<uint16_t>(pct));
+    std::snprintf(line, sizeof line, "%s", before);
+    sjis_cat_num(line, pct, 1);
+    std::strncat(line, after, sizeof line - std::strlen(line) - 1);
+    return line;
 }
 
 int32_t bonus() {
-    char line[256];
     switch (btl_play_bonus_skill) {
     case kBonusNotice:
         notice({"なんかする！！"});
@@ -112,24 +119,13 @@ int32_t bonus() {
         set_bonus(SP::OFF_SURE_DROP, 1);
         notice({"次に敵を倒した時のアイテムドロップが１００％になった！！"});
         break;
-    case kBonusExpGold: {
-        const int32_t pct = bonus_percent(20);
-        set_bonus(SP::OFF_EXP_GOLD_PCT, static_cast<uint16_t>(pct));
-        std::snprintf(line, sizeof line, "%s", "このターンの間、敵から貰える経験値とゴールドが");
-        sjis_cat_num(line, pct, 1);
-        std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), "%s", "％になり、");
-        notice({line, "アイテムがドロップしやすくなった！！"});
+    case kBonusExpGold:
+        notice({bonus_percent(SP::OFF_EXP_GOLD_PCT, 20, "このターンの間、敵から貰える経験値とゴールドが", "％になり、"),
+                "アイテムがドロップしやすくなった！！"});
         break;
-    }
-    case kBonusExp: {
-        const int32_t pct = bonus_percent(10);
-        set_bonus(SP::OFF_EXP_PCT, static_cast<uint16_t>(pct));
-        std::snprintf(line, sizeof line, "%s", "このターンの間、敵から貰える経験値が");
-        sjis_cat_num(line, pct, 1);
-        std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), "%s", "％になった！！");
-        notice({line});
+    case kBonusExp:
+        notice({bonus_percent(SP::OFF_EXP_PCT, 10, "このターンの間、敵から貰える経験値が", "％になった！！")});
         break;
-    }
     case kBonusReinforce:
         return kPlayAppear;
     default:

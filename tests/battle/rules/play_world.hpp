@@ -59,20 +59,7 @@ protected:
         btl_log_cur = &btl_log_real;
         btl_log_add_actor(unit_id(actor));
         btl_log_add_target(unit_id(target));
-        BTL_LOG& log = btl_log_real;
-        BTL_LOG_ENTRY* e = btl_log_find_entry(&log, unit_id(actor), unit_id(target));
-        if (!e) {
-            e = &log.entries[log.entry_count++];
-            e->actor = unit_id(actor);
-            e->target = unit_id(target);
-            e->skill = skill;
-            e->result_count = 0;
-        }
-        BTL_RESULT* r = btl_log_result_add(e);
-        r->kind = BTL_RESULT_HP_DAMAGE;
-        r->hit_chance = 100;
-        r->hp_dmg_min = r->hp_dmg_max = r->hp_dmg_crit = 10;
         plat::wr_i32(const_cast<uint8_t*>(target), CHR::OFF_LAST_ATTACKER, unit_id(actor));
-        return *r;
+        return blow(actor, target, skill);
     }
 };
