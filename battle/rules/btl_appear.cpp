@@ -19,6 +19,20 @@ constexpr uint32_t kStatePlaced = 2, kStateStanding = 4, kStateHidden = 5;
 // The units blink every 4 ticks until the timer's quarter reaches 7.
 constexpr int32_t kBlinkQuarter = 4, kBlinkEnd = 7;
 
+int32_t present[SAVE::CHR_COUNT];
+
+// The enemies just placed are hidden and listed.
+void hide_new_ones() {
+    const int32_t n = btl_enemy_list(present);
+    btl_appear_count = 0;
+    for (int32_t i = 0; i < n; i++) {
+        uint8_t* u = chr_get_by_id(present[i]);
+        if (!u || plat::rd_u32(u, CHR::OFF_STATE) != kStatePlaced) continue;
+        plat::wr_u32(u, CHR::OFF_STATE, kStateHidden);
+        btl_appear_list[btl_appear_count++] = present[i];
+    }
+}
+
 void set_listed(uint32_t state) {
     for (int32_t i = 0; i < btl_appear_count; i++)
         if (uint8_t* u = chr_get_by_id(btl_appear_list[i])) plat::wr_u32(u, CHR::OFF_STATE, state);
@@ -38,22 +52,13 @@ int32_t btl_appear_update() {
 
 void btl_appear_step(int32_t spawn_mode) {
     switch (btl_play_state) {
-    case kPlayAppear: {
+    case kPlayAppear:
         btl_timer = 0;
         btl_spawn_enemies(spawn_mode);
-        static int32_t present[SAVE::CHR_COUNT];
-        const int32_t n = btl_enemy_list(present);
-        btl_appear_count = 0;
-        for (int32_t i = 0; i < n; i++) {
-            uint8_t* u = chr_get_by_id(present[i]);
-            if (!u || plat::rd_u32(u, CHR::OFF_STATE) != kStatePlaced) continue;
-            plat::wr_u32(u, CHR::OFF_STATE, kStateHidden);
-            btl_appear_list[btl_appear_count++] = present[i];
-        }
+        hide_new_ones();
         btl_timer = 0;
         btl_play_state = btl_appear_count > 0 ? kPlayAppearBlink : kPlayAppearDone;
         break;
-    }
     case kPlayAppearBlink: {
         const int32_t t = btl_timer / kBlinkQuarter;
         // Uneven frames can step past the last quarter: reaching it is enough.
