@@ -91,8 +91,8 @@ int32_t btl_follow_target = -1;
 uint8_t btl_recruit_buf[CHR::SIZE];
 int32_t btl_recruit_pending = 0;
 
-int32_t btl_recruit_roll(uint8_t* unit) {
-    record("btl_recruit_roll " + id_of(unit));
+int32_t nakama_recruit_roll(uint8_t* unit) {
+    record("nakama_recruit_roll " + id_of(unit));
     return stand_in_script().recruit_joins;
 }
 int64_t btl_room_bonus_value() {
@@ -107,11 +107,11 @@ int32_t btl_spawn_variant_chance() {
     record("btl_spawn_variant_chance");
     return stand_in_script().variant_chance;
 }
-int32_t event_level_due(int32_t mode) {
-    record("event_level_due " + n(mode));
-    return stand_in_script().level_due;
+int32_t chest_special_due(int32_t mode) {
+    record("chest_special_due " + n(mode));
+    return stand_in_script().chest_due;
 }
-int32_t btl_treasure_kind(int64_t level) {
-    record("btl_treasure_kind " + n(level));
-    return stand_in_script().treasure_kind;
+int32_t btl_aura_kind_pick(int64_t level) {
+    record("btl_aura_kind_pick " + n(level));
+    return stand_in_script().aura_kind;
 }

@@ -30,11 +30,11 @@ struct StandInScript {
     std::vector<int32_t> game_rand; // game_rand_next's answers in turn, over and over (none: 0)
     size_t game_rand_next = 0;
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
-    int32_t recruit_joins = 0;  // btl_recruit_roll
+    int32_t recruit_joins = 0;  // nakama_recruit_roll
     int64_t room_bonus = 0;     // btl_room_bonus_value
     int32_t variant_chance = 0; // btl_spawn_variant_chance
-    int32_t level_due = 0;      // event_level_due
-    int32_t treasure_kind = 0;  // btl_treasure_kind
+    int32_t chest_due = 0;      // chest_special_due
+    int32_t aura_kind = 0;      // btl_aura_kind_pick
     int32_t medals = 0;         // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0;   // medal_reward_item's answer at every place
     int rooms[32] = {};         // siro_room_count's answer by room type

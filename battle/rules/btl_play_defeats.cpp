@@ -70,7 +70,7 @@ void defeated(uint8_t* u) {
             btl_gold_pending_add(killer, plat::rd_i64(u, CHR::OFF_STAGE_GOLD));
         }
         encounter_on_unit(u);
-        if (btl_recruit_roll(u)) {
+        if (nakama_recruit_roll(u)) {
             std::memcpy(btl_recruit_buf, u, CHR::SIZE);
             chr_skillset_restore(btl_recruit_buf);
             btl_recruit_pending = 1;

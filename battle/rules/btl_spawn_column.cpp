@@ -83,7 +83,7 @@ Category row_category(int32_t first_row, const ColumnCounts& n) {
         c = n.extras >= 2 || n.treasures >= 1 ? kOrdinary : kTreasure;
     else if (d >= 75)
         c = n.chests == 0 ? kChest : kOrdinary;
-    if (first_row && event_level_due(1) == 2) c = kChest;
+    if (first_row && chest_special_due(1) == 2) c = kChest;
     return c;
 }
 
@@ -118,7 +118,7 @@ void btl_spawn_column(int32_t col) {
 
         if (category == kTreasure) {
             if (!free) continue;
-            if (btl_spawn_make(btl_treasure_kind(level), level, col, row, kStateStanding)) {
+            if (btl_spawn_make(btl_aura_kind_pick(level), level, col, row, kStateStanding)) {
                 n.extras++;
                 n.treasures++;
                 btl_world_count(SP::OFF_TREASURES);

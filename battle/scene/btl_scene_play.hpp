@@ -41,7 +41,7 @@ extern int32_t btl_follow_target;
 extern uint8_t btl_recruit_buf[];
 extern int32_t btl_recruit_pending;
 // Whether the defeated enemy offers to join.
-int32_t btl_recruit_roll(uint8_t* unit);
+int32_t nakama_recruit_roll(uint8_t* unit);
 // The castle strike's damage.
 int64_t btl_room_bonus_value();
 // Kill statistics, the trial's kill counter and the courage progress of a defeat (no killer: null).
@@ -50,7 +50,8 @@ void btl_enemy_defeated_stats(uint8_t* killer, uint8_t* unit);
 // --- what the spawner asks ---
 // The percent chance that a spawned kind whose tally reached 100 becomes its paired kind.
 int32_t btl_spawn_variant_chance();
-// 2 when a story event falls due at exactly this adventure level, 1 when one is overdue, 0 when none.
-int32_t event_level_due(int32_t mode);
-// The kind of a treasure unit for the level, 0 for none.
-int32_t btl_treasure_kind(int64_t level);
+// 2 when a special chest of the schedule falls due at exactly this adventure level (one level earlier with mode
+// 1), 1 when one is overdue, 0 when none: a column's first row then holds a chest.
+int32_t chest_special_due(int32_t mode);
+// The kind of a column's treasure unit, an aura kind of the level's tier; 0 for none.
+int32_t btl_aura_kind_pick(int64_t level);

@@ -256,7 +256,7 @@ TEST_F(Spawn, TheLargeFirstPopulation) {
 // its own draw: a chest, a treasure, ordinary enemies up to the cap.
 TEST_F(Spawn, AColumnAtTheSpawnEdge) {
     home_strip_kinds();
-    stand_in_script().treasure_kind = 50;
+    stand_in_script().aura_kind = 50;
     md.kind_of(50, "タカラ");
     RandomScript script;
     // First unit on row 6, rows from 0: a chest (its chance 100 <= 16 x 100 / 16, then an unused draw), a second
@@ -296,14 +296,14 @@ TEST_F(Spawn, ChestRowsThatPlaceNoChest) {
     script.table({0, 99, 1, 80, 10, 0, 99, 0, 99, 0, 99, 0, 0, 0, 0});
     btl_spawn_column(15);
     for (const Placed& p : enemies()) EXPECT_NE(p.kind, 661);
-    // A story event due at this very level makes the first row a chest's.
+    // A special chest due at the next level makes the first row a chest's.
     battle_world_clear();
     home_strip_kinds();
-    stand_in_script().level_due = 2;
+    stand_in_script().chest_due = 2;
     script.table({0, 99, 1, 0, 10, 0, 99, 0, 99, 0, 99, 0, 99, 0, 0, 0});
     btl_spawn_column(15);
     EXPECT_EQ(plat::rd_u32(sys_para, kChests), 1u);
-    EXPECT_EQ(calls("event_level_due 1"), 1);
+    EXPECT_EQ(calls("chest_special_due 1"), 1);
 }
 
 TEST_F(Spawn, TheBossOfALevelStep) {
