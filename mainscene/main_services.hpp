@@ -16,6 +16,8 @@ extern int32_t party_state_words[2];
 int32_t medal_count();
 bool medal_is_full();
 int32_t medal_reward_item(int32_t place);
+// Once per game: the special maps of bonuses whose map is no longer held are made again.
+void bonus_repair();
 
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null

@@ -15,20 +15,13 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;      // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;         // ending_update's answer
-    bool game_started = false;   // the game-started flag of the bound world record
-    std::vector<int> slot_files; // slots whose file exists
-    int mode_last_slot = 0;      // the current mode's last slot
-    std::string failing;         // the stand-in of this name answers failure
-    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
-    uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int bonus_turn = 0;          // bonus_turn_active's answer
-    // What the battle scene and the run tables answer the spawner and the playback of an action.
-    std::vector<int32_t> game_rand; // game_rand_next's answers in turn, over and over (none: 0)
-    size_t game_rand_next = 0;
+    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;      // ending_update's answer
+    std::string failing;      // the stand-in of this name answers failure
+    int bonus_turn = 0;       // bonus_turn_active's answer
+    // What the battle scene answers the spawner and the playback of an action.
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
     int32_t recruit_joins = 0;  // nakama_recruit_roll
     int64_t room_bonus = 0;     // btl_room_bonus_value

@@ -74,7 +74,7 @@ TEST_F(Appear, NothingNewEndsAtOnce) {
 // Stage after stage and reinforcement after reinforcement, every new enemy takes a cell of its own.
 TEST_F(Appear, NoTwoSpawnedUnitsShareACell) {
     home_strip_kinds();
-    stand_in_script().game_rand = {0, 1, 2};
+    kept_table_fresh();
     for (int32_t c = 0; c < 16; c += 3) marker(c, c % 7);
     RandomScript script;
     for (int32_t round = 0; round < 6; round++) {

@@ -89,7 +89,7 @@ TEST_F(Counters, WhoMayStrike) {
         {"two of the player's", [](uint8_t* r, uint8_t*) { plat::wr_u32(r, CHR::OFF_STAGE_UNIT, 0); }},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         uint8_t* a = BattleUnit(8).cell(4, 3).make();
         uint8_t* e = BattleUnit(30).side(2).cell(5, 3).automatic().make();
         c.setup(e, a);

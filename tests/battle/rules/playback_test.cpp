@@ -37,6 +37,7 @@
 namespace {
 
 constexpr uint32_t kPendingExp = 3200, kPendingPoolExp = 2333416, kLifetimeExp = 3032;
+constexpr uint32_t kGold = 2332704;
 constexpr uint32_t kCourage = 830408, kStacks = 80268, kExpPct = 835436, kExpGoldPct = 835440, kSureDrop = 835444;
 
 int32_t chr_skill_count_uses(const uint8_t* u, int32_t skill) {
@@ -54,21 +55,21 @@ using Playback = PlayWorld;
 // back until the playback reports the end.
 TEST_F(Playback, ABattleStepFromTheFirstPopulation) {
     home_strip_kinds();
-    stand_in_script().game_rand = {0, 1, 2};
+    kept_table_fresh();
     {
         RandomScript script;
         btl_spawn_initial();
     }
-    // The enemy at (6, 3) of the golden first population, worth 40 experience and 7 gold, with 30 HP.
-    uint8_t* enemy = chr_get_by_id(btl_cell_enemy(btl_cell(6, 3)));
+    // The enemy at (6, 5) of the golden first population, worth 40 experience and 7 gold, with 30 HP.
+    uint8_t* enemy = chr_get_by_id(btl_cell_enemy(btl_cell(6, 5)));
     ASSERT_NE(enemy, nullptr);
     plat::wr_i64(enemy, CHR::OFF_HP, 30);
     plat::wr_i64(enemy, CHR::OFF_STAGE_EXP, 40);
     plat::wr_i64(enemy, CHR::OFF_STAGE_GOLD, 7);
     action(1).effect(1).area(5);
-    uint8_t* hero = BattleUnit(8).cell(5, 3).stat(2, 200).stat(18, 100).skill(1).make();
+    uint8_t* hero = BattleUnit(8).cell(5, 5).stat(2, 200).stat(18, 100).skill(1).make();
     btl_actor = unit_id(hero);
-    btl_act_aim = btl_cell(6, 3);
+    btl_act_aim = btl_cell(6, 5);
     stand_in_calls().clear();
 
     RandomScript script;
@@ -146,7 +147,7 @@ TEST_F(Playback, TheStartOfAnAction) {
         {"a follow-up", 1, 1, 4, false, {"btl_eff_start 29 A", "se_play 62"}, kPlayStartWait},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         uint8_t* a = BattleUnit(8).side(c.side).skill(c.skill).make();
         btl_log_reset(nullptr, BTL_MODE_REAL, c.sub_mode);
         btl_log_add_actor(unit_id(a));
@@ -186,6 +187,7 @@ TEST_F(Playback, ThePaymentOfAnAction) {
     action(513);
     action(83);
     plat::wr_u32(sys_para, kCourage, 5);
+    plat::wr_i64(sys_para, kGold, 5000);
     plat::wr_u32(sys_para, kStacks + 4 * 1889, 2);
     uint8_t* a = BattleUnit(8).skill(513).status(69, 100, 2).status(159, 3).make();
     uint8_t* b = BattleUnit(9).skill(83).status(159, 3).make();
@@ -209,7 +211,7 @@ TEST_F(Playback, ThePaymentOfAnAction) {
     EXPECT_EQ(plat::rd_i64(b, CHR::OFF_MP), 0) << "not below 0";
     EXPECT_EQ(plat::rd_i64(b, CHR::OFF_MP_WORK), 0);
     EXPECT_EQ(plat::rd_u32(sys_para, kCourage), 0u) << "5 - 3, then 2 - 3 stops at 0";
-    EXPECT_EQ(calls("gold_sub 1000"), 1);
+    EXPECT_EQ(plat::rd_i64(sys_para, kGold), 4000) << "5,000 less the 1,000 of skill 513";
     EXPECT_EQ(static_cast<int16_t>(plat::rd_u16(b, CHR::OFF_KO_MARK)), 10);
     EXPECT_EQ(plat::rd_u32(sys_para, kStacks + 4 * 1889), 1u);
     EXPECT_EQ(a[CHR::OFF_ACT_FLAGS], 0);
@@ -218,7 +220,7 @@ TEST_F(Playback, ThePaymentOfAnAction) {
     EXPECT_EQ(status_turns(b, 159), 2);
     EXPECT_EQ(status_turns(d, 159), 3);
     // Outside the playback of its own action the charge stays.
-    battle_world_clear();
+    clear();
     a = BattleUnit(8).skill(1).status(69, 100, 2).make();
     btl_log_begin_real();
     btl_log_add_actor(unit_id(a));
@@ -254,7 +256,7 @@ TEST_F(Playback, BonusSkills) {
         {496, 10, kExpPct, 110, {"このターンの間、敵から貰える経験値が１１０％になった！！"}},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         action(c.skill);
         uint8_t* a = BattleUnit(8).skill(c.skill).make();
         btl_log_begin_real();
@@ -322,7 +324,7 @@ TEST_F(Playback, TheReinforcementBonus) {
     EXPECT_GT(enemies().size(), 0u);
     for (const Placed& p : enemies()) EXPECT_EQ(p.state, 4u) << p;
 
-    battle_world_clear();
+    clear();
     home_strip_kinds();
     plat::wr_u32(sys_para, kMission, 1);
     a = BattleUnit(8).skill(507).stat(18, 100).make();
@@ -454,7 +456,7 @@ TEST_F(Playback, TheReactionsOfACommit) {
         {"nothing", false, [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_NONE; }, {}, 0},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         Units u;
         u.a = BattleUnit(8).side(c.enemy_acts ? 2 : 1).cell(3, 3).make();
         u.t = BattleUnit(30).side(c.enemy_acts ? 1 : 2).cell(5, 3).make();
@@ -480,7 +482,7 @@ TEST_F(Playback, ChargeFromBlows) {
         int32_t after;
     } cases[] = {{-1, 99, 0}, {0, 49, 1}, {0, 50, 0}, {1, 24, 2}, {1, 25, 1}, {2, 11, 3}, {2, 12, 2}, {3, 0, 3}};
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         uint8_t* a = BattleUnit(8).cell(3, 3).make();
         BattleUnit target = BattleUnit(30).side(2).cell(5, 3).status(81);
         if (c.level >= 0) target.status(69, 100, c.level);
@@ -567,7 +569,7 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     EXPECT_EQ(btl_defeat_drop_count, 2);
     EXPECT_EQ(bag_count_of(1889), 1);
     EXPECT_EQ(bag_count_of(1890), 0) << "sold, not kept";
-    EXPECT_EQ(calls("gold_add 1"), 1) << "half of no price, at least 1";
+    EXPECT_EQ(plat::rd_i64(sys_para, kGold), 1) << "half of no price, at least 1";
     EXPECT_EQ(plat::rd_i64(sys_para, 2333192), 2) << "items obtained";
     EXPECT_EQ(calls("btl_enemy_defeated_stats " + std::to_string(unit_id(a)) + " " + std::to_string(unit_id(fallen))),
               1);

@@ -46,7 +46,7 @@ TEST_F(Spawn, TheCapRisesWithTheLevelAndHalvesInASpecialEncounterOfNormalDifficu
         {"a mission", 3, 1, 0, true, 64},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         plat::wr_u32(sys_para, kDifficulty, c.difficulty);
         adventure_level(c.level);
         plat::wr_u32(sys_para, kEncounterKind, c.encounter);
@@ -86,7 +86,7 @@ TEST_F(Spawn, RareKindsStayRare) {
         {"nor on the hardest", 1105, 0, 6, {}, false},
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         plat::wr_u32(sys_para, kDifficulty, c.difficulty);
         for (int32_t i = 0; i < c.present; i++) BattleUnit(c.kind).side(2).cell(3 + i, 0).make();
         RandomScript script;
@@ -133,10 +133,10 @@ TEST_F(Spawn, ThePickReadsTheRecordsOfTheLevelsPlace) {
         {100, 5, 1011},
     };
     for (const Case& c : cases) {
-        stand_in_script().game_rand = {c.s};
+        kept_table({c.s});
         EXPECT_EQ(btl_spawn_pick_kind(c.level), c.kind) << c.level << " " << c.s;
+        EXPECT_EQ(kept_table_reads(), 1u) << "one value of the kept table a pick";
     }
-    EXPECT_EQ(calls("game_rand_next"), static_cast<int64_t>(std::size(cases)));
 }
 
 TEST_F(Spawn, WithNothingThatPassesThePickFallsBackUnfiltered) {
@@ -148,14 +148,14 @@ TEST_F(Spawn, WithNothingThatPassesThePickFallsBackUnfiltered) {
     // Level 3 falls back on 2.0, 1.1 and 1.0, rare or not.
     kinds(1, {987, 1105});
     kinds(2, {242, 0, 0});
-    stand_in_script().game_rand = {1};
+    kept_table({1});
     EXPECT_EQ(btl_spawn_pick_kind(3), 987) << "from index 2 of 242, 1105, 987";
     kinds(0, {0});
     kinds(1, {0, 0});
     kinds(2, {0});
-    stand_in_calls().clear();
+    const uint32_t reads = kept_table_reads();
     EXPECT_EQ(btl_spawn_pick_kind(1), 0);
-    EXPECT_EQ(calls("game_rand_next"), 0) << "nothing to choose from draws nothing";
+    EXPECT_EQ(kept_table_reads(), reads) << "nothing to choose from draws nothing";
 }
 
 TEST_F(Spawn, AKindMetAHundredTimesMayBecomeItsPair) {
@@ -181,22 +181,22 @@ TEST_F(Spawn, TheBossEncountersReinforcementPick) {
     kinds(6, {61, 62, 63});
     kinds(5, {51, 52, 53});
     kinds(4, {41, 42, 43});
-    stand_in_script().game_rand = {6};
+    kept_table({6});
     // Below level 111: the same words as the plain pick, the rare filter left out.
     EXPECT_EQ(btl_spawn_pick_kind_reinf(5), 51) << "6.0, 5.1, 5.0, 4.2, 4.1 (3.2 empty): index 7 % 5";
     // From 111: value 0 of pick records 202.. turned by the turn count.
     for (int32_t r = 202; r <= 234; r++) pick(r, {static_cast<int16_t>(r * 10)});
     plat::wr_i64(sys_para, kTurnCount, 3); // entry i: record 202 + (3 + 1 + i) % 31
-    stand_in_script().game_rand = {0};
+    kept_table({0});
     EXPECT_EQ(btl_spawn_pick_kind_reinf(111), (202 + 5) * 10);
-    stand_in_script().game_rand = {30};
+    kept_table({30});
     EXPECT_EQ(btl_spawn_pick_kind_reinf(111), (202 + 4) * 10) << "31 entries: 31 % 31 is entry 0";
     // From 211 the kind x = 240 + t % 23 = 243 joins as entries 8 and 9 while present, the list cut to ten.
     pick(243, {2430});
     BattleUnit(243).side(2).cell(5, 5).make();
-    stand_in_script().game_rand = {8};
+    kept_table({8});
     EXPECT_EQ(btl_spawn_pick_kind_reinf(211), 2430) << "entry 9";
-    stand_in_script().game_rand = {9};
+    kept_table({9});
     EXPECT_EQ(btl_spawn_pick_kind_reinf(211), (202 + 4) * 10) << "entry 0 again after ten";
     // Entries of value 0 are stepped over.
     for (int32_t r = 202; r <= 234; r++) pick(r, {0});
@@ -208,13 +208,14 @@ TEST_F(Spawn, TheBossEncountersReinforcementPick) {
 // removals of the runtime library's generator toward six. The real generators from their starting states.
 TEST_F(Spawn, TheFirstPopulationOfANewGame) {
     home_strip_kinds();
-    stand_in_script().game_rand = {0, 1, 2}; // kinds 31, 30, 33 in turn
+    kept_table_fresh();
     RandomScript script;
     btl_spawn_initial();
     const std::vector<Placed> got = enemies();
-    // Twenty made, columns 11-15 emptied by the removals toward six; one more removal finds nobody there.
-    const std::vector<Placed> want = {{33, 10, 4, 1, 4}, {31, 9, 1, 1, 4}, {30, 8, 5, 1, 4}, {661, 8, 0, 1, 4},
-                                      {33, 7, 5, 1, 4},  {31, 7, 1, 1, 4}, {30, 6, 3, 1, 4}};
+    // Columns 15 down to 6 made; the removals toward six empty columns 11-15 and cannot reach the rest.
+    const std::vector<Placed> want = {{33, 10, 3, 1, 4}, {33, 10, 6, 1, 4}, {30, 10, 2, 1, 4},
+                                      {30, 10, 5, 1, 4}, {31, 9, 0, 1, 4},  {30, 8, 5, 1, 4},
+                                      {661, 8, 1, 1, 4}, {30, 7, 1, 1, 4},  {33, 6, 5, 1, 4}};
     EXPECT_EQ(got, want);
     EXPECT_EQ(plat::rd_u32(sys_para, kFirstPopulation), 1u);
     EXPECT_EQ(plat::rd_i64(sys_para, kLastSpawnLevel), 1);
@@ -234,7 +235,7 @@ TEST_F(Spawn, TheLargeFirstPopulation) {
     home_strip_kinds();
     plat::wr_u32(sys_para, kLargePopulation, 1);
     kinds(1, {683, 31, 30});
-    stand_in_script().game_rand = {1, 2, 1, 0, 0, 0, 1}; // now and then the aura kind 683
+    kept_table({1, 2, 1, 0, 0, 0, 1}); // now and then the aura kind 683
     RandomScript script;
     btl_spawn_initial();
     const std::vector<Placed> got = enemies();
@@ -289,7 +290,7 @@ TEST_F(Spawn, ChestRowsThatPlaceNoChest) {
     EXPECT_EQ(plat::rd_u32(sys_para, kChests), 0u);
 
     // Having gone back (the last spawn level two above), a chest row draws its chance and still places none.
-    battle_world_clear();
+    clear();
     home_strip_kinds();
     plat::wr_i64(sys_para, kLastSpawnLevel, 3);
     RandomScript script;
@@ -297,7 +298,7 @@ TEST_F(Spawn, ChestRowsThatPlaceNoChest) {
     btl_spawn_column(15);
     for (const Placed& p : enemies()) EXPECT_NE(p.kind, 661);
     // A special chest due at the next level makes the first row a chest's.
-    battle_world_clear();
+    clear();
     home_strip_kinds();
     stand_in_script().chest_due = 2;
     script.table({0, 99, 1, 0, 10, 0, 99, 0, 99, 0, 99, 0, 99, 0, 0, 0});
@@ -319,7 +320,7 @@ TEST_F(Spawn, TheBossOfALevelStep) {
     EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_STAGE_MARKER), 1u) << "the encounter mark of step 25";
     EXPECT_EQ(plat::rd_u32(sys_para, kBossFlag), 1u);
     // At the edge, level 24 reaches the same step.
-    battle_world_clear();
+    clear();
     home_strip_kinds();
     adventure_level(74);
     kinds(75, {36}); // record 75 has no boss word
@@ -342,7 +343,7 @@ TEST_F(Spawn, HardColumnsBringBackRareKindsMet) {
         {2, {31, 31, 31, 31}},       // not below 2: the picked kind
     };
     for (const Case& c : cases) {
-        battle_world_clear();
+        clear();
         home_strip_kinds();
         plat::wr_u32(sys_para, kDifficulty, 4);
         plat::wr_i64(sys_para, kTallies + 8 * 987, 1);

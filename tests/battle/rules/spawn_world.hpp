@@ -25,6 +25,7 @@ constexpr uint32_t kTurnCount = 2332736, kTallies = 2333672, kBossFlag = 2369320
 constexpr uint32_t kEncounterKind = 2369312; // the running special encounter (4 the chapter boss)
 constexpr uint32_t kEnemySequence = 835504;  // the stage sends the enemy sequence to its marked cells
 constexpr uint32_t kStrip = SP::OFF_STAGE_STRIP;
+constexpr uint32_t kKeptTable = 793532; // the game record's 100 kept random values, after their read index
 
 // An enemy as the field holds it.
 struct Placed {
@@ -39,6 +40,23 @@ inline std::ostream& operator<<(std::ostream& o, const Placed& p) {
 
 class SpawnWorld : public RulesWorld {
 protected:
+    void SetUp() override {
+        RulesWorld::SetUp();
+        kept_table({0});
+    }
+    // A cleared world whose kept table answers 0 throughout.
+    static void clear() {
+        battle_world_clear();
+        kept_table({0});
+    }
+    // The game record's kept random table answers the values in turn, over and over, up to its end (99 reads).
+    static void kept_table(const std::vector<int32_t>& values) {
+        for (uint32_t i = 1; i < 100; i++) plat::wr_i32(sys_para, kKeptTable + 4 * i, values[(i - 1) % values.size()]);
+        plat::wr_u32(sys_para, kKeptTable - 4, 1);
+    }
+    // As a new game leaves it: shuffled afresh by the first read.
+    static void kept_table_fresh() { plat::wr_u32(sys_para, kKeptTable - 4, 0); }
+    static uint32_t kept_table_reads() { return plat::rd_u32(sys_para, kKeptTable - 4) - 1; }
     static void adventure_level(int64_t v) { plat::wr_i64(sys_para, kAdventureLevel, v); }
     // Kind record r: the kinds of the levels whose (level - 1) % 100 is r - 1.
     static void kinds(uint32_t record, std::initializer_list<int32_t> words) {
