@@ -35,6 +35,10 @@ int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
     return stand_in_script().bonus_turn;
 }
+int32_t nakama_join_event_id(int32_t kind) {
+    stand_in_record(("nakama_join_event_id " + std::to_string(kind)).c_str());
+    return stand_in_script().join_event;
+}
 
 int32_t btl_actor = -1;
 int32_t btl_act_aim = -1;

@@ -7,6 +7,8 @@ void btl_maou_banner_release();
 void bouei_banner_release();
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
+// The story event played when a companion of the kind joins; 0 when the kind has none.
+int32_t nakama_join_event_id(int32_t kind);
 
 // The unit id of the acting unit, and the cell its skill is aimed at.
 extern int32_t btl_actor;
