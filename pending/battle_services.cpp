@@ -1,8 +1,7 @@
 // Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
-// a test reads them). The pass map is the home field's.
+// a test reads them).
 #include <string>
 
-#include "battle/rules/btl_move.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -42,6 +41,13 @@ int32_t nakama_join_event_id(int32_t kind) {
 
 int32_t btl_actor = -1;
 int32_t btl_act_aim = -1;
+int32_t btl_act_goal = -1;
+int32_t btl_map_ofs_x = 0;
+int32_t btl_map_ofs_y = 0;
+// Leaves the order as it is, so that a test sees the list in the order the rules made it.
+void btl_list_shuffle(int32_t*) {
+    stand_in_record("btl_list_shuffle");
+}
 
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
@@ -64,14 +70,6 @@ void btl_popup_hp_damage_scaled(int32_t unit, int32_t value) {
 }
 void btl_popup_hp_heal_scaled(int32_t unit, int32_t value) {
     record_popup("btl_popup_hp_heal_scaled", unit, value);
-}
-
-// The home field: columns 2-15 of the seven rows are open.
-void btl_pass_map(int32_t* out) {
-    stand_in_record("btl_pass_map");
-    for (int32_t c = 0; c < 256; c++) out[c] = 0;
-    for (int32_t row = 0; row < 7; row++)
-        for (int32_t col = 2; col < 16; col++) out[row * 22 + col] = 1;
 }
 
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {

@@ -76,6 +76,7 @@ TEST_F(Appear, NoTwoSpawnedUnitsShareACell) {
     home_strip_kinds();
     kept_table_fresh();
     for (int32_t c = 0; c < 16; c += 3) marker(c, c % 7);
+    for (uint32_t cell = 0; cell < 7 * 22; cell++) plat::wr_u32(sys_para, kPassMask + 4 * cell, 1); // masked ground
     RandomScript script;
     for (int32_t round = 0; round < 6; round++) {
         plat::wr_u32(sys_para, kStageMask, round % 2);

@@ -424,6 +424,8 @@ TEST_F(Spawn, ABossEncounterFillsOnlyItsMarkedCells) {
 TEST_F(Spawn, MaskedReinforcements) {
     home_strip_kinds();
     plat::wr_u32(sys_para, kStageMask, 1);
+    for (uint32_t cell = 0; cell < 7 * 22; cell++)
+        plat::wr_u32(sys_para, kPassMask + 4 * cell, 1); // the stage's ground
     plat::wr_i64(sys_para, kRounds, 25);
     BattleUnit(8).side(1).cell(2, 0).make();
     std::vector<int32_t> draws(100, 99);

@@ -18,6 +18,7 @@
 
 // World record fields, by their offsets in the save format.
 constexpr uint32_t kDifficulty = 8200, kAdventureLevel = 791224, kLastSpawnLevel = 791232, kStageLevel = 791296;
+constexpr uint32_t kPassMask = 791352; // 7 x 22 words: the masked stage's open cells
 constexpr uint32_t kMission = 793440, kReinforcements = 793488, kChests = 793496, kColumnEnemies = 793520;
 constexpr uint32_t kTreasures = 793524, kStageMask = 827800, kRounds = 827864, kStageRank = 830416;
 constexpr uint32_t kFirstPopulation = 830428, kKindRecords = 830544, kLargePopulation = 2332692;
