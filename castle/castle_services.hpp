@@ -46,3 +46,5 @@ void siro_room_reset();
 void siro_tamago_cleanup();
 // How much of the five recipe books has been made by alchemy, in percent.
 int32_t renkin_made_percent();
+// Whether the character kind's special drop event has been used (the ending then shows her event picture).
+bool drop_item_chr_used(int32_t kind);

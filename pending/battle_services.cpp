@@ -95,3 +95,7 @@ int32_t btl_sel_unit2 = -1;
 int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
+void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
+    stand_in_record(
+        ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());
+}

@@ -16,9 +16,8 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     int title_leave_to = 0;     // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;        // ending_update's answer
+    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero;
+                                // after two Down presses it opens the album
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind

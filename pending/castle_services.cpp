@@ -1,6 +1,9 @@
 // Stand-ins for castle management: an empty shop lineup, the rooms the test places; each call that changes
 // something is recorded.
 #include "castle/castle_services.hpp"
+
+#include <string>
+
 #include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -66,3 +69,9 @@ void siro_tamago_cleanup() {
 TEX_DATA* shop_tex[kShopTextures];
 int32_t shop_tex_loaded = 0;
 TEX_DATA* kind_tex_cache[kKindTextures];
+
+// No special drop event has been used until the special-drop item exists.
+bool drop_item_chr_used(int32_t kind) {
+    stand_in_record(("drop_item_chr_used " + std::to_string(kind)).c_str());
+    return false;
+}

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct WIN_DATA;
+
 void btl_banner_release();
 void btl_maou_banner_release();
 void bouei_banner_release();
@@ -45,3 +47,6 @@ void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
 // The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
 void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);
+
+// Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
+void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);
