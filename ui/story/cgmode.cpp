@@ -24,6 +24,7 @@
 #include "ui/message/mes_log.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story/ending.hpp"
+#include "ui/story/picture_size.hpp"
 #include "ui/story_services.hpp"
 
 uint8_t cgmode_flag = 0;
@@ -136,13 +137,15 @@ void place_cursor(const HIT_DATA* it) {
     show(cw.cursor, true);
 }
 
+// A hidden sprite showing the first w x h of its picture at that size.
 SPR_DATA* make_sprite(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, int32_t priority) {
     SPR_DATA* s = spr_create();
     if (!s) return nullptr;
     spr_set_texture(s, tex);
-    spr_fit_texture(s);
     s->x = x, s->y = y;
-    s->w = w, s->h = h;
+    s->src_x = s->src_y = 0;
+    s->w = s->src_w = w;
+    s->h = s->src_h = h;
     s->priority = priority;
     s->visible = 0;
     return s;
@@ -330,13 +333,8 @@ void cgmode_build_page() {
         const char* label = open ? cg_dl_label(it.thumb) : "CID_CGMODE_OFF";
         TEX_DATA* tex = tex_load(label);
         cw.thumb_tex[it.index] = tex;
-        SPR_DATA* s = cw.thumb_spr[it.index];
-        if (s) {
-            spr_set_texture(s, tex);
-            spr_fit_texture(s);
-            s->x = thumb_x(it), s->y = thumb_y(it);
-            s->w = kThumbW, s->h = kThumbH;
-            s->priority = kThumbPriorityBuilt;
+        if (SPR_DATA* s = cw.thumb_spr[it.index]) {
+            spr_setup(s, tex, thumb_x(it), thumb_y(it), 0, 0, kThumbW, kThumbH, kThumbPriorityBuilt);
             show(s, true);
         }
         // What the thumbnail shows is what may be chosen, also after a replay unlocked more.
@@ -477,8 +475,9 @@ void cgmode_draw(WIN_DATA* win) {
     SPR_DATA pic{};
     spr_reset(&pic);
     spr_set_texture(&pic, cw.picture_tex);
-    spr_fit_texture(&pic);
     pic.x = pic.y = 0;
+    pic.src_x = pic.src_y = 0;
+    pic.src_w = picture_width(cw.picture_tex), pic.src_h = picture_height(cw.picture_tex);
     pic.w = kScreenW, pic.h = kScreenH;
     pic.filter = 1;
     pic.style = win->direct_sprite;

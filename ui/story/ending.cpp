@@ -15,6 +15,7 @@
 #include "shell/common/frame_clock.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/story/picture_size.hpp"
 
 ENDING_WORK ending_work;
 
@@ -68,12 +69,14 @@ void build_list(int32_t strip, const int32_t* groups, size_t count) {
     ew.list_count[strip] = n;
 }
 
+// A hidden sprite at the screen's corner showing its whole picture at w x h.
 SPR_DATA* make_sprite(TEX_DATA* tex, int32_t w, int32_t h, int32_t priority) {
     SPR_DATA* s = spr_create();
     if (!s) return nullptr;
     spr_set_texture(s, tex);
-    spr_fit_texture(s);
     s->x = s->y = 0;
+    s->src_x = s->src_y = 0;
+    s->src_w = picture_width(tex), s->src_h = picture_height(tex);
     s->w = w, s->h = h;
     s->priority = priority;
     s->visible = 0;
@@ -289,7 +292,7 @@ void ending_setup() {
     ew.black = make_sprite(ew.black_tex, kScreenW, kScreenH, kBackPriority);
     if (ew.black) ew.black->visible = ew.black_tex ? 1 : 0;
     ew.page = make_sprite(ew.win ? ew.win->target : nullptr, kScreenW, kScreenH, kPagePriority);
-    if (ew.page) ew.page->src_w = kScreenW, ew.page->src_h = kScreenH;
+    if (ew.page) ew.page->src_w = kScreenW, ew.page->src_h = kScreenH; // the page's corner of the window
     ew.plate = make_sprite(ew.name2_tex, kPlateW, kPlateRowH, kPlatePriority);
     if (ew.plate) ew.plate->layer = kPlateLayer;
     ew.strips = make_sprite(nullptr, kScreenW, kScreenH, kBackPriority);

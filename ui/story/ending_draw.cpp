@@ -10,6 +10,7 @@
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "ui/story/ending.hpp"
+#include "ui/story/picture_size.hpp"
 #include "ui/toolkit/font_text.hpp"
 
 namespace {
@@ -31,8 +32,8 @@ void draw_picture(WIN_DATA* win, TEX_DATA* tex, int32_t x, int32_t y, int32_t w,
     spr_set_texture(&s, tex);
     s.x = x, s.y = y;
     s.src_x = s.src_y = 0;
-    s.src_w = src_w > 0 ? src_w : tex->width;
-    s.src_h = src_h > 0 ? src_h : tex->height;
+    s.src_w = src_w > 0 ? src_w : picture_width(tex);
+    s.src_h = src_h > 0 ? src_h : picture_height(tex);
     s.w = w, s.h = h;
     s.filter = 1;
     s.style = win->direct_sprite;
@@ -74,7 +75,7 @@ void draw_strip(int32_t strip) {
         SPR_DATA s{};
         spr_reset(&s);
         spr_set_texture(&s, g->main);
-        spr_fit_texture(&s);
+        s.src_w = picture_width(g->main), s.src_h = picture_height(g->main);
         s.w = s.h = kIcon;
         if (strip == kStripTop) {
             s.x = kScreenW - kIcon - in, s.y = kTopY;

@@ -2,6 +2,7 @@
 // scene with no game bound.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,24 @@ constexpr int32_t kSwitch = 0;
 
 uint8_t& cg_flag(uint32_t area, int32_t character, int32_t scene) {
     return sys_save[area + static_cast<uint32_t>(character * 16 + scene)];
+}
+
+// The texture corner that the quad drawn over the whole screen reaches (its bottom-right u and v); false when no
+// such quad was drawn since the device's draws were last cleared.
+bool screen_quad_corner(float* u, float* v) {
+    for (const plat::gpu::DrawRecord& d : Gallery::nd()->draws()) {
+        if (d.vertices.size() < 4 * 52) continue;
+        float x0, y0, x2, y2;
+        std::memcpy(&x0, d.vertices.data(), 4);
+        std::memcpy(&y0, d.vertices.data() + 4, 4);
+        std::memcpy(&x2, d.vertices.data() + 2 * 52, 4);
+        std::memcpy(&y2, d.vertices.data() + 2 * 52 + 4, 4);
+        if (x0 != -0.5f || y0 != -0.5f || x2 != 1279.5f || y2 != 719.5f) continue;
+        std::memcpy(u, d.vertices.data() + 2 * 52 + 20, 4);
+        std::memcpy(v, d.vertices.data() + 2 * 52 + 24, 4);
+        return true;
+    }
+    return false;
 }
 
 TEST_F(Gallery, OneSeenPictureUnlocksItsHeroineOnBothPages) {
@@ -117,8 +136,14 @@ TEST_F(Gallery, AHeroineWithFivePicturesShowsThemOneAConfirmThenReturnsWithAFade
     open_gallery();
     choose(heroine(kRowNine));
     EXPECT_EQ(cgmode_work.state, kCgViewStart);
+    nd()->clear_draws();
     frame();
     EXPECT_EQ(scene_state, kSceneFadeWait); // the first picture fades in
+    // The whole picture, 640 x 360 in the corner of its 1,024 x 512 texture, is scaled to the screen.
+    float u = 0, v = 0;
+    ASSERT_TRUE(screen_quad_corner(&u, &v));
+    EXPECT_NEAR(u, 640.0f / 1024.0f, 0.002f);
+    EXPECT_NEAR(v, 360.0f / 512.0f, 0.002f);
     EXPECT_EQ(fade_work.mode, 1);
     ASSERT_TRUE(run_to(kSceneGallery, kCgView));
     std::vector<int32_t> shown;
