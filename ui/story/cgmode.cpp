@@ -325,14 +325,20 @@ void cgmode_build_page() {
         tex_release(cw.thumb_tex[i]);
         cw.thumb_tex[i] = nullptr;
     }
+    tex_release(cw.locked_tex);
+    cw.locked_tex = nullptr;
     HIT_MAS* g = cur_group();
     const CG_PAGE& p = cg_pages[cw.page];
     for (int32_t k = 0; k < p.count; k++) {
         const CG_PAGE_ITEM& it = p.items[k];
         const bool open = unlocked(it);
-        const char* label = open ? cg_dl_label(it.thumb) : "CID_CGMODE_OFF";
-        TEX_DATA* tex = tex_load(label);
-        cw.thumb_tex[it.index] = tex;
+        TEX_DATA* tex = nullptr;
+        if (open) {
+            tex = cw.thumb_tex[it.index] = tex_load(cg_dl_label(it.thumb));
+        } else {
+            if (!cw.locked_tex) cw.locked_tex = tex_load("CID_CGMODE_OFF");
+            tex = cw.locked_tex;
+        }
         if (SPR_DATA* s = cw.thumb_spr[it.index]) {
             spr_setup(s, tex, thumb_x(it), thumb_y(it), 0, 0, kThumbW, kThumbH, kThumbPriorityBuilt);
             show(s, true);
@@ -459,7 +465,7 @@ void cgmode_leave() {
         spr_release(*s);
         *s = nullptr;
     }
-    for (TEX_DATA** t : {&cw.cursor_tex, &cw.page_label_tex, &cw.bg_tex}) {
+    for (TEX_DATA** t : {&cw.cursor_tex, &cw.page_label_tex, &cw.bg_tex, &cw.locked_tex}) {
         tex_release(*t);
         *t = nullptr;
     }

@@ -80,6 +80,7 @@ struct CGMODE_WORK {
     TEX_DATA* thumb_tex[kCgThumbSlots];
     SPR_DATA *bg, *page_label, *cursor, *viewer;
     TEX_DATA *bg_tex, *page_label_tex, *cursor_tex, *picture_tex;
+    TEX_DATA* locked_tex; // the locked thumbnail, loaded once for every locked item of the page
     WIN_DATA* viewer_win;
     int32_t open; // between cgmode_enter and cgmode_leave
 };

@@ -129,8 +129,8 @@ struct GalleryFixture : MesFixture {
     }
     // The label of the picture an item's thumbnail shows.
     static std::string thumb_of(int32_t k) {
-        const TEX_DATA* t = cgmode_work.thumb_tex[cg_pages[cgmode_work.page].items[k].index];
-        return t ? t->name : "";
+        const SPR_DATA* s = cgmode_work.thumb_spr[cg_pages[cgmode_work.page].items[k].index];
+        return s && s->tex ? s->tex->name : "";
     }
 
     int frames = 0;
