@@ -26,6 +26,7 @@
 #include "ui/story/ending.hpp"
 #include "ui/story/picture_size.hpp"
 #include "ui/story_services.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 
 uint8_t cgmode_flag = 0;
 CGMODE_WORK cgmode_work;
@@ -130,10 +131,8 @@ void place_cursor(const HIT_DATA* it) {
         cw.cursor->visible = 0;
         return;
     }
+    sprite_cut(cw.cursor, 0, 0, it->w, it->h);
     cw.cursor->x = it->x, cw.cursor->y = it->y;
-    cw.cursor->src_x = cw.cursor->src_y = 0;
-    cw.cursor->w = cw.cursor->src_w = it->w;
-    cw.cursor->h = cw.cursor->src_h = it->h;
     show(cw.cursor, true);
 }
 
@@ -142,10 +141,8 @@ SPR_DATA* make_sprite(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h,
     SPR_DATA* s = spr_create();
     if (!s) return nullptr;
     spr_set_texture(s, tex);
+    sprite_cut(s, 0, 0, w, h);
     s->x = x, s->y = y;
-    s->src_x = s->src_y = 0;
-    s->w = s->src_w = w;
-    s->h = s->src_h = h;
     s->priority = priority;
     s->visible = 0;
     return s;

@@ -11,6 +11,7 @@
 #include "gfx/window_pool.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/input/key_words.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/text_cut.hpp"
 
 KAIS_HALF kais_test_half[2];
@@ -40,11 +41,7 @@ KAIS_HALF& right = kais_test_half[1];
 // The sprite shows the first w x h of its picture at that size; hidden without a picture.
 void put(SPR_DATA* s, TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, int32_t priority) {
     spr_set_texture(s, tex);
-    s->x = x, s->y = y;
-    s->src_x = s->src_y = 0;
-    s->src_w = s->w = w;
-    s->src_h = s->h = h;
-    s->priority = priority;
+    sprite_show_part(s, x, y, 0, 0, w, h, priority);
     s->visible = tex ? 1 : 0;
 }
 
