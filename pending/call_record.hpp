@@ -16,9 +16,8 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     int title_leave_to = 0;     // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;        // ending_update's answer
+    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero;
+                                // after two Down presses it opens the album
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)

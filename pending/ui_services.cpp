@@ -1,5 +1,5 @@
-// Stand-ins for the UI toolkit and story presentation: each records its call; the title, gallery, events and
-// ending answer as the test script says, through the same requests the real screens make.
+// Stand-ins for the UI toolkit and story presentation: each records its call; the title answers as the test script
+// says, through the same requests the real title makes.
 #include "ui/ui_services.hpp"
 
 #include <string>
@@ -14,29 +14,6 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-void cgmode_init() {
-    stand_in_record("cgmode_init");
-}
-void cgmode_enter() {
-    stand_in_record("cgmode_enter");
-}
-void cgmode_update() {
-    stand_in_record("cgmode_update");
-    if (stand_in_script().cgmode_leave) scene_fade_req2(kSceneGalleryEnd);
-}
-void cgmode_leave() {
-    stand_in_record("cgmode_leave");
-}
-void ending_setup() {
-    stand_in_record("ending_setup");
-}
-int32_t ending_update() {
-    stand_in_record("ending_update");
-    return stand_in_script().ending_done;
-}
-void ending_release() {
-    stand_in_record("ending_release");
-}
 void event_fx_update() {
     stand_in_record("event_fx_update");
 }
@@ -49,8 +26,16 @@ void field_info_update() {
 void field_info_free() {
     stand_in_record("field_info_free");
 }
+// The title menu's third row opens the album: two Down presses and a confirm open it here too, so that a player
+// reaches the gallery with the same keys.
+namespace {
+int32_t title_downs = 0;
+constexpr int32_t kAlbumRowDowns = 2;
+} // namespace
+
 void title_init() {
     stand_in_record("title_init");
+    title_downs = 0;
 }
 int32_t title_mode_select() {
     stand_in_record("title_mode_select");
@@ -58,8 +43,10 @@ int32_t title_mode_select() {
 }
 void title_update() {
     stand_in_record("title_update");
+    if (key_trg & KEY_DOWN) title_downs++;
     int to = stand_in_script().title_leave_to;
-    if (to == 0 && (key_trg & 0x11200)) to = stand_in_script().title_confirm_to; // a confirm press chooses
+    if (to == 0 && (key_trg & KEY_CONFIRM)) // a confirm press chooses
+        to = title_downs == kAlbumRowDowns ? kSceneGalleryStart : stand_in_script().title_confirm_to;
     if (to == -1) {
         game_quit_req = 1;
     } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
@@ -73,6 +60,3 @@ void tutorial_close() {
 void tutorial_reset() {
     stand_in_record("tutorial_reset");
 }
-
-// The gallery's flag.
-uint8_t cgmode_flag = 0;

@@ -25,8 +25,6 @@ struct Answer {
 constexpr Answer kAnswers[] = {
     {"title_leave_to", &StandInScript::title_leave_to},
     {"title_confirm_to", &StandInScript::title_confirm_to},
-    {"cgmode_leave", &StandInScript::cgmode_leave},
-    {"ending_done", &StandInScript::ending_done},
 };
 
 bool whole_number(const std::string& w, long* v) {

@@ -19,12 +19,14 @@
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
+#include "shell/input/key_words.hpp"
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
@@ -32,6 +34,9 @@
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/cgmode.hpp"
+#include "ui/story/ending.hpp"
+#include "ui/story_services.hpp"
 
 namespace {
 
@@ -125,6 +130,7 @@ protected:
 };
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
+    cg_pages[1] = CG_PAGE{};
     frame();
     const Calls boot = {"chr_gfx_reset"};
     EXPECT_EQ(stand_in_calls(), boot);
@@ -156,7 +162,7 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(spr_count, kept_sprites);
     EXPECT_EQ(tex_count, kept_textures);
     EXPECT_TRUE(called("title_init"));
-    EXPECT_TRUE(called("cgmode_init"));
+    EXPECT_EQ(cg_pages[1].first, kCgPageItems); // the gallery's tables are set before the title
 }
 
 TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
@@ -211,17 +217,33 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
+    slot_file(2);
+    last_slot(2);
     run_to(kSceneTitle);
+    ASSERT_NE(sys_para, nullptr); // the slot scan has left the last slot's game bound
+    const int32_t kept_sprites = spr_count, kept_textures = tex_count;
     stand_in_script().title_leave_to = kSceneGalleryStart;
     reset_record();
+    run_to(kSceneGallery);
+    stand_in_script().title_leave_to = 0;
+    EXPECT_EQ(sys_para, nullptr); // no game while the gallery is open
+    EXPECT_EQ(cgmode_flag, 1);
+    for (int i = 0; i < 3; i++) frame(); // the page comes up and takes input
+    key_trg = KEY_CANCEL;
     frame();
-    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == kSceneTitle); i++) frame();
+    key_trg = 0;
+    for (int i = 0; i < 300 && scene_state != kSceneTitle; i++) frame();
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGalleryStart, kSceneFadeWait,
                                             kSceneGallery, kSceneFadeWait, kSceneGalleryEnd, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
-    EXPECT_EQ(only({"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}),
-              (Calls{"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}));
+    EXPECT_EQ(cgmode_flag, 0);
+    EXPECT_EQ(cgmode_work.open, 0);
+    // Every sprite and picture of the gallery is given back, its viewer window two frames after it was left.
+    win_tick_all();
+    win_tick_all();
+    EXPECT_EQ(spr_count, kept_sprites);
+    EXPECT_EQ(tex_count, kept_textures);
 }
 
 TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
@@ -249,8 +271,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free"}));
     EXPECT_EQ(save_mode_get(), 1);
     EXPECT_EQ(savefile_is_work(), 0);
 }
@@ -264,7 +286,10 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     frame();
     EXPECT_EQ(ingame_state, kInGameEndingRun);
     reset_record();
+    ending_work.row = 2; // the second heroine page: a confirm ends the ending
+    key_trg = KEY_CONFIRM;
     frame(); // the ending reports its end: fade out, back to the start of the game
+    key_trg = 0;
     EXPECT_EQ(scene_state, kSceneFadeWait);
     EXPECT_EQ(scene_next_state, kSceneInGame);
     stand_in_calls().clear();
