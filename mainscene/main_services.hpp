@@ -16,6 +16,11 @@ extern int32_t party_state_words[2];
 int32_t medal_count();
 bool medal_is_full();
 int32_t medal_reward_item(int32_t place);
+// Whether a found medal can be handed in; hands one in (or, with the card full, trades three from the stock); whether
+// the stock allows another trade for an item the bag can take.
+int32_t medal_can_add();
+void medal_add();
+int32_t medal_exchange_ok();
 
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null

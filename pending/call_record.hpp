@@ -28,6 +28,9 @@ struct StandInScript {
     int bonus_turn = 0;          // bonus_turn_active's answer
     int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
     int32_t medal_reward = 0;    // medal_reward_item's answer at every place
+    int32_t medals_found = 0;    // medals found (medal_can_add needs more found than handed in)
+    int32_t medal_stock = 0;     // medals beyond the card, three a trade (medal_exchange_ok)
+    std::string typed_name;      // what the player types into the name entry (empty: the name stays)
     int rooms[32] = {};          // siro_room_count's answer by room type
     int setup_ready = 0;         // btl_setup_ready_count_get's answer
 };

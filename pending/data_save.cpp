@@ -1,13 +1,17 @@
 // Stand-ins for the save block and the data model's services: nothing is bound, no slot file exists unless the
 // test script says so; each call is recorded.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
 #include "platform/clock.hpp"
 #include "shell/common/game_path.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/savefile.hpp"
 
 uint8_t* game_para = nullptr;
@@ -92,11 +96,16 @@ uint64_t clock_stamp_get() {
 uint64_t clock_stamp_checked() {
     return stand_in_script().clock_checked;
 }
+// Gold moves in the bound world record, saturated at the cap and never below 0.
 void gold_add(int64_t amount) {
     stand_in_record(("gold_add " + std::to_string(amount)).c_str());
+    if (sys_para) plat::wr_i64(sys_para, SP::OFF_GOLD, add_cap64(plat::rd_i64(sys_para, SP::OFF_GOLD), amount));
 }
 void gold_sub(int64_t amount) {
     stand_in_record(("gold_sub " + std::to_string(amount)).c_str());
+    if (!sys_para || amount <= INT64_MIN) return;
+    const int64_t gold = plat::rd_i64(sys_para, SP::OFF_GOLD);
+    plat::wr_i64(sys_para, SP::OFF_GOLD, gold < amount ? 0 : add_cap64(gold, -amount));
 }
 void exp_pool_add(int64_t amount) {
     stand_in_record(("exp_pool_add " + std::to_string(amount)).c_str());

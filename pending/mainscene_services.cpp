@@ -34,6 +34,21 @@ int32_t medal_reward_item(int32_t place) {
     stand_in_record(("medal_reward_item " + std::to_string(place)).c_str());
     return stand_in_script().medal_reward;
 }
+int32_t medal_can_add() {
+    const StandInScript& s = stand_in_script();
+    return s.medals < 25 && s.medals_found > s.medals ? 1 : 0;
+}
+void medal_add() {
+    stand_in_record("medal_add");
+    StandInScript& s = stand_in_script();
+    if (s.medals < 25)
+        s.medals++;
+    else if (s.medal_stock >= 3)
+        s.medal_stock -= 3;
+}
+int32_t medal_exchange_ok() {
+    return stand_in_script().medal_stock >= 3 ? 1 : 0;
+}
 
 uint8_t* party_sel_unit = nullptr;
 uint32_t cur_item_handle = 0;

@@ -37,9 +37,6 @@ int32_t ending_update() {
 void ending_release() {
     stand_in_record("ending_release");
 }
-void event_fx_update() {
-    stand_in_record("event_fx_update");
-}
 void field_info_load() {
     stand_in_record("field_info_load");
 }

@@ -27,6 +27,8 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/event/event_exec.hpp"
+#include "ui/event/event_pictures.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
@@ -167,10 +169,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
     EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
-                    "main_reset", "game_start_fix_para", "save_game_started_set", "event_sprites_create"}),
+                    "main_reset", "game_start_fix_para", "save_game_started_set"}),
               (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
-                     "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set",
-                     "event_sprites_create"}));
+                     "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set"}));
     EXPECT_EQ(event_runner.event, 51);  // the opening event was played
     EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
@@ -186,8 +187,7 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
-    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_FALSE(called("event_sprites_create")); // no event was played
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain})); // no event played
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
@@ -218,6 +218,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     hit_mas_count = kHitMasCount;
     HIT_MAS* menu = hit_create(1, nullptr);
     ASSERT_NE(menu, nullptr);
+    event_sprites_create(); // as a played event leaves them
+    ASSERT_NE(event_pics.bg.spr, nullptr);
     scene_req_title();
     EXPECT_EQ(menu->enabled, 0);
     menu->enabled = 1;
@@ -229,10 +231,9 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
-                    "cgmode_init"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free", "save_mode_set 1",
-                     "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "save_mode_set 1", "cgmode_init"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(event_pics.bg.spr, nullptr); // the event sprites are given back
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
