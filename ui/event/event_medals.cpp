@@ -148,7 +148,8 @@ int32_t event_wait_medal_sel() {
         R.wait_sub = 10;
         return 0;
     }
-    if (key_trg & KEY_CANCEL) {
+    // Cancel refuses; so does a list with nothing the bag can take, since there is nothing to choose.
+    if ((key_trg & KEY_CANCEL) || M.count == 0) {
         se_play(SEID_SYS_OK);
         event_choice_close();
         event_choice_state = 0;

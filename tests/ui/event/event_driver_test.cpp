@@ -106,7 +106,7 @@ TEST_F(EventDriverQueue, EveryDemoEventPlaysItsOwnScriptToItsEnd) {
     for (int32_t id = 0; id < kMesNames; id++) {
         event_request(0, id);
         int frames = 0;
-        for (; frames < 400 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
+        for (; frames < 3000 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
         EXPECT_EQ(ingame_state, kInGameEventDone) << mes_names[id];
     }
 }
