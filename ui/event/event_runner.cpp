@@ -48,7 +48,12 @@ void mark_seen(int32_t id) {
 } // namespace
 
 void event_window_type() {
-    const int32_t code = event_parse_line(mes_line_get(R.event, 0));
+    // Only a window type is read here: any other first line is converted when the loop runs it, and converting it
+    // twice would queue its effect twice.
+    const char* first = mes_line_get(R.event, 0);
+    const int32_t code = event_line_code(first);
+    if (code < kEvTypeOp || code > kEvTypeKv) return;
+    event_parse_line(first);
     switch (code) {
     case kEvTypeOp:
         mes_type_classic();
