@@ -288,13 +288,8 @@ void event_choice_step_vsel() {
     R.vsel_on = 1;
     R.vsel_value = answer;
     if (event_choice_mode >= kQuestModeFirst && event_choice_mode <= kQuestModeLast) {
-        // A quest's question: the first entry accepts, anything else declines.
-        if (answer == 0) {
-            R.vsel_value = 1;
-            event_choice_result = 1;
-        } else {
-            event_choice_result = kDeclined;
-        }
+        // A quest's question: answer 1 is the yes the quest board reads; any other answer declines.
+        event_choice_result = answer == 1 ? 1 : kDeclined;
         return;
     }
     if (R.choice_event == kMedalConfirmEvent) return medal_trade(answer);
