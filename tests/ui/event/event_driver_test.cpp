@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
+#include "ui/event/event_commands.hpp"
 #include "ui/event/event_pictures.hpp"
 
 namespace {
@@ -109,6 +111,21 @@ TEST_F(EventDriverQueue, EveryDemoEventPlaysItsOwnScriptToItsEnd) {
         for (; frames < 3000 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
         EXPECT_EQ(ingame_state, kInGameEventDone) << mes_names[id];
     }
+}
+
+// The demo's test events (52-66) use every command of the event scripts, but for the few the message compiler
+// refuses (they ignore their argument), SHOP and CHK_LOOP, and the branch rows of the story scripts.
+TEST_F(EventDriverQueue, TheDemoTestEventsUseEveryCommand) {
+    std::set<int32_t> used;
+    for (int32_t id = 52; id <= 66; id++)
+        for (int32_t n = 0; n < mes_line_count(id); n++) used.insert(event_line_code(mes_line_get(id, n)));
+    const std::set<int32_t> left_out = {kEvShop, kEvChkLoop, 108, 109, 110, 111, kEvDanAdd, kEvGoldAddX, kEvGoldSubX};
+    std::string missing;
+    for (const EVENT_COMMAND* c = event_commands; c->code >= 0; c++) {
+        const bool branch = c->code >= kEvWifeFirst && c->code <= kEvChrClose;
+        if (!branch && !left_out.count(c->code) && !used.count(c->code)) missing += std::string(c->name) + " ";
+    }
+    EXPECT_EQ(missing, "");
 }
 
 } // namespace
