@@ -105,10 +105,18 @@ bool answered(int32_t* value) {
     return true;
 }
 
-void close_answered() {
+// The answer to the open choice window this frame, the window then closed; false while there is none. A window that
+// is gone (the pool had none) ends the choice.
+bool take_answer(int32_t* value) {
+    if (!choice_window) {
+        event_choice_state = 0;
+        return false;
+    }
+    if (!answered(value)) return false;
     se_play(SEID_SYS_OK);
     event_choice_close();
     event_choice_state = 0;
+    return true;
 }
 
 void flag_set(int32_t flag) {
@@ -260,13 +268,8 @@ void event_exec_lessons(int32_t code) {
 // --- the answers, once a frame while a choice is open ---
 
 void event_choice_step_sel() {
-    if (!choice_window) {
-        event_choice_state = 0;
-        return;
-    }
     int32_t answer = 0;
-    if (!answered(&answer)) return;
-    close_answered();
+    if (!take_answer(&answer)) return;
     const EVENT_CHOICE_ROW* row = event_choice_find(R.event);
     if (!row || answer < 0 || answer >= C.next_count) return; // no follow-up: the script goes on after the choice
     const EVENT_CHOICE_ENTRY& e = row->entries[answer];
@@ -278,13 +281,8 @@ void event_choice_step_sel() {
 }
 
 void event_choice_step_vsel() {
-    if (!choice_window) {
-        event_choice_state = 0;
-        return;
-    }
     int32_t answer = 0;
-    if (!answered(&answer)) return;
-    close_answered();
+    if (!take_answer(&answer)) return;
     R.vsel_on = 1;
     R.vsel_value = answer;
     if (event_choice_mode >= kQuestModeFirst && event_choice_mode <= kQuestModeLast) {
@@ -298,13 +296,8 @@ void event_choice_step_vsel() {
 
 // The lesson lists: the chosen lesson becomes the PSEL result, and the script goes on.
 void event_choice_step_lesson() {
-    if (!choice_window) {
-        event_choice_state = 0;
-        return;
-    }
     int32_t lesson = 0;
-    if (!answered(&lesson)) return;
-    close_answered();
+    if (!take_answer(&lesson)) return;
     R.psel_result = lesson;
     event_choice_result = lesson;
 }

@@ -81,6 +81,9 @@ void event_exec_bgm_autostop(int32_t code);
 void event_exec_se(int32_t code);
 
 // --- the message window and the event itself (event_window.cpp) ---
+// A window type: on the script's first line it chooses the layout; on a later one TYPE_W only moves the pictures'
+// variant and TYPE_H asks for the save at the event's end.
+void event_window_type_apply(int32_t code, bool first_line);
 void event_exec_window_type(int32_t code);
 void event_exec_mes_clear(int32_t code);
 void event_exec_wait(int32_t code);

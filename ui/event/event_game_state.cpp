@@ -62,7 +62,7 @@ void event_exec_flag(int32_t code) {
 void event_exec_item_add(int32_t) {
     R.line++;
     const int32_t item = static_cast<int32_t>(event_sel_item);
-    if (item <= 0) return; // item 0, or a name no item has
+    if (item <= 0 || !sys_para) return; // item 0, a name no item has, or no game (a scene replayed in the gallery)
     if (item_is_type7(item)) {
         bag_stack_add_cur();
         se_play(SEID_PF_AGARI);
@@ -85,6 +85,10 @@ void event_exec_gold(int32_t code) {
 }
 
 void event_exec_nakama_add(int32_t code) {
+    if (!game_para) {
+        R.line++;
+        return;
+    }
     if (code == kEvNakamaAdd)
         nakama_add();
     else
@@ -140,8 +144,10 @@ void event_exec_btl(int32_t code) {
 
 void event_exec_evt_item_get(int32_t) {
     se_play_agari();
-    quest_reward_grant();
-    if (sys_para) quest_complete(plat::rd_i32(sys_para, SP::OFF_RUN_QUEST));
+    if (sys_para) {
+        quest_reward_grant();
+        quest_complete(plat::rd_i32(sys_para, SP::OFF_RUN_QUEST));
+    }
     R.line++;
 }
 

@@ -120,7 +120,7 @@ void event_exec_medal_list(int32_t code) {
 // A medal handed in: the reward of its place into the bag, the hand-in event after this one.
 void event_exec_medal_chk(int32_t) {
     flag_put(0);
-    if (medal_can_add()) {
+    if (sys_para && medal_can_add()) {
         const int32_t place =
             world_u32(SP::OFF_MEDAL_MODE) != 0 ? -1 : static_cast<int32_t>(world_u32(SP::OFF_MEDAL_COUNTER));
         const int32_t item = medal_reward_item(place);

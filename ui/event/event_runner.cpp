@@ -54,37 +54,7 @@ void event_window_type() {
     const int32_t code = event_line_code(first);
     if (code < kEvTypeOp || code > kEvTypeKv) return;
     event_parse_line(first);
-    switch (code) {
-    case kEvTypeOp:
-        mes_type_classic();
-        R.variant = 0;
-        R.op_state = 1;
-        event_op_begin();
-        break;
-    case kEvTypeOpEnd:
-        R.op_state = 2;
-        break;
-    case kEvTypeI:
-    case kEvTypeC:
-    case kEvTypeN:
-        mes_type_classic();
-        R.variant = 0;
-        break;
-    case kEvTypeR:
-        mes_type_classic();
-        R.variant = 1;
-        break;
-    case kEvTypeW:
-    case kEvTypeH:
-        mes_type_cgwin();
-        break;
-    case kEvTypeKv:
-        mes_queue_setup();
-        R.variant = 0;
-        break;
-    default:
-        return;
-    }
+    event_window_type_apply(code, true);
     R.line = 1;
 }
 

@@ -18,10 +18,7 @@ bool classic() {
 
 } // namespace
 
-// A window type on a later line: mostly the same as on the first line, but TYPE_W only moves the pictures' variant
-// and TYPE_H asks for the save at the event's end.
-void event_exec_window_type(int32_t code) {
-    R.line++;
+void event_window_type_apply(int32_t code, bool first_line) {
     switch (code) {
     case kEvTypeOp:
         mes_type_classic();
@@ -37,16 +34,23 @@ void event_exec_window_type(int32_t code) {
         mes_type_classic();
         R.variant = 0;
         break;
-    case kEvTypeW:
-        R.variant = 1;
-        break;
     case kEvTypeR:
         mes_type_classic();
         R.variant = 1;
         break;
-    case kEvTypeH:
-        R.type_h = 1;
-        R.result = 1;
+    case kEvTypeW: // on a later line it only moves the pictures
+        if (first_line)
+            mes_type_cgwin();
+        else
+            R.variant = 1;
+        break;
+    case kEvTypeH: // on a later line it asks for the save at the event's end
+        if (first_line) {
+            mes_type_cgwin();
+        } else {
+            R.type_h = 1;
+            R.result = 1;
+        }
         break;
     case kEvTypeKv:
         mes_queue_setup();
@@ -55,6 +59,11 @@ void event_exec_window_type(int32_t code) {
     default:
         break;
     }
+}
+
+void event_exec_window_type(int32_t code) {
+    R.line++;
+    event_window_type_apply(code, false);
 }
 
 // MES_OFF also puts the window away, keeping its mode; MES_CLR and CL only clear it.

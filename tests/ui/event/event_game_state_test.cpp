@@ -170,6 +170,27 @@ TEST_F(EventGameState, NamesComeBackOrAreTyped) {
     EXPECT_EQ(unit_name(hero), "アレフ");
 }
 
+// With no game bound (a scene replayed in the gallery) the commands on the saved game change nothing and hold
+// nothing: the script reads through to its end.
+TEST_F(EventGameState, WithNoGameBoundTheCommandsChangeNothing) {
+    stand_in_script().medals_found = 1;
+    use_scripts({{"TEST_52",
+                  {"#EVENT_FLAG_ON:STORY_54", "#ITEM_ADD:やくそう", "#GOLD_ADD:5", "#NAKAMA_ADD:ぷるぷる",
+                   "#PARTY_IN:主人公", "#SAVE_STOP_ON", "#MAP_OPEN", "#BTL", "x", "#MEDARU_CHK", "#MEDARU_LIST_ON",
+                   "#EVT_ITEM_GET", "#WORLD_BGM:ＶＢ＿城", "#NAME_INPUT:主人公の名前", "A"}}});
+    event_request(0, 52);
+    sys_para = nullptr;
+    game_para = nullptr;
+    bool read_last = false;
+    for (int f = 0; f < 100 && ingame_state != kInGameEventDone; f++) {
+        read_last = read_last || (event_queue.state == kDriveText && current() == "A");
+        play(f % 2 ? KEY_ENTER : 0);
+    }
+    EXPECT_TRUE(read_last);
+    EXPECT_EQ(stand_in_script().medals, 0);
+    EXPECT_EQ(ingame_state, kInGameEventDone);
+}
+
 // The door screen is waited for until a door is taken; a screen that cannot open ends the wait.
 TEST_F(EventGameState, ADoorScreenThatCannotOpenEndsItsWait) {
     std::vector<WAKU_WINDOW*> taken;
