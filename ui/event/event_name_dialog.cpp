@@ -125,7 +125,7 @@ void event_name_dialog(const char* class_name, const char* current) {
     if (w) {
         char title[kWakuTitleSize];
         std::snprintf(title, sizeof(title), "%sの名前", D.texts[2]);
-        char keep[96], plain[96];
+        char keep[160], plain[160];
         std::snprintf(keep, sizeof(keep), "そのまま：%s", D.texts[0]);
         std::snprintf(plain, sizeof(plain), "デフォルト：%s", D.texts[2]);
         waku_layout_grid(w, 20, 1, 3, 0, 0, 15);

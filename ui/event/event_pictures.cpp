@@ -132,8 +132,9 @@ void event_sprites_hide() {
 
 void event_pic_load(EVENT_PIC& p, const char* label, int32_t priority, bool variant) {
     tex_release(p.tex);
+    p.tex = nullptr;
+    if (!p.spr) return; // no sprite to show it: nothing is loaded
     p.tex = variant ? tex_load_variant(label) : tex_load(label);
-    if (!p.spr) return;
     p.spr->priority = priority;
     spr_set_texture(p.spr, p.tex);
     p.spr->a = 255;
