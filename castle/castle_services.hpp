@@ -38,3 +38,9 @@ extern uint32_t sakaba_pick;
 void tamago_skill_inherit(uint8_t* unit);
 // The unit may be chosen for skill inheritance.
 bool skl_denju_chr_ok(const uint8_t* unit);
+// The amount of the shop's current purchase.
+extern int64_t shop_purchase_total;
+// The placed rooms back to the default layout of a new game.
+void siro_room_reset();
+// Warmers left without an egg go back to ready and their egg group is emptied.
+void siro_tamago_cleanup();

@@ -4,6 +4,8 @@
 
 // Empties the cache without releasing anything.
 void chr_gfx_reset();
+// Releases every entry (new game, load, stage rebuild).
+void chr_gfx_release_all();
 
 struct CHR_GFX;
 // The kind's entry of the cache with all its pictures loaded; null when they cannot be loaded.

@@ -36,6 +36,7 @@ constexpr uint32_t OFF_KEPT40 = 40;
 constexpr uint32_t OFF_ZERO44 = 44; // words 11-15
 constexpr uint32_t OFF_KEPT64 = 64; // words 16-19
 constexpr uint32_t WORDS = 20;
+constexpr char MAGIC[] = "VB10";
 constexpr uint32_t DATE1 = 0x20121220;
 constexpr uint32_t DATE2 = 0x20121101;
 static_assert(WORDS * 4 == SAVE::HEAD_SIZE);

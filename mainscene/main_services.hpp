@@ -21,6 +21,8 @@ int32_t medal_reward_item(int32_t place);
 int32_t medal_can_add();
 void medal_add();
 int32_t medal_exchange_ok();
+// Once per game: the special maps of bonuses whose map is no longer held are made again.
+void bonus_repair();
 
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null

@@ -15,23 +15,18 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;      // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;    // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;        // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;         // ending_update's answer
-    bool game_started = false;   // the game-started flag of the bound world record
-    std::vector<int> slot_files; // slots whose file exists
-    int mode_last_slot = 0;      // the current mode's last slot
-    std::string failing;         // the stand-in of this name answers failure
-    uint64_t clock_stamp = 0;    // clock_stamp_get's stored local time; clock_stamp_now reads the platform clock
-    uint64_t clock_checked = 0;  // clock_stamp_checked's answer
-    int bonus_turn = 0;          // bonus_turn_active's answer
-    int32_t medals = 0;          // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0;    // medal_reward_item's answer at every place
-    int32_t medals_found = 0;    // medals found (medal_can_add needs more found than handed in)
-    int32_t medal_stock = 0;     // medals beyond the card, three a trade (medal_exchange_ok)
-    std::string typed_name;      // what the player types into the name entry (empty: the name stays)
-    int rooms[32] = {};          // siro_room_count's answer by room type
-    int setup_ready = 0;         // btl_setup_ready_count_get's answer
+    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;      // ending_update's answer
+    std::string failing;      // the stand-in of this name answers failure
+    int bonus_turn = 0;       // bonus_turn_active's answer
+    int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
+    int32_t medal_reward = 0; // medal_reward_item's answer at every place
+    int32_t medals_found = 0; // medals found (medal_can_add needs more found than handed in)
+    int32_t medal_stock = 0;  // medals beyond the card, three a trade (medal_exchange_ok)
+    std::string typed_name;   // what the player types into the name entry (empty: the name stays)
+    int rooms[32] = {};       // siro_room_count's answer by room type
+    int setup_ready = 0;      // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

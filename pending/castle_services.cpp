@@ -51,6 +51,14 @@ bool skl_denju_chr_ok(const uint8_t*) {
     return true;
 }
 
+int64_t shop_purchase_total = 0;
+void siro_room_reset() {
+    stand_in_record("siro_room_reset");
+}
+void siro_tamago_cleanup() {
+    stand_in_record("siro_tamago_cleanup");
+}
+
 // Nothing fills the caches until the castle screens exist.
 TEX_DATA* shop_tex[kShopTextures];
 int32_t shop_tex_loaded = 0;

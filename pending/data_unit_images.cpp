@@ -11,3 +11,6 @@ CHR_GFX* chr_gfx_get(int32_t kind) {
     stand_in_record(("chr_gfx_get " + std::to_string(kind)).c_str());
     return nullptr;
 }
+void chr_gfx_release_all() {
+    stand_in_record("chr_gfx_release_all");
+}

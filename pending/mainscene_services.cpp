@@ -58,6 +58,9 @@ uint32_t skill_sel_id = 0;
 uint32_t job_sel = 0;
 int32_t go_win_purpose = 0;
 
+void bonus_repair() {
+    stand_in_record("bonus_repair");
+}
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
 }

@@ -1,4 +1,5 @@
 #include "quest/haken_clock.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "quest/haken_party.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 #include <cstring>

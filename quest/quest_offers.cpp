@@ -1,4 +1,5 @@
 #include "quest/quest_offers.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,5 @@
 #include "quest/quest_random.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "quest/siren.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "quest/tizu_regen.hpp"
+#include "data/clock.hpp"
 
 #include <algorithm>
 #include <climits>

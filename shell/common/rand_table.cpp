@@ -7,6 +7,11 @@ int32_t rand_table_pos = 0;
 int32_t (*rand_table_fixed)() = nullptr;
 
 void rand_table_fill(uint16_t seed) {
+    rand_table_shuffle(seed, rand_table);
+    rand_table_pos = 0;
+}
+
+void rand_table_shuffle(uint16_t seed, int32_t* out) {
     bool used[100] = {};
     bool decade[10] = {};
     const uint32_t s = seed;
@@ -27,13 +32,10 @@ void rand_table_fill(uint16_t seed) {
         decade[v / 10] = true;
         if (picks >= 10)
             for (bool& d : decade) d = false;
-        rand_table[k] = static_cast<int32_t>(v);
+        out[k] = static_cast<int32_t>(v);
         k++;
         used[v] = true;
-        if (k == 100) {
-            rand_table_pos = 0;
-            return;
-        }
+        if (k == 100) return;
         x = v + static_cast<uint32_t>(k);
     }
 }

@@ -24,21 +24,29 @@ struct SaveFiles {
 
 SaveFiles sf;
 
-// Clears a block without writing the parts that are zero already: a block fresh from the system is untouched
-// zero pages, and writing them would make 37 MB resident for nothing.
-void clear_block(uint8_t* block) {
+} // namespace
+
+void savefile_clear_block(void* block, uint32_t size) {
+    // A block fresh from the system is untouched zero pages; writing them would make 37 MB resident for nothing.
     constexpr size_t kPage = 4096;
-    for (size_t at = 0; at < SAVEFILE_BUFFER_SIZE; at += kPage) {
-        size_t n = SAVEFILE_BUFFER_SIZE - at < kPage ? SAVEFILE_BUFFER_SIZE - at : kPage;
+    uint8_t* bytes = static_cast<uint8_t*>(block);
+    for (size_t at = 0; at < size; at += kPage) {
+        size_t n = size - at < kPage ? size - at : kPage;
         for (size_t i = 0; i < n; i += 8) {
             uint64_t word = 0;
-            std::memcpy(&word, block + at + i, n - i < 8 ? n - i : 8);
+            std::memcpy(&word, bytes + at + i, n - i < 8 ? n - i : 8);
             if (word != 0) {
-                std::memset(block + at, 0, n);
+                std::memset(bytes + at, 0, n);
                 break;
             }
         }
     }
+}
+
+namespace {
+
+void clear_block(uint8_t* block) {
+    savefile_clear_block(block, SAVEFILE_BUFFER_SIZE);
 }
 
 // The buffers are made when first used: the game hands over its own block at once, and the work buffer is

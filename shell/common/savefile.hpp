@@ -30,5 +30,7 @@ uint8_t* savefile_buffer();
 // Clears the active buffer; pages that are zero already are not written, so a block not yet used stays out of
 // memory.
 void savefile_clear_active();
+// Clears any block the same way.
+void savefile_clear_block(void* block, uint32_t size);
 void savefile_clear_word(uint32_t index);
 void savefile_make_dir();

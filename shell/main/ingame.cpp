@@ -1,4 +1,7 @@
 #include "shell/main/ingame.hpp"
+#include "data/chr_gfx.hpp"
+#include "data/clock.hpp"
+#include "data/slot_screen.hpp"
 
 #include <cstring>
 

@@ -59,10 +59,6 @@ void set_list(const UNIT_LIST& list, std::initializer_list<int32_t> ids) {
     for (int32_t id : ids) plat::wr_i32(sys_para, list.ids + 4 * n++, id);
     plat::wr_u32(sys_para, list.count, n);
 }
-bool called(const std::string& name) {
-    const auto& c = stand_in_calls();
-    return std::find(c.begin(), c.end(), name) != c.end();
-}
 // Room for the limit-break quests' definitions (111-115).
 para::TableCounts with_quests() {
     para::TableCounts c = MasterData::default_counts();
@@ -495,7 +491,7 @@ TEST_F(Deploy, TheTurnPassPaysJobPointsWithinTheDailyCap) {
     EXPECT_EQ(u32(u, CHR::OFF_JOB_POINTS), 100u);
     chr_turn_pass();
     EXPECT_EQ(u32(u, CHR::OFF_JOB_NEEDED), 0u);
-    EXPECT_TRUE(called("stat_turn_pass"));
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_TURN_COUNT), 4); // the play statistics count every turn
 
     // With counter 31 the points earned on the map are paid one by one, up to today's cap.
     plat::wr_u16(unit, CHR::OFF_ATTR_COUNTERS + 2 * 31, 1);

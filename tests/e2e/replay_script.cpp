@@ -23,9 +23,10 @@ struct Answer {
     int StandInScript::*field;
 };
 constexpr Answer kAnswers[] = {
-    {"title_leave_to", &StandInScript::title_leave_to}, {"title_confirm_to", &StandInScript::title_confirm_to},
-    {"cgmode_leave", &StandInScript::cgmode_leave},     {"ending_done", &StandInScript::ending_done},
-    {"mode_last_slot", &StandInScript::mode_last_slot},
+    {"title_leave_to", &StandInScript::title_leave_to},
+    {"title_confirm_to", &StandInScript::title_confirm_to},
+    {"cgmode_leave", &StandInScript::cgmode_leave},
+    {"ending_done", &StandInScript::ending_done},
 };
 
 bool whole_number(const std::string& w, long* v) {

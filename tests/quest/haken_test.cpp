@@ -9,6 +9,7 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/clock.hpp"
 #include "data/growth/enemy_make.hpp"
 #include "data/growth/unit_state.hpp"
 #include "data/item.hpp"
@@ -181,7 +182,7 @@ TEST_F(Haken, FullPowerDispatchOnAZeroStarMapReturnsWinsAndPays) {
         if (run == kAdvances) tick_advances(1);
         ASSERT_EQ(haken_find_returned(), id) << run;
 
-        stand_in_calls().clear();
+        const int64_t gold_before = gold_paid(), pool_before = pool_paid();
         haken_cur_map = id;
         haken_result(id);
         EXPECT_EQ(tizu_result.success, 1);
@@ -201,8 +202,8 @@ TEST_F(Haken, FullPowerDispatchOnAZeroStarMapReturnsWinsAndPays) {
         haken_clear();
         tizu_reward_commit();
         haken_unstick();
-        EXPECT_EQ(amounts("exp_pool_add"), std::vector<int64_t>{exp});
-        EXPECT_EQ(paid("gold_add"), gold);
+        EXPECT_EQ(pool_paid() - pool_before, exp);
+        EXPECT_EQ(gold_paid() - gold_before, gold);
 
         // The map regenerates; its members rest as after a won battle.
         EXPECT_EQ(status(id), TIZU::ST_REGEN);
@@ -249,9 +250,9 @@ TEST_F(Haken, AClockSetBackNeitherPaysTwiceNorLosesTheExpedition) {
     tick_turns(20);
     ASSERT_EQ(haken_find_returned(), id);
     bring_home(id);
-    const int64_t gold = paid("gold_add");
+    const int64_t gold = gold_paid(), pool = pool_paid();
     EXPECT_GT(gold, 0);
-    EXPECT_EQ(amounts("exp_pool_add").size(), 1u);
+    EXPECT_GT(pool, 0);
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
 
     // Whatever the clock does now, the expedition is over and paid: no return is found and a second hand-out
@@ -264,8 +265,8 @@ TEST_F(Haken, AClockSetBackNeitherPaysTwiceNorLosesTheExpedition) {
         EXPECT_EQ(haken_find_returned(), 0);
     }
     tizu_reward_commit();
-    EXPECT_EQ(paid("gold_add"), gold);
-    EXPECT_EQ(paid("exp_pool_add"), amounts("exp_pool_add").front());
+    EXPECT_EQ(gold_paid(), gold);
+    EXPECT_EQ(pool_paid(), pool);
 }
 
 TEST_F(Haken, HalfPowerOnZeroStarsMustWinElevenBouts) {
@@ -484,11 +485,12 @@ TEST_F(Haken, TheHandOutPaysMarkedItemsAsGold) {
     md.item(kArmour + 1, "よろい", 2, 36);
     plat::wr_i32(const_cast<uint8_t*>(item_data_get(kArmour + 1)), ITEMD::OFF_SELL_PRICE, 70);
     sys_para[SP::OFF_ITEM_AUTO_SELL + kArmour + 1] = 1;
-    stand_in_calls().clear();
+    const int64_t gold = gold_paid(), pool = pool_paid();
     tizu_reward_commit();
     EXPECT_EQ(bag_count_of(kWeapon + 1), 1);
     EXPECT_EQ(bag_count_of(kArmour + 1), 0);
-    EXPECT_EQ(stand_in_calls(), (std::vector<std::string>{"gold_add 70", "exp_pool_add 40", "gold_add 15"}));
+    EXPECT_EQ(gold_paid() - gold, 70 + 15); // the sold armour and the gold
+    EXPECT_EQ(pool_paid() - pool, 40);
 }
 
 TEST_F(Haken, SpecialMapsHeld) {

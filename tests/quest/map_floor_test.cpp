@@ -26,6 +26,13 @@ int32_t position_of(int32_t id) {
 int32_t variant_of(int32_t id) {
     return (id - 38) % 8;
 }
+// A mark in the floors' kind table, which the run tables clear whenever a floor is reset.
+void mark_kind_table() {
+    plat::wr_i32(sys_para, SP::OFF_FLOOR_KINDS + 4 * (5 * 127 + 4), 7);
+}
+bool kind_table_rebuilt() {
+    return plat::rd_i32(sys_para, SP::OFF_FLOOR_KINDS + 4 * (5 * 127 + 4)) == 0;
+}
 int32_t chapter_of(int32_t plan) {
     return plat::rd_i32(map_floor_at(plan), FLOOR::OFF_CHAPTER);
 }
@@ -46,6 +53,7 @@ constexpr int32_t kGoldenPlans[10][19] = {
 
 TEST_F(Floors, TheHomeFieldFromTheZeroRandomStateGivesTheGoldenPlans) {
     plat::wr_i32(sys_para, SP::OFF_CHAPTER, 3);
+    mark_kind_table();
     map_setup(kStageHomeField);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE), 1u);
     for (int32_t p = 0; p < 10; p++) {
@@ -56,7 +64,7 @@ TEST_F(Floors, TheHomeFieldFromTheZeroRandomStateGivesTheGoldenPlans) {
     // The chapter claimed the first record, and its floor was reset.
     EXPECT_EQ(chapter_of(0), 3);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_FLOOR_CURRENT), 0);
-    EXPECT_TRUE(called("run_tables_build"));
+    EXPECT_TRUE(kind_table_rebuilt());
 }
 
 TEST_F(Floors, PlansFollowTheSegmentRule) {
@@ -163,12 +171,12 @@ TEST_F(Floors, AnEleventhChapterRemakesThePlansAndTakesRecordZero) {
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_FLOOR_CURRENT), 9);
     EXPECT_EQ(segment(0, 5), before);
     // Opening one makes new plans, which free every record, and takes the first.
-    stand_in_calls().clear();
+    mark_kind_table();
     map_floor_open();
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_FLOOR_CURRENT), 0);
     EXPECT_EQ(chapter_of(0), 11);
     for (int32_t p = 1; p < 10; p++) EXPECT_EQ(chapter_of(p), 0) << p;
-    EXPECT_TRUE(called("run_tables_build"));
+    EXPECT_TRUE(kind_table_rebuilt());
     // A chapter that owns a record finds it again.
     plat::wr_i32(sys_para, SP::OFF_CHAPTER, 11);
     plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, 4);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/clock.hpp"
 #include "platform/clock.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_random.hpp"

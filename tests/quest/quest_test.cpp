@@ -8,6 +8,7 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/clock.hpp"
 #include "data/item.hpp"
 #include "data/units/chr_records.hpp"
 #include "quest/quest_offers.hpp"
@@ -312,18 +313,19 @@ TEST_F(Quests, RewardsOfTheSortieQuestByKind) {
     plat::wr_i32(sys_para, SP::OFF_SORTIE_LIST, 300);
     plat::wr_i32(sys_para, SP::OFF_SORTIE_LIST + 4, 301);
 
+    // What a grant changes the gold by.
     auto grant = [&](uint8_t* r) {
         select(id(r));
-        stand_in_calls().clear();
+        const int64_t before = stat(SP::OFF_GOLD);
         quest_reward_grant();
-        return stand_in_calls();
+        return stat(SP::OFF_GOLD) - before;
     };
-    using Calls = std::vector<std::string>;
+    plat::wr_i64(sys_para, SP::OFF_GOLD, 1000);
 
     uint8_t* battle = generated(12);
     plat::wr_i32(battle, QUEST::OFF_REWARD, kArmour + 3);
     plat::wr_i64(battle, QUEST::OFF_GOLD_PAID, 40);
-    EXPECT_EQ(grant(battle), Calls{"gold_add 40"});
+    EXPECT_EQ(grant(battle), 40);
     EXPECT_EQ(bag_count_of(kArmour + 3), 1);
 
     uint8_t* procure = generated(13);
@@ -337,14 +339,14 @@ TEST_F(Quests, RewardsOfTheSortieQuestByKind) {
     uint8_t* funds = generated(14);
     plat::wr_i64(funds, QUEST::OFF_GOLD_DEMANDED, 150);
     plat::wr_i32(funds, QUEST::OFF_REWARD, kRare + 1);
-    EXPECT_EQ(grant(funds), Calls{"gold_sub 150"});
+    EXPECT_EQ(grant(funds), -150);
     EXPECT_EQ(bag_count_of(kRare + 1), 1);
 
     uint8_t* trade = generated(15);
     plat::wr_i32(trade, QUEST::OFF_WANTED, kAccessory + 1);
     plat::wr_i64(trade, QUEST::OFF_GOLD_PAID, 70);
     bag_add(kAccessory + 1);
-    EXPECT_EQ(grant(trade), Calls{"gold_add 70"});
+    EXPECT_EQ(grant(trade), 70);
     EXPECT_EQ(bag_count_of(kAccessory + 1), 0);
 
     // A fixed quest pays its gold, else its item; item 2337 also makes a treasure map; an item marked for
@@ -354,14 +356,14 @@ TEST_F(Quests, RewardsOfTheSortieQuestByKind) {
     def(42).level(1).any().kind(8).set(QUESTP::OFF_REWARD_ITEM, kArmour + 6);
     md.item(2337, "ちず", 6, 40);
     for (int32_t d : {40, 41, 42}) quest_offer_fixed(d);
-    EXPECT_EQ(grant(quest(offered(40))), Calls{"gold_add 300"});
+    EXPECT_EQ(grant(quest(offered(40))), 300);
     EXPECT_EQ(bag_count_of(kArmour + 5), 0);
     const int32_t maps = tizu_count_normal();
     grant(quest(offered(41)));
     EXPECT_EQ(bag_count_of(2337), 1);
     EXPECT_EQ(tizu_count_normal(), maps + 1);
     sys_para[SP::OFF_ITEM_AUTO_SELL + kArmour + 6] = 1;
-    EXPECT_EQ(grant(quest(offered(42))), Calls{"gold_add " + std::to_string(item_sell_price(kArmour + 6))});
+    EXPECT_EQ(grant(quest(offered(42))), item_sell_price(kArmour + 6));
     EXPECT_EQ(bag_count_of(kArmour + 6), 0);
 
     grant(generated(22));
@@ -372,7 +374,7 @@ TEST_F(Quests, RewardsOfTheSortieQuestByKind) {
     grant(generated(27));
     EXPECT_EQ(sys_para[SP::OFF_COST_LIMIT_FIXED], 1);
     EXPECT_EQ(chr_get_by_slot(246)[CHR::OFF_COST_MAX_MARK], 1);
-    EXPECT_TRUE(grant(generated(21)).empty());
+    EXPECT_EQ(grant(generated(21)), 0); // a kind that pays nothing
 }
 
 TEST_F(Quests, CompanionsAFixedQuestBrings) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_fixtures.hpp"
+#include "data/clock.hpp"
 #include "data/para_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "fake_clock.hpp"
@@ -64,7 +65,10 @@ protected:
         return n;
     }
     int64_t stat(uint32_t off) { return plat::rd_i64(sys_para, off); }
-    // The amounts of the recorded calls of a stand-in ("gold_add 30" ...).
+    // Gold and stored experience paid out since the world was cleared.
+    int64_t gold_paid() { return stat(SP::OFF_LIFETIME_GOLD); }
+    int64_t pool_paid() { return stat(SP::OFF_LIFETIME_POOL_EXP); }
+    // The amounts of the recorded calls of a stand-in ("medal_reward_item 3" ...).
     std::vector<int64_t> amounts(const std::string& name) {
         std::vector<int64_t> out;
         for (const std::string& c : stand_in_calls())

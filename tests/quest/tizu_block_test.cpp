@@ -69,13 +69,13 @@ TEST_F(TizuBlock, FourMarkedMapsSellForTwoThousandGold) {
     for (int i : {1, 2, 3, 5}) tizu_at(i)[TIZU::OFF_STATE] |= TIZU::S_SALE; // three of them side by side
     EXPECT_EQ(tizu_sell_price(), 2000);
     EXPECT_EQ(tizu_sell_selected(), 4);
-    EXPECT_EQ(stand_in_calls(), std::vector<std::string>{"gold_add 2000"});
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_GOLD), 2000);
     ASSERT_EQ(tizu_count(), 2);
     EXPECT_EQ(id_of(tizu_at(0)), 256);
     EXPECT_EQ(id_of(tizu_at(1)), 260);
     EXPECT_EQ(tizu_sell_price(), 0);
     EXPECT_EQ(tizu_sell_selected(), 0);
-    EXPECT_EQ(stand_in_calls().size(), 1u);
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_GOLD), 2000); // nothing more was paid
 
     tizu_at(0)[TIZU::OFF_STATE] |= TIZU::S_SALE;
     tizu_sell_clear();

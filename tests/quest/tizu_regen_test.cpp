@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "data/chr_para_layout.hpp"
+#include "data/clock.hpp"
+#include "fake_clock.hpp"
 #include "quest/tizu_fixup.hpp"
 #include "quest/tizu_regen.hpp"
+#include "shell/common/sys_save.hpp"
 #include "tizu_world.hpp"
 
 namespace {
@@ -19,10 +22,17 @@ class TizuRegen : public World {
 protected:
     void SetUp() override {
         World::SetUp();
-        stand_in_script().clock_stamp = kNoon;
-        stand_in_script().clock_checked = kNoon;
+        stamp_at(kNoon, kNoon);
     }
+    // The stamp taken at that local time, with the latest time seen.
+    void stamp_at(uint64_t stamp, uint64_t latest) {
+        clock.set_local_filetime(stamp);
+        clock_stamp_now();
+        plat::wr_u64(sys_save, OFF_SYS_SAVE_LATEST_TIME, latest);
+    }
+    void stamp_at(uint64_t stamp) { stamp_at(stamp, stamp); }
     // A regenerating map of length d minutes.
+    FakeClock clock;
     uint8_t* regenerating(int32_t d) {
         uint8_t* r = blank_map();
         tizu_regen_start(r);
@@ -82,25 +92,24 @@ TEST_F(TizuRegen, SixHundredMinutesEndAfterHundredTwentyTurnsOrTenAdvances) {
     const int32_t by_clock = id_of(regenerating(30));
     EXPECT_EQ(tizu_regen_turns(by_clock), 6);
     EXPECT_EQ(tizu_regen_advances(by_clock), 1);
-    stand_in_script().clock_stamp = stand_in_script().clock_checked = kNoon + 29 * kMinute + kMinute / 2;
+    stamp_at(kNoon + 29 * kMinute + kMinute / 2);
     EXPECT_EQ(tizu_regen_minutes_left(by_clock), 1);
-    stand_in_script().clock_stamp = stand_in_script().clock_checked = kNoon + 30 * kMinute;
+    stamp_at(kNoon + 30 * kMinute);
     EXPECT_TRUE(tizu_is_regenerated(by_clock));
 }
 
 TEST_F(TizuRegen, ClockSetBack) {
     const int32_t id = id_of(regenerating(600));
     // An hour or more below the latest time seen stops the minute clock.
-    stand_in_script().clock_stamp = kNoon + 10 * kMinute;
-    stand_in_script().clock_checked = kNoon + 80 * kMinute;
+    stamp_at(kNoon + 10 * kMinute, kNoon + 80 * kMinute);
     EXPECT_EQ(tizu_regen_minutes(id), 999);
     EXPECT_EQ(tizu_regen_minutes_left(id), 989);
     EXPECT_EQ(tizu_regen_turns(id), 120); // the other clocks go on
     // Before the map's clock start.
-    stand_in_script().clock_stamp = stand_in_script().clock_checked = kNoon - kMinute;
+    stamp_at(kNoon - kMinute);
     EXPECT_EQ(tizu_regen_minutes_left(id), 999);
     // A year at most counts.
-    stand_in_script().clock_stamp = stand_in_script().clock_checked = ~0ull;
+    stamp_at(kNoon + 200 * 525'600 * kMinute);
     EXPECT_EQ(tizu_regen_minutes_left(id), 0);
 }
 

@@ -84,6 +84,19 @@ void world_clear() {
     std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
 }
 
+std::vector<unsigned char> slot_file_bytes(const std::function<void(uint8_t* world)>& edit) {
+    std::vector<unsigned char> bytes(SAVE::OFF_CHR_PARA, 0);
+    std::memcpy(bytes.data(), "VB10", 4);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_DATE1, SHEAD::DATE1);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_DATE2, SHEAD::DATE2);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_TOTAL_BYTES, SAVE::OFF_CHR_PARA);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_SYS_PARA_SIZE, SAVE::SYS_PARA_SIZE);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_CHR_PARA_SIZE, SAVE::CHR_PARA_SIZE);
+    plat::wr_u32(bytes.data(), SHEAD::OFF_ITEM_INST_SIZE, 68);
+    if (edit) edit(bytes.data() + SAVE::OFF_SYS_PARA);
+    return bytes;
+}
+
 uint8_t* unit_make(int32_t unit_id, int32_t kind, const char* name, int32_t slot) {
     uint8_t* u = game_para + SAVE::OFF_CHR_PARA + slot * CHR::SIZE;
     std::memset(u, 0, CHR::SIZE);

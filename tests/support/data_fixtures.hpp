@@ -2,6 +2,7 @@
 // literals are compiled to CP932).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -46,6 +47,9 @@ private:
 
 // Binds the save block (the one the slot layer is given) and zeroes it.
 void world_clear();
+// The bytes of a slot file that holds a game without units, with its header as a save writes it; edit changes the
+// world record (SYS_PARA) first.
+std::vector<unsigned char> slot_file_bytes(const std::function<void(uint8_t* world)>& edit = {});
 // A unit in slot (default: the first of the player's units) of the bound save block: in use, id, kind, name,
 // role 1, level 1. Returns the record.
 uint8_t* unit_make(int32_t unit_id, int32_t kind = 8, const char* name = "テスト", int32_t slot = 245);

@@ -25,6 +25,11 @@ public:
         if (t > now_ns) now_ns = t;
     }
     void advance_ms(int64_t ms) { now_ns += ms * 1000000; }
+    // Sets the wall clock so that the local time reads as the file time (100 ns since 1601).
+    void set_local_filetime(uint64_t local) {
+        const uint64_t zone = plat::filetime_to_local(local) - local; // the local zone's offset near that time
+        wall_origin_ns = plat::filetime_to_unix_ns(local - zone) - now_ns;
+    }
 
     int64_t now_ns = 0;
     int64_t read_step_ns = 0; // each read moves the clock on by this much, so that spinning code ends

@@ -576,7 +576,7 @@ TEST_F(Commit, ARevivedUnitStandsWithTheHpItsRevivalGives) {
         EXPECT_EQ(script.rnd_left() + script.table_left(), 0u) << c.what;
         EXPECT_EQ(i64(fallen, CHR::OFF_HP), c.hp) << c.what;
         EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), c.revived ? 4u : 6u) << c.what;
-        EXPECT_EQ(calls("stat_reaction_count " + ids(fallen)), c.revived ? 1 : 0) << c.what;
+        EXPECT_EQ(i64(fallen, CHR::OFF_TURN_REACTIONS), c.revived ? 1 : 0) << c.what; // counted as a re-action
         EXPECT_EQ(calls("btl_again_roll " + ids(fallen)), c.revived ? 1 : 0) << c.what;
     }
 }

@@ -57,30 +57,30 @@ TEST_F(BattleExp, TheEightSharingRules) {
         int64_t x;
         Setup setup;
         std::vector<int64_t> exps; // earner, A, B, egg, castle, fallen, G
-        std::vector<std::string> pool;
+        int64_t pool;              // what the stored-experience pool gains
     } cases[] = {
-        {0, 10, kPlain, {0, 0, 0, 0, 0, 0, 0}, {"10"}},
-        {1, 10, kPlain, {10, 0, 0, 0, 0, 0, 0}, {}},
-        {5, 11, kPlain, {5, 0, 0, 0, 0, 0, 0}, {"6"}},
+        {0, 10, kPlain, {0, 0, 0, 0, 0, 0, 0}, 10},
+        {1, 10, kPlain, {10, 0, 0, 0, 0, 0, 0}, 0},
+        {5, 11, kPlain, {5, 0, 0, 0, 0, 0, 0}, 6},
         // Rule 2: the living deployed units (earner, A, B) get 3 each, the earner the remainder.
-        {2, 10, kPlain, {4, 3, 3, 0, 0, 0, 0}, {}},
-        {2, 10, kEarnerAway, {0, 3, 3, 0, 0, 0, 3}, {}}, // the remainder goes to nobody, nothing to the pool
-        {2, 10, kNobodyDeployed, {0, 0, 0, 0, 0, 0, 0}, {"10"}},
+        {2, 10, kPlain, {4, 3, 3, 0, 0, 0, 0}, 0},
+        {2, 10, kEarnerAway, {0, 3, 3, 0, 0, 0, 3}, 0}, // the remainder goes to nobody, nothing to the pool
+        {2, 10, kNobodyDeployed, {0, 0, 0, 0, 0, 0, 0}, 10},
         // Rule 3: the earner's group (earner, A, the fallen unit); fewer points than members gives 1 each.
-        {3, 2, kPlain, {1, 1, 0, 0, 0, 1, 0}, {}},
-        {3, 10, kEggEarns, {3, 3, 0, 0, 0, 3, 0}, {"1"}}, // an egg shares but takes nothing
+        {3, 2, kPlain, {1, 1, 0, 0, 0, 1, 0}, 0},
+        {3, 10, kEggEarns, {3, 3, 0, 0, 0, 3, 0}, 1}, // an egg shares but takes nothing
         // Rule 4: every unit but the egg and the castle.
-        {4, 10, kPlain, {2, 2, 2, 0, 0, 2, 2}, {}},
-        {4, 10, kHard, {0, 0, 0, 0, 0, 0, 0}, {"10"}},
+        {4, 10, kPlain, {2, 2, 2, 0, 0, 2, 2}, 0},
+        {4, 10, kHard, {0, 0, 0, 0, 0, 0, 0}, 10},
         // Rules 6 and 7: half, shared out; the rest to the pool.
-        {6, 10, kPlain, {1, 1, 1, 0, 0, 0, 0}, {"7"}},
-        {7, 10, kPlain, {1, 1, 0, 0, 0, 1, 0}, {"7"}},
-        {6, 1, kPlain, {1, 1, 1, 0, 0, 0, 0}, {}}, // paid more than earned: the pool pays nothing for it
-        {1, 10, kBorrowing, {0, 0, 0, 0, 0, 0, 0}, {"10"}},
+        {6, 10, kPlain, {1, 1, 1, 0, 0, 0, 0}, 7},
+        {7, 10, kPlain, {1, 1, 0, 0, 0, 1, 0}, 7},
+        {6, 1, kPlain, {1, 1, 1, 0, 0, 0, 0}, 0}, // paid more than earned: the pool pays nothing for it
+        {1, 10, kBorrowing, {0, 0, 0, 0, 0, 0, 0}, 10},
     };
     for (const Case& c : cases) {
         for (uint8_t* u : {earner, a, b, egg, castle, fallen, g}) plat::wr_i64(u, CHR::OFF_EXP, 0);
-        stand_in_calls().clear();
+        const int64_t pool = pool_of();
         set_difficulty(c.setup == kHard ? 4 : 3);
         plat::wr_u32(sys_para, SP::OFF_EXP_RULE, c.rule);
         plat::wr_u32(earner, CHR::OFF_BORROWED, c.setup == kBorrowing ? 1 : 0);
@@ -88,12 +88,12 @@ TEST_F(BattleExp, TheEightSharingRules) {
         if (c.setup == kNobodyDeployed) deploy({});
         btl_exp_share_unit(c.setup == kEggEarns ? egg : earner, c.x);
         EXPECT_EQ(exps(), c.exps) << "rule " << c.rule << " setup " << c.setup;
-        EXPECT_EQ(calls_of("exp_pool_add "), c.pool) << "rule " << c.rule << " setup " << c.setup;
+        EXPECT_EQ(pool_of() - pool, c.pool) << "rule " << c.rule << " setup " << c.setup;
         deploy({earner, a, b, fallen, castle, egg});
     }
-    stand_in_calls().clear();
+    const int64_t pool = pool_of();
     btl_exp_share_unit(nullptr, 8);
-    EXPECT_EQ(calls_of("exp_pool_add "), std::vector<std::string>{"8"});
+    EXPECT_EQ(pool_of() - pool, 8);
 }
 
 TEST_F(BattleExp, AfterTheBattleExperienceIsSharedAndGoldPaidAsOneSum) {
@@ -106,8 +106,8 @@ TEST_F(BattleExp, AfterTheBattleExperienceIsSharedAndGoldPaidAsOneSum) {
     // G trains in the room of type 25 and takes 5 % of all the battle's experience.
     plat::wr_u32(g, CHR::OFF_ROOM_TYPE, 25);
     btl_exp_share();
-    EXPECT_EQ(calls_of("exp_pool_add "), std::vector<std::string>{"60"});
-    EXPECT_EQ(calls_of("gold_add "), std::vector<std::string>{"175"});
+    EXPECT_EQ(pool_of(), 60);
+    EXPECT_EQ(i64(sys_para, SP::OFF_GOLD), 175);
     EXPECT_EQ(i64(earner, CHR::OFF_EXP), 40);
     EXPECT_EQ(i64(g, CHR::OFF_EXP), 5); // (60 + 40) x 5 %
     for (uint8_t* u : {earner, b}) {

@@ -31,12 +31,9 @@ inline int32_t id_of(const uint8_t* u) {
     return plat::rd_i32(u, CHR::OFF_UNIT_ID);
 }
 
-// The stand-in calls that begin with the prefix, the prefix taken off.
-inline std::vector<std::string> calls_of(const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& c : stand_in_calls())
-        if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
-    return out;
+// The stored-experience pool of the bound game.
+inline int64_t pool_of() {
+    return plat::rd_i64(sys_para, SP::OFF_EXP_POOL);
 }
 // What the speech balloon holds to say.
 inline std::vector<std::string> balloon_lines() {

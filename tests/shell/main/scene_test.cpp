@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/chr_gfx.hpp"
+#include "data/clock.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -105,6 +107,19 @@ protected:
         return out;
     }
 
+    // A slot file beside the game: a game without units whose opening has been played, its kind-seen flag `seen`
+    // set; and the slot the system file names as the game mode's last one.
+    void slot_file(int32_t slot, uint32_t seen = 0) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "SAV/QX_%03d.SAV", slot);
+        folder_.write(name, slot_file_bytes([&](uint8_t* world) {
+                          plat::wr_u32(world, SP::OFF_GAME_STARTED, 1);
+                          world[SP::OFF_KIND_SEEN + seen] = 1;
+                      }));
+    }
+    static void last_slot(int32_t slot) { plat::wr_i32(sys_save, OFF_SYS_SAVE_LAST_SLOT + 4, slot); }
+    static bool seen_merged(uint32_t kind) { return sys_save[OFF_SYS_SAVE_SEEN_B_SYS + kind] != 0; }
+
     std::vector<int32_t> states;
     std::vector<int32_t> ingame;
     TempGameFolder folder_;
@@ -113,9 +128,13 @@ protected:
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     frame();
-    const Calls boot = {"save_mode_set 8", "save_bind", "save_unbind", "chr_gfx_reset"};
+    const Calls boot = {"chr_gfx_reset"};
     EXPECT_EQ(stand_in_calls(), boot);
     EXPECT_NE(mes_id_map, nullptr); // the message files' map is made at boot
+    // The boot binds once and unbinds: no slot is current until the slot scan.
+    EXPECT_EQ(save_mode_get(), 8);
+    EXPECT_EQ(game_para, nullptr);
+    EXPECT_EQ(save_slot_get(), -1);
     // The message window made at boot keeps its sprites and text surface for the whole run.
     ASSERT_NE(mes_window, nullptr);
     const int32_t kept_sprites = spr_count, kept_textures = tex_count;
@@ -155,11 +174,12 @@ TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
 
 TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     roster_tbl = {};
-    // The world record holds the hero's name in the first entry of the story characters' names.
-    std::vector<uint8_t> world(SP::SIZE, 0);
-    std::memcpy(world.data() + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
-    sys_para = world.data();
     run_to(kSceneTitle);
+    // The title makes the new game in slot 1; the world record holds the hero's name in the first entry of the
+    // story characters' names.
+    save_slot_set(1);
+    save_bind();
+    std::memcpy(sys_para + SP::OFF_CHAR_NAMES, "勇者", sizeof("勇者"));
     stand_in_script().title_leave_to = kSceneGameStart;
     reset_record();
     run_to(kSceneInGame);
@@ -168,22 +188,23 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                             kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
-                    "main_reset", "game_start_fix_para", "save_game_started_set"}),
-              (Calls{"field_info_load", "clock_stamp_now", "tutorial_reset", "save_system_write", "game_start_fix_name",
-                     "main_reset", "game_start_fix_para", "clock_stamp_now", "save_game_started_set"}));
-    EXPECT_EQ(event_runner.event, 51);  // the opening event was played
-    EXPECT_EQ(roster_tbl.count[8], 44); // the kind catalogue was built at the entry
+    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "main_reset"}),
+              (Calls{"field_info_load", "tutorial_reset", "main_reset"}));
+    EXPECT_TRUE(save_game_started());
+    EXPECT_NE(clock_stamp_get(), 0u);
+    EXPECT_TRUE(folder_.exists("QX_SYS.SAV")); // written at the entry
+    EXPECT_EQ(event_runner.event, 51);         // the opening event was played
+    EXPECT_EQ(roster_tbl.count[8], 44);        // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
     EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE), 0);
     // The new game's name reaches the first entry of the system file's name table.
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "勇者");
-    sys_para = nullptr;
 }
 
 TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
-    stand_in_script().game_started = true;
+    slot_file(2);
+    last_slot(2);
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
@@ -205,7 +226,7 @@ TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
 }
 
 TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
-    stand_in_script().game_started = true;
+    slot_file(2);
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     frame();
@@ -231,14 +252,15 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "save_mode_set 1", "cgmode_init"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "save_mode_set 1", "cgmode_init"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "cgmode_init"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "cgmode_init"}));
+    EXPECT_EQ(save_mode_get(), 1);
     EXPECT_EQ(event_pics.bg.spr, nullptr); // the event sprites are given back
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
 TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
-    stand_in_script().game_started = true;
+    slot_file(2);
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
@@ -265,17 +287,22 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
 }
 
 TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
-    stand_in_script().game_started = true;
+    slot_file(2);
+    last_slot(2);
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 3; i++) frame();
     reset_record();
+    plat::wr_i64(sys_para, SP::OFF_GOLD, 12345); // played since the slot was saved
+    play_time_ms = 5000;
     ingame_req_reset();
     for (int i = 0; i < 4; i++) frame();
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameReload, kInGameContinue, kInGameMainStart, kInGameMain}));
     EXPECT_TRUE(called("main_term"));
-    EXPECT_EQ(only({"main_term", "save_slot_load 0", "game_start_fix_para"}),
-              (Calls{"main_term", "save_slot_load 0", "game_start_fix_para"}));
+    // The slot's own game again: its gold, and play time counted from the load.
+    EXPECT_EQ(save_slot_get(), 2);
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_GOLD), 0);
+    EXPECT_LT(play_time_ms, 5000u);
 }
 
 TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
@@ -287,29 +314,47 @@ TEST_F(Scene, TheTitleQuittingRaisesTheOneQuitFlag) {
 }
 
 TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
-    TempGameFolder folder;
-    stand_in_script().slot_files = {1, 3, 12};
-    stand_in_script().mode_last_slot = 3;
+    slot_file(1, 11);
+    slot_file(3, 13);
+    slot_file(12, 22);
+    last_slot(3);
+    save_mode_set(1);
     scene_state = kSceneSlotScan;
     frame();
-    const Calls nine = {"save_slot_set 1",  "save_slot_load 1",  "save_slot_set 3",
-                        "save_slot_load 3", "save_system_write", "save_slot_set 3"};
-    Calls got(stand_in_calls().begin(), stand_in_calls().begin() + static_cast<long>(nine.size()));
-    EXPECT_EQ(got, nine);
-    EXPECT_FALSE(called("save_slot_load 12"));
+    EXPECT_TRUE(seen_merged(11));
+    EXPECT_TRUE(seen_merged(13));
+    EXPECT_FALSE(seen_merged(22)); // only slots 1-9 at first
+    EXPECT_EQ(save_slot_get(), 3);
+    EXPECT_TRUE(folder_.exists("QX_SYS.SAV"));
 
     // A test system file beside the game asks once for every slot.
-    folder.write("QX_FILE_T.SAV", "x");
-    stand_in_calls().clear();
+    folder_.write("QX_FILE_T.SAV", "x");
     scene_state = kSceneSlotScan;
     frame();
-    EXPECT_TRUE(called("save_slot_load 12"));
+    EXPECT_TRUE(seen_merged(22));
     EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_ALL_SLOTS_SCANNED), 1);
-    EXPECT_EQ(only({"save_system_write"}).size(), 2u);
-    stand_in_calls().clear();
+    sys_save[OFF_SYS_SAVE_SEEN_B_SYS + 22] = 0;
     scene_state = kSceneSlotScan;
     frame();
-    EXPECT_FALSE(called("save_slot_load 12"));
+    EXPECT_FALSE(seen_merged(22));
+}
+
+// A damaged slot is refused with a message and left as it is; the slots beside it are read as before.
+TEST_F(Scene, SlotScanPassesOverADamagedSlot) {
+    slot_file(1, 11);
+    std::vector<unsigned char> damaged = slot_file_bytes([](uint8_t* world) { world[SP::OFF_KIND_SEEN + 12] = 1; });
+    damaged.resize(damaged.size() - 100);
+    folder_.write("SAV/QX_002.SAV", damaged);
+    slot_file(3, 13);
+    save_mode_set(1);
+    scene_state = kSceneSlotScan;
+    frame();
+    EXPECT_TRUE(seen_merged(11));
+    EXPECT_FALSE(seen_merged(12));
+    EXPECT_TRUE(seen_merged(13));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("QX_002.SAV"), std::string::npos);
+    EXPECT_EQ(folder_.read("SAV/QX_002.SAV"), damaged);
 }
 
 TEST_F(Scene, PlayTimeAddsTheFrameAndStopsAtTwoToThe31st) {

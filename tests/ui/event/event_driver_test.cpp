@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "castle/castle_services.hpp"
+#include "data/save.hpp"
 #include "event_fixture.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
@@ -68,10 +69,9 @@ TEST_F(EventDriverQueue, ATypeHEventSavesOnItsFifthFrame) {
     event_runner.type_h = 1; // as TYPE_H on a later line of the script leaves it
     play();
     ASSERT_EQ(event_queue.state, kDriveSave);
-    stand_in_calls().clear();
+    save_status = 0; // every save leaves its outcome here
     int frames = 0;
-    while (std::find(stand_in_calls().begin(), stand_in_calls().end(), "save_auto") == stand_in_calls().end() &&
-           frames < 20) {
+    while (save_status == 0 && frames < 20) {
         play();
         frames++;
     }

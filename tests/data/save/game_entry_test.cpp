@@ -1,0 +1,188 @@
+// Game entry: the repair pass (idempotent, and what it mends in a unit of an older version), the medal board's
+// repair, the story characters' names, and the maps and quests carried through a slot file.
+#include <algorithm>
+
+#include "data/bag.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/growth/experience.hpp"
+#include "data/growth/jobs.hpp"
+#include "data/item_inst_layout.hpp"
+#include "data/save_tizu.hpp"
+#include "data/units/chr_records.hpp"
+#include "quest/tizu_block.hpp"
+#include "quest/tizu_layout.hpp"
+#include "record_compare.hpp"
+#include "record_fields.hpp"
+#include "save_world.hpp"
+
+namespace {
+
+using namespace save_test;
+
+class GameEntry : public SaveWorld {
+protected:
+    void SetUp() override {
+        SaveWorld::SetUp();
+        md.kind_of(20, "スライム").cls(1).curve({30, 5}).base({20, 5}).dword(36, 50);
+        md.kind_of(11, "ミラ").cls(11).dword(36, 100);
+        md.kind_of(5, "ゼノ").cls(10).dword(36, 100);
+        new_game(1);
+    }
+    static int64_t i64(const uint8_t* u, uint32_t off) { return plat::rd_i64(u, off); }
+    static uint16_t skill_flags(const uint8_t* u, int32_t skill) {
+        return plat::rd_u16(u, CHR::OFF_SKILL_FLAGS + 4 * skill + 2);
+    }
+    static int32_t entry(const uint8_t* u, uint32_t e) { return plat::rd_i32(u, CHR::skillset_entry(0, e)); }
+    static const char* name_entry(uint32_t e) {
+        return reinterpret_cast<const char*>(sys_para + SP::OFF_CHAR_NAMES + 32 * e);
+    }
+};
+
+// A unit as an older version left it: none of the once-per-unit marks set, growth far above its level, a forbidden
+// skill in its set, lifted though nowhere deployed, more HP than it may have.
+uint8_t* older_unit() {
+    uint8_t* u = UnitSpec(8).level(10).state(4).skills({5, 166, 16384 + 5, 0, 7}).make();
+    for (uint32_t i = 0; i < 10; i++) plat::wr_i64(u, CHR::OFF_GROWTH + 8 * i, i == 1 ? 700 : 600);
+    plat::wr_u32(u, CHR::OFF_SEL_ENTRY, 4);
+    plat::wr_i64(u, CHR::OFF_HP, 1'000'000);
+    return u;
+}
+
+TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
+    uint8_t* u = older_unit();
+    uint8_t* enemy = UnitSpec(20).side(2).level(3).make();
+    plat::wr_i64(enemy, CHR::OFF_HP, 999'999);
+    plat::wr_i64(enemy, CHR::OFF_FINAL, 40);
+    // Its experience paid for its next level only at the kind's own, lower rate.
+    uint8_t* slime = UnitSpec(20).level(10).make();
+    plat::wr_i64(slime, CHR::OFF_EXP_RATE_BASE, 100);
+    const int64_t need_low = [&] {
+        slime[CHR::OFF_EXP_RATE_OVERRIDE] = 1;
+        const int64_t n = chr_exp_for_levels(slime, 1);
+        slime[CHR::OFF_EXP_RATE_OVERRIDE] = 0;
+        return n;
+    }();
+    ASSERT_LT(need_low, chr_exp_for_levels(slime, 1));
+    plat::wr_i64(slime, CHR::OFF_EXP, need_low);
+    // A job begun but never levelled, with nothing more to pay.
+    uint8_t* trainee = UnitSpec(8).level(5).job(512).state(17).make();
+    job_entry_add(trainee, 512);
+    plat::wr_i32(trainee, CHR::OFF_JOB_NEEDED, 0);
+
+    game_start_fix_para();
+    EXPECT_EQ(skill_flags(u, 5), CHR::SKF_USABLE | CHR::SKF_LEARNED);
+    EXPECT_EQ(skill_flags(u, 7), CHR::SKF_USABLE | CHR::SKF_LEARNED);
+    EXPECT_EQ(entry(u, 1), 0);         // skill 166 taken out
+    EXPECT_EQ(entry(u, 2), 16384 + 5); // a special move stays
+    EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SEL_SKILL), 7);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u); // lifted, but not on the map
+    for (uint32_t i = 0; i < 10; i++) EXPECT_EQ(i64(u, CHR::OFF_GROWTH + 8 * i), i == 0 ? 500 : 300) << i;
+    for (uint32_t mark = 0; mark < 4; mark++) EXPECT_EQ(u[CHR::OFF_REPAIR_MARKS + mark], 1) << mark;
+    EXPECT_LE(i64(u, CHR::OFF_HP), i64(u, CHR::OFF_FINAL));
+    EXPECT_LE(i64(enemy, CHR::OFF_HP), i64(enemy, CHR::OFF_FINAL));
+    EXPECT_EQ(i64(slime, CHR::OFF_EXP), need_low * 9999 / 10000); // just short of the next level
+    EXPECT_EQ(plat::rd_i32(trainee, CHR::OFF_JOB), 0);
+    EXPECT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT_SET), 1u);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT), 500u);
+    EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_INST_COUNT_CACHE), bag_count());
+    const std::vector<std::string> repairs = {"siro_tamago_cleanup", "bonus_repair"};
+    std::vector<std::string> called;
+    for (const std::string& c : stand_in_calls())
+        if (std::find(repairs.begin(), repairs.end(), c) != repairs.end()) called.push_back(c);
+    EXPECT_EQ(called, repairs);
+
+    // A second entry leaves every byte as the first one set it, also after a save and a load.
+    const std::vector<uint8_t> first(game_para, game_para + SAVE::GAME_PARA_SIZE);
+    game_start_fix_para();
+    EXPECT_RECORD_EQ(kGameParaFields, std::span<const uint8_t>(game_para, SAVE::GAME_PARA_SIZE),
+                     std::span<const uint8_t>(first));
+    save_slot_write();
+    ASSERT_EQ(save_slot_load(), kSaveReadOk);
+    const std::vector<uint8_t> loaded(game_para, game_para + SAVE::GAME_PARA_SIZE);
+    game_start_fix_name();
+    game_start_fix_para();
+    EXPECT_RECORD_EQ(kGameParaFields, std::span<const uint8_t>(game_para, SAVE::GAME_PARA_SIZE),
+                     std::span<const uint8_t>(loaded));
+}
+
+TEST_F(GameEntry, OnTheHardDifficultiesUnitsLoseJobsWeaponsAndSkills) {
+    plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, 4);
+    uint8_t* u = UnitSpec(8).level(10).job(512).skills({1, 2, 3, 4, 5}).equip({10, 11}).make();
+    job_entry_add(u, 512);
+    plat::wr_i32(u, CHR::OFF_JOB_NEEDED, 3);
+    const uint32_t weapon = plat::rd_u32(u, CHR::equip_slot(0, 0));
+    ASSERT_NE(weapon, 0u);
+    game_start_fix_para();
+    EXPECT_EQ(plat::rd_i32(u, CHR::OFF_JOB), 0);
+    EXPECT_EQ(plat::rd_u32(u, CHR::equip_slot(0, 0)), 0u);
+    EXPECT_EQ(plat::rd_u16(bag_handle_resolve(weapon), IINST::OFF_WEARER), 0);
+    EXPECT_EQ(entry(u, 0), 1);
+    EXPECT_EQ(entry(u, 1), 2);
+    for (uint32_t e = 2; e < 5; e++) EXPECT_EQ(entry(u, e), 0) << e;
+}
+
+TEST_F(GameEntry, TheMedalBoardIsMarkedFromTheCountOrFromTheRewards) {
+    struct Case {
+        const char* name;
+        uint32_t board_flag, counter, medals, recount;
+        int32_t script_medals;
+        int32_t cells; // cells marked afterwards
+        int32_t recount_after;
+    } cases[] = {
+        {"from the count", 0, 3, 5, 0, 0, 3, 3},
+        {"more counted than held: from the rewards", 0, 30, 30, 0, 25, 25, 25},
+        {"marked already, count too high", 1, 0, 0, 30, 7, 0, 7},
+    };
+    stand_in_script().medal_reward = 1500;
+    sys_para[SP::OFF_ITEM_OBTAINED + 1500] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(sys_para + SP::OFF_MEDAL_CELLS, 0, 32);
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_BOARD_FLAG, c.board_flag);
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_FLAG3, 0);
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, c.counter);
+        plat::wr_u32(sys_para, SP::OFF_MEDALS, c.medals);
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_RECOUNT, c.recount);
+        stand_in_script().medals = c.script_medals;
+        game_start_fix_para();
+        EXPECT_EQ(std::count(sys_para + SP::OFF_MEDAL_CELLS, sys_para + SP::OFF_MEDAL_CELLS + 32, 1), c.cells);
+        EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_MEDAL_RECOUNT), c.recount_after);
+        EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MEDAL_BOARD_FLAG), 1u);
+        EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MEDAL_FLAG3), c.board_flag ? 1u : 0u);
+    }
+}
+
+TEST_F(GameEntry, StoryCharactersTakeTheNamesOfTheirUnits) {
+    UnitSpec(11).name("ミラ").make();
+    UnitSpec(5).name("ゼノゼノゼノゼノゼノゼノゼノゼノゼノ").make(); // 36 bytes: cut to 30
+    game_start_fix_name();
+    EXPECT_STREQ(name_entry(0), "テスト");
+    EXPECT_STREQ(name_entry(12), "ミラ");
+    EXPECT_STREQ(name_entry(29), "ゼノゼノゼノゼノゼノゼノゼノゼ");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE + 32 * 12), "ミラ");
+    EXPECT_STREQ(name_entry(15), "？？？？"); // kind 17 has no unit
+}
+
+// The working block's maps and quests go into the world record at every save and come back at every load.
+TEST_F(GameEntry, TwoHundredFiftySixMapsAndOneHundredEightyQuestsRoundTripThroughASlot) {
+    ASSERT_NE(tizu_quest_block, nullptr);
+    for (uint32_t i = 0; i < 256 * TIZU::SIZE; i++) tizu_quest_block[TQB::OFF_MAPS + i] = uint8_t(i * 7 + 1);
+    for (uint32_t i = 0; i < 180 * TQB::QUEST_SIZE; i++) tizu_quest_block[TQB::OFF_QUESTS + i] = uint8_t(i * 3 + 2);
+    plat::wr_i32(tizu_quest_block, TQB::OFF_MAP_COUNT, 256);
+    plat::wr_i32(tizu_quest_block, TQB::OFF_QUEST_COUNT, 180);
+    const std::vector<uint8_t> before(tizu_quest_block, tizu_quest_block + TQB::SIZE);
+    save_slot_write();
+    std::memset(tizu_quest_block, 0, TQB::SIZE);
+    std::memset(sys_para + SP::OFF_TIZU, 0, 256 * TIZU::SIZE);
+    ASSERT_EQ(save_slot_load(), kSaveReadOk);
+    EXPECT_EQ(std::memcmp(tizu_quest_block, before.data(), TQB::SIZE), 0);
+    EXPECT_EQ(tizu_count(), 256);
+    // The block's room past what a save keeps comes back empty.
+    std::memset(tizu_quest_block + TQB::OFF_MAPS + 256 * TIZU::SIZE, 0x5A, TIZU::SIZE);
+    save_slot_write();
+    ASSERT_EQ(save_slot_load(), kSaveReadOk);
+    EXPECT_EQ(tizu_quest_block[TQB::OFF_MAPS + 256 * TIZU::SIZE], 0);
+}
+
+} // namespace
