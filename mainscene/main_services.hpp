@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "mainscene/medal.hpp"
+
 void main_init();
 void main_reset();
 void main_term();
@@ -11,18 +13,6 @@ void main_field_tick();
 // The scene's input lock, and two state words of the party screens cleared at every game entry.
 extern int32_t main_input_lock;
 extern int32_t party_state_words[2];
-
-// The medal card: medals handed in, whether all 25 are, and the reward of a place (-1 the first empty one).
-int32_t medal_count();
-bool medal_is_full();
-int32_t medal_reward_item(int32_t place);
-// Whether a found medal can be handed in; hands one in (or, with the card full, trades three from the stock); whether
-// the stock allows another trade for an item the bag can take.
-int32_t medal_can_add();
-void medal_add();
-int32_t medal_exchange_ok();
-// Once per game: the special maps of bonuses whose map is no longer held are made again.
-void bonus_repair();
 
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
@@ -37,3 +27,9 @@ extern int32_t go_win_purpose;
 
 // Recomputes the unit list window's page geometry from the list view.
 void go_win_page_calc();
+
+// The camp menu's labels by entry id; the sub-screens take their titles from them.
+constexpr int32_t kEtcMenuLabels = 67;
+extern const char* const etc_menu_label_tbl[kEtcMenuLabels];
+// Record `index` of a unit (0 best damage, 1 most re-actions in a turn, 2 sorties ...); 0 for a null unit.
+int64_t chr_record_value(const uint8_t* unit, int32_t index);

@@ -15,18 +15,16 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;   // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0; // title_update: a confirm press leaves to this state (as above) when non-zero
-    int cgmode_leave = 1;     // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;      // ending_update's answer
-    std::string failing;      // the stand-in of this name answers failure
-    int bonus_turn = 0;       // bonus_turn_active's answer
-    int32_t medals = 0;       // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0; // medal_reward_item's answer at every place
-    int32_t medals_found = 0; // medals found (medal_can_add needs more found than handed in)
-    int32_t medal_stock = 0;  // medals beyond the card, three a trade (medal_exchange_ok)
-    std::string typed_name;   // what the player types into the name entry (empty: the name stays)
-    int rooms[32] = {};       // siro_room_count's answer by room type
-    int setup_ready = 0;      // btl_setup_ready_count_get's answer
+    int title_leave_to = 0;     // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero
+    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;        // ending_update's answer
+    std::string failing;        // the stand-in of this name answers failure
+    int bonus_turn = 0;         // bonus_turn_active's answer
+    int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
+    int32_t recipe_percent = 0; // renkin_made_percent's answer
+    std::string typed_name;     // what the player types into the name entry (empty: the name stays)
+    int rooms[32] = {};         // siro_room_count's answer by room type
+    int setup_ready = 0;        // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

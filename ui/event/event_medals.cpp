@@ -30,11 +30,8 @@ namespace {
 EVENT_RUNNER& R = event_runner;
 EVENT_MEDALS& M = event_medals;
 
-constexpr const char* kExchangeList = "アリスのメダル交換";
-constexpr const char* kRewardList = "アリスのメダル数";
 constexpr int32_t kTradeFlag = 89;
 constexpr int32_t kItemToken = 52; // the name-table entry of "＃アイテム＃"
-constexpr int32_t kMedalCells = 25;
 constexpr int32_t kHandedInEvent = 412, kConfirmEvent = 416, kRefusedEvent = 418;
 constexpr int32_t kCountPriority = 174, kCountFont = 16, kCountChars = 14;
 
@@ -47,7 +44,7 @@ uint32_t world_u32(uint32_t off) {
 }
 
 bool cell_filled(int32_t k) {
-    if (world_u32(SP::OFF_MEDAL_MODE) != 0) return k < kMedalCells && sys_para && sys_para[SP::OFF_MEDAL_CELLS + k];
+    if (world_u32(SP::OFF_MEDAL_MODE) != 0) return k < kMedalPlaces && sys_para && sys_para[SP::OFF_MEDAL_CELLS + k];
     return static_cast<uint32_t>(k) < world_u32(SP::OFF_MEDAL_COUNTER);
 }
 
@@ -58,7 +55,7 @@ void item_token(int32_t item) {
 } // namespace
 
 void event_medal_exchange() {
-    const uint8_t* list = list_data_find(kExchangeList);
+    const uint8_t* list = list_data_find(kMedalExchangeList);
     M.count = 0;
     for (int32_t i = 0; i < list_data_count(list) && M.count < kEventMedalOffers; i++) {
         const int32_t id = list_data_id(list, i);
@@ -73,7 +70,7 @@ void event_medal_exchange() {
 
 void event_medal_count() {
     event_medal_count_close();
-    const uint8_t* list = list_data_find(kRewardList);
+    const uint8_t* list = list_data_find(kMedalRewardList);
     const int32_t rows = list_data_count(list);
     WAKU_WINDOW* w = waku_create();
     M.count_window = w;

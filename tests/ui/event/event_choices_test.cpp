@@ -8,6 +8,7 @@
 #include "data/bag.hpp"
 #include "data/item.hpp"
 #include "exec_fixture.hpp"
+#include "mainscene/medal.hpp"
 #include "ui/event/event_choice_table.hpp"
 #include "ui/message/mes_window.hpp"
 
@@ -179,27 +180,26 @@ TEST_F(EventChoices, LessonListsAreAnsweredAndNeverHold) {
 }
 
 // A medal handed in: its place's reward into the bag and the item word, the trade flag, the hand-in event queued;
-// nothing when no medal can be handed in.
+// nothing when every medal found is in already.
 TEST_F(EventChoices, AHandedInMedalGivesItsReward) {
-    stand_in_script().medals_found = 1;
-    stand_in_script().medal_reward = 1889;
+    plat::wr_u32(sys_para, SP::OFF_MEDALS, 1); // one medal found, none handed in
+    const int32_t reward = medal_reward_item(0);
+    ASSERT_GT(reward, 0);
     start({"#MEDARU_LIST_ON", "#MEDARU_CHK", "A"});
-    EXPECT_EQ(stand_in_script().medals, 1);
-    EXPECT_EQ(bag_count_of(1889), 1);
+    EXPECT_EQ(medal_count(), 1);
+    EXPECT_EQ(bag_count_of(reward), 1);
     EXPECT_EQ(flag(89), 1u);
-    EXPECT_STREQ(mes_name_table(52), item_name(1889));
+    EXPECT_STREQ(mes_name_table(52), item_name(reward));
     EXPECT_EQ(event_queue.count, 2);
     EXPECT_EQ(event_queue.ids[1], 412);
     EXPECT_EQ(event_choice_result, 1);
     // The reward card: one row per reward, the places filled so far tinted.
     ASSERT_NE(event_medals.count_window, nullptr);
     const std::vector<Entry> rows = entries(event_medals.count_window);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(list_data_count(list_data_find(kMedalRewardList))));
     EXPECT_EQ(rows[1].y, 8 + 16);
     EXPECT_EQ(rows[0].text.substr(0, 4), "０１");
     EXPECT_EQ(rows[0].r, 255); // the card was read before this medal: nothing filled
-    event_medal_count_close();
-    plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, 1);
     event_medal_count();
     EXPECT_EQ(entries(event_medals.count_window)[0].r, 191);
     EXPECT_EQ(entries(event_medals.count_window)[0].b, 255);
@@ -208,7 +208,7 @@ TEST_F(EventChoices, AHandedInMedalGivesItsReward) {
     start({"#MEDARU_CHK", "A"}); // every medal found is in already
     EXPECT_EQ(flag(89), 0u);
     EXPECT_EQ(event_queue.count, 1);
-    EXPECT_EQ(bag_count_of(1889), 1);
+    EXPECT_EQ(bag_count_of(reward), 1);
 }
 
 // The exchange: the items the bag can take; cancel refuses (418); a choice asks for the confirmation (416), whose
@@ -225,8 +225,8 @@ TEST_F(EventChoices, TheMedalExchangeTradesOnConfirmation) {
     play(KEY_ESC);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"refused"});
 
-    stand_in_script().medals = 25;
-    stand_in_script().medal_stock = 6;
+    plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, 25); // the card is full
+    plat::wr_u32(sys_para, SP::OFF_MEDALS_BEYOND25, 6);
     start({"#MEDARU_SEL", "never read"}, medal);
     play();
     answer(1);
@@ -235,7 +235,7 @@ TEST_F(EventChoices, TheMedalExchangeTradesOnConfirmation) {
     EXPECT_STREQ(mes_name_table(52), item_name(1961));
     play();
     answer(0);
-    EXPECT_EQ(stand_in_script().medal_stock, 3);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MEDALS_BEYOND25), 3u);
     EXPECT_EQ(bag_count_of(1961), 1);
     EXPECT_EQ(event_choice_result, 1);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"next"});
@@ -245,7 +245,7 @@ TEST_F(EventChoices, TheMedalExchangeTradesOnConfirmation) {
     answer(0);
     play();
     answer(0);
-    EXPECT_EQ(stand_in_script().medal_stock, 0);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MEDALS_BEYOND25), 0u);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"closed"});
 }
 

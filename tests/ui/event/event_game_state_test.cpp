@@ -173,7 +173,6 @@ TEST_F(EventGameState, NamesComeBackOrAreTyped) {
 // With no game bound (a scene replayed in the gallery) the commands on the saved game change nothing and hold
 // nothing: the script reads through to its end.
 TEST_F(EventGameState, WithNoGameBoundTheCommandsChangeNothing) {
-    stand_in_script().medals_found = 1;
     use_scripts({{"TEST_52",
                   {"#EVENT_FLAG_ON:STORY_54", "#ITEM_ADD:やくそう", "#GOLD_ADD:5", "#NAKAMA_ADD:ぷるぷる",
                    "#PARTY_IN:主人公", "#SAVE_STOP_ON", "#MAP_OPEN", "#BTL", "x", "#MEDARU_CHK", "#MEDARU_LIST_ON",
@@ -187,7 +186,6 @@ TEST_F(EventGameState, WithNoGameBoundTheCommandsChangeNothing) {
         play(f % 2 ? KEY_ENTER : 0);
     }
     EXPECT_TRUE(read_last);
-    EXPECT_EQ(stand_in_script().medals, 0);
     EXPECT_EQ(ingame_state, kInGameEventDone);
 }
 
