@@ -27,6 +27,8 @@ extern int32_t go_win_purpose;
 
 // Recomputes the unit list window's page geometry from the list view.
 void go_win_page_calc();
+// Asks the scene for the home field mode.
+void main_mode_request_field();
 
 // The camp menu's labels by entry id; the sub-screens take their titles from them.
 constexpr int32_t kEtcMenuLabels = 67;

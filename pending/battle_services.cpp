@@ -2,7 +2,6 @@
 // a test reads them).
 #include <string>
 
-#include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -50,9 +49,6 @@ void btl_list_shuffle(int32_t*) {
     stand_in_record("btl_list_shuffle");
 }
 
-void btl_eff_start(int32_t request, int32_t unit_id) {
-    stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
-}
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
 }
@@ -87,11 +83,12 @@ int32_t btl_again_roll(uint8_t* unit) {
     return 0;
 }
 
-int32_t btl_play_state;
-int32_t btl_defeat_drop_count;
-
 int32_t btl_sel_unit2 = -1;
 // The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
 int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
+
+int32_t btl_ui_hide_indicator = 0;
+// Nothing loads the field's pictures yet.
+TEX_DATA* btl_tex_sort_ita = nullptr;

@@ -23,7 +23,6 @@ void main_field_tick() {
     stand_in_record("main_field_tick");
 }
 
-uint8_t* party_sel_unit = nullptr;
 uint32_t cur_item_handle = 0;
 uint32_t forge_sel_handle = 0;
 uint32_t item_use_count = 1;
@@ -33,6 +32,9 @@ int32_t go_win_purpose = 0;
 
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
+}
+void main_mode_request_field() {
+    stand_in_record("main_mode_request_field");
 }
 
 // Only the labels the sub-screens built so far take as titles.

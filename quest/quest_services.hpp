@@ -16,3 +16,9 @@
 extern uint32_t btl_setup_active;
 int32_t btl_setup_capacity();
 int32_t btl_setup_ready_count_get();
+
+struct WAKU_WINDOW;
+// The fourth tab-bar slot the treasure-map screen shares (the equipment page keeps its skill sort bar there), and
+// its close operation, which destroys the window in it.
+extern WAKU_WINDOW* tizu_tabbar_win;
+void tizu_tabbar_close();

@@ -45,3 +45,9 @@ void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
 // The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
 void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);
+
+struct TEX_DATA;
+// While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
+extern int32_t btl_ui_hide_indicator;
+// The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
+extern TEX_DATA* btl_tex_sort_ita;
