@@ -28,6 +28,7 @@ struct StandInScript {
     int32_t aura_kind = 0;      // btl_aura_kind_pick
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
+    std::string typed_name;     // what the player types into the name entry (empty: the name stays)
     int rooms[32] = {};         // siro_room_count's answer by room type
     int setup_ready = 0;        // btl_setup_ready_count_get's answer
 };

@@ -14,9 +14,6 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-void event_fx_update() {
-    stand_in_record("event_fx_update");
-}
 void field_info_load() {
     stand_in_record("field_info_load");
 }

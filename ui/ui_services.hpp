@@ -25,3 +25,13 @@ int32_t title_mode_select();
 void title_update();
 void tutorial_close();
 void tutorial_reset();
+
+// The name entry (its own screen): opened on a caller's buffer, run each frame until its state is no longer 0 (1
+// accepted, 2 cancelled), then closed, which hands the name back into the buffer.
+void name_input_open(char* buffer, int32_t max_chars, int32_t cancel_allowed, int32_t layout, const char* prompt);
+void name_input_update();
+int32_t name_input_state();
+void name_input_close();
+// The shared name buffer that the name entry edits for the story, recruitment, hatching and renaming screens.
+constexpr int32_t kNameEditSize = 64;
+extern char name_edit_buf[kNameEditSize];

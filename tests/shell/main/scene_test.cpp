@@ -31,6 +31,8 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/event/event_exec.hpp"
+#include "ui/event/event_pictures.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
@@ -192,8 +194,8 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                             kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "main_reset", "event_sprites_create"}),
-              (Calls{"field_info_load", "tutorial_reset", "main_reset", "event_sprites_create"}));
+    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "main_reset"}),
+              (Calls{"field_info_load", "tutorial_reset", "main_reset"}));
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
     EXPECT_TRUE(folder_.exists("QX_SYS.SAV")); // written at the entry
@@ -212,8 +214,7 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
-    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_FALSE(called("event_sprites_create")); // no event was played
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain})); // no event played
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
@@ -260,6 +261,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     hit_mas_count = kHitMasCount;
     HIT_MAS* menu = hit_create(1, nullptr);
     ASSERT_NE(menu, nullptr);
+    event_sprites_create(); // as a played event leaves them
+    ASSERT_NE(event_pics.bg.spr, nullptr);
     scene_req_title();
     EXPECT_EQ(menu->enabled, 0);
     menu->enabled = 1;
@@ -271,9 +274,10 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
-    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free"}),
-              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all", "event_sprites_free"}));
+    EXPECT_EQ(only({"tutorial_close", "main_term", "chr_gfx_release_all"}),
+              (Calls{"tutorial_close", "main_term", "chr_gfx_release_all"}));
     EXPECT_EQ(save_mode_get(), 1);
+    EXPECT_EQ(event_pics.bg.spr, nullptr); // the event sprites are given back
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
