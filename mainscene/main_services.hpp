@@ -9,6 +9,8 @@ void main_reset();
 void main_term();
 void main_update();
 void main_field_tick();
+// Asks for another mode of the scene; the switch happens at the start of the scene's next update.
+void main_mode_request(int32_t mode);
 
 // The scene's input lock, and two state words of the party screens cleared at every game entry.
 extern int32_t main_input_lock;

@@ -92,3 +92,7 @@ int32_t yuki_max_refresh() {
 int32_t btl_ui_hide_indicator = 0;
 // Nothing loads the field's pictures yet.
 TEX_DATA* btl_tex_sort_ita = nullptr;
+void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
+    stand_in_record(
+        ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());
+}

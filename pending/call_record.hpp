@@ -15,8 +15,6 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;        // ending_update's answer
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)

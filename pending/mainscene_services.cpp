@@ -1,6 +1,8 @@
 // Stand-ins for the scene "main": each records its call.
 #include "mainscene/main_services.hpp"
 
+#include <string>
+
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
@@ -21,6 +23,9 @@ void main_update() {
 }
 void main_field_tick() {
     stand_in_record("main_field_tick");
+}
+void main_mode_request(int32_t mode) {
+    stand_in_record(("main_mode_request " + std::to_string(mode)).c_str());
 }
 
 uint32_t cur_item_handle = 0;

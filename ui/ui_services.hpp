@@ -8,19 +8,15 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/cgmode.hpp"
+#include "ui/story/ending.hpp"
+#include "ui/story/kaiwa.hpp"
 #include "ui/story/title.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
-void cgmode_init();
-void cgmode_enter();
-void cgmode_update();
-void cgmode_leave();
-void ending_setup();
-int32_t ending_update(); // non-zero when the ending has finished
-void ending_release();
 void event_fx_update();
 void field_info_load();
 void field_info_update();

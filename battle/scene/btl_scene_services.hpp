@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct WIN_DATA;
+
 void btl_banner_release();
 void btl_maou_banner_release();
 void bouei_banner_release();
@@ -51,3 +53,5 @@ struct TEX_DATA;
 extern int32_t btl_ui_hide_indicator;
 // The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
 extern TEX_DATA* btl_tex_sort_ita;
+// Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
+void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);

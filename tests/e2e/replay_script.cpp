@@ -22,9 +22,13 @@ struct Answer {
     std::string_view name;
     int StandInScript::*field;
 };
+// Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
-    {"cgmode_leave", &StandInScript::cgmode_leave},
-    {"ending_done", &StandInScript::ending_done},
+    {"bonus_turn", &StandInScript::bonus_turn},       {"eff_busy", &StandInScript::eff_busy},
+    {"recruit_joins", &StandInScript::recruit_joins}, {"variant_chance", &StandInScript::variant_chance},
+    {"chest_due", &StandInScript::chest_due},         {"aura_kind", &StandInScript::aura_kind},
+    {"join_event", &StandInScript::join_event},       {"recipe_percent", &StandInScript::recipe_percent},
+    {"setup_ready", &StandInScript::setup_ready},
 };
 
 bool whole_number(const std::string& w, long* v) {

@@ -16,6 +16,7 @@
 #include "ui/event/event_driver.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
+#include "ui/ui_services.hpp"
 
 struct EventFixture : MesFixture {
     void SetUp() override {
@@ -32,6 +33,7 @@ struct EventFixture : MesFixture {
         logic_ticks = 1; // one logic tick a frame, as at 60 frames per second
     }
     void TearDown() override {
+        name_input_close(); // a name entry an event left open gives back its windows
         event_reset();
         sys_para = nullptr;
         logic_ticks = 0;
@@ -46,10 +48,13 @@ struct EventFixture : MesFixture {
             event_begin();
         else if (ingame_state == kInGameEventRun)
             event_run();
+        event_fx_update();
         mes_queue_update();
         mes_window_update();
         win_update_all();
         key_trg = 0;
+        se_update(); // the sound slots end with their sounds
+        render_frames(kFrameSamples);
         return event_queue.state;
     }
     // Frames until the driver waits for a text to be read (true) or the events are over (false), at most `limit`.
