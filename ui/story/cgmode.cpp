@@ -136,18 +136,6 @@ void place_cursor(const HIT_DATA* it) {
     show(cw.cursor, true);
 }
 
-// A hidden sprite showing the first w x h of its picture at that size.
-SPR_DATA* make_sprite(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, int32_t priority) {
-    SPR_DATA* s = spr_create();
-    if (!s) return nullptr;
-    spr_set_texture(s, tex);
-    sprite_cut(s, 0, 0, w, h);
-    s->x = x, s->y = y;
-    s->priority = priority;
-    s->visible = 0;
-    return s;
-}
-
 // One page's group: an item over each thumbnail, carrying the item's index and whether it may be chosen.
 HIT_MAS* make_group(int32_t page) {
     const CG_PAGE& p = cg_pages[page];
@@ -156,7 +144,7 @@ HIT_MAS* make_group(int32_t page) {
     hit_set_grid(g, p.count, p.columns, p.rows, 0, 0, p.group_name);
     for (int32_t k = 0; k < p.count; k++) {
         const CG_PAGE_ITEM& it = p.items[k];
-        SPR_DATA* s = make_sprite(nullptr, thumb_x(it), thumb_y(it), kThumbW, kThumbH, kThumbPriority);
+        SPR_DATA* s = sprite_new_cut(nullptr, thumb_x(it), thumb_y(it), kThumbW, kThumbH, kThumbPriority);
         cw.thumb_spr[it.index] = s;
         char name[kHitNameSize];
         std::snprintf(name, sizeof(name), "%s_%d_%d", p.group_name, it.column, it.row);
@@ -291,13 +279,14 @@ void cgmode_enter() {
     bgm_request(kGalleryMusic);
 
     cw.bg_tex = save_mode_get() == kGameModeMain ? tex_load("CID_VB_TITLE_BG") : nullptr;
-    cw.bg = make_sprite(cw.bg_tex, 0, 0, kScreenW, kScreenH, kBgPriority);
+    cw.bg = sprite_new_cut(cw.bg_tex, 0, 0, kScreenW, kScreenH, kBgPriority);
     cw.cursor_tex = tex_load("CID_CGMODE_SEL");
-    cw.cursor = make_sprite(cw.cursor_tex, 0, 0, kThumbW, kThumbH, kTopPriority);
+    cw.cursor = sprite_new_cut(cw.cursor_tex, 0, 0, kThumbW, kThumbH, kTopPriority);
     cw.page_label_tex = tex_load("CID_CGMODE_MODE_MOJI");
-    cw.page_label = make_sprite(cw.page_label_tex, kLabelX, kLabelY, kLabelW, kLabelH, kTopPriority);
+    cw.page_label = sprite_new_cut(cw.page_label_tex, kLabelX, kLabelY, kLabelW, kLabelH, kTopPriority);
     if (cw.page_label) cw.page_label->src_w = kLabelW, cw.page_label->src_h = kLabelH;
-    cw.viewer = make_sprite(cw.viewer_win ? cw.viewer_win->target : nullptr, 0, 0, kScreenW, kScreenH, kViewerPriority);
+    cw.viewer =
+        sprite_new_cut(cw.viewer_win ? cw.viewer_win->target : nullptr, 0, 0, kScreenW, kScreenH, kViewerPriority);
     if (cw.viewer) cw.viewer->src_w = kScreenW, cw.viewer->src_h = kScreenH;
 
     for (int32_t page = 0; page < kCgPages; page++) cw.groups[page] = make_group(page);

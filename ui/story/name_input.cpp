@@ -98,17 +98,6 @@ void set_base(int32_t layout) {
     }
 }
 
-SPR_DATA* picture_sprite(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, int32_t priority) {
-    SPR_DATA* s = spr_create();
-    if (!s) return nullptr;
-    spr_set_texture(s, tex);
-    sprite_cut(s, 0, 0, w, h);
-    s->x = x, s->y = y;
-    s->priority = priority;
-    s->visible = 0;
-    return s;
-}
-
 void show(SPR_DATA* s, bool on) {
     if (s) s->visible = on ? 1 : 0;
 }
@@ -210,15 +199,15 @@ void build() {
 
     for (int32_t t = 0; t < 2; t++) {
         in.table_tex[t] = tex_load(kTableLabels[t]);
-        in.table_spr[t] = picture_sprite(in.table_tex[t], x, y + kNameBoardPictureY, kPictureW, kPictureH, 179);
+        in.table_spr[t] = sprite_new_cut(in.table_tex[t], x, y + kNameBoardPictureY, kPictureW, kPictureH, 179);
     }
     in.cursor_tex = tex_load("CID_VB_YAZI20");
-    in.cursor_spr = picture_sprite(in.cursor_tex, x, y, kMarkSize, kMarkSize, 178);
+    in.cursor_spr = sprite_new_cut(in.cursor_tex, x, y, kMarkSize, kMarkSize, 178);
     in.caret_tex = tex_load("CID_VB_NAMEPOSBAR_20");
-    in.caret_spr = picture_sprite(in.caret_tex, mark_x(in.position), y + 11, kMarkSize, kMarkSize, 178);
+    in.caret_spr = sprite_new_cut(in.caret_tex, mark_x(in.position), y + 11, kMarkSize, kMarkSize, 178);
     in.mark_tex = tex_load("CID_VB_NAMEXX_20");
     for (int32_t k = 0; k < kNameMarks; k++)
-        in.mark_spr[k] = picture_sprite(in.mark_tex, mark_x(k), y + 10, kMarkSize, kMarkSize, 178);
+        in.mark_spr[k] = sprite_new_cut(in.mark_tex, mark_x(k), y + 10, kMarkSize, kMarkSize, 178);
 
     in.keys = hit_create(kNameKeyCount, nullptr);
     hit_set_grid(in.keys, kNameKeyCount, kNameKeyColumns, kNameKeyRows, 0, 0, "TI2");

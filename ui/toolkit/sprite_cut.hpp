@@ -22,3 +22,16 @@ inline void sprite_show_part(SPR_DATA* s, int32_t x, int32_t y, int32_t sx, int3
     s->priority = priority;
     s->visible = 1;
 }
+
+// A new sprite on the picture, cut to its first w x h, placed at (x, y) with the priority and hidden; null when the
+// pool is full.
+inline SPR_DATA* sprite_new_cut(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, int32_t priority) {
+    SPR_DATA* s = spr_create();
+    if (!s) return nullptr;
+    spr_set_texture(s, tex);
+    sprite_cut(s, 0, 0, w, h);
+    s->x = x, s->y = y;
+    s->priority = priority;
+    s->visible = 0;
+    return s;
+}

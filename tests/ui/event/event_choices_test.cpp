@@ -29,7 +29,7 @@ TEST_F(EventChoices, AChoiceStartsItsFollowUpAndRaisesItsFlag) {
     play();
     ASSERT_EQ(event_choice_state, 1);
     ASSERT_NE(choice_window, nullptr);
-    EXPECT_EQ(texts(choice_window), (std::vector<std::string>{"はい", "いいえ"}));
+    EXPECT_EQ(waku_texts(choice_window), (std::vector<std::string>{"はい", "いいえ"}));
     // Font 20, one column, cells two characters wider than the longest entry, centred on the story area.
     EXPECT_EQ(choice_window->x, (1024 - 5 * 20) / 2 - 20);
     EXPECT_EQ(choice_window->y, (576 - 2 * 20) / 2);
@@ -61,7 +61,8 @@ TEST_F(EventChoices, TableChoicesSuspendAndLoop) {
     event_runner.choice_count = 0; // no list command before
     play();
     ASSERT_NE(choice_window, nullptr);
-    EXPECT_EQ(texts(choice_window), (std::vector<std::string>{"まえに　すすむ", "うしろに　もどる", "なにも　しない"}));
+    EXPECT_EQ(waku_texts(choice_window),
+              (std::vector<std::string>{"まえに　すすむ", "うしろに　もどる", "なにも　しない"}));
     answer(2);
     EXPECT_EQ(event_runner.suspended, 1);
     for (int i = 0; i < 3 && ingame_state == kInGameEventRun; i++) play();
@@ -81,7 +82,7 @@ TEST_F(EventChoices, TableChoicesSuspendAndLoop) {
     play();
     ASSERT_EQ(event_choice_state, 1);
     EXPECT_EQ(event_runner.event, 55); // the question's own event is current again
-    EXPECT_EQ(texts(choice_window), (std::vector<std::string>{"はい", "いいえ"}));
+    EXPECT_EQ(waku_texts(choice_window), (std::vector<std::string>{"はい", "いいえ"}));
     answer(1);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"NO"});
 }
@@ -163,7 +164,7 @@ TEST_F(EventChoices, LessonListsAreAnsweredAndNeverHold) {
     plat::wr_u32(sys_para, SP::OFF_LESSON, 1);
     start({"#PSEL_RND2:アイナ", "after", "#PEND"});
     ASSERT_EQ(event_choice_state, 4);
-    const std::vector<std::string> shown = texts(choice_window);
+    const std::vector<std::string> shown = waku_texts(choice_window);
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[0], "ＨＰアップ");
     answer(3);
@@ -173,7 +174,7 @@ TEST_F(EventChoices, LessonListsAreAnsweredAndNeverHold) {
     plat::wr_u32(sys_para, SP::OFF_LESSON, 5);
     start({"#CHR_GET_ITEM:イリス", "after"});
     ASSERT_EQ(event_choice_state, 5);
-    EXPECT_EQ(texts(choice_window), std::vector<std::string>{"アイテム"});
+    EXPECT_EQ(waku_texts(choice_window), std::vector<std::string>{"アイテム"});
     answer(0);
     EXPECT_EQ(event_runner.psel_result, 19);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"after"});
@@ -195,15 +196,15 @@ TEST_F(EventChoices, AHandedInMedalGivesItsReward) {
     EXPECT_EQ(event_choice_result, 1);
     // The reward card: one row per reward, the places filled so far tinted.
     ASSERT_NE(event_medals.count_window, nullptr);
-    const std::vector<Entry> rows = entries(event_medals.count_window);
+    const std::vector<WakuEntry> rows = waku_entries(event_medals.count_window);
     ASSERT_EQ(rows.size(), static_cast<size_t>(list_data_count(list_data_find(kMedalRewardList))));
     EXPECT_EQ(rows[1].y, 8 + 16);
     EXPECT_EQ(rows[0].text.substr(0, 4), "０１");
     EXPECT_EQ(rows[0].r, 255); // the card was read before this medal: nothing filled
     event_medal_count();
-    EXPECT_EQ(entries(event_medals.count_window)[0].r, 191);
-    EXPECT_EQ(entries(event_medals.count_window)[0].b, 255);
-    EXPECT_EQ(entries(event_medals.count_window)[1].r, 255);
+    EXPECT_EQ(waku_entries(event_medals.count_window)[0].r, 191);
+    EXPECT_EQ(waku_entries(event_medals.count_window)[0].b, 255);
+    EXPECT_EQ(waku_entries(event_medals.count_window)[1].r, 255);
 
     start({"#MEDARU_CHK", "A"}); // every medal found is in already
     EXPECT_EQ(flag(89), 0u);
@@ -221,7 +222,7 @@ TEST_F(EventChoices, TheMedalExchangeTradesOnConfirmation) {
     start({"#MEDARU_SEL", "never read"}, medal);
     play();
     ASSERT_NE(choice_window, nullptr);
-    EXPECT_EQ(texts(choice_window), (std::vector<std::string>{item_name(1858), item_name(1961), item_name(1746)}));
+    EXPECT_EQ(waku_texts(choice_window), (std::vector<std::string>{item_name(1858), item_name(1961), item_name(1746)}));
     play(KEY_ESC);
     EXPECT_EQ(read_rest(), std::vector<std::string>{"refused"});
 

@@ -126,7 +126,7 @@ TEST_F(EventGameState, TheNameDialogRenamesTheHero) {
     play();
     ASSERT_NE(event_name_state.choice, nullptr);
     ASSERT_NE(event_name_state.face, nullptr);
-    const std::vector<std::string> shown = texts(event_name_state.choice);
+    const std::vector<std::string> shown = waku_texts(event_name_state.choice);
     for (const char* t : {"そのまま：アレン", "デフォルト：男戦士", "名前を入力する", "男戦士の名前"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t;
     EXPECT_EQ(event_name_state.choice->x, 357);

@@ -27,7 +27,7 @@ TEST_F(EventWindow, TheOpeningPlacesItsLinesAndKeepsTheirPace) {
     }
     EXPECT_EQ(collecting, 3); // one line a frame
     ASSERT_NE(event_opening.window, nullptr);
-    const std::vector<Entry> lines = entries(event_opening.window);
+    const std::vector<WakuEntry> lines = waku_entries(event_opening.window);
     ASSERT_EQ(lines.size(), 3u);
     const int32_t xs[] = {482, 462, 502};
     for (int i = 0; i < 3; i++) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../waku_entries.hpp"
 #include "data/para_dat.hpp"
 #include "data_fixtures.hpp"
 #include "event_fixture.hpp"
@@ -78,27 +79,4 @@ struct ExecFixture : EventFixture {
     }
     static uint32_t flag(int32_t n) { return plat::rd_u32(sys_para, SP::OFF_EVENT_FLAGS + 4 * n); }
     static void flag_set(int32_t n, uint32_t v) { plat::wr_u32(sys_para, SP::OFF_EVENT_FLAGS + 4 * n, v); }
-    // A window's text entries in order: where each is drawn, its colour and its text.
-    struct Entry {
-        int32_t x, y;
-        uint8_t r, g, b;
-        std::string text;
-    };
-    static std::vector<Entry> entries(const WAKU_WINDOW* w) {
-        std::vector<Entry> out;
-        for (int32_t at = 0; w && w->buf && at + 38 <= w->buf_used && at < w->buf_size;) {
-            const uint8_t* e = w->buf + at;
-            const int32_t size = plat::rd_i32(e, 0);
-            if (size <= 0) break;
-            out.push_back(
-                {plat::rd_i32(e, 8), plat::rd_i32(e, 12), e[28], e[29], e[30], reinterpret_cast<const char*>(e + 32)});
-            at += size;
-        }
-        return out;
-    }
-    static std::vector<std::string> texts(const WAKU_WINDOW* w) {
-        std::vector<std::string> out;
-        for (const Entry& e : entries(w)) out.push_back(e.text);
-        return out;
-    }
 };

@@ -175,7 +175,7 @@ TEST_F(Ending, ReleaseGivesBackEverythingAndIsHarmlessTwice) {
     ending_release();
     EXPECT_EQ(tex_count, after);
     EXPECT_EQ(spr_count, sprites);
-    EXPECT_TRUE(stand_in_calls().empty()); // nothing loaded: not even the unit image cache is touched
+    EXPECT_TRUE(stand_in_calls().empty()); // nothing loaded or asked again
 }
 
 } // namespace
