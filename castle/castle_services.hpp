@@ -44,3 +44,22 @@ extern int64_t shop_purchase_total;
 void siro_room_reset();
 // Warmers left without an egg go back to ready and their egg group is emptied.
 void siro_tamago_cleanup();
+
+// The castle's and the monster house's current tabs (a MAIN_TAB: 46-53, 59-62).
+extern int32_t siro_tab;
+extern int32_t mamono_tab;
+// Room-slot categories with a usable slot; uses left of the special-drop item.
+int32_t siro_chr_cat_count();
+int32_t drop_item_uses_left();
+// The modes of the scene "main" the castle owns: castle, alchemy, monster house, the special-drop event.
+void siro_enter();
+void siro_update();
+void siro_leave();
+void renkin_enter();
+void renkin_frame();
+void renkin_leave();
+void mamono_enter();
+void mamono_update();
+void mamono_leave();
+void drop_item_event_enter();
+void drop_item_event_update();

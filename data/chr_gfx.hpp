@@ -10,3 +10,5 @@ void chr_gfx_release_all();
 struct CHR_GFX;
 // The kind's entry of the cache with all its pictures loaded; null when they cannot be loaded.
 CHR_GFX* chr_gfx_get(int32_t kind);
+// One aging step: the first entry found aged out is released; every entry before it loses a point.
+void chr_gfx_age_tick();

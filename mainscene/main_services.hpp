@@ -2,14 +2,20 @@
 #pragma once
 #include <cstdint>
 
-void main_init();
-void main_reset();
-void main_term();
-void main_update();
-void main_field_tick();
+#include "mainscene/main_mode.hpp"
 
-// The scene's input lock, and two state words of the party screens cleared at every game entry.
-extern int32_t main_input_lock;
+// A game started or loaded: the scene is set up afresh on its first frame, under black until its first mode runs.
+void main_reset();
+// The scene's first frame: the shared parts made once, the field requested.
+void main_init();
+// Every frame of the scene: the mode switch and the current mode's update.
+void main_update();
+// Every frame after the update: the bars, the field's effects, HUD and panels.
+void main_field_tick();
+// Leaves every mode and screen and releases the scene's parts; harmless when nothing is open.
+void main_term();
+
+// Two state words of the party screens cleared at every game entry.
 extern int32_t party_state_words[2];
 
 // The medal card: medals handed in, whether all 25 are, and the reward of a place (-1 the first empty one).
@@ -32,3 +38,16 @@ extern int32_t go_win_purpose;
 
 // Recomputes the unit list window's page geometry from the list view.
 void go_win_page_calc();
+
+// The character window's pictures, the squad screen's flags and the squad mode (MAIN_MODE_BUTAI).
+void go_win_sprites_create();
+void go_win_sprites_release();
+void butai_init();
+void butai_enter();
+void butai_update();
+void butai_draw();
+void butai_leave();
+// Three of the character window's icon menus: sort order, state filter and squad tab.
+void icon_menu_sort_close();
+void icon_menu_state_close();
+void icon_menu_group_close();

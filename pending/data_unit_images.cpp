@@ -14,3 +14,6 @@ CHR_GFX* chr_gfx_get(int32_t kind) {
 void chr_gfx_release_all() {
     stand_in_record("chr_gfx_release_all");
 }
+void chr_gfx_age_tick() {
+    stand_in_record("chr_gfx_age_tick");
+}

@@ -5,24 +5,7 @@
 
 #include "pending/call_record.hpp"
 
-int32_t main_input_lock = 0;
 int32_t party_state_words[2] = {};
-
-void main_init() {
-    stand_in_record("main_init");
-}
-void main_reset() {
-    stand_in_record("main_reset");
-}
-void main_term() {
-    stand_in_record("main_term");
-}
-void main_update() {
-    stand_in_record("main_update");
-}
-void main_field_tick() {
-    stand_in_record("main_field_tick");
-}
 
 int32_t medal_count() {
     return stand_in_script().medals;
@@ -48,4 +31,36 @@ void bonus_repair() {
 }
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
+}
+
+// The character window's pictures, the squad screen and three icon menus.
+void go_win_sprites_create() {
+    stand_in_record("go_win_sprites_create");
+}
+void go_win_sprites_release() {
+    stand_in_record("go_win_sprites_release");
+}
+void butai_init() {
+    stand_in_record("butai_init");
+}
+void butai_enter() {
+    stand_in_record("butai_enter");
+}
+void butai_update() {
+    stand_in_record("butai_update");
+}
+void butai_draw() {
+    stand_in_record("butai_draw");
+}
+void butai_leave() {
+    stand_in_record("butai_leave");
+}
+void icon_menu_sort_close() {
+    stand_in_record("icon_menu_sort_close");
+}
+void icon_menu_state_close() {
+    stand_in_record("icon_menu_state_close");
+}
+void icon_menu_group_close() {
+    stand_in_record("icon_menu_group_close");
 }

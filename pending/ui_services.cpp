@@ -67,11 +67,31 @@ void title_update() {
         scene_fade_req2(to);
     }
 }
-void tutorial_close() {
-    stand_in_record("tutorial_close");
+
+// The held unit icon, the pop-up label, the drop-target board, the conversation test and the gallery's unlock.
+void chr_drag_clear() {
+    stand_in_record("chr_drag_clear");
 }
-void tutorial_reset() {
-    stand_in_record("tutorial_reset");
+void ita_reset() {
+    stand_in_record("ita_reset");
+}
+void wdrop_release() {
+    stand_in_record("wdrop_release");
+}
+void kais_test_enter() {
+    stand_in_record("kais_test_enter");
+}
+void kais_test_update() {
+    stand_in_record("kais_test_update");
+}
+void kais_test_leave() {
+    stand_in_record("kais_test_leave");
+}
+void kais_place(int32_t half) {
+    stand_in_record(("kais_place " + std::to_string(half)).c_str());
+}
+void cg_unlock_all() {
+    stand_in_record("cg_unlock_all");
 }
 
 // The gallery's flag.

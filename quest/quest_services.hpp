@@ -16,3 +16,12 @@
 extern uint32_t btl_setup_active;
 int32_t btl_setup_capacity();
 int32_t btl_setup_ready_count_get();
+
+// The quest board and the treasure-map screen, modes of the scene "main"; the map screen's current tab.
+void quest_enter();
+void quest_update();
+void quest_leave();
+void tizu_enter();
+void tizu_update();
+void tizu_leave();
+extern int32_t tizu_tab;

@@ -8,6 +8,7 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/notices/tutorial.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -27,5 +28,15 @@ void field_info_free();
 void title_init();
 int32_t title_mode_select();
 void title_update();
-void tutorial_close();
-void tutorial_reset();
+
+// The held unit icon, the pop-up label and the drop-target board.
+void chr_drag_clear();
+void ita_reset();
+void wdrop_release();
+// The conversation test mode (MAIN_MODE_KAIWA_TEST) and the placement of its two halves.
+void kais_test_enter();
+void kais_test_update();
+void kais_test_leave();
+void kais_place(int32_t half);
+// Every gallery picture and scene unlocked.
+void cg_unlock_all();
