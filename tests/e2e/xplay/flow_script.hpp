@@ -45,7 +45,7 @@ struct FlowStep {
 // False with "line N: reason" when a line breaks the rules above.
 bool parse_flow_script(std::string_view text, std::vector<FlowStep>* out, std::string* error);
 
-// The default bounds, in seconds.
-constexpr double kWaitBound = 20, kExitBound = 30;
+// The default bounds, in seconds: generous, since a loaded machine under the sanitizers draws a few frames a second.
+constexpr double kWaitBound = 60, kExitBound = 60;
 // The frames without change that make a picture settled.
 constexpr int kSettledFrames = 6;
