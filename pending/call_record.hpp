@@ -17,6 +17,7 @@ bool stand_in_answer(const char* name);
 struct StandInScript {
     int title_leave_to = 0;    // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
     int title_confirm_to = 0;  // title_update: a confirm press leaves to this state (as above) when non-zero
+    int title_new_game = 0;    // title_update: leaving for the game makes a new game in this slot first (0 none)
     int cgmode_leave = 1;      // cgmode_update: non-zero leaves the gallery at once
     int ending_done = 1;       // ending_update's answer
     std::string failing;       // the stand-in of this name answers failure

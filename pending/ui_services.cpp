@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/save.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
@@ -64,6 +65,16 @@ void title_update() {
         game_quit_req = 1;
     } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
         if (to == kSceneGameStart) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
+        if (to == kSceneGameStart && stand_in_script().title_new_game > 0) {
+            // A new game as the title makes it: the slot chosen, the game made there and written.
+            const int32_t slot = stand_in_script().title_new_game;
+            save_slot_set(slot);
+            save_menu_slot = slot;
+            save_mode_slot_from_menu();
+            save_bind();
+            save_new_game(9, 3, "ゆうしゃ");
+            save_slot_write();
+        }
         scene_fade_req2(to);
     }
 }
