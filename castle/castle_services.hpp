@@ -44,6 +44,8 @@ extern int64_t shop_purchase_total;
 void siro_room_reset();
 // Warmers left without an egg go back to ready and their egg group is emptied.
 void siro_tamago_cleanup();
+// How much of the five recipe books has been made by alchemy, in percent.
+int32_t renkin_made_percent();
 
 // The castle's and the monster house's current tabs (a MAIN_TAB: 46-53, 59-62).
 extern int32_t siro_tab;

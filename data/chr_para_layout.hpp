@@ -70,7 +70,8 @@ constexpr uint32_t OFF_KO_COUNT_STAGE = 2984;
 constexpr uint32_t OFF_KO_COUNT_STAGE_B = 2992;
 constexpr uint32_t OFF_KO_COUNT_TURN = 3000;
 constexpr uint32_t OFF_KO_COUNT_TRAMPLED = 3008;
-constexpr uint32_t OFF_STEALS = 3016; // u64
+constexpr uint32_t OFF_STEALS = 3016;           // u64
+constexpr uint32_t OFF_ENEMIES_DEFEATED = 2936; // u64
 constexpr uint32_t OFF_LIFETIME_GOLD = 3024;
 constexpr uint32_t OFF_LIFETIME_EXP = 3032;
 constexpr uint32_t OFF_SPECIAL_USES = 3096;
@@ -109,6 +110,7 @@ constexpr uint32_t OFF_SEL_CLASS = 4808;   // the action class of the current ac
 constexpr uint32_t OFF_SEL_SKILL = 4812;
 constexpr uint32_t OFF_SEL_ENTRY = 4816;
 constexpr uint32_t OFF_NEW_MARK = 5185;
+constexpr uint32_t OFF_AI_HOLD = 5187; // u8, the enemy AI keeps the unit at the home edge
 constexpr uint32_t OFF_WAIT_COUNT = 5188;
 constexpr uint32_t OFF_WORD_5192 = 5192;  // withdrawn: a unit leaving the map keeps no knock-out mark
 constexpr uint32_t OFF_NO_TALLY = 5196;   // trampled: a unit leaving the map counts as fled
@@ -116,6 +118,7 @@ constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
 // Boss mark: 1-3 a special encounter's group, 4 the chapter boss, 5 a map or defence boss, 6 a quest boss. The
 // battle rules' encounter mark.
 constexpr uint32_t OFF_STAGE_MARKER = 5208;
+constexpr uint32_t OFF_AI_TARGET = 5216; // i32, the unit the enemy AI remembers as its target (-1 none)
 constexpr uint32_t OFF_LIFT_MARK = 5224;
 constexpr uint32_t OFF_AGAIN_WORDS = 5400; // u16 x 2
 constexpr uint32_t OFF_EXTRA_TURNS = 5406; // u16, also the form value of kind 1206

@@ -69,6 +69,8 @@ int32_t item_stat_summary(int32_t item_id);
 
 // Names in one static buffer.
 const char* item_name(int32_t item_id);
+// The icon character of an icon category (item_icon_category), empty outside the table.
+const char* item_icon_text(int32_t icon);
 const char* bag_item_name(uint32_t handle);
 // The description line builder: five lines, a current line, a line limit and a width in double-byte
 // characters.

@@ -99,6 +99,10 @@ const char* item_name(int32_t item_id) {
     return name_buf;
 }
 
+const char* item_icon_text(int32_t icon) {
+    return icon >= 0 && icon < 50 ? kIcons[icon] : "";
+}
+
 const char* bag_item_name(uint32_t handle) {
     if (handle == 0) {
         std::strcpy(name_buf, "　そうびなし");

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "mainscene/camp_menu.hpp"
 #include "mainscene/main_mode.hpp"
+#include "mainscene/medal.hpp"
 
 // A game started or loaded: the scene is set up afresh on its first frame, under black until its first mode runs.
 void main_reset();
@@ -17,13 +19,6 @@ void main_term();
 
 // Two state words of the party screens cleared at every game entry.
 extern int32_t party_state_words[2];
-
-// The medal card: medals handed in, whether all 25 are, and the reward of a place (-1 the first empty one).
-int32_t medal_count();
-bool medal_is_full();
-int32_t medal_reward_item(int32_t place);
-// Once per game: the special maps of bonuses whose map is no longer held are made again.
-void bonus_repair();
 
 // What the party, equipment, item-use, forging and skill screens have chosen.
 extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
@@ -51,3 +46,5 @@ void butai_leave();
 void icon_menu_sort_close();
 void icon_menu_state_close();
 void icon_menu_group_close();
+// Record `index` of a unit (0 best damage, 1 most re-actions in a turn, 2 sorties ...); 0 for a null unit.
+int64_t chr_record_value(const uint8_t* unit, int32_t index);

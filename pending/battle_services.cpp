@@ -1,8 +1,7 @@
 // Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
-// a test reads them). The pass map is the home field's.
+// a test reads them).
 #include <string>
 
-#include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_spawn.hpp"
 #include "battle/scene/btl_scene_services.hpp"
@@ -46,9 +45,20 @@ int32_t bonus_turn_active() {
     stand_in_record("bonus_turn_active");
     return stand_in_script().bonus_turn;
 }
+int32_t nakama_join_event_id(int32_t kind) {
+    stand_in_record(("nakama_join_event_id " + std::to_string(kind)).c_str());
+    return stand_in_script().join_event;
+}
 
 int32_t btl_actor = -1;
 int32_t btl_act_aim = -1;
+int32_t btl_act_goal = -1;
+int32_t btl_map_ofs_x = 0;
+int32_t btl_map_ofs_y = 0;
+// Leaves the order as it is, so that a test sees the list in the order the rules made it.
+void btl_list_shuffle(int32_t*) {
+    stand_in_record("btl_list_shuffle");
+}
 
 void btl_eff_start(int32_t request, int32_t unit_id) {
     stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
@@ -74,14 +84,6 @@ void btl_popup_hp_damage_scaled(int32_t unit, int32_t value) {
 }
 void btl_popup_hp_heal_scaled(int32_t unit, int32_t value) {
     record_popup("btl_popup_hp_heal_scaled", unit, value);
-}
-
-// The home field: columns 2-15 of the seven rows are open.
-void btl_pass_map(int32_t* out) {
-    stand_in_record("btl_pass_map");
-    for (int32_t c = 0; c < 256; c++) out[c] = 0;
-    for (int32_t row = 0; row < 7; row++)
-        for (int32_t col = 2; col < 16; col++) out[row * 22 + col] = 1;
 }
 
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {
@@ -207,10 +209,6 @@ void btl_overlay_release() {
 }
 void btl_grid_win_close() {
     stand_in_record("btl_grid_win_close");
-}
-int32_t nakama_join_event_id(int32_t kind) {
-    stand_in_record(("nakama_join_event_id " + std::to_string(kind)).c_str());
-    return stand_in_script().join_event;
 }
 // The home strip's first enemies come with the spawner.
 void btl_spawn_initial() {

@@ -15,24 +15,19 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    int title_leave_to = 0;    // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;  // title_update: a confirm press leaves to this state (as above) when non-zero
-    int title_new_game = 0;    // title_update: leaving for the game makes a new game in this slot first (0 none)
-    int cgmode_leave = 1;      // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;       // ending_update's answer
-    std::string failing;       // the stand-in of this name answers failure
-    int bonus_turn = 0;        // bonus_turn_active's answer
-    int32_t medals = 0;        // medals handed in (medal_count; 25 fills the card)
-    int32_t medal_reward = 0;  // medal_reward_item's answer at every place
-    int rooms[32] = {};        // siro_room_count's answer by room type
-    int setup_ready = 0;       // btl_setup_ready_count_get's answer
-    int32_t join_event = 0;    // nakama_join_event_id's answer for every kind
-    int32_t slot_pick = 0;     // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer
-    int32_t chr_cat_count = 0; // siro_chr_cat_count's answer
-    int32_t drop_uses = 0;     // drop_item_uses_left's answer
-    // The bonus events: the next bonus's id (0 none), its companion kind (0 an item reward), any earned.
-    int32_t bonus_next = 0;
-    int32_t bonus_companion = 0;
-    int32_t bonus_any = 0;
+    int title_leave_to = 0;     // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
+    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero
+    int title_new_game = 0;     // title_update: leaving for the game makes a new game in this slot first (0 none)
+    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
+    int ending_done = 1;        // ending_update's answer
+    std::string failing;        // the stand-in of this name answers failure
+    int bonus_turn = 0;         // bonus_turn_active's answer
+    int32_t recipe_percent = 0; // renkin_made_percent's answer
+    int rooms[32] = {};         // siro_room_count's answer by room type
+    int setup_ready = 0;        // btl_setup_ready_count_get's answer
+    int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
+    int32_t slot_pick = 0;      // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer
+    int32_t chr_cat_count = 0;  // siro_chr_cat_count's answer
+    int32_t drop_uses = 0;      // drop_item_uses_left's answer
 };
 StandInScript& stand_in_script();

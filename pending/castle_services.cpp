@@ -50,6 +50,9 @@ void tamago_skill_inherit(uint8_t*) {
 bool skl_denju_chr_ok(const uint8_t*) {
     return true;
 }
+int32_t renkin_made_percent() {
+    return stand_in_script().recipe_percent;
+}
 
 int64_t shop_purchase_total = 0;
 void siro_room_reset() {

@@ -1,22 +1,10 @@
-// Stand-ins for the scene "main": each records its call; the medal card holds what the test says.
+// Stand-ins for the scene "main": each records its call.
 #include "mainscene/main_services.hpp"
 
-#include <string>
-
 #include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
 
 int32_t party_state_words[2] = {};
-
-int32_t medal_count() {
-    return stand_in_script().medals;
-}
-bool medal_is_full() {
-    return stand_in_script().medals >= 25;
-}
-int32_t medal_reward_item(int32_t place) {
-    stand_in_record(("medal_reward_item " + std::to_string(place)).c_str());
-    return stand_in_script().medal_reward;
-}
 
 uint8_t* party_sel_unit = nullptr;
 uint32_t cur_item_handle = 0;
@@ -26,9 +14,6 @@ uint32_t skill_sel_id = 0;
 uint32_t job_sel = 0;
 int32_t go_win_purpose = 0;
 
-void bonus_repair() {
-    stand_in_record("bonus_repair");
-}
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
 }
@@ -63,4 +48,11 @@ void icon_menu_state_close() {
 }
 void icon_menu_group_close() {
     stand_in_record("icon_menu_group_close");
+}
+
+// The three records the records screen reads: best damage, most re-actions in a turn, sorties.
+int64_t chr_record_value(const uint8_t* unit, int32_t index) {
+    constexpr uint32_t kOffsets[3] = {2648, 2672, 2680};
+    if (!unit || index < 0 || index > 2) return 0;
+    return plat::rd_i64(unit, kOffsets[index]);
 }

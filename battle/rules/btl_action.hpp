@@ -10,3 +10,7 @@ constexpr bool btl_is_special_move(int32_t action) {
 constexpr int32_t btl_base_action(int32_t action) {
     return btl_is_special_move(action) ? action - kHissatsuBase : action;
 }
+// The effect classes of recoveries, revivals and support (2-5 and 10-13); every other class harms its target.
+constexpr bool btl_effect_class_harms(int32_t cls) {
+    return !((cls >= 2 && cls <= 5) || (cls >= 10 && cls <= 13));
+}

@@ -33,23 +33,6 @@ enum EffectClass : int32_t {
     kClassByHp = 18,
 };
 
-// Recoveries and support nobody steps in for.
-bool unprotected(int32_t cls) {
-    switch (cls) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The share a weapon's sweep leaves each further target, by the log's entries so far (this pair's included).
 int64_t spread_pct(int32_t weapon, bool plain, int32_t entries) {
     constexpr int64_t kSword[2][4] = {{80, 70, 60, 50}, {70, 60, 50, 40}};
@@ -100,7 +83,8 @@ void btl_resolve_target(BTL_LOG* log, BTL_LOG_ENTRY* entry) {
     k.damage_pct = skl_damage_pct(k.skill);
     const int32_t cls = skl_sfx_kind(k.skill);
 
-    if (!unprotected(cls)) {
+    // Nobody steps in for recoveries and support.
+    if (btl_effect_class_harms(cls)) {
         const int32_t protector = btl_find_protector(target);
         if (uint8_t* p = chr_get_by_id(protector)) {
             target = p;

@@ -14,13 +14,6 @@ bool someone_deployed_on(int32_t cell) {
     return deploy_at_cell(cell) != -1 || deploy_guest_at_cell(cell) != -1;
 }
 
-int32_t pass_map_at(int32_t cell) {
-    if (cell < 0 || cell >= BTL_CELL_MAP) return 0;
-    int32_t pass[BTL_CELL_MAP];
-    btl_pass_map(pass);
-    return pass[cell];
-}
-
 } // namespace
 
 int32_t btl_cell_enterable_by(uint8_t* unit, int32_t kind, int32_t cell, bool skip_terrain) {
@@ -32,7 +25,7 @@ int32_t btl_cell_enterable_by(uint8_t* unit, int32_t kind, int32_t cell, bool sk
         return 0;
     }
     if (!btl_cell_no_enemy(cell)) return 0;
-    return skip_terrain ? 1 : pass_map_at(cell);
+    return skip_terrain ? 1 : btl_pass_map_at(cell);
 }
 
 int32_t btl_cell_enterable(uint8_t* unit, int32_t cell) {
@@ -42,7 +35,7 @@ int32_t btl_cell_enterable(uint8_t* unit, int32_t cell) {
 int32_t btl_cell_free_at(int32_t cell, int32_t edge) {
     if (someone_deployed_on(cell) || map_cell_attr(cell) != 0 || !btl_cell_no_enemy(cell)) return 0;
     if (edge == 1 && cell >= 0 && cell % BTL_STRIP_COLS == BTL_SPAWN_COL) return 1;
-    return pass_map_at(cell);
+    return btl_pass_map_at(cell);
 }
 
 int32_t btl_cell_free(int32_t cell) {

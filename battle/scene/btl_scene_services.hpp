@@ -10,10 +10,19 @@ void btl_maou_banner_release();
 void bouei_banner_release();
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
+// The story event played when a companion of the kind joins; 0 when the kind has none.
+int32_t nakama_join_event_id(int32_t kind);
 
-// The unit id of the acting unit, and the cell its skill is aimed at.
+// The unit id of the acting unit, the cell its skill is aimed at, and the cell it walks to.
 extern int32_t btl_actor;
 extern int32_t btl_act_aim;
+extern int32_t btl_act_goal;
+// Where the battle map lies on the screen; its cells are 80 x 80 pixels from there.
+extern int32_t btl_map_ofs_x;
+extern int32_t btl_map_ofs_y;
+// Puts the first n unit ids of the list in a random order, n being the count of the targets the acting unit
+// reaches (btl_target_list).
+void btl_list_shuffle(int32_t* ids);
 // Starts battle effect `request` on the unit.
 void btl_eff_start(int32_t request, int32_t unit_id);
 // Releases the stage builder's image in the field's texture table.
@@ -83,5 +92,3 @@ void btl_font_release();
 void btl_overlay_create();
 void btl_overlay_release();
 void btl_grid_win_close();
-// The story event played when a companion of the kind joins; 0 when the kind has none.
-int32_t nakama_join_event_id(int32_t kind);

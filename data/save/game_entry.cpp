@@ -23,6 +23,7 @@
 #include "data/units/deploy.hpp"
 #include "data/units/roster.hpp"
 #include "data/units/unit_rules.hpp"
+#include "mainscene/bonus.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_offers.hpp"

@@ -116,7 +116,22 @@ void resolve(const int32_t* ids, uint32_t n, const uint8_t** recs) {
 struct OnCell {
     int32_t member = -1, guest = -1;
 };
+OnCell on_cell_live(int32_t cell, bool members_too, bool guests_too);
+
+// While a freeze lives, the cells 0..255 answer from one walk over both lists made when the first was taken.
+constexpr int32_t kFrozenCells = 256;
+int32_t freeze_depth = 0;
+OnCell frozen[kFrozenCells];
+
 OnCell on_cell(int32_t cell, bool members_too, bool guests_too) {
+    if (freeze_depth == 0 || cell < 0 || cell >= kFrozenCells) return on_cell_live(cell, members_too, guests_too);
+    OnCell found;
+    if (members_too) found.member = frozen[cell].member;
+    if (guests_too) found.guest = frozen[cell].guest;
+    return found;
+}
+
+OnCell on_cell_live(int32_t cell, bool members_too, bool guests_too) {
     int32_t ids[SP::DEPLOY_MAX + SP::GUEST_MAX];
     const uint8_t* recs[SP::DEPLOY_MAX + SP::GUEST_MAX];
     const uint32_t members = members_too ? unit_list_copy(deploy_list, ids) : 0;
@@ -132,6 +147,28 @@ OnCell on_cell(int32_t cell, bool members_too, bool guests_too) {
 }
 
 } // namespace
+
+DeployCellFreeze::DeployCellFreeze() {
+    if (freeze_depth++ > 0) return;
+    for (OnCell& c : frozen) c = OnCell{};
+    int32_t ids[SP::DEPLOY_MAX + SP::GUEST_MAX];
+    const uint8_t* recs[SP::DEPLOY_MAX + SP::GUEST_MAX];
+    const uint32_t members = unit_list_copy(deploy_list, ids);
+    const uint32_t n = members + unit_list_copy(deploy_guest_list, ids + members);
+    resolve(ids, n, recs);
+    // The first of each list on a cell keeps it, as the live walk finds it first.
+    for (uint32_t i = 0; i < n; i++) {
+        if (!recs[i]) continue;
+        const int32_t cell = cell_of(recs[i]);
+        if (cell < 0 || cell >= kFrozenCells) continue;
+        int32_t& first = i < members ? frozen[cell].member : frozen[cell].guest;
+        if (first == -1) first = ids[i];
+    }
+}
+
+DeployCellFreeze::~DeployCellFreeze() {
+    freeze_depth--;
+}
 
 uint32_t unit_list_count(const UNIT_LIST& list) {
     const uint32_t n = world_u32(list.count);

@@ -45,6 +45,15 @@ int32_t deploy_guest_at_cell(int32_t cell);
 // A deployed unit, else an enemy, else a guest on the cell; the other also looks at both enemy sides. -1 when none.
 int32_t unit_at_cell(int32_t cell);
 int32_t unit_at_cell_any(int32_t cell);
+// While one lives, the look-ups above answer the cells 0-255 from one walk over the lists made when the first was
+// taken, for the rules that ask many cells while no deployed unit moves or leaves.
+class DeployCellFreeze {
+public:
+    DeployCellFreeze();
+    ~DeployCellFreeze();
+    DeployCellFreeze(const DeployCellFreeze&) = delete;
+    DeployCellFreeze& operator=(const DeployCellFreeze&) = delete;
+};
 
 // --- leaving the map (leave_map.cpp) ---
 // The unit leaves the map and rests (a guest goes back to waiting). The knock-out variant marks the unit's

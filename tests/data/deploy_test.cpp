@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/rules/btl_grid.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -382,6 +383,46 @@ TEST_F(Deploy, WhoStandsOnACell) {
     set_list(deploy_list, {9});
     EXPECT_EQ(deploy_at_cell(32), 9); // nothing of the last look-up is left over
     EXPECT_EQ(deploy_at_cell(35), -1);
+}
+
+// The rules that ask many cells freeze the look-ups: every cell answers as the live walk does (stacked units, a
+// guest under a member, ids listed twice or bearing no unit, units off the view and off the strip), until the last
+// freeze ends and a move is seen again.
+TEST_F(Deploy, AFrozenLookUpAnswersAsTheLiveOne) {
+    stand(5, 3, 2);
+    stand(6, 3, 2); // a later member on the same cell
+    stand(7, 3, 2, 4, 12);
+    stand(8, 16, 6); // the spawn edge
+    stand(9, 30, 1); // off the strip's width: cell 52 of row 1 by the numbering, as the live walk computes it
+    stand(10, 2, 11);
+    stand(11, -1, 0);
+    set_list(deploy_list, {-100, 6, 5, 6, 8, 9, 10, 11, 4000});
+    set_list(deploy_guest_list, {7});
+    struct Answers {
+        int32_t member, guest, any, unit;
+    };
+    auto answers = [](int32_t cell) {
+        return Answers{deploy_at_cell(cell), deploy_guest_at_cell(cell), unit_at_cell_any(cell), unit_at_cell(cell)};
+    };
+    std::vector<Answers> live;
+    for (int32_t cell = -2; cell < 300; cell++) live.push_back(answers(cell));
+    {
+        DeployCellFreeze outer;
+        DeployCellFreeze inner;
+        for (int32_t cell = -2; cell < 300; cell++) {
+            const Answers& want = live[static_cast<size_t>(cell + 2)];
+            const Answers got = answers(cell);
+            EXPECT_EQ(got.member, want.member) << cell;
+            EXPECT_EQ(got.guest, want.guest) << cell;
+            EXPECT_EQ(got.any, want.any) << cell;
+            EXPECT_EQ(got.unit, want.unit) << cell;
+        }
+        EXPECT_EQ(deploy_at_cell(btl_cell(3, 2)), 6);
+        plat::wr_i32(chr_get_by_id(6), CHR::OFF_CELL_X, 9); // a move under a freeze is not seen
+        EXPECT_EQ(deploy_at_cell(btl_cell(3, 2)), 6);
+    }
+    EXPECT_EQ(deploy_at_cell(btl_cell(3, 2)), 5);
+    EXPECT_EQ(deploy_at_cell(btl_cell(9, 2)), 6);
 }
 
 TEST_F(Deploy, PlaceAndMembership) {

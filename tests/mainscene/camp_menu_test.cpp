@@ -60,28 +60,30 @@ TEST_F(CampMenu, EachEntryOpensItsSubScreenAndTheMenuComesBack) {
     struct Case {
         int32_t row, entry, state;
         bool hidden, greyed;
-        const char* opened;
     } cases[] = {
-        {0, 12, kEtcFaq, true, false, "faq_open 0"},           {1, 13, kEtcFaq, true, false, "faq_open 1"},
-        {2, 30, kEtcItemList, false, true, "etc_item_open"},   {3, 29, kEtcMonsters, false, true, "zukan_mon_open"},
-        {4, 31, kEtcCatalogue, true, true, "etc_abi_open 31"}, {10, 42, kEtcBonus, true, true, "etc_evt_open"},
-        {11, 41, kEtcRecords, false, true, "etc_kiroku_open"},
+        {0, 12, kEtcFaq, true, false},      {1, 13, kEtcFaq, true, false},      {2, 30, kEtcItemList, false, true},
+        {3, 29, kEtcMonsters, false, true}, {4, 31, kEtcCatalogue, true, true}, {10, 42, kEtcBonus, true, true},
+        {11, 41, kEtcRecords, false, true},
     };
     for (const Case& c : cases) {
         choose(etc_menu_win, c.row);
         EXPECT_EQ(etc_menu_entry, c.entry);
-        EXPECT_TRUE(called(c.opened)) << c.opened;
-        // The sub-screens of this build end at their first update; the menu is back on the next frame.
-        EXPECT_TRUE(etc_menu_state == kEtcMenuBack || etc_menu_state == c.state) << c.entry;
+        EXPECT_EQ(etc_menu_state, c.state) << c.entry;
         EXPECT_EQ(etc_menu_win->visible, c.hidden ? 0 : 1) << c.entry;
         EXPECT_EQ(etc_menu_win->color_r, c.greyed ? 128 : 255) << c.entry;
         EXPECT_EQ(etc_menu_win->hit->enabled, 0) << c.entry;
-        for (int i = 0; i < 3 && etc_menu_state != kEtcMenu; i++) frame();
+        frame();
+        EXPECT_EQ(etc_menu_state, c.state) << c.entry; // the sub-screen runs as the menu's state
+        // Its cancel ends it; the menu is back, shown and taking input, on the next frame.
+        frame(KEY_ESC);
+        for (int i = 0; i < 4 && etc_menu_state != kEtcMenu; i++) frame();
         EXPECT_EQ(etc_menu_state, kEtcMenu) << c.entry;
         EXPECT_EQ(etc_menu_win->visible, 1);
         EXPECT_EQ(etc_menu_win->color_r, 255);
         EXPECT_EQ(etc_menu_win->hit->enabled, 1);
+        EXPECT_EQ(waku_count_free(), kWakuCount - 2) << c.entry; // the menu and the system bar only
     }
+    EXPECT_EQ(main_mode_cur, MAIN_MODE_MENU);
 }
 
 TEST_F(CampMenu, QuestionsOfQuittingAndOfTheTitle) {

@@ -138,12 +138,11 @@ TEST_F(Quests, AFixedOfferCopiesItsDefinition) {
     EXPECT_EQ(plat::rd_i32(quest(offered(22)), QUEST::OFF_REWARD), 3);
     def(120).level(1).kind(10);
     def(121).level(1).kind(20);
-    stand_in_script().medal_reward = 2303;
-    stand_in_script().medals = 7;
+    md.list(20, "アリスのメダル数", {1, 2, 3, 4, 5, 6, 7, 2303});
+    plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, 7);
     EXPECT_EQ(quest_offer_fixed(121), 0); // while the card is not full, only the first medal quest
     ASSERT_EQ(quest_offer_fixed(120), 1);
-    EXPECT_EQ(plat::rd_i32(quest(offered(120)), QUEST::OFF_REWARD), 2303);
-    EXPECT_EQ(amounts("medal_reward_item"), std::vector<int64_t>{0}); // the counter's place
+    EXPECT_EQ(plat::rd_i32(quest(offered(120)), QUEST::OFF_REWARD), 2303); // the reward of the counter's place
 }
 
 TEST_F(Quests, OffersAfterABattle) {

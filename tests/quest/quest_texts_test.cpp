@@ -73,7 +73,7 @@ TEST_F(QuestTexts, RewardTexts) {
     def(27).any().kind(24);
     def(28).any().kind(27);
     def(29).any().kind(10).set(QUESTP::OFF_REWARD_KIND, 1);
-    stand_in_script().medal_reward = kRare + 2;
+    md.list(20, "アリスのメダル数", {kRare + 2});
     const int32_t medal = fixed(29);
     uint8_t* trade = quest(make(15, true));
     plat::wr_i64(trade, QUEST::OFF_GOLD_PAID, 320);
@@ -100,7 +100,7 @@ TEST_F(QuestTexts, RewardTexts) {
         {999, "不明"},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(quest_reward_text(c.id)), c.text) << c.id;
-    stand_in_script().medals = 25;
+    plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, 25);
     EXPECT_STREQ(quest_reward_text(medal), "選択式");
 }
 

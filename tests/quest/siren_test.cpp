@@ -128,7 +128,7 @@ TEST_F(Siren, AfterEveryTrialAnyEntryRepeatsUnmarked) {
     EXPECT_EQ(std::vector<uint8_t>(sys_para + SP::OFF_TRIALS_DONE, sys_para + SP::OFF_TRIALS_DONE + kEntries + 4),
               done);
     // With every medal handed in, the reward is one of the medal prizes or an item the player has seen.
-    stand_in_script().medals = 25;
+    plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, 25);
     for (int32_t n = 0; n < 20; n++) {
         const int32_t reward = static_cast<int32_t>(field(quest_trial_create(1), QUEST::OFF_REWARD));
         EXPECT_TRUE(reward == 2303 || reward == 1961 || reward == 1962 || reward == 0 || item_rank_band(reward) > 0)

@@ -70,3 +70,8 @@ RandomScript& RandomScript::table(const std::vector<int32_t>& values) {
     rand_table_fixed = draw_table;
     return *this;
 }
+RandomScript& RandomScript::crt(const std::vector<int>& values) {
+    crt_.values.insert(crt_.values.end(), values.begin(), values.end());
+    crt_rand_fixed = draw_crt;
+    return *this;
+}

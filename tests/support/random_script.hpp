@@ -22,6 +22,7 @@ public:
     // The same from lists that tables of cases carry.
     RandomScript& rnd(const std::vector<uint16_t>& values);
     RandomScript& table(const std::vector<int32_t>& values);
+    RandomScript& crt(const std::vector<int>& values);
 
     // Draws taken so far, and scripted draws not taken yet.
     size_t rnd_taken() const { return rnd_.next; }

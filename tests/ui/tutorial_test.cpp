@@ -3,6 +3,7 @@
 // while the bag cannot take it; the bonuses one at a time.
 #include "../mainscene/main_scene_fixture.hpp"
 #include "data/bag.hpp"
+#include "mainscene/bonus.hpp"
 #include "ui/event/mes_names.hpp"
 #include "ui/message/serifu.hpp"
 
@@ -17,6 +18,14 @@ protected:
         md.item(2327, "ハンマー", 6);
         md.item(2277, "錬金キット", 6);
         md.item(2337, "古い地図", 6);
+        // The bonuses' rewards: bonus n gives item 1700 + n; bonus 2 brings a companion of kind 75 as well.
+        std::vector<uint16_t> rewards;
+        for (uint16_t n = 0; n <= 2; n++) {
+            rewards.push_back(static_cast<uint16_t>(1700 + n));
+            md.item(1700 + n, "ほうび", 6, 40);
+        }
+        md.list(0, kBonusRewardList, {1700, 1701, 1702});
+        md.kind(75, "なかま");
         ASSERT_TRUE(md.bind());
         into_field();
         // Each unlock message: two lines in the balloon.
@@ -118,22 +127,28 @@ TEST_F(Tutorial, StrengtheningIsAnnouncedAtOnceWithoutTheBalloon) {
 }
 
 TEST_F(Tutorial, BonusesOneAtATimeAndACompanionsJoiningEvent) {
-    stand_in_script().bonus_next = 7;
+    constexpr uint32_t kGoldEarned = 2332768; // lifetime gold: bonus 1 at 10,000, bonus 2 at 1,000,000
+    sys_para[SP::OFF_EVENT_SEEN + 497] = 1;   // the bonuses' own introduction is over
+    plat::wr_i64(sys_para, kGoldEarned, 10000);
     EXPECT_EQ(screen_frame(), 1);
     EXPECT_EQ(tutorial_state, kTutorialBonus);
-    EXPECT_TRUE(called("bonus_grant_show 7"));
+    EXPECT_EQ(bonus_pending, 1);
+    EXPECT_EQ(bag_count_of(1701), 1);
+    ASSERT_NE(choice_window, nullptr);
     screen_frame();
     EXPECT_EQ(tutorial_state, kTutorialBonus); // until a confirm
     screen_frame(KEY_ENTER);
     EXPECT_EQ(tutorial_state, kTutorialIdle);
-    EXPECT_TRUE(called("bonus_mark_done 7"));
+    EXPECT_EQ(choice_window, nullptr);
+    EXPECT_EQ(bonus_any_done(), 1); // earned now
+    EXPECT_EQ(screen_frame(), 0);   // once only
     // A companion: the screen fades out and the joining event is asked for; back from it, the bonus is earned.
-    stand_in_script().bonus_next = 8;
-    stand_in_script().bonus_companion = 341;
+    plat::wr_i64(sys_para, kGoldEarned, 1000000);
     stand_in_script().join_event = 342;
     EXPECT_EQ(screen_frame(), 1);
+    EXPECT_EQ(bonus_pending, 2);
     EXPECT_EQ(tutorial_state, kTutorialFadeOut);
-    EXPECT_TRUE(called("nakama_join_event_id 341"));
+    EXPECT_TRUE(called("nakama_join_event_id 75"));
     EXPECT_EQ(ingame_state, kInGameEventRequest);
     EXPECT_EQ(fade_work.mode, 2);
     ingame_state = kInGameMain; // the event has played
@@ -142,7 +157,8 @@ TEST_F(Tutorial, BonusesOneAtATimeAndACompanionsJoiningEvent) {
     EXPECT_EQ(fade_work.mode, 1);
     screen_frame();
     EXPECT_EQ(tutorial_state, kTutorialIdle);
-    EXPECT_TRUE(called("bonus_mark_done 8"));
+    EXPECT_EQ(bonus_pending, 0);
+    EXPECT_EQ(sys_para[2294444 + 2], 1); // bonus 2 earned
 }
 
 TEST_F(Tutorial, TheIntroductionPlaysOnce) {

@@ -9,6 +9,7 @@
 #include "data/item_inst_layout.hpp"
 #include "data/save_tizu.hpp"
 #include "data/units/chr_records.hpp"
+#include "mainscene/medal.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
 #include "record_compare.hpp"
@@ -86,7 +87,7 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT_SET), 1u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT), 500u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_INST_COUNT_CACHE), bag_count());
-    const std::vector<std::string> repairs = {"siro_tamago_cleanup", "bonus_repair"};
+    const std::vector<std::string> repairs = {"siro_tamago_cleanup"}; // the bonus repair is real and tested on its own
     std::vector<std::string> called;
     for (const std::string& c : stand_in_calls())
         if (std::find(repairs.begin(), repairs.end(), c) != repairs.end()) called.push_back(c);
@@ -126,25 +127,27 @@ TEST_F(GameEntry, TheMedalBoardIsMarkedFromTheCountOrFromTheRewards) {
     struct Case {
         const char* name;
         uint32_t board_flag, counter, medals, recount;
-        int32_t script_medals;
-        int32_t cells; // cells marked afterwards
+        int32_t cells_before; // cells marked on a card of cells beforehand (0: the plain counter)
+        int32_t cells;        // cells marked afterwards
         int32_t recount_after;
     } cases[] = {
         {"from the count", 0, 3, 5, 0, 0, 3, 3},
-        {"more counted than held: from the rewards", 0, 30, 30, 0, 25, 25, 25},
-        {"marked already, count too high", 1, 0, 0, 30, 7, 0, 7},
+        {"more counted than held: from the rewards", 0, 30, 30, 0, 0, 25, 25},
+        {"marked already, count too high", 1, 0, 0, 30, 7, 7, 7},
     };
-    stand_in_script().medal_reward = 1500;
-    sys_para[SP::OFF_ITEM_OBTAINED + 1500] = 1;
+    // Every place's reward has been obtained, so the rewards mark every cell.
+    for (int32_t place = 0; place < 25; place++)
+        sys_para[SP::OFF_ITEM_OBTAINED + static_cast<uint32_t>(medal_reward_item(place))] = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::memset(sys_para + SP::OFF_MEDAL_CELLS, 0, 32);
+        std::memset(sys_para + SP::OFF_MEDAL_CELLS, 1, static_cast<size_t>(c.cells_before));
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_MODE, c.cells_before ? 1u : 0u);
         plat::wr_u32(sys_para, SP::OFF_MEDAL_BOARD_FLAG, c.board_flag);
         plat::wr_u32(sys_para, SP::OFF_MEDAL_FLAG3, 0);
         plat::wr_u32(sys_para, SP::OFF_MEDAL_COUNTER, c.counter);
         plat::wr_u32(sys_para, SP::OFF_MEDALS, c.medals);
         plat::wr_u32(sys_para, SP::OFF_MEDAL_RECOUNT, c.recount);
-        stand_in_script().medals = c.script_medals;
         game_start_fix_para();
         EXPECT_EQ(std::count(sys_para + SP::OFF_MEDAL_CELLS, sys_para + SP::OFF_MEDAL_CELLS + 32, 1), c.cells);
         EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_MEDAL_RECOUNT), c.recount_after);

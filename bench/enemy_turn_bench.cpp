@@ -1,0 +1,138 @@
+// One enemy turn with 30 units on the field, next to one plain action: the enemy's maps, marks and targets, the
+// cell it moves to and the target it picks by trial runs (15 enemies take turns, one per iteration); the whole
+// enemy phase of the 15; and one blow of a party unit executed, committed and applied. The floor is copying one
+// unit record.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "battle/rules/ai/btl_ai_choice.hpp"
+#include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_commit.hpp"
+#include "battle/rules/btl_execute.hpp"
+#include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_log.hpp"
+#include "battle/rules/btl_move.hpp"
+#include "battle/scene/btl_scene_services.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/para_build.hpp"
+#include "data/para_dat.hpp"
+#include "data/para_layout.hpp"
+#include "data/save.hpp"
+#include "data/save_layout.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "record_floor.hpp"
+
+namespace {
+
+constexpr int32_t kBlow = 1;
+constexpr int32_t kSide = 15;
+
+void unit_at(uint8_t* u, int32_t id, uint32_t side, int32_t col, int32_t row) {
+    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
+    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
+    plat::wr_i32(u, CHR::OFF_KIND, 30);
+    plat::wr_i32(u, CHR::OFF_BASE_KIND, 30);
+    plat::wr_u32(u, CHR::OFF_ROLE, side);
+    plat::wr_u32(u, CHR::OFF_STATE, 4);
+    plat::wr_i32(u, CHR::OFF_CELL_X, col);
+    plat::wr_i32(u, CHR::OFF_CELL_Y, row);
+    plat::wr_i32(u, CHR::OFF_SEL_SKILL, kBlow);
+    const struct {
+        uint32_t index;
+        int64_t v;
+    } stats[] = {{0, 100}, {1, 10}, {2, 60}, {3, 20}, {7, 10}, {12, 3}, {13, 1}};
+    for (const auto& s : stats) {
+        plat::wr_i64(u, CHR::OFF_FINAL + 8 * s.index, s.v);
+        plat::wr_i64(u, CHR::OFF_BATTLE + 8 * s.index, s.v);
+    }
+    plat::wr_i64(u, CHR::OFF_HP, 100);
+    plat::wr_i64(u, CHR::OFF_MP, 10);
+    for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
+}
+
+// A bound save block on the home field: 15 enemies that act on their own on columns 9-15 and 15 party units on
+// columns 3-7, every one with a blow at reach 1 and a movement of 3.
+struct World {
+    World() : build(para::full_size_counts()) {
+        uint8_t* r = build.rec(para::TBL_SKILL, kBlow);
+        r[SKL::OFF_TARGET_KIND] = 3;
+        r[SKL::OFF_SFX_KIND] = 1;
+        plat::wr_i32(r, SKL::OFF_AREA_KIND, 5);
+        para_dat_bind(build.image.data(), static_cast<uint32_t>(build.image.size()));
+        game_para = save_static_block();
+        sys_para = game_para + SAVE::OFF_SYS_PARA;
+        std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
+        for (int32_t i = 0; i < kSide; i++) {
+            enemies[i] = chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST + i);
+            unit_at(enemies[i], 3000 + i, 2, 9 + i % 7, i % 7);
+            plat::wr_u32(enemies[i], CHR::OFF_STAGE_UNIT, 1);
+            party[i] = chr_get_by_slot(CHR_SLOTS::POOL_FIRST + i);
+            unit_at(party[i], 1 + i, 1, 3 + i % 5, i % 7);
+            plat::wr_i32(sys_para, deploy_list.ids + 4 * static_cast<uint32_t>(i), 1 + i);
+        }
+        plat::wr_u32(sys_para, deploy_list.count, kSide);
+    }
+    para::Builder build;
+    uint8_t* enemies[kSide] = {};
+    uint8_t* party[kSide] = {};
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// One enemy decides as the battle scene asks it: maps and targets, where to move, whom to strike.
+void enemy_turn(uint8_t* u) {
+    btl_actor = plat::rd_i32(u, CHR::OFF_UNIT_ID);
+    btl_move_range_build(u);
+    btl_target_cells_mark(u);
+    btl_chest_near_move(u);
+    benchmark::DoNotOptimize(btl_ai_target_cell());
+    if (btl_target_list.count > 0) benchmark::DoNotOptimize(btl_ai_pick_target());
+}
+
+void BM_OneEnemyTurn(benchmark::State& state) {
+    World& w = world();
+    int32_t next = 0;
+    for (auto _ : state) {
+        enemy_turn(w.enemies[next]);
+        next = (next + 1) % kSide;
+        stand_in_calls().clear();
+    }
+}
+BENCHMARK(BM_OneEnemyTurn);
+
+void BM_EnemyPhaseOfFifteen(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        for (uint8_t* u : w.enemies) enemy_turn(u);
+        stand_in_calls().clear();
+    }
+}
+BENCHMARK(BM_EnemyPhaseOfFifteen)->Unit(benchmark::kMicrosecond);
+
+// A party unit's blow at the enemy before it, for real (the enemy's HP is given back each time).
+void BM_OnePlainAction(benchmark::State& state) {
+    World& w = world();
+    uint8_t* actor = w.party[4];     // at (7, 4)
+    uint8_t* target = w.enemies[11]; // at (13, 4): struck where it stands, whatever the range
+    const int32_t aim = btl_cell(plat::rd_i32(target, CHR::OFF_CELL_X), plat::rd_i32(target, CHR::OFF_CELL_Y));
+    for (auto _ : state) {
+        plat::wr_i64(target, CHR::OFF_HP, 100);
+        btl_exec_unit = plat::rd_i32(actor, CHR::OFF_UNIT_ID);
+        btl_log_begin_real();
+        btl_skill_execute(actor, kBlow, aim, 1);
+        btl_log_commit();
+        btl_log_after();
+        benchmark::DoNotOptimize(plat::rd_i64(target, CHR::OFF_HP));
+        stand_in_calls().clear();
+    }
+}
+BENCHMARK(BM_OnePlainAction);
+
+} // namespace

@@ -1,0 +1,98 @@
+// The camp menu's sub-screens on the null device: the demo's fonts, window pictures and message files, a bound
+// game with master data made in the test, and the text entries a window holds, read back as the screen shows them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../ui/ui_fixture.hpp"
+#include "data/para_dat.hpp"
+#include "data/para_layout.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "data_fixtures.hpp"
+#include "mainscene/catalogue.hpp"
+#include "mainscene/faq.hpp"
+#include "pending/call_record.hpp"
+#include "platform/bytes.hpp"
+#include "ui/event/mes_data.hpp"
+#include "ui/toolkit/info_popup.hpp"
+
+namespace main_test {
+
+// A text entry of a window's buffer.
+struct Entry {
+    int32_t x, y;
+    uint8_t r, g, b;
+    int32_t fit;
+    std::string text;
+};
+
+inline std::vector<Entry> entries(const WAKU_WINDOW* w) {
+    std::vector<Entry> out;
+    if (!w || !w->buf) return out;
+    int32_t pos = 0;
+    for (int32_t i = 0; i < w->entry_count; i++) {
+        const uint8_t* e = w->buf + pos;
+        out.push_back({plat::rd_i32(e, 8), plat::rd_i32(e, 12), e[28], e[29], e[30], plat::rd_i32(e, 24),
+                       std::string(reinterpret_cast<const char*>(e + 32))});
+        pos += plat::rd_i32(e, 0);
+    }
+    return out;
+}
+// The window's typed text (one entry per character) joined, rows separated by '|'.
+inline std::string typed(const WAKU_WINDOW* w) {
+    std::string s;
+    int32_t row_y = -1;
+    for (const Entry& e : entries(w)) {
+        if (w->title_on && e.y == w->title_y && e.text == w->title) continue;
+        if (row_y >= 0 && e.y != row_y) s += '|';
+        row_y = e.y;
+        s += e.text;
+    }
+    return s;
+}
+// The entry at a position, or null.
+inline const Entry* entry_at(const std::vector<Entry>& list, int32_t x, int32_t y) {
+    for (const Entry& e : list)
+        if (e.x == x && e.y == y) return &e;
+    return nullptr;
+}
+
+class MainWorld : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        mount_demo();
+        if (HasFatalFailure()) return;
+        world_clear();
+        stand_in_script() = StandInScript{};
+        stand_in_calls().clear();
+        choice_window = nullptr;
+    }
+    void TearDown() override {
+        etc_abi_close();
+        faq_close();
+        info_close();
+        stand_in_script() = StandInScript{};
+        UiFixture::TearDown();
+        sys_para = nullptr;
+        game_para = nullptr;
+    }
+    // One frame of input: `trg` pressed in this frame only, then the hit areas resolve.
+    void press(uint32_t trg) { key_trg = trg; }
+    void release() { key_trg = 0; }
+    // Points the window's keyboard cursor at its item `index`, as a key step would.
+    static void hover(WAKU_WINDOW* w, int32_t index) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->hit, nullptr);
+        w->hit->current = index;
+    }
+    void u64(uint32_t off, int64_t v) { plat::wr_i64(sys_para, off, v); }
+
+    MasterData md;
+};
+
+} // namespace main_test
