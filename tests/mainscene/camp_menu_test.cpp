@@ -1,10 +1,14 @@
 // The camp menu and its small sub-screens: rows, dispatch and questions; the game settings; the save menu's rows,
 // saves and reload; the EXP rule screen and the save notice.
+#include <filesystem>
+
+#include "fake_clock.hpp"
 #include "main_scene_fixture.hpp"
 #include "mainscene/camp_menu.hpp"
 #include "mainscene/exp_rule.hpp"
 #include "mainscene/game_settings.hpp"
 #include "mainscene/save_menu.hpp"
+#include "recorded_boxes.hpp"
 #include "shell/main/frame_loop.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
@@ -290,6 +294,22 @@ TEST_F(CampMenu, TheSaveNoticeWritesTheBookAndClosesAfterASecondOrAConfirm) {
         frame();
         EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     }
+}
+
+// A book that cannot be written is not announced as saved: the notice carries the save layer's failure.
+TEST_F(CampMenu, AFailedSaveIsNotAnnouncedAsSaved) {
+    FakeClock clock; // the file layer's retries pass at once
+    RecordedBoxes boxes;
+    into_field();
+    std::remove(folder.file(slot_name(2)).c_str());
+    std::filesystem::create_directory(folder.file(slot_name(2))); // nothing can be renamed over it
+    main_mode_request(MAIN_MODE_SAVE);
+    frame();
+    EXPECT_NE(save_status, 5);
+    ASSERT_EQ(info_popup.count, 1);
+    EXPECT_NE(std::string(info_popup.lines[0]).find("のセーブに失敗しました。"), std::string::npos);
+    EXPECT_EQ(std::string(info_popup.lines[0]).find('\n'), std::string::npos);
+    EXPECT_FALSE(boxes.boxes.empty()); // the file layer's own box
 }
 
 } // namespace

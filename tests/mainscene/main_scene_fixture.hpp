@@ -125,7 +125,7 @@ protected:
         const auto& c = stand_in_calls();
         return std::find(c.begin(), c.end(), name) != c.end();
     }
-    static int count_of(const char* name) {
+    static int count_of(const std::string& name) {
         const auto& c = stand_in_calls();
         return static_cast<int>(std::count(c.begin(), c.end(), name));
     }

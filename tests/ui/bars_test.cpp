@@ -2,6 +2,7 @@
 // and what a greyed item does, the hover highlights, the counters and the objective's lines.
 #include "../mainscene/main_scene_fixture.hpp"
 #include "castle/castle_services.hpp"
+#include "data/growth/enemy_make.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
@@ -223,6 +224,31 @@ TEST_F(Bars, TheCountersOfTheHomeField) {
     EXPECT_TRUE(called("num_draw_fit_b 0 1 380 0 1015 694 132"));
     EXPECT_TRUE(called("num_draw_fit_b 0 1 77 32 96 631 164"));
     EXPECT_EQ(count_of("num_draw_fit_b 0 0 0 64 124 666 0") + count_of("num_draw_fit_b 0 0 1 64 124 666 0"), 1);
+}
+
+TEST_F(Bars, TheCountersOfBattleStages) {
+    plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
+    plat::wr_i64(sys_para, SP::OFF_STAGE_LEVEL, 1234567); // seven digits: squeezed into 136 pixels
+    plat::wr_i64(sys_para, SP::OFF_TURN_COUNTER, 3);
+    plat::wr_i64(sys_para, SP::OFF_TURN_LIMIT, 20);
+    build_for(MAIN_MODE_FIELD);
+    stand_in_calls().clear();
+    comk_draw(comk_bar.counter);
+    EXPECT_TRUE(called("num_draw_fit_b 0 1 1234567 32 110 623 136"));
+    EXPECT_TRUE(called("num_draw_fit_b 0 0 3 80 124 666 0"));   // the turn, in the second small colour
+    EXPECT_TRUE(called("num_draw_fit_b 0 2 20 64 132 666 0"));  // its limit
+    EXPECT_FALSE(called("num_draw_fit_b 0 1 0 32 96 631 164")); // no adventure level during a stage
+    // A defence battle: the turns a row higher, the deployment under them; a stage without a turn limit shows
+    // only its mark.
+    plat::wr_u32(sys_para, SP::OFF_DEFENCE_FLAG, 1);
+    plat::wr_i64(sys_para, SP::OFF_STAGE_LEVEL, 12);
+    plat::wr_i64(sys_para, SP::OFF_TURN_LIMIT, -101);
+    build_for(MAIN_MODE_FIELD);
+    stand_in_calls().clear();
+    comk_draw(comk_bar.counter);
+    EXPECT_TRUE(called("num_draw_fit_b 0 1 12 32 110 618 164"));
+    EXPECT_EQ(count_of("num_draw_fit_b 0 0 3 80 124 650 0"), 0);
+    EXPECT_EQ(count_of("num_draw_fit_b 0 2 " + std::to_string(deploy_cap_fwd()) + " 64 132 666 0"), 1);
 }
 
 TEST_F(Bars, TheObjectiveIsCutIntoThreeLinesAtCharacterBoundaries) {
