@@ -46,6 +46,7 @@ struct Scene {
         pp.Windowed = 1;
         pp.PresentationInterval = PRESENT_INTERVAL_IMMEDIATE;
         if (d3d->CreateDevice(0, DEVTYPE_HAL, window, CREATE_MIXED_VERTEXPROCESSING, &pp, &dev) != OK) return;
+        hold_repeated_frames(dev, false); // every frame here is the same one: each is to be drawn
         for (auto& t : tex) {
             dev->CreateTexture(64, 64, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &t);
             LockedRect lr{};

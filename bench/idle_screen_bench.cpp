@@ -1,10 +1,11 @@
 // The whole program against its floor, a bare SDL window with an OpenGL context that only clears and presents at
 // 60 frames a second: the time from start to the first frame (BM_Start: the best of five starts of each), and the
 // processor time per second of an idle screen (the title: nothing moves), the frames per second held and the
-// program's peak resident memory at the title (BM_IdleScreen). Each side runs in a child process of its own (this
-// program started again), on two processors, at 1280 x 720 and at 1920 x 1080, headless (SDL's offscreen driver)
-// unless a display is set; run it under xvfb-run for the figures of a window system. The program plays the demo
-// game folder (linked, not copied).
+// program's peak resident memory at the title (BM_IdleScreen). BM_IdleScreenDrawn is the same screen with the
+// device's holding back of repeated frames off, so that every frame is drawn whole: what a screen that moves costs.
+// Each side runs in a child process of its own (this program started again), on two processors, at 1280 x 720 and at
+// 1920 x 1080, headless (SDL's offscreen driver) unless a display is set; run it under xvfb-run for the figures of a
+// window system. The program plays the demo game folder (linked, not copied).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -119,6 +120,7 @@ int run_bare(int w, int h, int64_t spawned, bool start_only) {
 struct GameRun {
     int64_t spawned = 0;
     bool start_only = false; // ends at the first frame
+    bool drawn = false;      // every frame drawn whole
     Figures f;
     int64_t title_at = 0, measure_from = 0, cpu_from = 0;
     int frames = 0;
@@ -135,7 +137,10 @@ void first_shown(void*) {
 void each_pump(int) {
     int64_t t = now_ns();
     if (run.f.first_frame_ms == 0) {
-        if (Game3D::device) plat::gpu::watch_presents(Game3D::device, first_shown, nullptr);
+        if (Game3D::device) {
+            plat::gpu::watch_presents(Game3D::device, first_shown, nullptr);
+            if (run.drawn) plat::gpu::hold_repeated_frames(Game3D::device, false);
+        }
         return;
     }
     if (run.start_only) {
@@ -146,7 +151,6 @@ void each_pump(int) {
     if (!run.title_at) {
         if (scene_state != kTitle) return;
         run.title_at = t;
-        run.f.peak_rss_mb = peak_rss_kb() / 1024.0;
     }
     if (!run.cpu_from) {
         if (t - run.title_at < static_cast<int64_t>(kSettleSeconds * 1e9)) return;
@@ -160,12 +164,13 @@ void each_pump(int) {
         double seconds = static_cast<double>(t - run.measure_from) / 1e9;
         run.f.cpu_ms_per_s = static_cast<double>(now_ns(CLOCK_PROCESS_CPUTIME_ID) - run.cpu_from) / 1e6 / seconds;
         run.f.fps = run.frames / seconds;
+        run.f.peak_rss_mb = peak_rss_kb() / 1024.0; // the whole stay at the title counts
         run.done = true;
         plat::window_request_close(main_window);
     }
 }
 
-int run_game(int w, int64_t spawned, bool start_only) {
+int run_game(int w, int64_t spawned, bool start_only, bool drawn) {
     // A folder of its own for what the program writes, with the demo data linked in.
     std::string dir = (std::filesystem::temp_directory_path() / "qx_idle_XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
@@ -182,6 +187,7 @@ int run_game(int w, int64_t spawned, bool start_only) {
     plat::module_path_override(dir + "/QX");
     run.spawned = spawned;
     run.start_only = start_only;
+    run.drawn = drawn;
     plat::window_test_hook(each_pump);
     WinMain(nullptr, nullptr, "", 1);
     std::filesystem::remove_all(dir);
@@ -228,11 +234,11 @@ bool child(const std::string& mode, int w, int h, Figures* out) {
     return true;
 }
 
-void BM_IdleScreen(benchmark::State& state) {
+void idle_screen(benchmark::State& state, const char* mode) {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Figures bare, game;
     for (auto _ : state) {
-        if (!child("--bare", w, h, &bare) || !child("--game", w, h, &game)) {
+        if (!child("--bare", w, h, &bare) || !child(mode, w, h, &game)) {
             state.SkipWithError("a child run failed");
             return;
         }
@@ -243,7 +249,16 @@ void BM_IdleScreen(benchmark::State& state) {
     state.counters["fps"] = game.fps;
     state.counters["title_peak_rss_mb"] = game.peak_rss_mb;
 }
+
+void BM_IdleScreen(benchmark::State& state) {
+    idle_screen(state, "--game");
+}
 BENCHMARK(BM_IdleScreen)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_IdleScreenDrawn(benchmark::State& state) {
+    idle_screen(state, "--game-drawn");
+}
+BENCHMARK(BM_IdleScreenDrawn)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond);
 
 // Starts are short and the machine's other work shows in single ones: the best of five of each side counts.
 void BM_Start(benchmark::State& state) {
@@ -275,7 +290,8 @@ int main(int argc, char** argv) {
         int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
         int64_t spawned = std::atoll(argv[4]);
         bool start_only = std::strstr(argv[1], "-start") != nullptr;
-        return argv[1][2] == 'b' ? run_bare(w, h, spawned, start_only) : run_game(w, spawned, start_only);
+        bool drawn = std::strstr(argv[1], "-drawn") != nullptr;
+        return argv[1][2] == 'b' ? run_bare(w, h, spawned, start_only) : run_game(w, spawned, start_only, drawn);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,13 +1,21 @@
 // The strip drawn with Dear ImGui into whatever OpenGL context is current on the window (the device's), with an
-// ImGui context of its own so that it never disturbs a dialog's.
+// ImGui context of its own so that it never disturbs a dialog's. What was drawn is kept in a texture and copied
+// into the next frames while nothing it shows changes: the strip is drawn over every frame, and drawing it anew each
+// time costs a software renderer more than the whole of an idle frame.
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/dialog/dialog.hpp"
 #include "platform/dialog/draw.hpp"
 #include "platform/dialog/screen.hpp"
 #include "platform/menu.hpp"
+#include "platform/menu_test.hpp"
 #include "platform/text.hpp"
 #include "platform/window_internal.hpp"
 
@@ -62,18 +70,103 @@ struct StripRenderer {
 
 StripRenderer renderer;
 
+// The strip as last drawn, in the context it was drawn in, with what it showed.
+struct StripCopy {
+    SDL_GLContext gl = nullptr;
+    GLuint tex = 0, fbo = 0;
+    int width = 0, height = 0;
+    std::string shows;
+    uint32_t drawn = 0; // strips drawn whole, for the tests
+
+    // Whether the kept objects are still this context's own: a context made after another was destroyed may have
+    // its address, and its objects the same names.
+    bool ours(SDL_GLContext current) const {
+        if (gl != current || !tex || !glIsFramebuffer(fbo) || !glIsTexture(tex)) return false;
+        GLint name = 0, w = 0, h = 0;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return static_cast<GLuint>(name) == tex && w == width && h == height;
+    }
+
+    // Copies the kept strip into the top of the window's framebuffer; false when it does not show `now`.
+    bool put(SDL_GLContext current, const std::string& now, int dw, int dh) {
+        if (shows != now || !ours(current)) return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width, height, 0, dh - height, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    // Keeps the top of the window's framebuffer as the strip that shows `now`.
+    void keep(SDL_GLContext current, const std::string& now, int dw, int dh) {
+        if (!ours(current)) tex = fbo = 0; // they went with their context
+        const int h = std::min(kMenuStripHeight, dh);
+        if (!tex || width != dw || height != h) {
+            if (!tex) glGenTextures(1, &tex);
+            if (!fbo) glGenFramebuffers(1, &fbo);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            // Unsized, in the order the window keeps its pixels: the copies are plain row copies.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, dw, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        }
+        gl = current;
+        width = dw;
+        height = h;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, dh - h, dw, dh, 0, 0, dw, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        shows = complete ? now : std::string();
+    }
+};
+
+StripCopy copy;
+
+// What the strip shows: the window's width, the items' texts, places and states, and the pressed one.
+std::string what_it_shows(Menu* menu, const std::vector<std::pair<std::string, bool>>& labels, int dw) {
+    std::string text = std::to_string(dw) + " " + std::to_string(menu_pressed_item(menu));
+    for (size_t i = 0; i < labels.size(); i++) {
+        int x = 0, width = 0;
+        menu_item_span(menu, i, &x, &width);
+        text +=
+            "|" + std::to_string(x) + "," + std::to_string(width) + (labels[i].second ? "+" : "-") + labels[i].first;
+    }
+    return text;
+}
+
 } // namespace
+
+uint32_t menu_strip_drawn_whole() {
+    return copy.drawn;
+}
 
 void menu_strip_draw(Window* w) {
     if (!w || !w->alive || !w->menu) return;
     SDL_GLContext current = SDL_GL_GetCurrentContext();
     if (!current) return;
     auto labels = detail::menu_labels(w->menu);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &dw, &dh);
+    const std::string shows = what_it_shows(w->menu, labels, dw);
+    if (copy.put(current, shows, dw, dh)) return;
     if (!renderer.ready(current, labels)) return;
     ImGuiContext* prev = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(renderer.ctx);
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(w->sdl, &dw, &dh);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(dw), static_cast<float>(dh));
     io.DeltaTime = 1.0f / 60.0f;
@@ -97,6 +190,8 @@ void menu_strip_draw(Window* w) {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     ImGui::SetCurrentContext(prev);
+    copy.drawn++;
+    copy.keep(current, shows, dw, dh);
 }
 
 } // namespace plat

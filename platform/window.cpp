@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -192,6 +193,7 @@ Window* window_create(const WindowDesc& d) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (d.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
     AllProcessors wide;
+    gpu::window_framebuffer_attributes();
     SDL_Window* sdl = SDL_CreateWindow(cp932_to_utf8(d.title ? d.title : "").c_str(), d.x, d.y, d.client_width,
                                        d.client_height, flags);
     if (!sdl) return nullptr;
@@ -288,8 +290,16 @@ FrameMetrics window_frame_metrics() {
     return FrameMetrics{0, 0, 0, 0, 0, 0, 0, kMenuStripHeight};
 }
 
+// The video system started here stays up for the windows that follow: a second start would connect to the display
+// and load its libraries anew, which costs the start more than the question itself. A run that never opens a
+// window gives it back as the program ends, so that no driver thread outlives the program's own.
 bool desktop_mode(int* width, int* height, int* bpp) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    static bool held = false;
+    if (!held) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        held = true;
+        std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    }
     SDL_DisplayMode mode{};
     bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (ok) {
@@ -298,7 +308,6 @@ bool desktop_mode(int* width, int* height, int* bpp) {
         int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
         *bpp = bits == 24 ? 32 : bits; // a 24-bit desktop is a 32-bit one with padding
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 

@@ -490,7 +490,7 @@ Result Device::GetRenderTargetData(Surface* target, Surface* dst) {
         return ERR_INVALIDCALL;
     if (lost_) return ERR_DEVICELOST;
     dst->ensure_mem();
-    if (target->home == Home::Gpu)
+    if (!target->holds_pixels())
         gpu_download(target, dst->mem.data(), dst->pitch());
     else
         dst->mem = target->mem;
@@ -503,7 +503,7 @@ Result Device::GetFrontBufferData(uint32_t swap_chain, Surface* dst) {
     // The picture last shown is the back buffer as it was presented; copy what fits.
     Surface* bb = back_buffer_;
     PixelBytes pixels(static_cast<size_t>(bb->pitch()) * bb->desc.Height);
-    if (bb->home == Home::Gpu)
+    if (!bb->holds_pixels())
         gpu_download(bb, pixels.data(), bb->pitch());
     else
         pixels = bb->mem;

@@ -58,7 +58,8 @@ protected:
 };
 
 // Where a surface's pixels live: in memory only, on the GPU only (memory is a scratch copy for locks), or in
-// memory with a GPU copy refreshed at unlock (the managed pool).
+// memory with a GPU copy refreshed at unlock (the managed pool). A surface on the GPU lets go of its memory once a
+// picture file is loaded into it; the next lock fetches the pixels back.
 enum class Home : uint8_t { Memory, Gpu, Both };
 
 class Surface : public Unknown {
@@ -78,8 +79,10 @@ public:
     ~Surface() override;
     uint32_t pitch() const;
     uint8_t* ensure_mem();
-    Device* device;     // null once the device is gone
-    Texture* container; // the texture of a texture level, else null
+    bool holds_pixels() const { return home == Home::Memory || (home == Home::Both && !mem.empty()); }
+    void let_go_of_pixels(); // on the GPU only: its copy is the surface's picture
+    Device* device;          // null once the device is gone
+    Texture* container;      // the texture of a texture level, else null
     SurfaceDesc desc;
     bool lockable; // plain locks are allowed
     bool back_buffer = false;

@@ -43,6 +43,11 @@ bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* wid
 uint32_t driver_draw_calls(Device* dev);
 void gather_draws(Device* dev, bool on);
 
+// Frames that repeat the picture on the screen are held back (on by default): a switch for comparing the two and
+// for benchmarks that draw the same frame over and over, and the frames held back so far.
+void hold_repeated_frames(Device* dev, bool on);
+uint32_t frames_held_back(Device* dev);
+
 // Called on the OpenGL device after each picture it shows (null to stop), for timing the first one.
 void watch_presents(Device* dev, void (*shown)(void*), void* context);
 

@@ -21,6 +21,11 @@ void set_present_overlay(Device* dev, PresentOverlay overlay, void* context);
 // its OpenGL objects and context while they can still be reached, and draws nothing from then on.
 void window_closing(void* sdl_window);
 
+// Asks for a window framebuffer of colour alone, before a window the device will draw into is made: the device
+// draws into textures of its own and only copies the finished picture into the window, and the software renderer
+// writes a framebuffer without depth or stencil bits faster (a partial clear in a fraction of the time).
+void window_framebuffer_attributes();
+
 // The SDL_GLContext the device draws with (null for the null device).
 void* device_gl_context(Device* dev);
 

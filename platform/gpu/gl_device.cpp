@@ -18,6 +18,9 @@
 #include "platform/gpu/device_window.hpp"
 #include "platform/gpu/draw_batch.hpp"
 #include "platform/gpu/effect.hpp"
+#include "platform/gpu/frame_script.hpp"
+#include "platform/gpu/held_steps.hpp"
+#include "platform/gpu/kept_pixels.hpp"
 #include "platform/gpu/pixel_format.hpp"
 #include "platform/gpu/shader_sources.hpp"
 #include "platform/gpu/stage_programs.hpp"
@@ -55,6 +58,18 @@ GlFormat gl_format(Format f) {
     // Formats without stored alpha sample as opaque.
     if (format_has_no_alpha(f)) g.swizzle[3] = GL_ONE;
     return g;
+}
+
+// How a surface's texels are stored. The back buffer, and render targets of X8R8G8B8 (the engine's screen copies),
+// leave the driver to keep them in the order they come, blue first: the window's own order on the software
+// renderer, so that the copies of the back buffer and its way to the window are plain row copies instead of drawn
+// passes over every pixel. Every other texture keeps the sized format, red first: sampled in the window's order
+// without the opaque-alpha swizzle, some programs come out wrong on the software renderer (red and blue swapped,
+// or nothing drawn at all), and an X8R8G8B8 texture always has that swizzle.
+GLenum storage_format(const Surface& s) {
+    const bool in_window_order = (s.back_buffer && format_bytes(s.desc.Format) == 4) ||
+                                 ((s.desc.Usage & USAGE_RENDERTARGET) && s.desc.Format == FMT_X8R8G8B8);
+    return in_window_order ? GL_RGBA : gl_format(s.desc.Format).internal;
 }
 
 // Depth surfaces are depth textures; the formats with stencil bits keep eight of them.
@@ -196,6 +211,7 @@ public:
     ~GlDevice() override {
         live_devices().remove(this);
         batch_.clear(); // nothing will show it
+        held_.clear();
         if (context_) SDL_GL_MakeCurrent(window_, context_);
         shutdown();
         if (!context_) return;
@@ -211,6 +227,7 @@ public:
         if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
         while (!spares_.empty()) drop_spare(spares_.size() - 1);
+        kept_.release();
         bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
     }
 
@@ -260,36 +277,55 @@ public:
         if (s->home == Home::Memory) return;
         flush();
         if (!current()) return;
+        const bool target = (s->desc.Usage & USAGE_RENDERTARGET) != 0;
+        bool fresh = s->mem.empty();
+        if (fresh && target && take_spare(s)) {
+            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
+            // overwrites it at once, so a target reused for that keeps what the last one held. Taking it is
+            // bookkeeping alone, which a repeated frame may do while its steps are held back.
+            key_.clear();
+            key_.put(Step::create).put(s->desc).put(s->gl_tex);
+            hold_step();
+            return;
+        }
+        unheld_step(false); // what follows makes a texture
         if (s->desc.Usage & USAGE_DEPTHSTENCIL) {
             create_depth(s);
             return;
         }
         GlFormat g = gl_format(s->desc.Format);
-        bool fresh = s->mem.empty();
-        if (fresh && take_spare(s)) {
-            // A new render target's pixels are undefined; the engine remakes its screen copy every frame and
-            // overwrites it at once, so a target reused for that keeps what the last one held. Other textures
-            // start as zeros.
-            if (!(s->desc.Usage & USAGE_RENDERTARGET)) clear_texture(s);
+        if (fresh && take_spare(s)) { // other textures start as zeros
+            clear_texture(s);
             return;
         }
         glGenTextures(1, &s->gl_tex);
         glBindTexture(GL_TEXTURE_2D, s->gl_tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.internal), static_cast<GLsizei>(s->desc.Width),
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage_format(*s)), static_cast<GLsizei>(s->desc.Width),
                      static_cast<GLsizei>(s->desc.Height), 0, g.format, g.type, fresh ? nullptr : s->mem.data());
         textures_dirty_ = true; // the texture bound to unit 0 changed
         if (fresh) clear_texture(s);
     }
 
     void gpu_destroy(Surface* s) override {
-        if (s->gl_tex) flush(); // gathered draws may read or write it
+        if (held_.refers_to(s)) send_held(); // the held steps go while it exists
+        if (s->gl_tex) flush();              // gathered draws may read or write it
         if (s == back_buffer_) back_buffer_plain_ = back_buffer_clear_pending_ = false;
         if (!current()) return;
         if (bound_fbo_surface_ == s) bound_fbo_surface_ = nullptr;
         textures_dirty_ = true; // the texture bound to unit 0 changed
-        if (s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes) {
+        const bool spare =
+            s->gl_tex && !s->back_buffer && !(s->desc.Usage & USAGE_DEPTHSTENCIL) && bytes_of(s) <= kSpareBytes;
+        if (spare && spares_.size() < kSpares && spare_bytes() + bytes_of(s) <= kSpareBytes) {
+            // Kept as it is with nothing else dropped: bookkeeping alone, which a repeated frame may do.
+            key_.clear();
+            key_.put(Step::destroy).put(s->gl_tex);
+            hold_step();
+        } else if (s->gl_tex) {
+            unheld_step(false);
+        }
+        if (spare) {
             // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
@@ -303,6 +339,7 @@ public:
     }
 
     void gpu_upload(Surface* s, const Rect& r, const uint8_t* data, uint32_t pitch) override {
+        unheld_step(false);
         flush(); // gathered draws sample what the texture held before
         if (s == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return;
@@ -317,6 +354,7 @@ public:
     }
 
     void gpu_download(Surface* s, uint8_t* data, uint32_t pitch) override {
+        unheld_step(true); // what is read must have been drawn
         flush();
         if (!current()) return;
         if (s == back_buffer_) settle_back_buffer();
@@ -385,9 +423,16 @@ public:
         shown_context_ = context;
     }
     void gather(bool on) {
+        send_held();
         flush();
         gather_ = on;
     }
+    void repeat(bool on) {
+        send_held();
+        script_.forget();
+        repeats_ = on;
+    }
+    uint32_t frames_held_back() const { return frames_held_back_; }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -419,17 +464,37 @@ protected:
     void on_target_changed() override {
         flush();
         target_dirty_ = true;
+        state_epoch_++;
     }
     void on_states_changed() override {
         flush();
         states_dirty_ = true;
+        state_epoch_++;
     }
     void on_textures_changed() override {
         flush();
         textures_dirty_ = true;
+        state_epoch_++;
     }
 
     void on_clear(const Rect& r, Color color) override {
+        key_.clear();
+        key_.put(Step::clear).put(r).put(color);
+        put_states();
+        if (hold_step()) {
+            HeldStep h;
+            h.state = held_.state_for(draw_state(), state_epoch_);
+            h.rect = r;
+            h.color = color;
+            held_.add(h);
+            wrote(target_);
+            return;
+        }
+        clear_now(r, color);
+        wrote(target_);
+    }
+
+    void clear_now(const Rect& r, Color color) {
         flush();
         if (!current()) return;
         if (target_ == back_buffer_) {
@@ -464,6 +529,7 @@ protected:
     }
 
     void on_clear_depth(const Rect& r, uint32_t flags, float z, uint32_t stencil) override {
+        unheld_step(false);
         flush();
         if (!current()) return;
         bind_target_fbo();
@@ -481,13 +547,47 @@ protected:
 
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override {
+        const EffectValues fx = effect_values();
+        const uint8_t* from = data ? data : vb->mem.data() + offset;
+        // The vertices a draw reads: the last one may be shorter than the stride.
+        const size_t bytes = static_cast<size_t>(vertices - 1) * stride + vertex_layout(fvf_).stride;
+        key_.clear();
+        key_.put(Step::draw).put(type).put(vertices).put(stride).put(fx);
+        put_states();
+        key_.put_bytes(from, bytes);
+        if (depth_) {
+            unheld_step(false); // depth is not followed from frame to frame
+        } else if (hold_step()) {
+            HeldStep h;
+            h.kind = HeldStep::Kind::draw;
+            h.state = held_.state_for(draw_state(), state_epoch_);
+            h.type = type;
+            h.vertices = vertices;
+            h.stride = stride;
+            h.bytes = held_.keep_bytes(from, bytes, static_cast<size_t>(vertices) * stride);
+            h.effect = fx;
+            held_.add(h);
+            wrote(target_);
+            return;
+        }
+        draw_now(type, vertices, data, vb, offset, stride, fx);
+        wrote(target_);
+    }
+
+    void draw_now(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
+                  uint32_t stride, const EffectValues& fx) {
         if (!current()) return;
         if (target_ == back_buffer_) back_buffer_plain_ = false;
-        bool bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        const bool bicubic = fx.bicubic;
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
-        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty())) flush();
-        if (batch_.empty() && !set_up_draw(bicubic, type)) return;
+        // Whether every vertex is fully opaque may decide whether the draw blends (blend_keeps_source).
+        const bool diffuse_full = rs_[RS_ALPHABLENDENABLE] && diffuse_alpha_full(from, vertices, stride);
+        if (!batch_.empty() && !(joins && fvf_ == batch_fvf_ && bicubic == batch_bicubic_ && !any_dirty() &&
+                                 (diffuse_full == batch_diffuse_full_ || !blend_follows_diffuse_)))
+            flush();
+        if (batch_.empty() && !set_up_draw(fx, type, diffuse_full)) return;
+        batch_diffuse_full_ = diffuse_full;
         if (joins) {
             batch_.add(type, from, vertices, stride);
             batch_fvf_ = fvf_;
@@ -508,6 +608,26 @@ protected:
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
+        key_.clear();
+        key_.put(Step::stretch).put(src->gl_tex).put(dst->gl_tex).put(sr).put(dr).put(f);
+        if (src->gl_tex && dst->gl_tex && context_) {
+            if (hold_step()) { // a copy between two textures that exist: it cannot fail
+                HeldStep h;
+                h.kind = HeldStep::Kind::stretch;
+                h.src = src, h.dst = dst, h.rect = sr, h.rect2 = dr, h.filter = f;
+                held_.add(h);
+                wrote(dst);
+                return OK;
+            }
+        } else {
+            unheld_step(false);
+        }
+        Result r = stretch_now(src, sr, dst, dr, f);
+        wrote(dst);
+        return r;
+    }
+
+    Result stretch_now(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) {
         flush();
         if (dst == back_buffer_) back_buffer_plain_ = false;
         if (!current()) return E_FAIL;
@@ -529,6 +649,46 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        if (!repeats_) return present_now(src, dst);
+        key_.clear();
+        key_.put(Step::present);
+        if (!context_) unheld_step(false);
+        if (hold_step()) {
+            // Every step was the script's: the back buffer already holds this frame, and it is shown again.
+            script_.end_frame();
+            held_.clear();
+            next_frame();
+            frames_held_back_++;
+            return present_now(src, dst);
+        }
+        Result r = present_now(src, dst);
+        switch (script_.end_frame()) {
+        case FrameScript::End::snapshot:
+            for (const auto& [name, t] : script_.report()) {
+                if (name == back_buffer_->gl_tex) settle_back_buffer();
+                kept_.keep(name, t.width, t.height);
+            }
+            after_read_back();
+            break;
+        case FrameScript::End::compare: {
+            bool unchanged = true;
+            for (const auto& [name, t] : script_.report()) {
+                if (name == back_buffer_->gl_tex) settle_back_buffer();
+                unchanged = unchanged && kept_.same(name, t.width, t.height);
+            }
+            kept_.clear();
+            after_read_back();
+            script_.checked(unchanged);
+            break;
+        }
+        default:
+            break;
+        }
+        next_frame();
+        return r;
+    }
+
+    Result present_now(const Rect& src, const Rect* dst) {
         flush();
         if (!current()) return ERR_DEVICELOST;
         int w = 0, h = 0;
@@ -552,21 +712,19 @@ protected:
             color_floats(back_buffer_colour_, c);
             glClearColor(c[0], c[1], c[2], 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            if (!covers) clear_bands(d, w, h);
+            if (!covers && (back_buffer_colour_ & 0xFFFFFFu) != 0) clear_bands(d, w, h); // else black already
         } else {
             settle_back_buffer();
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
             glDisable(GL_SCISSOR_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            // Only the parts of the window that the picture leaves free are cleared.
-            if (!covers) {
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
             bool same = d.right - d.left == src.right - src.left && d.bottom - d.top == src.bottom - src.top;
             glBlitFramebuffer(src.left, src.top, src.right, src.bottom, d.left, h - d.top, d.right, h - d.bottom,
                               GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+            // Only the parts of the window that the picture leaves free are cleared, after the copy: a clear of
+            // the whole window ahead of it would be written out in full before the copy could start.
+            if (!covers) clear_bands(d, w, h);
         }
         if (overlay_) {
             glViewport(0, 0, w, h);
@@ -591,6 +749,7 @@ protected:
     }
 
     bool on_reset() override {
+        script_.forget();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (params_.BackBufferWidth == 0) params_.BackBufferWidth = w > 0 ? static_cast<uint32_t>(w) : 640;
@@ -600,8 +759,113 @@ protected:
     }
 
 private:
+    // --- repeated frames (frame_script.hpp) ---
+
+    enum class Step : uint8_t { clear, draw, stretch, present, create, destroy };
+
+    // The states a step draws with, into key_: whole at a frame's first step and after any change, else a mark
+    // that they are those of the step before.
+    void put_states() {
+        if (state_epoch_ == keyed_epoch_ && fvf_ == keyed_fvf_) {
+            key_.put(uint8_t{0});
+            return;
+        }
+        keyed_epoch_ = state_epoch_;
+        keyed_fvf_ = fvf_;
+        key_.put(uint8_t{1}).put(rs_).put(tss_).put(samp_).put(world_).put(view_).put(projection_).put(viewport_);
+        key_.put(fvf_).put(target_->gl_tex).put(depth_ ? depth_->gl_tex : 0u);
+        for (Texture* t : textures_) key_.put(t && t->level0 ? t->level0->gl_tex : 0u);
+    }
+
+    DrawState draw_state() const {
+        DrawState d;
+        std::memcpy(d.rs, rs_, sizeof(d.rs));
+        std::memcpy(d.tss, tss_, sizeof(d.tss));
+        std::memcpy(d.samp, samp_, sizeof(d.samp));
+        std::copy_n(textures_, MAX_STAGES, d.textures);
+        d.world = world_, d.view = view_, d.projection = projection_, d.viewport = viewport_;
+        d.target = target_, d.depth = depth_, d.fvf = fvf_;
+        return d;
+    }
+
+    // Puts the states back as the held step had them (no counts change: the objects are alive and stay held by
+    // whoever held them), for the drawing code to read.
+    void use_draw_state(const DrawState& d) {
+        std::memcpy(rs_, d.rs, sizeof(d.rs));
+        std::memcpy(tss_, d.tss, sizeof(d.tss));
+        std::memcpy(samp_, d.samp, sizeof(d.samp));
+        std::copy_n(d.textures, MAX_STAGES, textures_);
+        world_ = d.world, view_ = d.view, projection_ = d.projection, viewport_ = d.viewport;
+        target_ = d.target, depth_ = d.depth, fvf_ = d.fvf;
+        states_dirty_ = target_dirty_ = textures_dirty_ = true;
+    }
+
+    // The step described in key_: true when it is held back (the frame so far is the repeated script's). One that
+    // is not sends the held steps first.
+    bool hold_step() {
+        if (!repeats_) return false;
+        if (script_.step(key_)) return true;
+        if (script_.mode() == FrameScript::Mode::holding) {
+            send_held();
+            script_.step(key_);
+        }
+        return false;
+    }
+
+    // A step that holding back cannot stand for: the held steps go first; unless repeatable, the frame serves as
+    // no script.
+    void unheld_step(bool repeatable) {
+        if (!repeats_) return;
+        send_held(repeatable);
+        if (!repeatable) script_.unrepeatable();
+    }
+
+    // The held steps after all, in their order, each with its own states.
+    void send_held(bool same_steps = false) {
+        if (script_.mode() != FrameScript::Mode::holding) return;
+        if (!held_.empty()) {
+            const DrawState now = draw_state();
+            size_t in_use = SIZE_MAX;
+            for (const HeldStep& h : held_.steps()) {
+                if (h.kind != HeldStep::Kind::stretch && h.state != in_use) {
+                    flush();
+                    use_draw_state(held_.state(h.state));
+                    in_use = h.state;
+                }
+                switch (h.kind) {
+                case HeldStep::Kind::clear:
+                    clear_now(h.rect, h.color);
+                    break;
+                case HeldStep::Kind::draw:
+                    draw_now(h.type, h.vertices, held_.bytes(h.bytes), nullptr, 0, h.stride, h.effect);
+                    break;
+                case HeldStep::Kind::stretch:
+                    stretch_now(h.src, h.rect, h.dst, h.rect2, h.filter);
+                    break;
+                }
+            }
+            flush();
+            use_draw_state(now);
+            held_.clear();
+        }
+        script_.sent(same_steps);
+    }
+
+    void wrote(const Surface* s) {
+        if (repeats_ && s && s->gl_tex) script_.wrote(s->gl_tex, {s->desc.Width, s->desc.Height, s->desc.Format});
+    }
+
+    // Each frame's first step describes its states whole.
+    void next_frame() { keyed_epoch_ = 0; }
+
+    // Textures were read through a framebuffer of the reader's.
+    void after_read_back() {
+        bound_fbo_surface_ = nullptr;
+        target_dirty_ = true;
+    }
+
     // The bicubic technique's program (the fixed vertex stage with its own fragment stage), made at first use.
-    bool use_bicubic(bool pretransformed) {
+    bool use_bicubic(bool pretransformed, const EffectValues& fx) {
         if (!bicubic_ && !bicubic_failed_) {
             bicubic_ = link_program(shader_fixed_vert, shader_bicubic_frag);
             bicubic_failed_ = bicubic_ == 0;
@@ -618,12 +882,21 @@ private:
         use_program(bicubic_);
         glUniform1i(b_pretransformed_, pretransformed ? 1 : 0);
         glUniform2f(b_target_size_, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
-        static constexpr float zero[4] = {};
+        glUniform4fv(b_vsize_, 1, fx.size);
+        glUniform4fv(b_d2u_, 1, fx.d2u);
+        return true;
+    }
+
+    // The technique drawing now, with the values its parameters hold.
+    EffectValues effect_values() const {
+        EffectValues fx;
+        fx.bicubic = effect_ && std::strcmp(effect_->technique_name(), "TShader") == 0;
+        if (!fx.bicubic) return fx;
         const Effect::Parameter* size = effect_->parameter("vSize");
         const Effect::Parameter* d2u = effect_->parameter("d2u");
-        glUniform4fv(b_vsize_, 1, size ? size->value.data() : zero);
-        glUniform4fv(b_d2u_, 1, d2u ? d2u->value.data() : zero);
-        return true;
+        if (size) std::copy_n(size->value.data(), std::min<size_t>(4, size->value.size()), fx.size);
+        if (d2u) std::copy_n(d2u->value.data(), std::min<size_t>(4, d2u->value.size()), fx.d2u);
+        return fx;
     }
 
     void use_program(GLuint p) {
@@ -636,15 +909,20 @@ private:
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
-    bool set_up_draw(bool bicubic, PrimitiveType type) {
+    bool set_up_draw(const EffectValues& fx, PrimitiveType type, bool diffuse_full) {
+        const bool bicubic = fx.bicubic;
         if (viewport_fvf_ != fvf_) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
             apply_states();
         else if (textures_dirty_)
             apply_textures();
-        const StageProgram* p = programs_.get(stage_key(tss_, bound_, rs_));
+        const StageKey key = stage_key(tss_, bound_, rs_);
+        const StageProgram* p = programs_.get(key);
         if (!p) return false;
+        const bool keeps = !bicubic && blend_keeps_source(key, true);
+        blend_follows_diffuse_ = keeps && !blend_keeps_source(key, false);
+        set_blending(rs_[RS_ALPHABLENDENABLE] && !(keeps && (diffuse_full || !blend_follows_diffuse_)));
         use_program(p->id);
         VertexLayout l = vertex_layout(fvf_);
         glUniform1i(p->pretransformed, l.rhw ? 1 : 0);
@@ -663,8 +941,40 @@ private:
         glUniform3f(p->fog_color, fog[0], fog[1], fog[2]);
         glUniform1f(p->alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
         // Without its program the technique draws with the fixed stages, as before it was made.
-        if (bicubic) use_bicubic(l.rhw);
+        if (bicubic) use_bicubic(l.rhw, fx);
         return true;
+    }
+
+    // Blending that writes every fragment as it comes is left off, which the software renderer does faster. That
+    // holds for the factors (one, zero), and for (source alpha or one, one minus source alpha or zero) where the
+    // stages give every fragment an alpha of exactly one, as a screen copy drawn from an X8 texture with opaque
+    // vertices has. (The bicubic program's weighted sums may fall a hair short of one: it blends as set.)
+    bool blend_keeps_source(const StageKey& key, bool diffuse_full) const {
+        const uint32_t* rs = rs_;
+        if (rs[RS_BLENDOP] != BLENDOP_ADD || rs[RS_SEPARATEALPHABLENDENABLE]) return false;
+        GLenum src, dst;
+        blend_pair(rs[RS_SRCBLEND], rs[RS_DESTBLEND], &src, &dst);
+        if (src == GL_ONE && dst == GL_ZERO) return true;
+        if ((src != GL_SRC_ALPHA && src != GL_ONE) || (dst != GL_ONE_MINUS_SRC_ALPHA && dst != GL_ZERO)) return false;
+        bool opaque[MAX_STAGES] = {};
+        for (uint32_t i = 0; i < MAX_STAGES; i++)
+            opaque[i] = bound_[i] && format_has_no_alpha(textures_[i]->level0->desc.Format);
+        return stages_give_full_alpha(key, opaque, (rs[RS_TEXTUREFACTOR] >> 24) == 0xFF, diffuse_full);
+    }
+
+    // Whether every vertex's diffuse alpha is full (a layout without a diffuse colour gives white).
+    bool diffuse_alpha_full(const uint8_t* v, uint32_t vertices, uint32_t stride) const {
+        const int32_t at = vertex_layout(fvf_).diffuse;
+        if (at < 0) return true;
+        for (uint32_t i = 0; i < vertices; i++)
+            if (v[static_cast<size_t>(i) * stride + static_cast<uint32_t>(at) + 3] != 0xFF) return false;
+        return true;
+    }
+
+    void set_blending(bool on) {
+        if (blend_on_ == (on ? 1 : 0)) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blend_on_ = on ? 1 : 0;
     }
 
     // Sends the gathered draws with the states they were gathered under (nothing has changed them since).
@@ -811,6 +1121,8 @@ public:
     // The window is about to be destroyed: every GL object goes with the context while it can still be made current.
     void window_closing() {
         batch_.clear();
+        held_.clear(); // nothing will show them
+        script_.forget();
         if (!current()) return;
         for (Surface* s : surfaces_) gpu_destroy(s);
         for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
@@ -838,6 +1150,7 @@ private:
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         bound_fbo_surface_ = nullptr;
+        blend_on_ = -1;
         states_dirty_ = target_dirty_ = textures_dirty_ = true;
     }
 
@@ -941,8 +1254,8 @@ private:
 
     void apply_states() {
         const uint32_t* rs = rs_;
+        // Whether blending is on is settled per draw (set_up_draw): it may be left off where it changes nothing.
         if (rs[RS_ALPHABLENDENABLE]) {
-            glEnable(GL_BLEND);
             GLenum s, d, sa, da;
             blend_pair(rs[RS_SRCBLEND], rs[RS_DESTBLEND], &s, &d);
             // Without separate alpha blending the alpha channel blends with the same factors.
@@ -957,8 +1270,6 @@ private:
             float f[4];
             color_floats(rs[RS_BLENDFACTOR], f);
             glBlendColor(f[0], f[1], f[2], f[3]);
-        } else {
-            glDisable(GL_BLEND);
         }
         uint32_t mask = rs[RS_COLORWRITEENABLE];
         glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
@@ -1000,7 +1311,18 @@ private:
     std::vector<Spare> spares_;
     uint32_t batch_fvf_ = 0;
     bool batch_bicubic_ = false;
+    bool batch_diffuse_full_ = false;    // the gathered draws' vertices are all fully opaque
+    bool blend_follows_diffuse_ = false; // ...and whether the gathering blends depends on that
     bool gather_ = true;
+    FrameScript script_;
+    HeldSteps held_;
+    KeptPixels kept_;
+    StepKey key_;              // the step being described
+    uint64_t state_epoch_ = 1; // counts the changes of states, targets and textures
+    uint64_t keyed_epoch_ = 0; // ...as put_states last described them
+    uint32_t keyed_fvf_ = 0;
+    bool repeats_ = true; // repeated frames are held back
+    uint32_t frames_held_back_ = 0;
     void (*shown_)(void*) = nullptr;
     void* shown_context_ = nullptr;
     bool back_buffer_plain_ = false;         // the back buffer holds nothing but one cleared colour
@@ -1009,6 +1331,7 @@ private:
     uint32_t draw_calls_ = 0;
     GLuint samplers_[MAX_STAGES] = {};
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
+    int blend_on_ = -1; // whether the context blends; -1 when not known
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
@@ -1022,6 +1345,11 @@ private:
 
 } // namespace
 
+void window_framebuffer_attributes() {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 Device* make_gl_device(const CreationParameters& creation, PresentParameters* params, const Caps& caps) {
     auto* window = static_cast<SDL_Window*>(params->hDeviceWindow ? params->hDeviceWindow : creation.hFocusWindow);
     if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return nullptr;
@@ -1029,6 +1357,7 @@ Device* make_gl_device(const CreationParameters& creation, PresentParameters* pa
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_framebuffer_attributes();
     SDL_GLContext ctx;
     {
         AllProcessors wide; // the renderer's workers draw on every processor
@@ -1080,6 +1409,14 @@ void set_client_area(Device* dev, const Rect& area) {
 
 void set_present_overlay(Device* dev, PresentOverlay overlay, void* context) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->set_overlay(overlay, context);
+}
+
+void hold_repeated_frames(Device* dev, bool on) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->repeat(on);
+}
+
+uint32_t frames_held_back(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->frames_held_back() : 0;
 }
 
 void* device_gl_context(Device* dev) {

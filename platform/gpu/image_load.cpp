@@ -58,8 +58,8 @@ Color lerp(Color a, Color b, double t) {
     return r;
 }
 
-// The source picture (sw x sh) resized to dw x dh by the filter kind.
-Pixels resample(const Pixels& src, uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh, uint32_t kind) {
+// The source picture (sw x sh) resized to dw x dh by the filter kind; one of the same size is handed back as it is.
+Pixels resample(Pixels src, uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh, uint32_t kind) {
     if (sw == dw && sh == dh) return src;
     Pixels out(static_cast<size_t>(dw) * dh, 0);
     switch (kind) {
@@ -124,32 +124,47 @@ Result LoadSurfaceFromFileInMemory(Surface* dst, const void*, const Rect* dst_re
     if (!valid_rect(sr, img.width, img.height) || !valid_rect(dr, dst->desc.Width, dst->desc.Height))
         return ERR_INVALIDCALL;
 
-    uint32_t sw = static_cast<uint32_t>(sr.right - sr.left), sh = static_cast<uint32_t>(sr.bottom - sr.top);
-    Pixels part(static_cast<size_t>(sw) * sh);
-    for (uint32_t y = 0; y < sh; y++)
-        for (uint32_t x = 0; x < sw; x++) {
-            Color c = img.argb[static_cast<size_t>(sr.top + y) * img.width + sr.left + x];
-            part[y * sw + x] = (color_key != 0 && c == color_key) ? 0 : c;
-        }
     uint32_t dw = static_cast<uint32_t>(dr.right - dr.left), dh = static_cast<uint32_t>(dr.bottom - dr.top);
     uint32_t kind = filter == FILTER_DEFAULT ? FILTER_TRIANGLE : (filter & 0xFF);
     if (kind < FILTER_NONE || kind > FILTER_BOX) return ERR_INVALIDCALL;
-    Pixels pixels = resample(part, sw, sh, dw, dh, kind);
+    // A big picture is held once at a time where it can be: the decoded pixels become the part taken, which
+    // becomes the resampled picture, and that is let go before the GPU takes its own copy.
+    uint32_t sw = static_cast<uint32_t>(sr.right - sr.left), sh = static_cast<uint32_t>(sr.bottom - sr.top);
+    Pixels part;
+    if (sw == img.width && sh == img.height) {
+        part = std::move(img.argb);
+    } else {
+        part.resize(static_cast<size_t>(sw) * sh);
+        for (uint32_t y = 0; y < sh; y++)
+            std::copy_n(&img.argb[static_cast<size_t>(sr.top + y) * img.width + sr.left], sw, &part[y * sw]);
+        Pixels().swap(img.argb);
+    }
+    if (color_key != 0) std::replace(part.begin(), part.end(), color_key, Color{0});
+    Pixels pixels = resample(std::move(part), sw, sh, dw, dh, kind);
 
     // Written through the surface's memory; a GPU surface keeps what lies outside the rectangle.
     Device* dev = dst->device;
     bool whole = dw == dst->desc.Width && dh == dst->desc.Height;
+    const bool held = dst->holds_pixels();
+    if (whole && dst->home != Home::Memory && (dst->desc.Format == FMT_A8R8G8B8 || dst->desc.Format == FMT_X8R8G8B8)) {
+        // These formats store a pixel as its ARGB word: the picture goes to the GPU as it is.
+        dev->gpu_upload(dst, dr, reinterpret_cast<const uint8_t*>(pixels.data()), dw * 4);
+        dst->let_go_of_pixels();
+        return OK;
+    }
     dst->ensure_mem();
-    if (dst->home == Home::Gpu && !whole) dev->gpu_download(dst, dst->mem.data(), dst->pitch());
+    if (!held && !whole) dev->gpu_download(dst, dst->mem.data(), dst->pitch());
     uint32_t bpp = format_bytes(dst->desc.Format);
     for (uint32_t y = 0; y < dh; y++)
         for (uint32_t x = 0; x < dw; x++)
             write_pixel(dst->desc.Format,
                         &dst->mem[static_cast<size_t>(dr.top + y) * dst->pitch() + (dr.left + x) * bpp],
                         pixels[y * dw + x]);
+    Pixels().swap(pixels);
     if (dst->home != Home::Memory) {
         const uint8_t* first = dst->mem.data() + static_cast<size_t>(dr.top) * dst->pitch() + dr.left * bpp;
         dev->gpu_upload(dst, dr, first, dst->pitch());
+        dst->let_go_of_pixels(); // the GPU's copy is the picture now
     }
     return OK;
 }

@@ -19,7 +19,7 @@ Result SaveSurfaceToFile(const char* path, ImageFileFormat format, Surface* src,
         r.right > static_cast<int32_t>(src->desc.Width) || r.bottom > static_cast<int32_t>(src->desc.Height))
         return ERR_INVALIDCALL;
     std::vector<uint8_t> pixels;
-    if (src->home == Home::Gpu) {
+    if (!src->holds_pixels()) {
         pixels.resize(static_cast<size_t>(src->pitch()) * src->desc.Height);
         src->device->gpu_download(src, pixels.data(), src->pitch());
     } else {

@@ -1,5 +1,7 @@
 // TGA: uncompressed or run-length true colour, 24 or 32 bits. A 32-bit picture keeps its fourth byte as alpha
 // whatever the descriptor says, as the engine's own packed-image expander writes alpha with zero alpha bits declared.
+#include <algorithm>
+
 #include "platform/bytes.hpp"
 #include "platform/gpu/image_decode.hpp"
 
@@ -59,13 +61,17 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
             }
         }
     }
-    // Rows run bottom-up unless the descriptor says top-down; bit 4 mirrors them.
+    // Rows run bottom-up unless the descriptor says top-down; bit 4 mirrors them. Turned in place, so that a big
+    // picture is held once.
     bool top_down = (p[OFF_DESCRIPTOR] & 0x20) != 0, right_to_left = (p[OFF_DESCRIPTOR] & 0x10) != 0;
-    out->argb.resize(count);
-    for (uint32_t y = 0; y < h; y++) {
-        uint32_t sy = top_down ? y : h - 1 - y;
-        for (uint32_t x = 0; x < w; x++) out->argb[y * w + x] = px[sy * w + (right_to_left ? w - 1 - x : x)];
-    }
+    if (!top_down)
+        for (uint32_t y = 0; y < h / 2; y++)
+            std::swap_ranges(px.begin() + static_cast<ptrdiff_t>(y) * w, px.begin() + static_cast<ptrdiff_t>(y + 1) * w,
+                             px.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w);
+    if (right_to_left)
+        for (uint32_t y = 0; y < h; y++)
+            std::reverse(px.begin() + static_cast<ptrdiff_t>(y) * w, px.begin() + static_cast<ptrdiff_t>(y + 1) * w);
+    out->argb = std::move(px);
     return true;
 }
 

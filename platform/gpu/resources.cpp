@@ -72,6 +72,10 @@ uint8_t* Surface::ensure_mem() {
     return mem.data();
 }
 
+void Surface::let_go_of_pixels() {
+    if (home != Home::Memory && !locked) PixelBytes().swap(mem);
+}
+
 Result Surface::GetDesc(SurfaceDesc* out) const {
     if (!out) return ERR_INVALIDCALL;
     *out = desc;
@@ -84,8 +88,9 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t flags) {
     if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom || r.right > static_cast<int32_t>(desc.Width) ||
         r.bottom > static_cast<int32_t>(desc.Height))
         return ERR_INVALIDCALL;
+    const bool held = holds_pixels();
     ensure_mem();
-    if (home == Home::Gpu && device && !(flags & LOCK_DISCARD)) device->gpu_download(this, mem.data(), pitch());
+    if (!held && device && !(flags & LOCK_DISCARD)) device->gpu_download(this, mem.data(), pitch());
     locked = true;
     lock_rect = r;
     lock_flags = flags;

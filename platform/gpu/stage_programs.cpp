@@ -64,6 +64,9 @@ GLuint link_program(const char* vertex, const char* fragment, const std::string&
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
+            char log[1024];
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            std::fprintf(stderr, "gpu: shader link failed: %s\n", log);
             glDeleteProgram(program);
             program = 0;
         }
@@ -91,6 +94,53 @@ StageKey stage_key(const uint32_t (*stages)[STAGE_STATE_SLOTS], const bool bound
     tail[1] = rs[RS_FOGENABLE] ? 1 : 0;
     tail[2] = static_cast<int32_t>(rs[RS_ALPHATESTENABLE] ? rs[RS_ALPHAFUNC] : static_cast<uint32_t>(CMP_ALWAYS));
     return k;
+}
+
+bool stages_give_full_alpha(const StageKey& key, const bool opaque_texture[MAX_STAGES], bool opaque_tfactor,
+                            bool opaque_diffuse) {
+    // Read as shaders/fixed.frag runs the stages: the alpha starts as the diffuse colour's.
+    auto at = [&key](int field, uint32_t s) { return key.v[static_cast<size_t>(field) * MAX_STAGES + s]; };
+    bool full = opaque_diffuse;
+    for (uint32_t s = 0; s < MAX_STAGES && at(0, s) != TOP_DISABLE; s++) {
+        const int32_t op = at(3, s);
+        if (op == TOP_DISABLE) continue; // the alpha goes on as it was
+        auto argument_full = [&](int32_t arg) {
+            if (arg & TA_COMPLEMENT) return false;
+            switch (arg & 7) {
+            case TA_DIFFUSE:
+                return opaque_diffuse;
+            case TA_SPECULAR:
+                return false;
+            case TA_TEXTURE:
+                return at(7, s) == 0 || opaque_texture[s]; // a stage without a texture samples white
+            case TA_TFACTOR:
+                return opaque_tfactor;
+            default:
+                return full; // the current colour
+            }
+        };
+        const bool a = argument_full(at(4, s)), b = argument_full(at(5, s));
+        switch (op) {
+        case TOP_SELECTARG1:
+            full = a;
+            break;
+        case TOP_SELECTARG2:
+            full = b;
+            break;
+        case TOP_ADD: // clamped, and neither side is below zero
+            full = a || b;
+            break;
+        case TOP_MODULATE:
+        case TOP_MODULATE2X:
+        case TOP_MODULATE4X:
+            full = a && b;
+            break;
+        default:
+            full = false;
+            break;
+        }
+    }
+    return full;
 }
 
 const StageProgram* StagePrograms::get(const StageKey& key) {

@@ -24,6 +24,12 @@ struct StageKey {
 StageKey stage_key(const uint32_t (*stages)[STAGE_STATE_SLOTS], const bool bound[MAX_STAGES],
                    const uint32_t* render_states);
 
+// Whether the stages of the key give every fragment an alpha of exactly one: true only where each alpha taken comes
+// from a texture that stores none (or a stage without one, which samples white), a texture factor or vertex colours
+// whose alpha is full. opaque_texture[s]: stage s samples a texture whose alpha reads as one.
+bool stages_give_full_alpha(const StageKey& key, const bool opaque_texture[MAX_STAGES], bool opaque_tfactor,
+                            bool opaque_diffuse);
+
 // A made program with the places of the uniforms that stay values.
 struct StageProgram {
     GLuint id = 0;

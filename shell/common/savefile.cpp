@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fs.hpp"
+#include "platform/memory_pages.hpp"
 #include "shell/common/file_routines.hpp"
 #include "shell/common/game_path.hpp"
 #include "shell/common/memory.hpp"
@@ -27,20 +28,8 @@ SaveFiles sf;
 } // namespace
 
 void savefile_clear_block(void* block, uint32_t size) {
-    // A block fresh from the system is untouched zero pages; writing them would make 37 MB resident for nothing.
-    constexpr size_t kPage = 4096;
-    uint8_t* bytes = static_cast<uint8_t*>(block);
-    for (size_t at = 0; at < size; at += kPage) {
-        size_t n = size - at < kPage ? size - at : kPage;
-        for (size_t i = 0; i < n; i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + at + i, n - i < 8 ? n - i : 8);
-            if (word != 0) {
-                std::memset(bytes + at, 0, n);
-                break;
-            }
-        }
-    }
+    // Its pages are replaced rather than written: a 37 MB block is cleared at once and costs no resident memory.
+    plat::clear_memory(block, size);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The menu strip: where it lies (above the client area in a window, over the picture in full screen), a press and
-// release on an item becoming its command, greyed items sending nothing, and the strip drawn in the Gothic font.
+// release on an item becoming its command, greyed items sending nothing, and the strip drawn in the Gothic font,
+// anew only when what it shows changes.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "platform/display.hpp"
 #include "platform/menu.hpp"
+#include "platform/menu_test.hpp"
 #include "platform/window.hpp"
 
 namespace {
@@ -123,45 +125,76 @@ TEST_F(Strip, InFullScreenTheStripLiesOverThePicture) {
     EXPECT_EQ(plat::window_fullscreen_mode(w, {320, 200, 32, 60}), plat::DisplayChange::ok);
 }
 
-TEST_F(Strip, DrawnWithGreyedItemsPaler) {
-    // Over a full-screen picture, so that the window's surface keeps the size it was made with.
-    std::vector<plat::DisplayMode> monitor = {{320, 200, 32, 60}};
-    plat::display_test_modes(&monitor);
-    ASSERT_EQ(plat::window_fullscreen_desktop(w), plat::DisplayChange::ok);
-    plat::window_set_menu(w, menu);
-    plat::menu_enable_item(menu, 0x800B, false);
-    SDL_Window* sdl = static_cast<SDL_Window*>(plat::window_native(w));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext gl = SDL_GL_CreateContext(sdl);
-    ASSERT_NE(gl, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(sdl, gl);
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(sdl, &dw, &dh);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    plat::menu_strip_draw(w);
-    std::vector<uint8_t> px(static_cast<size_t>(dw) * plat::kMenuStripHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, dh - plat::kMenuStripHeight, dw, plat::kMenuStripHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // Darkest text pixel inside each item: black for enabled items, grey for the greyed one.
-    auto darkest = [&](size_t item) {
+// The strip drawn over a full-screen picture (so that the window's surface keeps the size it was made with) in a
+// context of the test's own.
+struct DrawnStrip : Strip {
+    void SetUp() override {
+        Strip::SetUp();
+        std::vector<plat::DisplayMode> monitor = {{320, 200, 32, 60}};
+        plat::display_test_modes(&monitor);
+        ASSERT_EQ(plat::window_fullscreen_desktop(w), plat::DisplayChange::ok);
+        plat::display_test_modes(nullptr);
+        plat::window_set_menu(w, menu);
+        sdl = static_cast<SDL_Window*>(plat::window_native(w));
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        gl = SDL_GL_CreateContext(sdl);
+        ASSERT_NE(gl, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(sdl, gl);
+        SDL_GL_GetDrawableSize(sdl, &dw, &dh);
+    }
+    void TearDown() override {
+        SDL_GL_MakeCurrent(sdl, nullptr);
+        if (gl) SDL_GL_DeleteContext(gl);
+        Strip::TearDown();
+    }
+    // The strip drawn over a black frame, as RGBA rows from the bottom one up.
+    std::vector<uint8_t> draw() {
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        plat::menu_strip_draw(w);
+        std::vector<uint8_t> px(static_cast<size_t>(dw) * plat::kMenuStripHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, dh - plat::kMenuStripHeight, dw, plat::kMenuStripHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    // Darkest text pixel inside an item: black for enabled items, grey for a greyed one.
+    int darkest(const std::vector<uint8_t>& px, size_t item) {
         int x0 = 0, width = 0;
         plat::menu_item_span(menu, item, &x0, &width);
         int least = 255;
         for (int y = 0; y < plat::kMenuStripHeight; y++)
             for (int x = x0; x < x0 + width && x < dw; x++) least = std::min<int>(least, px[(y * dw + x) * 4]);
         return least;
-    };
-    EXPECT_LT(darkest(0), 60);
-    EXPECT_LT(darkest(1), 60);
-    EXPECT_GT(darkest(2), 100);
-    EXPECT_LT(darkest(2), 200);
+    }
+    SDL_Window* sdl = nullptr;
+    SDL_GLContext gl = nullptr;
+    int dw = 0, dh = 0;
+};
+
+TEST_F(DrawnStrip, GreyedItemsArePaler) {
+    plat::menu_enable_item(menu, 0x800B, false);
+    const std::vector<uint8_t> px = draw();
+    EXPECT_LT(darkest(px, 0), 60);
+    EXPECT_LT(darkest(px, 1), 60);
+    EXPECT_GT(darkest(px, 2), 100);
+    EXPECT_LT(darkest(px, 2), 200);
     EXPECT_EQ(px[(5 * dw + dw - 2) * 4], 240); // the strip's ground to the right of the items
-    SDL_GL_MakeCurrent(sdl, nullptr);
-    SDL_GL_DeleteContext(gl);
+}
+
+// Drawn once, then copied into the frames that follow while it shows the same; drawn again when an item changes.
+TEST_F(DrawnStrip, IsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    plat::menu_enable_item(menu, 0x800B, false);
+    const std::vector<uint8_t> first = draw();
+    const uint32_t drawn = plat::menu_strip_drawn_whole();
+    for (int i = 0; i < 3; i++) EXPECT_EQ(draw(), first);
+    EXPECT_EQ(plat::menu_strip_drawn_whole(), drawn);
+    plat::menu_enable_item(menu, 0x800B, true);
+    const std::vector<uint8_t> enabled = draw();
+    EXPECT_EQ(plat::menu_strip_drawn_whole(), drawn + 1);
+    EXPECT_LT(darkest(enabled, 2), 60);
 }
 
 } // namespace

@@ -119,6 +119,91 @@ TEST_P(BlendModes, TexturedQuadMatchesTheBlendFormulaPixelForPixel) {
     tex->Release();
 }
 
+// Blending a fragment whose alpha is exactly one with (source alpha, one minus source alpha) keeps the fragment,
+// and the device then draws without blending; wherever the alpha can be less, it must still blend. Each case draws
+// two quads that the device gathers into one draw, the second with other vertex colours, over a known background.
+TEST_F(DeviceTest, OpaqueSourcesLookAsTheBlendFormulaSays) {
+    open(64, 16);
+    std::vector<Color> px(16 * 16);
+    for (uint32_t i = 0; i < px.size(); i++) px[i] = texel(i % 16, i / 16) | 0x11000000u; // alpha never 0 or 255
+    Texture* opaque = texture(16, 16, px, FMT_X8R8G8B8);
+    Texture* translucent = texture(16, 16, px, FMT_A8R8G8B8);
+    struct Case {
+        const char* name;
+        Texture* tex;
+        uint32_t alpha_op, alpha_arg1, alpha_arg2;
+        Color tfactor, first, second; // the two quads' vertex colours
+    } cases[] = {
+        {"X8 texture times opaque vertices", opaque, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0xFFFFFFFF, 0xFFFFFFFF,
+         0xFF80C040},
+        {"X8 texture times translucent vertices", opaque, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0xFFFFFFFF, 0xFFFFFFFF,
+         0x80FFFFFF},
+        {"X8 texture alone, translucent vertices", opaque, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, 0xFFFFFFFF,
+         0x40FFFFFF, 0x80808080},
+        {"texture alpha", translucent, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+        {"vertex alpha over a texture with alpha", translucent, TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, 0xFFFFFFFF,
+         0xFFFFFFFF, 0x30FFFFFF},
+        {"opaque texture factor", translucent, TOP_SELECTARG1, TA_TFACTOR, TA_DIFFUSE, 0xFF102030, 0x20FFFFFF,
+         0x20FFFFFF},
+        {"translucent texture factor", opaque, TOP_MODULATE, TA_TFACTOR, TA_TEXTURE, 0x7F102030, 0xFFFFFFFF,
+         0xFFFFFFFF},
+        {"one minus an opaque texture", opaque, TOP_SELECTARG1, TA_TEXTURE | TA_COMPLEMENT, TA_DIFFUSE, 0xFFFFFFFF,
+         0xFFFFFFFF, 0xFFFFFFFF},
+    };
+    const BlendMode over = MODES[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(dev_->Clear(0, nullptr, CLEAR_TARGET, DEST, 1.0f, 0), OK);
+        states_2d();
+        dev_->SetRenderState(RS_SRCBLEND, over.src);
+        dev_->SetRenderState(RS_DESTBLEND, over.dst);
+        dev_->SetRenderState(RS_TEXTUREFACTOR, c.tfactor);
+        dev_->SetTextureStageState(0, TSS_ALPHAOP, c.alpha_op);
+        dev_->SetTextureStageState(0, TSS_ALPHAARG1, c.alpha_arg1);
+        dev_->SetTextureStageState(0, TSS_ALPHAARG2, c.alpha_arg2);
+        dev_->SetTexture(0, c.tex);
+        draw_quad(-0.5f, -0.5f, 15.5f, 15.5f, c.first);
+        draw_quad(31.5f, -0.5f, 47.5f, 15.5f, c.second);
+        const auto got = read_back_buffer();
+        int wrong = 0;
+        for (uint32_t y = 0; y < 16 && wrong < 5; y++)
+            for (uint32_t x = 0; x < 64 && wrong < 5; x++) {
+                const bool first = x < 16, second = x >= 32 && x < 48;
+                Color want = DEST;
+                if (first || second) {
+                    const Color v = first ? c.first : c.second;
+                    const Color t = c.tex == opaque ? (px[y * 16 + x % 16] | 0xFF000000u) : px[y * 16 + x % 16];
+                    auto arg = [&](uint32_t a) -> uint32_t {
+                        uint32_t r = (a & 7) == TA_TEXTURE   ? ch(t, 24)
+                                     : (a & 7) == TA_TFACTOR ? ch(c.tfactor, 24)
+                                                             : ch(v, 24);
+                        return (a & TA_COMPLEMENT) ? 255 - r : r;
+                    };
+                    const uint32_t a1 = arg(c.alpha_arg1), a2 = arg(c.alpha_arg2);
+                    const uint32_t alpha = c.alpha_op == TOP_SELECTARG1   ? a1
+                                           : c.alpha_op == TOP_SELECTARG2 ? a2
+                                                                          : term(a1, a2);
+                    Color s = alpha << 24; // colour: texture times vertex colour
+                    for (int shift : {0, 8, 16}) s |= term(ch(t, shift), ch(v, shift)) << shift;
+                    want = expected(over, s, DEST);
+                }
+                const Color have = got[y * 64 + x];
+                // One level either way: the colour product is rounded by the renderer before blending.
+                bool close = true;
+                for (int shift : {0, 8, 16})
+                    close =
+                        close && std::abs(static_cast<int>(ch(want, shift)) - static_cast<int>(ch(have, shift))) <= 1;
+                if (!close) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " want " << want << " got " << have;
+                    wrong++;
+                }
+            }
+    }
+    dev_->SetTexture(0, nullptr);
+    opaque->Release();
+    translucent->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, BlendModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RenderTargetTexture" : "BackBuffer"; });
 

@@ -145,29 +145,57 @@ TEST_F(Gl, UpdateTextureAndRenderTargetReadBack) {
     for (Texture* t : {sys, def, rt}) t->Release();
 }
 
-TEST_F(Gl, PicturesLoadIntoDefaultPoolTextures) {
-    // The 32-bit TGA of the packed-image expander, straight into a default-pool texture.
-    std::vector<uint8_t> file(18, 0);
-    file[2] = 2, file[12] = 64, file[14] = 32, file[16] = 32, file[17] = 0x20;
-    auto px = stripes(64, 32);
-    for (Color c : px)
-        for (int k = 0; k < 4; k++) file.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    Texture* t = nullptr;
-    ASSERT_EQ(dev_->CreateTexture(64, 32, 1, 0, FMT_A8R8G8B8, POOL_DEFAULT, &t), OK);
-    Surface* s = nullptr;
-    t->GetSurfaceLevel(0, &s);
-    ASSERT_EQ(LoadSurfaceFromFileInMemory(s, nullptr, nullptr, file.data(), static_cast<uint32_t>(file.size()), nullptr,
-                                          FILTER_TRIANGLE, 0, nullptr),
-              OK);
-    s->Release();
-    dev_->BeginScene();
-    states_2d();
-    dev_->SetTexture(0, t);
-    draw_quad(-0.5f, -0.5f, 63.5f, 31.5f, 0xFFFFFFFFu);
-    dev_->SetTexture(0, nullptr);
-    dev_->EndScene();
-    EXPECT_EQ(read_back_buffer(), px);
-    t->Release();
+// A picture loaded into a texture on the GPU (the default and the managed pool) leaves no copy in memory behind: the
+// drawn texture shows it, a second picture loaded into part of it keeps the rest, and a lock reads it all back.
+TEST_F(Gl, PicturesLoadIntoGpuTexturesWithoutAMemoryCopy) {
+    // The 32-bit TGA of the packed-image expander.
+    auto tga = [](uint32_t w, uint32_t h, const std::vector<Color>& px) {
+        std::vector<uint8_t> file(18, 0);
+        file[2] = 2, file[12] = static_cast<uint8_t>(w), file[14] = static_cast<uint8_t>(h), file[16] = 32;
+        file[17] = 0x20;
+        for (Color c : px)
+            for (int k = 0; k < 4; k++) file.push_back(static_cast<uint8_t>(c >> (8 * k)));
+        return file;
+    };
+    const auto px = stripes(64, 32);
+    const auto file = tga(64, 32, px);
+    const auto corner = tga(8, 4, std::vector<Color>(32, 0xFF102030u));
+    for (Pool pool : {POOL_DEFAULT, POOL_MANAGED}) {
+        SCOPED_TRACE(pool);
+        Texture* t = nullptr;
+        ASSERT_EQ(dev_->CreateTexture(64, 32, 1, 0, FMT_A8R8G8B8, pool, &t), OK);
+        Surface* s = nullptr;
+        t->GetSurfaceLevel(0, &s);
+        ASSERT_EQ(LoadSurfaceFromFileInMemory(s, nullptr, nullptr, file.data(), static_cast<uint32_t>(file.size()),
+                                              nullptr, FILTER_TRIANGLE, 0, nullptr),
+                  OK);
+        EXPECT_TRUE(s->mem.empty());
+        const Rect part{4, 2, 12, 6};
+        ASSERT_EQ(LoadSurfaceFromFileInMemory(s, nullptr, &part, corner.data(), static_cast<uint32_t>(corner.size()),
+                                              nullptr, FILTER_NONE, 0, nullptr),
+                  OK);
+        EXPECT_TRUE(s->mem.empty());
+        auto want = px;
+        for (int y = part.top; y < part.bottom; y++)
+            for (int x = part.left; x < part.right; x++) want[y * 64 + x] = 0xFF102030u;
+        dev_->BeginScene();
+        dev_->Clear(0, nullptr, CLEAR_TARGET, 0, 1.0f, 0);
+        states_2d();
+        dev_->SetTexture(0, t);
+        draw_quad(-0.5f, -0.5f, 63.5f, 31.5f, 0xFFFFFFFFu);
+        dev_->SetTexture(0, nullptr);
+        dev_->EndScene();
+        EXPECT_EQ(read_back_buffer(), want);
+        if (pool == POOL_MANAGED) {
+            LockedRect lr{};
+            ASSERT_EQ(t->LockRect(0, &lr, nullptr, LOCK_READONLY), OK);
+            for (uint32_t y = 0; y < 32; y++)
+                EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, &want[y * 64], 64 * 4), 0) << y;
+            t->UnlockRect(0);
+        }
+        s->Release();
+        t->Release();
+    }
 }
 
 TEST_F(Gl, SixteenBitTexturesAndDynamicVertexBuffers) {

@@ -141,6 +141,16 @@ protected:
     }
 };
 
+// The same picture stored with each row from right to left (descriptor bit 4).
+Bytes right_to_left(Bytes b, uint32_t w, uint32_t h) {
+    b[17] |= 0x10;
+    for (uint32_t y = 0; y < h; y++)
+        for (uint32_t x = 0; x < w / 2; x++)
+            std::swap_ranges(b.begin() + 18 + (y * w + x) * 4, b.begin() + 18 + (y * w + x + 1) * 4,
+                             b.begin() + 18 + (y * w + w - 1 - x) * 4);
+    return b;
+}
+
 TEST_F(ImageFiles, EveryKindLoadsPixelExactAtItsOwnSize) {
     struct Case {
         const char* name;
@@ -152,6 +162,8 @@ TEST_F(ImageFiles, EveryKindLoadsPixelExactAtItsOwnSize) {
     Case cases[] = {
         {"tga top-down", tga(13, 7, true, false), FMT_A8R8G8B8, IFF_TGA, 0},
         {"tga bottom-up", tga(13, 7, false, false), FMT_A8R8G8B8, IFF_TGA, 0},
+        {"tga bottom-up, right to left", right_to_left(tga(13, 7, false, false), 13, 7), FMT_A8R8G8B8, IFF_TGA, 0},
+        {"tga top-down, right to left", right_to_left(tga(13, 7, true, false), 13, 7), FMT_A8R8G8B8, IFF_TGA, 0},
         {"dds of a qim entry", dds(13, 7), FMT_A8R8G8B8, IFF_DDS, 0},
         {"bmp 24-bit", bmp24(13, 7), FMT_R8G8B8, IFF_BMP, 0xFF000000u},
     };
