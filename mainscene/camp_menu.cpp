@@ -63,7 +63,14 @@ int32_t answer() {
     return it->value2 != 0 ? 1 : 0;
 }
 
+// The entries the menu knows; any other id does nothing, not even a sound.
+bool known_entry(int32_t entry) {
+    return (entry >= 0 && entry <= 14) || entry == 17 || entry == 29 || entry == 30 || (entry >= 31 && entry <= 35) ||
+           entry == 37 || entry == 38 || entry == 39 || entry == 41 || entry == 42 || entry == 52;
+}
+
 void dispatch(int32_t entry) {
+    if (!known_entry(entry)) return;
     if (entry != 13 && entry != 14) se_play(SEID_SYS_OK);
     switch (entry) {
     case 1:
