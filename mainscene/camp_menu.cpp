@@ -8,6 +8,7 @@
 #include "gfx/hit_area.hpp"
 #include "mainscene/bonus.hpp"
 #include "mainscene/catalogue.hpp"
+#include "mainscene/etc_list.hpp"
 #include "mainscene/faq.hpp"
 #include "mainscene/game_settings.hpp"
 #include "mainscene/item_book.hpp"
@@ -38,8 +39,8 @@ constexpr int32_t kBookEntry = 39;
 constexpr int32_t kRowsAfterBook[] = {52, 2, 1};
 constexpr int32_t kMaxRows = 16;
 
-constexpr int32_t kFont = 20, kCellChars = 10, kTextBytes = 5760, kTextOffset = 4;
-constexpr int32_t kX = 4, kY = 6, kLayer = 68;
+constexpr int32_t kCellChars = 10, kTextBytes = 5760, kTextOffset = 4;
+constexpr int32_t kX = 4, kY = 6;
 constexpr int32_t kCellW = 220, kRowH = 20, kLabelX = 20, kLabelW = 180;
 
 constexpr SE_ID kSoundNo = SEID_SYS_ERR;
@@ -295,18 +296,8 @@ void etc_menu_open() {
     if (!sys_para || plat::rd_u32(sys_para, SP::OFF_MISSION_FLAG) == 0) rows[n++] = kBookEntry;
     for (int32_t id : kRowsAfterBook) rows[n++] = id;
 
-    if (etc_menu_win) waku_destroy(etc_menu_win);
-    WAKU_WINDOW* w = waku_create();
-    etc_menu_win = w;
+    WAKU_WINDOW* w = etc_column_begin(etc_menu_win, n, kCellChars, kTextBytes, kX, kY, kTextOffset);
     if (!w) return;
-    waku_layout_grid(w, kFont, 1, n, 0, 0, kCellChars);
-    waku_text_alloc(w, kTextBytes);
-    waku_text_reset(w);
-    waku_set_cursor_offset(w, kTextOffset);
-    waku_set_pos(w, kX, kY);
-    waku_set_priority(w, kLayer);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
     for (int32_t r = 0; r < n; r++) {
         const int32_t x = w->margin_l, y = w->margin_t + kRowH * r;
         waku_add_cell(w, r, rows[r], r, kCellW, kRowH, x, y);
@@ -350,16 +341,8 @@ void etc_menu_close() {
     zukan_mon_close();
     save_menu_close();
     etc_abi_close();
-    if (etc_menu_win) {
-        waku_hide(etc_menu_win);
-        waku_destroy(etc_menu_win);
-        etc_menu_win = nullptr;
-    }
-    if (etc_sub_win) {
-        waku_hide(etc_sub_win);
-        waku_destroy(etc_sub_win);
-        etc_sub_win = nullptr;
-    }
+    etc_window_free(etc_menu_win);
+    etc_window_free(etc_sub_win);
     faq_close();
     yesno_close();
     popup_close();

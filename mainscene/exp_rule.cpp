@@ -10,6 +10,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "mainscene/camp_menu.hpp"
+#include "mainscene/etc_list.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/memory.hpp"
@@ -33,19 +34,13 @@ EXPSEL_SCREEN expsel;
 
 namespace {
 
-constexpr int32_t kFont = 20, kCellChars = 42, kTextBytes = 5760, kTextOffset = 4;
-constexpr int32_t kX = 212, kY = 160, kLayer = 68;
+constexpr int32_t kCellChars = 42, kTextBytes = 5760, kTextOffset = 4;
+constexpr int32_t kX = 212, kY = 160;
 constexpr int32_t kCellW = 840, kRowH = 20, kTextX = 20, kTextW = 820;
 constexpr int32_t kBgW = 1280, kBgH = 687, kBgPriority = 11;
 
 void set_rule(int32_t rule) {
     if (sys_para) plat::wr_u32(sys_para, SP::OFF_EXP_RULE, static_cast<uint32_t>(rule));
-}
-
-void destroy_list() {
-    if (!expsel.list) return;
-    waku_destroy(expsel.list);
-    expsel.list = nullptr;
 }
 
 } // namespace
@@ -72,19 +67,8 @@ void expsel_bg_build() {
 }
 
 void expsel_list_build() {
-    destroy_list();
     const int32_t rows = diff_is_hard_any() ? 1 : kExpRules;
-    WAKU_WINDOW* w = waku_create();
-    expsel.list = w;
-    if (w) {
-        waku_layout_grid(w, kFont, 1, rows, 0, 0, kCellChars);
-        waku_text_alloc(w, kTextBytes);
-        waku_text_reset(w);
-        waku_set_cursor_offset(w, kTextOffset);
-        waku_set_pos(w, kX, kY);
-        waku_set_priority(w, kLayer);
-        waku_items_begin(w);
-        waku_grid_begin(w, nullptr);
+    if (WAKU_WINDOW* w = etc_column_begin(expsel.list, rows, kCellChars, kTextBytes, kX, kY, kTextOffset)) {
         const int32_t current = exp_rule_get();
         for (int32_t i = 0; i < rows; i++) {
             const int32_t rule = i;
@@ -126,7 +110,7 @@ void expsel_update() {
 
 void expsel_leave() {
     btl_ui_hide_indicator = 0;
-    destroy_list();
+    etc_window_free(expsel.list);
     spr_release(expsel.bg);
     expsel.bg = nullptr;
     tex_release(expsel.bg_tex);

@@ -7,6 +7,7 @@
 #include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/camp_menu.hpp"
+#include "mainscene/etc_list.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/input/key_words.hpp"
@@ -46,8 +47,8 @@ constexpr Setting kSettings[] = {
 constexpr const char* kLevelInfoNames[3] = {"全て表示", "音のみ", "なにもなし"};
 constexpr const char* kJobInfoNames[3] = {"全て表示", "音のみ", "マスターしたら表示"};
 
-constexpr int32_t kFont = 20, kCellChars = 24, kTextBytes = 5760, kTextOffset = 4;
-constexpr int32_t kX = 224, kY = 6, kLayer = 68;
+constexpr int32_t kCellChars = 24, kTextBytes = 5760, kTextOffset = 4;
+constexpr int32_t kX = 224, kY = 6;
 constexpr int32_t kCellW = 220, kRowH = 20, kNameX = 20, kNameW = 460, kValueX = 260, kValueW = 220;
 
 struct ConfigState {
@@ -74,28 +75,11 @@ void store(const Setting& s, uint32_t v) {
         plat::wr_u32(r, s.offset, v);
 }
 
-void close_window() {
-    if (!etc_sub_win) return;
-    waku_hide(etc_sub_win);
-    waku_destroy(etc_sub_win);
-    etc_sub_win = nullptr;
-}
-
 void build() {
-    close_window();
-    WAKU_WINDOW* w = waku_create();
-    etc_sub_win = w;
-    if (!w) return;
-    waku_layout_grid(w, kFont, 1, kConfigRows, 0, 0, kCellChars);
-    waku_text_alloc(w, kTextBytes);
-    waku_text_reset(w);
     const int32_t entry = etc_menu_entry >= 0 && etc_menu_entry < kEtcMenuLabels ? etc_menu_entry : 52;
-    waku_set_title(w, etc_menu_label_tbl[entry]);
-    waku_set_cursor_offset(w, kTextOffset);
-    waku_set_pos(w, kX, kY);
-    waku_set_priority(w, kLayer);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
+    WAKU_WINDOW* w = etc_column_begin(etc_sub_win, kConfigRows, kCellChars, kTextBytes, kX, kY, kTextOffset,
+                                      etc_menu_label_tbl[entry]);
+    if (!w) return;
     for (int32_t r = 0; r < kConfigRows; r++) {
         const int32_t id = etc_config_rows[r];
         const int32_t x = w->margin_l, y = w->margin_t + kRowH * r;
@@ -169,7 +153,7 @@ void etc_config_update() {
     }
     if (key_trg & KEY_CANCEL) {
         cfg.done = 1;
-        close_window();
+        etc_window_free(etc_sub_win);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/camp_menu.hpp"
+#include "mainscene/etc_list.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/main/ingame.hpp"
@@ -44,7 +45,7 @@ enum State : int32_t {
     kReloadNow = 210,
 };
 
-constexpr int32_t kFont = 20, kCellChars = 27, kX = 225, kY = 20, kLayer = 68;
+constexpr int32_t kCellChars = 27, kX = 225, kY = 20;
 constexpr int32_t kRowsAutoOff[] = {45, 48, 49, 46, 44};
 constexpr int32_t kRowsAutoOn[] = {43, 47, 49};
 constexpr int32_t kReloadMusicFade = 60;
@@ -165,23 +166,11 @@ void save_menu_open() {
 }
 
 void save_menu_build() {
-    if (etc_sub_win) {
-        waku_hide(etc_sub_win);
-        waku_destroy(etc_sub_win);
-    }
-    WAKU_WINDOW* w = waku_create();
-    etc_sub_win = w;
-    if (!w) return;
     const bool off = autosave_off();
     const int32_t* rows = off ? kRowsAutoOff : kRowsAutoOn;
     const int32_t n = off ? 5 : 3;
-    waku_layout_grid(w, kFont, 1, n, 0, 0, kCellChars);
-    waku_text_alloc(w, off ? 2880 : 1728);
-    waku_text_reset(w);
-    waku_set_pos(w, kX, kY);
-    waku_set_priority(w, kLayer);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
+    WAKU_WINDOW* w = etc_column_begin(etc_sub_win, n, kCellChars, off ? 2880 : 1728, kX, kY, 0);
+    if (!w) return;
     for (int32_t r = 0; r < n; r++) waku_add_item(w, r, rows[r], 1, etc_menu_label_tbl[rows[r]]);
     waku_items_end(w);
     waku_show(w);
@@ -223,10 +212,7 @@ void save_menu_update() {
         bgm_stop();
         save_bind();
         save_menu_result = kSaveMenuReload;
-        if (etc_sub_win) {
-            waku_destroy(etc_sub_win);
-            etc_sub_win = nullptr;
-        }
+        etc_window_free(etc_sub_win);
         ingame_req_reset();
         break;
     case kAutoOn:
@@ -276,8 +262,5 @@ int32_t save_menu_done() {
 }
 
 void save_menu_close() {
-    if (!etc_sub_win) return;
-    waku_hide(etc_sub_win);
-    waku_destroy(etc_sub_win);
-    etc_sub_win = nullptr;
+    etc_window_free(etc_sub_win);
 }
