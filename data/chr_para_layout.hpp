@@ -74,6 +74,7 @@ constexpr uint32_t OFF_STEALS = 3016;           // u64
 constexpr uint32_t OFF_ENEMIES_DEFEATED = 2936; // u64
 constexpr uint32_t OFF_LIFETIME_GOLD = 3024;
 constexpr uint32_t OFF_LIFETIME_EXP = 3032;
+constexpr uint32_t OFF_DROP_COUNTER = 3040; // u64 items enemies the unit defeated dropped
 constexpr uint32_t OFF_SPECIAL_USES = 3096;
 constexpr uint32_t OFF_TMPL_VALUE1 = 3104;
 constexpr uint32_t OFF_COST_MAX_LIMIT = 3112;
@@ -114,6 +115,7 @@ constexpr uint32_t OFF_AI_HOLD = 5187; // u8, the enemy AI keeps the unit at the
 constexpr uint32_t OFF_WAIT_COUNT = 5188;
 constexpr uint32_t OFF_WORD_5192 = 5192;  // withdrawn: a unit leaving the map keeps no knock-out mark
 constexpr uint32_t OFF_NO_TALLY = 5196;   // trampled: a unit leaving the map counts as fled
+constexpr uint32_t OFF_SPAWN_MARK = 5200; // 7: a reinforcement of a masked stage with the double reward
 constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
 // Boss mark: 1-3 a special encounter's group, 4 the chapter boss, 5 a map or defence boss, 6 a quest boss. The
 // battle rules' encounter mark.

@@ -43,6 +43,8 @@ static_assert(WEAK_VALS + LIST_MAX <= 339);
 ITEM_PARAM* item_param_of_kind(int32_t item_id);
 ITEM_PARAM* item_param_of_inst(uint32_t handle, int32_t describe);
 ITEM_PARAM* item_param_of_inst_fwd(uint32_t handle);
+// The same for an instance record already at hand (a bag list walking the store), null giving zeros.
+ITEM_PARAM* item_param_of_record(const uint8_t* inst, int32_t describe);
 void item_param_finish(ITEM_PARAM* p);
 int32_t item_feature_count(uint32_t handle, int32_t feature_id);
 int32_t item_feature_sum(uint32_t handle, int32_t feature_id);
@@ -65,6 +67,7 @@ uint32_t item_list_value_slot(int32_t item_id, int32_t n);
 bool item_is_base(int32_t item_id);
 bool item_is_stat_up(int32_t item_id);
 int32_t item_best_stat(uint32_t handle);
+int32_t item_best_stat_of_record(const uint8_t* inst);
 int32_t item_stat_summary(int32_t item_id);
 
 // Names in one static buffer.

@@ -10,6 +10,8 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/sort_buf.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "quest/item_lists.hpp"
@@ -68,6 +70,31 @@ int64_t sort_key(int32_t mode, uint32_t handle, int32_t id, int32_t row) {
     }
 }
 
+// The store's records by the low word of their handles, made once per build: grouping a full bag would otherwise
+// search the store once for every handle. The first record of a low word wins, as in the bag's own look-up.
+constexpr uint32_t kHandleLows = 0x10000;
+const uint8_t* store_recs[kHandleLows];
+uint32_t store_stamp[kHandleLows];
+uint32_t store_generation = 0;
+
+void index_store() {
+    store_generation++;
+    if (!sys_para) return;
+    for (uint32_t i = 0; i < SP::INST_STORE_COUNT; i++) {
+        const uint8_t* r = sys_para + SP::OFF_INST_STORE + i * IINST::SIZE;
+        const uint16_t low = plat::rd_u16(r, IINST::OFF_HANDLE);
+        if (store_stamp[low] == store_generation) continue;
+        store_stamp[low] = store_generation;
+        store_recs[low] = r;
+    }
+}
+
+const uint8_t* resolve(uint32_t handle) {
+    if (!sys_para || handle_kind(handle) != 4) return bag_handle_resolve(handle);
+    const uint16_t low = static_cast<uint16_t>(handle);
+    return store_stamp[low] == store_generation ? store_recs[low] : nullptr;
+}
+
 // One pass over the handles of one kind: forged instances a row each, then one row per item id in the order the
 // ids were first met.
 void build_pass(int32_t kind) {
@@ -77,7 +104,7 @@ void build_pass(int32_t kind) {
     for (int32_t i = 0; i < vitem_list.handle_count; i++) {
         const uint32_t handle = vitem_list.handles[i];
         if (handle_kind(handle) != kind) continue;
-        const uint8_t* rec = bag_handle_resolve(handle);
+        const uint8_t* rec = resolve(handle);
         if (!rec) continue;
         const int32_t id = inst_item_id(rec);
         if (rec[IINST::OFF_FORGE_COUNT] != 0) {
@@ -106,6 +133,7 @@ void vitem_list_build(const uint32_t* handles, int32_t n) {
     vitem_list.sorted_count = 0;
     if (vitem_list.handle_count > 0)
         std::memcpy(vitem_list.handles, handles, sizeof(uint32_t) * static_cast<size_t>(vitem_list.handle_count));
+    index_store();
     for (int32_t kind : kPassKinds) build_pass(kind);
 }
 

@@ -113,7 +113,10 @@ ITEM_PARAM* item_param_of_kind(int32_t item_id) {
 }
 
 ITEM_PARAM* item_param_of_inst(uint32_t handle, int32_t describe) {
-    const uint8_t* inst = bag_handle_resolve(handle);
+    return item_param_of_record(bag_handle_resolve(handle), describe);
+}
+
+ITEM_PARAM* item_param_of_record(const uint8_t* inst, int32_t describe) {
     if (!inst) {
         std::memset(&by_inst, 0, sizeof(by_inst));
         return &by_inst;
@@ -322,6 +325,10 @@ int32_t item_best_stat(uint32_t handle) {
     ITEM_PARAM* p;
     const uint8_t* inst = item_of(handle, &p);
     return inst ? best_of(inst_item_id(inst), p) : 0;
+}
+
+int32_t item_best_stat_of_record(const uint8_t* inst) {
+    return inst ? best_of(inst_item_id(inst), item_param_of_record(inst, 0)) : 0;
 }
 
 int32_t item_stat_summary(int32_t item_id) {

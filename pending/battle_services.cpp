@@ -2,8 +2,6 @@
 // a test reads them).
 #include <string>
 
-#include "battle/rules/btl_playback.hpp"
-#include "battle/rules/btl_spawn.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -60,9 +58,6 @@ void btl_list_shuffle(int32_t*) {
     stand_in_record("btl_list_shuffle");
 }
 
-void btl_eff_start(int32_t request, int32_t unit_id) {
-    stand_in_record(("btl_eff_start " + std::to_string(request) + " " + std::to_string(unit_id)).c_str());
-}
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
 }
@@ -97,9 +92,6 @@ int32_t btl_again_roll(uint8_t* unit) {
     return 0;
 }
 
-int32_t btl_play_state;
-int32_t btl_defeat_drop_count;
-
 int32_t btl_sel_unit2 = -1;
 // The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
 int32_t yuki_max_refresh() {
@@ -113,6 +105,7 @@ TEX_DATA* btl_tex_bg_com = nullptr;
 TEX_DATA* btl_tex_para_map_kaz = nullptr;
 TEX_DATA* btl_tex_com_ita = nullptr;
 SPR_DATA* btl_spr_sysbar_cursor = nullptr;
+TEX_DATA* btl_tex_sort_ita = nullptr;
 int32_t btl_ui_hide_indicator = 0;
 int32_t map_draw_ofs_x = 0;
 int32_t map_draw_ofs_y = 0;
@@ -126,11 +119,13 @@ void btl_ui_load() {
     btl_tex_bg_com = tex_load("CID_BG_COM");
     btl_tex_para_map_kaz = tex_load("CID_PARA_MAP_KAZ");
     btl_tex_com_ita = tex_load("CID_COM_ITA");
+    btl_tex_sort_ita = tex_load("CID_SORT_ITA");
     btl_spr_sysbar_cursor = spr_create();
 }
 void btl_ui_release() {
     stand_in_record("btl_ui_release");
-    for (TEX_DATA** t : {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita}) {
+    for (TEX_DATA** t :
+         {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita, &btl_tex_sort_ita}) {
         tex_release(*t);
         *t = nullptr;
     }
@@ -209,8 +204,4 @@ void btl_overlay_release() {
 }
 void btl_grid_win_close() {
     stand_in_record("btl_grid_win_close");
-}
-// The home strip's first enemies come with the spawner.
-void btl_spawn_initial() {
-    stand_in_record("btl_spawn_initial");
 }

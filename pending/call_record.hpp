@@ -22,10 +22,16 @@ struct StandInScript {
     int ending_done = 1;        // ending_update's answer
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
+    int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
+    int32_t recruit_joins = 0;  // nakama_recruit_roll
+    int64_t room_bonus = 0;     // btl_room_bonus_value
+    int32_t variant_chance = 0; // btl_spawn_variant_chance
+    int32_t chest_due = 0;      // chest_special_due
+    int32_t aura_kind = 0;      // btl_aura_kind_pick
+    int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
     int rooms[32] = {};         // siro_room_count's answer by room type
     int setup_ready = 0;        // btl_setup_ready_count_get's answer
-    int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t slot_pick = 0;      // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer
     int32_t chr_cat_count = 0;  // siro_chr_cat_count's answer
     int32_t drop_uses = 0;      // drop_item_uses_left's answer

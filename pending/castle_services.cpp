@@ -1,9 +1,18 @@
 // Stand-ins for castle management: an empty shop lineup, the rooms the test places; each call that changes
 // something is recorded.
 #include "castle/castle_services.hpp"
+
+#include <vector>
+
+#include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/item.hpp"
+#include "data/item_inst_layout.hpp"
+#include "data/para_dat.hpp"
+#include "data/para_layout.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
@@ -108,4 +117,55 @@ void drop_item_event_enter() {
 }
 void drop_item_event_update() {
     stand_in_record("drop_item_event_update");
+}
+
+// The shared tab-bar slots and their close operations.
+WAKU_WINDOW* shop_cat_bar_win = nullptr;
+WAKU_WINDOW* shop_mark_bar_win = nullptr;
+WAKU_WINDOW* shop_sort_bar_win = nullptr;
+namespace {
+void close_slot(WAKU_WINDOW*& w) {
+    if (w) {
+        waku_hide(w);
+        waku_destroy(w);
+    }
+    w = nullptr;
+}
+std::vector<uint32_t>& sell_locks() {
+    static std::vector<uint32_t> locks;
+    return locks;
+}
+} // namespace
+void shop_cat_bar_close() {
+    close_slot(shop_cat_bar_win);
+}
+void shop_mark_bar_close() {
+    close_slot(shop_mark_bar_win);
+}
+void shop_sort_bar_close() {
+    close_slot(shop_sort_bar_win);
+}
+// The sell list's rule as the shop states it: the item's type is the category (12 any type, 6 also the
+// materials), a mark is its icon category, and the icon category 41 never sells.
+int32_t shop_sell_filter(const uint8_t* inst, int32_t category, int32_t mark) {
+    if (!inst || plat::rd_u32(inst, IINST::OFF_HANDLE) == 0) return 0;
+    const int32_t id = inst_item_id(inst);
+    const uint8_t* item = item_data_get(id);
+    if (!item) return 0;
+    const int32_t type = item[ITEMD::OFF_TYPE];
+    if (category != 12 && type != category && !(category == 6 && type == 8)) return 0;
+    const int32_t icon = item_icon_category(id);
+    if (mark != 0 && icon != mark) return 0;
+    return icon != 41 ? 1 : 0;
+}
+void shop_sell_lock_clear() {
+    sell_locks().clear();
+}
+void shop_sell_lock_add(uint32_t handle) {
+    sell_locks().push_back(handle);
+}
+int32_t shop_sell_is_locked(uint32_t handle) {
+    for (uint32_t h : sell_locks())
+        if (h == handle) return 1;
+    return 0;
 }

@@ -6,7 +6,6 @@
 
 int32_t party_state_words[2] = {};
 
-uint8_t* party_sel_unit = nullptr;
 uint32_t cur_item_handle = 0;
 uint32_t forge_sel_handle = 0;
 uint32_t item_use_count = 1;

@@ -25,3 +25,8 @@ void tizu_enter();
 void tizu_update();
 void tizu_leave();
 extern int32_t tizu_tab;
+struct WAKU_WINDOW;
+// The fourth tab-bar slot the treasure-map screen shares (the equipment page keeps its skill sort bar there), and
+// its close operation, which destroys the window in it.
+extern WAKU_WINDOW* tizu_tabbar_win;
+void tizu_tabbar_close();

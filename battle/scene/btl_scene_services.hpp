@@ -92,3 +92,5 @@ void btl_font_release();
 void btl_overlay_create();
 void btl_overlay_release();
 void btl_grid_win_close();
+// The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
+extern TEX_DATA* btl_tex_sort_ita;

@@ -85,6 +85,8 @@ void se_preload(SE_ID id, const char* label);
 void se_preload_id(SE_ID id);
 void se_preload_sys();
 void se_play(SE_ID id);
+// Test seam: when set, se_play first reports every id it is asked to play. Null in the game.
+extern void (*se_play_seen)(SE_ID id);
 void se_play_mem(const void* data, uint32_t size);
 SE_SLOT* se_play_label(const char* label);
 void se_play_single(const char* label);

@@ -13,6 +13,7 @@ SE_SLOT* se_single;
 uint8_t se_volume_changed;
 SE_PRELOAD se_preload_table[kSePreloadCount];
 char se_folder[kBgmNameSize];
+void (*se_play_seen)(SE_ID id) = nullptr;
 
 namespace {
 
@@ -78,6 +79,7 @@ void se_preload_sys() {
 }
 
 void se_play(SE_ID id) {
+    if (se_play_seen) se_play_seen(id);
     if (!sound_setting_on(OFF_SYS_SAVE_SE_ON) || id < 0 || id >= kSeIdCount) return;
     for (const SE_PRELOAD& p : se_preload_table) {
         if (p.used && p.id == id) return se_play_mem(p.data, p.size);

@@ -35,20 +35,7 @@ class Commit : public RulesWorld {
 protected:
     // A result of the pair in the current log, as a resolution would leave it: a sure physical blow for 10 HP.
     BTL_RESULT& result(const uint8_t* actor, const uint8_t* target, int32_t skill = 1) {
-        BTL_LOG& log = *btl_log_cur;
-        BTL_LOG_ENTRY* e = btl_log_find_entry(&log, unit_id(actor), unit_id(target));
-        if (!e) {
-            e = &log.entries[log.entry_count++];
-            e->actor = unit_id(actor);
-            e->target = unit_id(target);
-            e->skill = skill;
-            e->result_count = 0;
-        }
-        BTL_RESULT* r = btl_log_result_add(e);
-        r->kind = BTL_RESULT_HP_DAMAGE;
-        r->hit_chance = 100;
-        r->hp_dmg_min = r->hp_dmg_max = r->hp_dmg_crit = 10;
-        return *r;
+        return blow(actor, target, skill);
     }
     // A party actor and an enemy hit by physical blows (effect class 1), both with 100 HP and 10 MP.
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/rules/btl_log.hpp"
 #include "battle_fixtures.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
@@ -86,6 +87,23 @@ protected:
         md.item_of(kSword, "剣", 1, 12);
         md.item_of(kStaff, "杖", 1, 9);
         md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
+    }
+    // A result of the pair in the current log, as a resolution would leave it: a sure physical blow for 10 HP.
+    static BTL_RESULT& blow(const uint8_t* actor, const uint8_t* target, int32_t skill = 1) {
+        BTL_LOG& log = *btl_log_cur;
+        BTL_LOG_ENTRY* e = btl_log_find_entry(&log, unit_id(actor), unit_id(target));
+        if (!e) {
+            e = &log.entries[log.entry_count++];
+            e->actor = unit_id(actor);
+            e->target = unit_id(target);
+            e->skill = skill;
+            e->result_count = 0;
+        }
+        BTL_RESULT* r = btl_log_result_add(e);
+        r->kind = BTL_RESULT_HP_DAMAGE;
+        r->hit_chance = 100;
+        r->hp_dmg_min = r->hp_dmg_max = r->hp_dmg_crit = 10;
+        return *r;
     }
     // A trial of the kind accepted as the current one, at home (0: none).
     static void current_trial(int32_t kind) {

@@ -123,6 +123,7 @@ private:
         if (game_->exists("LOG.TXT"))
             fs::rename(game_->file("LOG.TXT"), run_dir_ + "/LOG_" + std::to_string(runs_ - 1) + ".TXT", ec);
         log_cursor_ = 0;
+        last_seen_ = {};
         std::string error;
         if (!program_.start(how, &error)) return fail(s, error);
         driver_->forget_window();
@@ -242,7 +243,7 @@ private:
         if (what == "settled") return wait_settled(s);
         if (what == "change") {
             std::string error;
-            Picture first = driver_->picture(&error);
+            Picture first = last_seen_.empty() ? driver_->picture(&error) : last_seen_;
             if (first.empty()) return fail(s, error);
             return wait_picture(s, "the picture stayed the same", [&](const Picture& p) { return p != first; });
         }
@@ -291,7 +292,9 @@ private:
             seen = driver_->frames();
             Picture p = driver_->picture(&error);
             why_now = p.empty() ? why + " (" + error + ")" : why;
-            return !p.empty() && holds(p);
+            if (p.empty()) return false;
+            last_seen_ = p;
+            return holds(p);
         });
     }
 
@@ -385,6 +388,7 @@ private:
     std::unique_ptr<XWindowDriver> driver_;
     ChildProcess program_;
     size_t log_cursor_ = 0;
+    Picture last_seen_; // the last picture a wait saw in this run
     int runs_ = 0;
     bool exit_waited_ = false;
     std::set<std::string> compared_;

@@ -22,7 +22,8 @@
 //       log <line>                LOG.TXT holds the whole line (after the line the last log wait found)
 //       log_part <text>           a line of LOG.TXT holds the text (likewise)
 //       settled                   the picture stays the same for 6 frames
-//       change                    the picture differs from the one when the step began
+//       change                    the picture differs from the last one a wait saw (or, with none yet, the one
+//                                 when the step began): a quick change between two steps is not missed
 //       picture <name>.png        the picture matches expected/<name>.png (which then counts as a capture)
 //       frames <n>                the program has drawn n more frames
 //       file <path>               the game folder holds the file

@@ -1,0 +1,57 @@
+// What the spawner, the playback of an action and the counter-attacks call and read of the battle scene: the
+// effects, gauges, pop-ups and speech balloons they start, the action state's lists of responders, the
+// recruitment of a defeated monster, and the answers the scene gives to the spawner.
+#pragma once
+#include <cstdint>
+
+// --- effects and pop-ups ---
+// The damage flash (effect 19) and the cost gauge (effect 26) on a unit.
+void btl_eff_start_kind19(int32_t unit_id);
+void btl_eff_kind26(int32_t unit_id);
+// The gauge under a unit running to its working HP and MP, in its two modes.
+void btl_eff_bar_hp(int32_t unit_id, int64_t amount);
+void btl_eff_bar_mp(int32_t unit_id, int64_t amount);
+// 1 when no effect and no number pop-up is alive.
+int32_t btl_eff_idle();
+// The status marks of an action over a unit.
+void btl_popup_status10(int32_t unit_id, int32_t skill);
+void btl_popup_status11(int32_t unit_id, int32_t skill);
+// 1 when no number pop-up is alive; the live ones are forced to their end.
+int32_t btl_popup_idle();
+// Opens the unit's speech balloon with one of its lines / says a literal text in it.
+void btl_serifu_unit(int32_t unit_id, int32_t line_id);
+void btl_serifu_text(int32_t unit_id, const char* text);
+
+// --- the action state ---
+// The state of the acting unit's action (6: its own action is played back) and the wait timer of the phases,
+// which the appearance of new enemies counts in whole ticks.
+extern int32_t btl_act_state;
+extern int32_t btl_timer;
+constexpr int32_t kActPlayback = 6;
+// Responders of an action: the counter list (rolled when the action executes) and the follow-up list with the
+// unit they attack. 4,096 bytes each.
+constexpr int32_t BTL_ACT_LIST_MAX = 1024;
+extern int32_t btl_counter_list[BTL_ACT_LIST_MAX];
+extern int32_t btl_counter_count;
+extern int32_t btl_follow_list[BTL_ACT_LIST_MAX];
+extern int32_t btl_follow_count;
+extern int32_t btl_follow_target;
+// A defeated monster that offers to join: its record as it fell, and the flag that turns the action's end into
+// the offer.
+extern uint8_t btl_recruit_buf[];
+extern int32_t btl_recruit_pending;
+// Whether the defeated enemy offers to join.
+int32_t nakama_recruit_roll(uint8_t* unit);
+// The castle strike's damage.
+int64_t btl_room_bonus_value();
+// Kill statistics, the trial's kill counter and the courage progress of a defeat (no killer: null).
+void btl_enemy_defeated_stats(uint8_t* killer, uint8_t* unit);
+
+// --- what the spawner asks ---
+// The percent chance that a spawned kind whose tally reached 100 becomes its paired kind.
+int32_t btl_spawn_variant_chance();
+// 2 when a special chest of the schedule falls due at exactly this adventure level (one level earlier with mode
+// 1), 1 when one is overdue, 0 when none: a column's first row then holds a chest.
+int32_t chest_special_due(int32_t mode);
+// The kind of a column's treasure unit, an aura kind of the level's tier; 0 for none.
+int32_t btl_aura_kind_pick(int64_t level);

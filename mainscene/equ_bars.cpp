@@ -1,0 +1,256 @@
+// The filter and sort bars above the equipment page's list, in the four tab-bar slots the shop, quest board and
+// treasure-map screens share: category, type marks and sort keys for items; category, type, effect and sort for
+// skills. The tools list has none.
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/scene/btl_scene_services.hpp"
+#include "castle/castle_services.hpp"
+#include "data/rules/rule_switches.hpp"
+#include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "mainscene/equ_soubi.hpp"
+#include "mainscene/equ_win.hpp"
+#include "quest/quest_services.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
+#include "ui/toolkit/waku_window.hpp"
+
+namespace {
+
+constexpr int32_t kBarPriority = 27, kBarBgPriority = 28;
+constexpr int32_t kArrowPage0 = 45, kArrowPage1 = 46;
+
+enum Bar : int32_t {
+    kBarCategory,
+    kBarMarks,
+    kBarSort,
+    kBarSkillCategory,
+    kBarSkillType,
+    kBarSkillEffect,
+    kBarSkillSort
+};
+
+// Type marks per item category (54 = all).
+constexpr int32_t kMarks0[] = {54, 2, 1, 10, 8, 9, 5, 14, 17, 18, 15, 16, 12};
+constexpr int32_t kMarks1[] = {54, 20, 21, 22, 23, 24, 28};
+constexpr int32_t kMarks2[] = {54, 29, 30};
+constexpr int32_t kMarks3[] = {54, 33, 34, 35, 36};
+constexpr int32_t kMarks4[] = {54, 39};
+struct MarkList {
+    const int32_t* marks;
+    int32_t count;
+};
+constexpr MarkList kMarkLists[kEquCategories] = {{kMarks0, 13}, {kMarks1, 7}, {kMarks2, 3}, {kMarks3, 5}, {kMarks4, 2}};
+constexpr int32_t kSortPage0[] = {22, 21, 20, 3, 4, 5, 6, 7, 8, 9};
+constexpr int32_t kSortPage1[] = {10, 11, 12, 13, 14, 15, 16, 18, 19};
+constexpr int32_t kSkillCategories[] = {2, 0, 1};
+constexpr int32_t kSkillFilters[] = {0, 1, 2, 3};
+
+// The bar windows by slot.
+WAKU_WINDOW*& slot_of(Bar bar) {
+    switch (bar) {
+    case kBarCategory:
+    case kBarSkillCategory:
+        return shop_cat_bar_win;
+    case kBarMarks:
+    case kBarSkillType:
+        return shop_mark_bar_win;
+    case kBarSort:
+    case kBarSkillEffect:
+        return shop_sort_bar_win;
+    default:
+        return tizu_tabbar_win;
+    }
+}
+
+void close_slot(Bar bar) {
+    switch (bar) {
+    case kBarCategory:
+    case kBarSkillCategory:
+        return shop_cat_bar_close();
+    case kBarMarks:
+    case kBarSkillType:
+        return shop_mark_bar_close();
+    case kBarSort:
+    case kBarSkillEffect:
+        return shop_sort_bar_close();
+    default:
+        return tizu_tabbar_close();
+    }
+}
+
+// The cell's picture on its sheet (the pictures are this game's own placeholders).
+void cell_source(Bar bar, int32_t value, bool selected, int32_t* sx, int32_t* sy) {
+    const int32_t sel = selected ? 1 : 0;
+    switch (bar) {
+    case kBarCategory:
+        *sx = 64 * sel, *sy = 32 + 20 * value;
+        return;
+    case kBarMarks:
+        *sx = 14 * (value % 16) + 256 * sel, *sy = 16 * (value / 16);
+        return;
+    case kBarSort:
+        *sx = value >= kArrowPage0 ? 320 + 20 * (value - kArrowPage0) : 16 * (value - 3);
+        *sy = 160 + 40 * sel;
+        return;
+    case kBarSkillCategory:
+        *sx = 64 * sel, *sy = 256 + 20 * value;
+        return;
+    default:
+        *sx = 128 + 48 * value, *sy = 256 + 20 * (bar - kBarSkillType) + 64 * sel;
+        return;
+    }
+}
+
+struct BarSpec {
+    Bar bar;
+    const char* grid;
+    const int32_t* values;
+    int32_t count;
+    int32_t w, h, x, y, step;
+    int32_t selected;
+};
+
+WAKU_WINDOW* open_bar(const BarSpec& b) {
+    close_slot(b.bar);
+    WAKU_WINDOW* w = waku_create();
+    if (!w) return nullptr;
+    slot_of(b.bar) = w;
+    w->cursor_off = 1;
+    const int32_t cells = b.count + (b.bar == kBarSort ? 2 : 0);
+    waku_layout_grid(w, 16, cells, 1, 0, 0, 2);
+    waku_frame_off(w);
+    waku_set_pos(w, 0, 0);
+    waku_set_priority(w, kBarPriority);
+    waku_items_begin(w);
+    waku_grid_begin(w, b.grid);
+    TEX_DATA* sheet = b.bar == kBarMarks ? waku_equip_mark_alloc(w) : btl_tex_sort_ita;
+    auto cell = [&](int32_t index, int32_t value, int32_t x, int32_t y, int32_t cw, int32_t ch, bool sel) {
+        waku_add_cell(w, index, value, b.bar, cw, ch, x, y);
+        if (SPR_DATA* s = waku_sprite_alloc(w)) {
+            int32_t sx = 0, sy = 0;
+            cell_source(b.bar, value, sel, &sx, &sy);
+            spr_set_texture(s, sheet);
+            sprite_show_part(s, x, y, sx, sy, cw, ch, kBarPriority);
+        }
+    };
+    int32_t index = 0;
+    if (b.bar == kBarSort) {
+        cell(index++, kArrowPage0, 1088, 100, 20, 17, equ_soubi.sort_page == 0);
+        cell(index++, kArrowPage1, 1088, 117, 20, 17, equ_soubi.sort_page == 1);
+    }
+    for (int32_t i = 0; i < b.count; i++)
+        cell(index++, b.values[i], b.x + b.step * i, b.y, b.w, b.h, b.values[i] == b.selected);
+    waku_items_end(w);
+    waku_show(w);
+    return w;
+}
+
+void bar_background(WAKU_WINDOW* w, TEX_DATA* tex, int32_t x, int32_t y) {
+    SPR_DATA* s = w ? waku_sprite_alloc(w) : nullptr;
+    if (!s) return;
+    spr_set_texture(s, tex);
+    spr_fit_texture(s);
+    s->x = x, s->y = y;
+    s->priority = kBarBgPriority;
+    s->visible = 1;
+}
+
+// A confirm on a cell of one bar.
+void bar_confirm(Bar bar, int32_t value) {
+    EQU_SOUBI& s = equ_soubi;
+    const int32_t c = std::clamp(s.category, 0, kEquCategories - 1);
+    switch (bar) {
+    case kBarCategory:
+        if (equ_win.forge_mode) return;
+        if (cfg_click_equip()) return se_play_sys_err();
+        equ_set_category(value);
+        break;
+    case kBarMarks:
+        s.type_filter[c] = value;
+        break;
+    case kBarSort:
+        if (value == kArrowPage0 || value == kArrowPage1) {
+            const int32_t page = value - kArrowPage0;
+            if (page == s.sort_page) return se_play_sys_err();
+            s.sort_page = page;
+            se_play_sys_ok();
+            equ_bars_open();
+            return;
+        }
+        s.sort_key[c] = value;
+        break;
+    case kBarSkillCategory:
+    case kBarSkillType:
+    case kBarSkillEffect:
+        equ_list_store_first();
+        (bar == kBarSkillCategory ? s.skl_category : bar == kBarSkillType ? s.skl_type : s.skl_effect) = value;
+        equ_list_restore_first();
+        break;
+    case kBarSkillSort:
+        s.skl_sort = value;
+        break;
+    }
+    se_play(SEID_SYS_OK);
+    equ_list_rebuild();
+    equ_main_reopen(); // and with it the bars
+}
+
+constexpr Bar kAllBars[] = {kBarCategory, kBarMarks, kBarSort, kBarSkillSort};
+
+} // namespace
+
+void equ_bars_close() {
+    for (Bar b : kAllBars) close_slot(b);
+}
+
+void equ_bars_open() {
+    equ_bars_close();
+    const EQU_SOUBI& s = equ_soubi;
+    if (s.mode == kEquModeItems) {
+        const int32_t c = std::clamp(s.category, 0, kEquCategories - 1);
+        constexpr int32_t kCategories[] = {0, 1, 2, 3, 4};
+        open_bar({kBarCategory, "S_CHR", kCategories, 5, 36, 16, 1088, 54, 36, c});
+        open_bar(
+            {kBarMarks, "S_CHR", kMarkLists[c].marks, kMarkLists[c].count, 14, 16, 1088, 78, 14, s.type_filter[c]});
+        const bool page1 = s.sort_page == 1;
+        WAKU_WINDOW* w = open_bar(
+            {kBarSort, "S_CHR", page1 ? kSortPage1 : kSortPage0, page1 ? 9 : 10, 16, 34, 1108, 100, 16, s.sort_key[c]});
+        bar_background(w, equ_win_tex.sort_mask_bg[page1 ? 1 : 0], 1082, 98);
+    } else if (s.mode == kEquModeSkills) {
+        open_bar({kBarSkillCategory, "S_CHR", kSkillCategories, 3, 60, 17, 1088, 54, 60, s.skl_category});
+        WAKU_WINDOW* w = open_bar({kBarSkillType, "S_CHR2", kSkillFilters, 4, 45, 16, 1088, 77, 45, s.skl_type});
+        bar_background(w, equ_win_tex.skl_mask_bg[std::clamp(s.skl_type, 0, 3)], 1082, 75);
+        open_bar({kBarSkillEffect, "S_CHR2", kSkillFilters, 4, 45, 16, 1088, 96, 45, s.skl_effect});
+        open_bar({kBarSkillSort, "S_CHR2", kSkillFilters, 4, 45, 16, 1088, 119, 45, s.skl_sort});
+    }
+}
+
+void equ_set_category(int32_t category) {
+    EQU_SOUBI& s = equ_soubi;
+    if (s.mode == kEquModeItems) equ_list_store_first();
+    s.category = std::clamp(category, 0, kEquCategories - 1);
+    s.first = s.first_item[s.category];
+}
+
+bool equ_bars_input() {
+    SPR_DATA* hover = equ_view.bar_hover;
+    if (hover) hover->visible = 0;
+    for (Bar b : kAllBars) {
+        WAKU_WINDOW* w = slot_of(b);
+        const HIT_DATA* it = w && w->hit ? hit_current_item(w->hit) : nullptr;
+        if (!it) continue;
+        if (hover) {
+            hover->x = it->x, hover->y = it->y;
+            hover->w = hover->src_w = it->w;
+            hover->h = hover->src_h = it->h;
+            hover->visible = 1;
+        }
+        if (!(key_trg & KEY_CONFIRM)) return false;
+        bar_confirm(static_cast<Bar>(it->value2), it->value1);
+        return true;
+    }
+    return false;
+}
