@@ -82,3 +82,5 @@ int32_t shop_sell_filter(const uint8_t* inst, int32_t category, int32_t mark);
 void shop_sell_lock_clear();
 void shop_sell_lock_add(uint32_t handle);
 int32_t shop_sell_is_locked(uint32_t handle);
+// Whether the character kind's special drop event has been used (the ending then shows her event picture).
+bool drop_item_chr_used(int32_t kind);

@@ -162,8 +162,8 @@ void mode_update() {
         break;
     case MAIN_MODE_KAIWA_TEST:
         kais_test_update();
-        kais_place(0);
-        kais_place(1);
+        kais_place(&kais_test_half[0]);
+        kais_place(&kais_test_half[1]);
         break;
     case MAIN_MODE_NEXT_STAGE:
         btl_next_stage();

@@ -205,3 +205,7 @@ void btl_overlay_release() {
 void btl_grid_win_close() {
     stand_in_record("btl_grid_win_close");
 }
+void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
+    stand_in_record(
+        ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());
+}

@@ -16,10 +16,9 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     int title_leave_to = 0;     // title_update: 0 stays, kSceneGameStart or kSceneGalleryStart leaves, -1 quits
-    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero
+    int title_confirm_to = 0;   // title_update: a confirm press leaves to this state (as above) when non-zero;
+                                // after two Down presses it opens the album
     int title_new_game = 0;     // title_update: leaving for the game makes a new game in this slot first (0 none)
-    int cgmode_leave = 1;       // cgmode_update: non-zero leaves the gallery at once
-    int ending_done = 1;        // ending_update's answer
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
     int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
@@ -30,6 +29,7 @@ struct StandInScript {
     int32_t aura_kind = 0;      // btl_aura_kind_pick
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
+    std::string typed_name;     // what the player types into the name entry (empty: the name stays)
     int rooms[32] = {};         // siro_room_count's answer by room type
     int setup_ready = 0;        // btl_setup_ready_count_get's answer
     int32_t slot_pick = 0;      // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer

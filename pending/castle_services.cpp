@@ -2,6 +2,7 @@
 // something is recorded.
 #include "castle/castle_services.hpp"
 
+#include <string>
 #include <vector>
 
 #include "data/bag.hpp"
@@ -168,4 +169,9 @@ int32_t shop_sell_is_locked(uint32_t handle) {
     for (uint32_t h : sell_locks())
         if (h == handle) return 1;
     return 0;
+}
+// No special drop event has been used until the special-drop item exists.
+bool drop_item_chr_used(int32_t kind) {
+    stand_in_record(("drop_item_chr_used " + std::to_string(kind)).c_str());
+    return false;
 }

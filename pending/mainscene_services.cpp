@@ -1,6 +1,8 @@
 // Stand-ins for the scene "main": each records its call.
 #include "mainscene/main_services.hpp"
 
+#include <string>
+
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 

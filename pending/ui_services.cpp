@@ -1,5 +1,5 @@
-// Stand-ins for the UI toolkit and story presentation: each records its call; the title, gallery, events and
-// ending answer as the test script says, through the same requests the real screens make.
+// Stand-ins for the UI toolkit and story presentation: each records its call; the title answers as the test script
+// says, through the same requests the real title makes.
 #include "ui/ui_services.hpp"
 
 #include <string>
@@ -15,32 +15,6 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-void cgmode_init() {
-    stand_in_record("cgmode_init");
-}
-void cgmode_enter() {
-    stand_in_record("cgmode_enter");
-}
-void cgmode_update() {
-    stand_in_record("cgmode_update");
-    if (stand_in_script().cgmode_leave) scene_fade_req2(kSceneGalleryEnd);
-}
-void cgmode_leave() {
-    stand_in_record("cgmode_leave");
-}
-void ending_setup() {
-    stand_in_record("ending_setup");
-}
-int32_t ending_update() {
-    stand_in_record("ending_update");
-    return stand_in_script().ending_done;
-}
-void ending_release() {
-    stand_in_record("ending_release");
-}
-void event_fx_update() {
-    stand_in_record("event_fx_update");
-}
 void field_info_load() {
     stand_in_record("field_info_load");
 }
@@ -50,8 +24,16 @@ void field_info_update() {
 void field_info_free() {
     stand_in_record("field_info_free");
 }
+// The title menu's third row opens the album: two Down presses and a confirm open it here too, so that a player
+// reaches the gallery with the same keys.
+namespace {
+int32_t title_downs = 0;
+constexpr int32_t kAlbumRowDowns = 2;
+} // namespace
+
 void title_init() {
     stand_in_record("title_init");
+    title_downs = 0;
 }
 int32_t title_mode_select() {
     stand_in_record("title_mode_select");
@@ -59,8 +41,10 @@ int32_t title_mode_select() {
 }
 void title_update() {
     stand_in_record("title_update");
+    if (key_trg & KEY_DOWN) title_downs++;
     int to = stand_in_script().title_leave_to;
-    if (to == 0 && (key_trg & 0x11200)) to = stand_in_script().title_confirm_to; // a confirm press chooses
+    if (to == 0 && (key_trg & KEY_CONFIRM)) // a confirm press chooses
+        to = title_downs == kAlbumRowDowns ? kSceneGalleryStart : stand_in_script().title_confirm_to;
     if (to == -1) {
         game_quit_req = 1;
     } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
@@ -79,7 +63,7 @@ void title_update() {
     }
 }
 
-// The held unit icon, the pop-up label, the drop-target board, the conversation test and the gallery's unlock.
+// The held unit icon, the pop-up label and the drop-target board.
 void chr_drag_clear() {
     stand_in_record("chr_drag_clear");
 }
@@ -89,21 +73,3 @@ void ita_reset() {
 void wdrop_release() {
     stand_in_record("wdrop_release");
 }
-void kais_test_enter() {
-    stand_in_record("kais_test_enter");
-}
-void kais_test_update() {
-    stand_in_record("kais_test_update");
-}
-void kais_test_leave() {
-    stand_in_record("kais_test_leave");
-}
-void kais_place(int32_t half) {
-    stand_in_record(("kais_place " + std::to_string(half)).c_str());
-}
-void cg_unlock_all() {
-    stand_in_record("cg_unlock_all");
-}
-
-// The gallery's flag.
-uint8_t cgmode_flag = 0;

@@ -9,18 +9,14 @@
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/notices/tutorial.hpp"
+#include "ui/story/cgmode.hpp"
+#include "ui/story/ending.hpp"
+#include "ui/story/kaiwa.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
-void cgmode_init();
-void cgmode_enter();
-void cgmode_update();
-void cgmode_leave();
-void ending_setup();
-int32_t ending_update(); // non-zero when the ending has finished
-void ending_release();
 void event_fx_update();
 void field_info_load();
 void field_info_update();
@@ -33,10 +29,13 @@ void title_update();
 void chr_drag_clear();
 void ita_reset();
 void wdrop_release();
-// The conversation test mode (MAIN_MODE_KAIWA_TEST) and the placement of its two halves.
-void kais_test_enter();
-void kais_test_update();
-void kais_test_leave();
-void kais_place(int32_t half);
-// Every gallery picture and scene unlocked.
-void cg_unlock_all();
+
+// The name entry (its own screen): opened on a caller's buffer, run each frame until its state is no longer 0 (1
+// accepted, 2 cancelled), then closed, which hands the name back into the buffer.
+void name_input_open(char* buffer, int32_t max_chars, int32_t cancel_allowed, int32_t layout, const char* prompt);
+void name_input_update();
+int32_t name_input_state();
+void name_input_close();
+// The shared name buffer that the name entry edits for the story, recruitment, hatching and renaming screens.
+constexpr int32_t kNameEditSize = 64;
+extern char name_edit_buf[kNameEditSize];

@@ -4,6 +4,7 @@
 
 struct SPR_DATA;
 struct TEX_DATA;
+struct WIN_DATA;
 
 void btl_banner_release();
 void btl_maou_banner_release();
@@ -94,3 +95,5 @@ void btl_overlay_release();
 void btl_grid_win_close();
 // The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
 extern TEX_DATA* btl_tex_sort_ita;
+// Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
+void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);

@@ -23,9 +23,10 @@ struct Answer {
     int StandInScript::*field;
 };
 constexpr Answer kAnswers[] = {
-    {"title_leave_to", &StandInScript::title_leave_to}, {"title_confirm_to", &StandInScript::title_confirm_to},
-    {"cgmode_leave", &StandInScript::cgmode_leave},     {"ending_done", &StandInScript::ending_done},
-    {"title_new_game", &StandInScript::title_new_game}, {"slot_pick", &StandInScript::slot_pick},
+    {"title_leave_to", &StandInScript::title_leave_to},
+    {"title_confirm_to", &StandInScript::title_confirm_to},
+    {"title_new_game", &StandInScript::title_new_game},
+    {"slot_pick", &StandInScript::slot_pick},
 };
 
 bool whole_number(const std::string& w, long* v) {

@@ -10,6 +10,7 @@
 #include "mainscene/save_menu.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/main/frame_loop.hpp"
+#include "ui/story/cgmode.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace main_test {
@@ -131,7 +132,9 @@ TEST_F(CampMenu, TheRegistrationOfEveryPictureAsksTwiceAndEndsWithAPopUp) {
     frame();
     EXPECT_STREQ(yesno_window->title, "本当によろしいですか？");
     answer_yesno(true);
-    EXPECT_TRUE(called("cg_unlock_all"));
+    EXPECT_GT(cg_label_count(cg_entry_tbl[0].character, cg_entry_tbl[0].scene), 0);
+    EXPECT_EQ(cg_seen_count(cg_entry_tbl[0].character, cg_entry_tbl[0].scene),
+              cg_label_count(cg_entry_tbl[0].character, cg_entry_tbl[0].scene)); // every picture registered
     EXPECT_NE(popup_window, nullptr);
     EXPECT_EQ(etc_menu_state, kEtcRegistered);
     frame();

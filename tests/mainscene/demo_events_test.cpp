@@ -23,6 +23,7 @@ bool plays_to_end(EventFixture& f, int32_t id) {
 
 TEST_F(DemoEvents, TheMedalKingsEventsPlayToTheirEnd) {
     sys_save[OFF_SYS_SAVE_MES_INSTANT] = 1;
+    key_kbd_mode = 1; // the confirmation's choice has its first entry current
     // The first visit, the hand-in, the refusal, the exchange's question, its next offer, the cancel and the close.
     for (int32_t id = 411; id <= 420; id++) {
         SCOPED_TRACE(id);

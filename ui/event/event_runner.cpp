@@ -48,38 +48,13 @@ void mark_seen(int32_t id) {
 } // namespace
 
 void event_window_type() {
-    const int32_t code = event_parse_line(mes_line_get(R.event, 0));
-    switch (code) {
-    case kEvTypeOp:
-        mes_type_classic();
-        R.variant = 0;
-        R.op_state = 1;
-        event_op_begin();
-        break;
-    case kEvTypeOpEnd:
-        R.op_state = 2;
-        break;
-    case kEvTypeI:
-    case kEvTypeC:
-    case kEvTypeN:
-        mes_type_classic();
-        R.variant = 0;
-        break;
-    case kEvTypeR:
-        mes_type_classic();
-        R.variant = 1;
-        break;
-    case kEvTypeW:
-    case kEvTypeH:
-        mes_type_cgwin();
-        break;
-    case kEvTypeKv:
-        mes_queue_setup();
-        R.variant = 0;
-        break;
-    default:
-        return;
-    }
+    // Only a window type is read here: any other first line is converted when the loop runs it, and converting it
+    // twice would queue its effect twice.
+    const char* first = mes_line_get(R.event, 0);
+    const int32_t code = event_line_code(first);
+    if (code < kEvTypeOp || code > kEvTypeKv) return;
+    event_parse_line(first);
+    event_window_type_apply(code, true);
     R.line = 1;
 }
 
@@ -202,6 +177,7 @@ int32_t tail() {
         R.shop = 0; // reported once: each later stop would skip a line unseen
         return kEventShop;
     }
+    if (R.ran == kEvEvtChkEnd) return kEventOver; // the end check ends the event, never the controller's flow
     switch (R.ran) {
     case kEvFadeOutEnd:
         scene_fade_req2(-1);
@@ -273,15 +249,20 @@ void event_start(int32_t id) {
     event_op_close();
     mark_seen(id);
     event_fx_clear();
-    const int32_t fade = R.fade_speed, alpha = R.alpha_speed, timer = R.wait_timer;
+    // Kept across events: the speeds, the wait timer, and the last choice with its entries, so that SEL_LOOP can
+    // ask the question of the event that asked it again; the last answer is read after the event by its caller.
+    const EVENT_RUNNER kept = R;
     R = EVENT_RUNNER{};
-    R.fade_speed = fade;
-    R.alpha_speed = alpha;
-    R.wait_timer = timer;
+    R.fade_speed = kept.fade_speed;
+    R.alpha_speed = kept.alpha_speed;
+    R.wait_timer = kept.wait_timer;
+    R.choice_event = kept.choice_event;
+    R.vsel_line = kept.vsel_line;
+    R.choice_count = kept.choice_count;
+    std::memcpy(R.choices, kept.choices, sizeof(R.choices));
     R.skip_carry = event_skip_flag;
     R.event = id;
     R.vsel_case = R.psel_case = R.psel_result = -1;
-    event_choice_result = -1;
     R.fsel_case = kFselCaseNone;
     R.figure_layout = 3;
     R.wife_row = -1;
@@ -308,6 +289,7 @@ void event_restart(int32_t id) {
 void event_reset() {
     event_choice_close();
     event_medal_count_close();
+    event_name_dialog_close();
     event_op_close();
     event_fx_clear();
     mes_window_clear();

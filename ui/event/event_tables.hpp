@@ -45,7 +45,8 @@ extern const EVENT_LABEL_ALIAS event_pic_alias_tbl[];
 extern const EVENT_WIFE_PICS event_wife_pic_tbl[];
 extern const EVENT_LABEL_ALIAS event_se_alias_tbl[];
 extern const char* const event_mobu_bg_tbl[kMobuBgs];
-// Heroine and special names with the unit kind each stands for ("主人公" the hero).
+// Heroine and special names with the unit kind each stands for ("主人公" the hero; "主人公の名前" the kind that makes
+// NAME_INPUT give the hero back the name stored with the game).
 extern const EVENT_NAME_VALUE event_chr_names[];
 extern const EVENT_NAME_ENTRY event_name_entries[];
 // Names NAKAMA_ADD and NAKAMA_OUT take beside the characters' own.

@@ -68,7 +68,10 @@ int32_t event_wait_text() {
     }
     event_skip_flag = mes_is_skipping() ? 1 : 0;
     R.wait_text_frames++;
-    if (!mes_typing_done()) return kWaitTextWait;
+    // A window put away by the script (MES_OFF) types nothing: its page counts as read, or a confirm after it
+    // would never be taken.
+    const bool shown = mes_window_cur && mes_window_cur->shown;
+    if (shown && !mes_typing_done()) return kWaitTextWait;
 
     bool advance = false;
     if (mes_is_skipping()) {

@@ -19,6 +19,7 @@
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "mainscene/main_mode.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -26,13 +27,19 @@
 #include "shell/common/archive.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
+#include "shell/input/key_words.hpp"
 #include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/event/event_exec.hpp"
+#include "ui/event/event_pictures.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/story/cgmode.hpp"
+#include "ui/story/ending.hpp"
+#include "ui/story_services.hpp"
 
 namespace {
 
@@ -133,6 +140,7 @@ protected:
 };
 
 TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
+    cg_pages[1] = CG_PAGE{};
     frame();
     const Calls boot = {"chr_gfx_reset"};
     EXPECT_EQ(stand_in_calls(), boot);
@@ -164,7 +172,7 @@ TEST_F(Scene, StartRunsBootLogoAndSlotScanToTheTitle) {
     EXPECT_EQ(spr_count, kept_sprites);
     EXPECT_EQ(tex_count, kept_textures);
     EXPECT_TRUE(called("title_init"));
-    EXPECT_TRUE(called("cgmode_init"));
+    EXPECT_EQ(cg_pages[1].first, kCgPageItems); // the gallery's tables are set before the title
 }
 
 TEST_F(Scene, MissingMasterDataEndsTheStartWithABoxNamingIt) {
@@ -196,8 +204,8 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                     kSceneGameStepB, kSceneInGameStart, kSceneInGame, kSceneFadeWait}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "chr_drag_clear", "event_sprites_create", "btl_enter"}),
-              (Calls{"field_info_load", "chr_drag_clear", "event_sprites_create", "btl_enter"}));
+    EXPECT_EQ(only({"field_info_load", "chr_drag_clear", "btl_enter"}),
+              (Calls{"field_info_load", "chr_drag_clear", "btl_enter"}));
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
@@ -217,22 +225,37 @@ TEST_F(Scene, ALoadedGameGoesStraightToTheMainScene) {
     stand_in_script().title_leave_to = kSceneGameStart;
     run_to(kSceneInGame);
     for (int i = 0; i < 5; i++) frame();
-    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_FALSE(called("event_sprites_create")); // no event was played
+    EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameContinue, kInGameMainStart, kInGameMain})); // no event played
 }
 
 TEST_F(Scene, TheGalleryLeadsBackToTheTitle) {
+    slot_file(2);
+    last_slot(2);
     run_to(kSceneTitle);
+    ASSERT_NE(sys_para, nullptr); // the slot scan has left the last slot's game bound
+    const int32_t kept_sprites = spr_count, kept_textures = tex_count;
     stand_in_script().title_leave_to = kSceneGalleryStart;
     reset_record();
+    run_to(kSceneGallery);
+    stand_in_script().title_leave_to = 0;
+    EXPECT_EQ(sys_para, nullptr); // no game while the gallery is open
+    EXPECT_EQ(cgmode_flag, 1);
+    for (int i = 0; i < 3; i++) frame(); // the page comes up and takes input
+    key_trg = KEY_CANCEL;
     frame();
-    for (int i = 0; i < 300 && !(states.size() > 1 && scene_state == kSceneTitle); i++) frame();
+    key_trg = 0;
+    for (int i = 0; i < 300 && scene_state != kSceneTitle; i++) frame();
     frame();
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGalleryStart, kSceneFadeWait,
                                             kSceneGallery, kSceneFadeWait, kSceneGalleryEnd, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait, kSceneTitle}));
-    EXPECT_EQ(only({"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}),
-              (Calls{"cgmode_enter", "cgmode_update", "cgmode_leave", "cgmode_init"}));
+    EXPECT_EQ(cgmode_flag, 0);
+    EXPECT_EQ(cgmode_work.open, 0);
+    // Every sprite and picture of the gallery is given back, its viewer window two frames after it was left.
+    win_tick_all();
+    win_tick_all();
+    EXPECT_EQ(spr_count, kept_sprites);
+    EXPECT_EQ(tex_count, kept_textures);
 }
 
 TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
@@ -249,6 +272,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     hit_mas_count = kHitMasCount;
     HIT_MAS* menu = hit_create(1, nullptr);
     ASSERT_NE(menu, nullptr);
+    event_sprites_create(); // as a played event leaves them
+    ASSERT_NE(event_pics.bg.spr, nullptr);
     scene_req_title();
     EXPECT_EQ(menu->enabled, 0);
     menu->enabled = 1;
@@ -261,9 +286,9 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_EQ(bgm_last_name[0], '\0');
     // The scene "main" is released before the picture cache.
-    EXPECT_EQ(only({"btl_ui_release", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}),
-              (Calls{"btl_ui_release", "chr_gfx_release_all", "event_sprites_free", "cgmode_init"}));
+    EXPECT_EQ(only({"btl_ui_release", "chr_gfx_release_all"}), (Calls{"btl_ui_release", "chr_gfx_release_all"}));
     EXPECT_EQ(save_mode_get(), 1);
+    EXPECT_EQ(event_pics.bg.spr, nullptr); // the event sprites are given back
     EXPECT_EQ(savefile_is_work(), 0);
 }
 
@@ -275,7 +300,10 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     frame();
     EXPECT_EQ(ingame_state, kInGameEndingRun);
     reset_record();
+    ending_work.row = 2; // the second heroine page: a confirm ends the ending
+    key_trg = KEY_CONFIRM;
     frame(); // the ending reports its end: fade out, back to the start of the game
+    key_trg = 0;
     EXPECT_EQ(scene_state, kSceneFadeWait);
     EXPECT_EQ(scene_next_state, kSceneInGame);
     stand_in_calls().clear();

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "castle/castle_services.hpp"
 #include "data/save.hpp"
 #include "event_fixture.hpp"
+#include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
+#include "ui/event/event_commands.hpp"
+#include "ui/event/event_pictures.hpp"
 
 namespace {
 
@@ -39,16 +43,21 @@ using EventDriverQueue = EventFixture;
 
 // M_ADD plays its event after this one, with the pictures and the window this one left: no second set of pictures.
 TEST_F(EventDriverQueue, AQueuedEventFollowsWithTheSamePictures) {
-    use_scripts({{"TEST_52", {"A", "#M_ADD:TEST_66", "B"}}, {"TEST_66", {"C"}}});
+    use_scripts({{"TEST_52", {"#BG:EV_SAMPLE", "A", "#M_ADD:TEST_66", "B"}}, {"TEST_66", {"C"}}});
     event_request(0, 52);
     std::vector<std::string> read;
+    SPR_DATA* background = nullptr;
+    bool kept = true;
     while (until_text()) {
         read.push_back(mes_line_get(event_runner.event, event_runner.line));
+        if (!background) background = event_pics.bg.spr;
+        kept = kept && event_pics.bg.spr == background && background->visible;
         play(KEY_ENTER);
     }
     EXPECT_EQ(read, (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "event_sprites_create"), 1);
+    EXPECT_TRUE(kept); // the background of A still stands while C is read
     EXPECT_EQ(ingame_state, kInGameEventDone);
+    EXPECT_EQ(event_pics.bg.spr, nullptr); // given back when the sequence ended
 }
 
 // An event that ends on TYPE_H waits four frames, saves on the fifth, and only then goes on with the queue.
@@ -95,12 +104,28 @@ TEST_F(EventDriverQueue, EveryDemoEventPlaysItsOwnScriptToItsEnd) {
         EXPECT_GT(mes_line_count(id), 0) << id;
     }
     sys_save[OFF_SYS_SAVE_MES_INSTANT] = 1; // each line shows whole at once
+    key_kbd_mode = 1;                       // a choice window's first entry is current
     for (int32_t id = 0; id < kMesNames; id++) {
         event_request(0, id);
         int frames = 0;
-        for (; frames < 400 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
+        for (; frames < 3000 && ingame_state != kInGameEventDone; frames++) play(frames % 2 ? KEY_ENTER : 0);
         EXPECT_EQ(ingame_state, kInGameEventDone) << mes_names[id];
     }
+}
+
+// The demo's test events (52-66) use every command of the event scripts, but for the few the message compiler
+// refuses (they ignore their argument), SHOP and CHK_LOOP, and the branch rows of the story scripts.
+TEST_F(EventDriverQueue, TheDemoTestEventsUseEveryCommand) {
+    std::set<int32_t> used;
+    for (int32_t id = 52; id <= 66; id++)
+        for (int32_t n = 0; n < mes_line_count(id); n++) used.insert(event_line_code(mes_line_get(id, n)));
+    const std::set<int32_t> left_out = {kEvShop, kEvChkLoop, 108, 109, 110, 111, kEvDanAdd, kEvGoldAddX, kEvGoldSubX};
+    std::string missing;
+    for (const EVENT_COMMAND* c = event_commands; c->code >= 0; c++) {
+        const bool branch = c->code >= kEvWifeFirst && c->code <= kEvChrClose;
+        if (!branch && !left_out.count(c->code) && !used.count(c->code)) missing += std::string(c->name) + " ";
+    }
+    EXPECT_EQ(missing, "");
 }
 
 } // namespace

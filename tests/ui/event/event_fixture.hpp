@@ -16,6 +16,7 @@
 #include "ui/event/event_driver.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
+#include "ui/ui_services.hpp"
 
 struct EventFixture : MesFixture {
     void SetUp() override {
@@ -46,10 +47,13 @@ struct EventFixture : MesFixture {
             event_begin();
         else if (ingame_state == kInGameEventRun)
             event_run();
+        event_fx_update();
         mes_queue_update();
         mes_window_update();
         win_update_all();
         key_trg = 0;
+        se_update(); // the sound slots end with their sounds
+        render_frames(kFrameSamples);
         return event_queue.state;
     }
     // Frames until the driver waits for a text to be read (true) or the events are over (false), at most `limit`.

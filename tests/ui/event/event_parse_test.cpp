@@ -12,6 +12,7 @@
 #include "data/para_dat.hpp"
 #include "event_fixture.hpp"
 #include "platform/bytes.hpp"
+#include "ui/event/event_exec.hpp"
 
 namespace {
 
@@ -72,10 +73,15 @@ const std::map<std::string, std::function<std::string()>> kFields = {
     {"fcase", [] { return std::to_string(event_runner.fsel_case); }},
     {"chr", [] { return std::to_string(event_runner.chr_state) + "/" + std::to_string(event_runner.chr_matched); }},
     {"wife", [] { return std::to_string(event_runner.wife_state); }},
-    {"calls",
+    {"lessons",
+     [] { return std::to_string(event_choice.lesson_kind) + "/" + std::to_string(event_runner.choice_count); }},
+    {"fx",
      [] {
          std::string s;
-         for (const std::string& c : stand_in_calls()) s += (s.empty() ? "" : "|") + c;
+         for (int32_t i = 0; i < event_fx.count; i++) {
+             const EVENT_FX& e = event_fx.list[i];
+             s += (s.empty() ? "" : "|") + std::to_string(e.kind) + " " + std::to_string(e.value) + " " + e.label;
+         }
          return s;
      }},
 };
@@ -164,9 +170,9 @@ TEST_F(EventParse, EveryKindOfLineAndArgument) {
         {"#FSEL_3", 257, {{"fcase", "3"}}},
         {"#FEND", 250, {{"fsel", "0/54"}}},
         {"#FSEL:だめ", 251, {{"fsel", "1/-1"}}},
-        {"#PSEL:アイナ", 214, {{"psel", "-1"}, {"calls", "event_skill_learn 2 214"}}},
+        {"#PSEL:アイナ", 214, {{"psel", "-1"}, {"lessons", "2/0"}}},
         {"#PSEL_HP", 224, {{"psel", "1"}}},
-        {"#CHR_GET_ITEM:イリス", 212, {{"calls", "event_skill_learn 9 212"}}},
+        {"#CHR_GET_ITEM:イリス", 212, {{"lessons", "9/0"}}},
         // Extra values, flags (with the extra fallback), messages, items, skills.
         {"#EXT:SHAKE", 83, {{"ext", "24"}}},
         {"#EXT:なし", 83, {{"ext", "-1"}}},
@@ -197,10 +203,10 @@ TEST_F(EventParse, EveryKindOfLineAndArgument) {
         // The retry mark is set as the line is read.
         {"#COM_RETRY", 100, {{"retry", "1"}}},
         // Effects are queued as they are read; an unknown sound queues nothing.
-        {"#MSE:ピッ", 204, {{"calls", "event_fx_add 204 0 SEID_SYS_OK"}}},
-        {"#MSE:しらない", 204, {{"calls", ""}}},
-        {"#MWCG:サンプル", 205, {{"calls", "event_fx_add 205 0 CID_EV_SAMPLE"}}},
-        {"#MWFL:0", 207, {{"calls", "event_fx_add 207 30 "}}},
+        {"#MSE:ピッ", 204, {{"fx", "1 0 SEID_SYS_OK"}}},
+        {"#MSE:しらない", 204, {{"fx", ""}}},
+        {"#MWCG:サンプル", 205, {{"fx", "2 30 CID_EV_SAMPLE"}}},
+        {"#MWFL:0", 207, {{"fx", "4 30 "}}},
         // Branch rows: no wife, so a heroine's row skips and the other section runs.
         {"#@妻いる", 134, {{"wife", "2"}}},
         {"#@妻以外", 139, {{"wife", "1"}}},
@@ -209,7 +215,7 @@ TEST_F(EventParse, EveryKindOfLineAndArgument) {
         {"#@@", 195, {{"chr", "0/0"}}},
     };
     for (const Case& c : cases) {
-        stand_in_calls().clear();
+        event_fx_clear();
         EXPECT_EQ(event_parse_line(c.line.c_str()), c.code) << c.line.substr(0, 40);
         EXPECT_EQ(event_line_code(c.line.c_str()), c.code) << c.line.substr(0, 40);
         for (const auto& [name, want] : c.fields) {

@@ -11,6 +11,7 @@
 #include "ui/event/event_commands.hpp"
 #include "ui/event/event_exec.hpp"
 #include "ui/message/mes_log.hpp"
+#include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 
 namespace {
@@ -54,15 +55,18 @@ TEST_F(EventRunner, BranchBlocksRunTheSectionOfTheCurrentWife) {
 // follows its flag.
 TEST_F(EventRunner, CaseSectionsRunTheChosenCase) {
     use_scripts({{"TEST_52", {"#VSEL:あ:い", "before", "#VSEL_0", "V0", "#VSEL_1", "V1", "#VEND", "after"}}});
+    key_kbd_mode = 1;
     event_request(0, 52);
-    ASSERT_TRUE(until_text());
-    event_runner.vsel_on = 1; // as the choice window leaves it after the second entry
-    event_runner.vsel_value = 1;
+    play();
+    play();
+    ASSERT_NE(choice_window, nullptr);
+    choice_window->hit->current = 1; // the second entry
+    play(KEY_ENTER);
     std::vector<std::string> read;
-    do {
+    while (until_text()) {
         read.push_back(mes_line_get(event_runner.event, event_runner.line));
         play(KEY_ENTER);
-    } while (until_text());
+    }
     EXPECT_EQ(read, (std::vector<std::string>{"before", "V1", "after"}));
 
     const std::vector<std::string> fsel = {"#FSEL:STORY_54", "#FSEL_ON", "on",    "#FSEL_OFF", "off", "#FSEL_1", "one",
@@ -115,14 +119,13 @@ TEST_F(EventRunner, NothingHoldsAScriptForEver) {
         int frames;    // the wait is over after this many frames
     };
     const Wait waits[] = {
-        {1, 0, 5},                      // WAIT of 5 ticks
-        {1, KEY_ENTER, 1},              // a confirm ends any WAIT
-        {2, 0, 1},                      // the single sound slot is free
-        {9, 0, 1},                      // the next frame
-        {10, 0, 1},         {16, 0, 1}, // the tavern and the arena: nothing would end them
-        {23, 0, 1},         {24, 0, 1}, // a shake that nothing starts
-        {12, KEY_ENTER, 1}, {22, KEY_ENTER, 1}, {3, 0, 1},
-        {11, 0, 1},         {31, 0, 1}, // kinds whose commands are not here yet end at once
+        {1, 0, 5},                                          // WAIT of 5 ticks
+        {1, KEY_ENTER, 1},                                  // a confirm ends any WAIT
+        {2, 0, 1},                                          // the single sound slot is free
+        {9, 0, 1},                                          // the next frame
+        {10, 0, 1},         {16, 0, 1},                     // the tavern and the arena: nothing would end them
+        {23, 0, 1},         {24, 0, 1},                     // a shake that nothing starts
+        {12, KEY_ENTER, 1}, {22, KEY_ENTER, 1}, {3, 0, 30}, // the cross-fade: 480 units
     };
     for (const Wait& w : waits) {
         use_scripts({{"TEST_52", {"after"}}});
