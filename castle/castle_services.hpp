@@ -50,6 +50,24 @@ void siro_tamago_cleanup();
 // How much of the five recipe books has been made by alchemy, in percent.
 int32_t renkin_made_percent();
 
+// The castle's and the monster house's current tabs (a MAIN_TAB: 46-53, 59-62).
+extern int32_t siro_tab;
+extern int32_t mamono_tab;
+// Room-slot categories with a usable slot; uses left of the special-drop item.
+int32_t siro_chr_cat_count();
+int32_t drop_item_uses_left();
+// The modes of the scene "main" the castle owns: castle, alchemy, monster house, the special-drop event.
+void siro_enter();
+void siro_update();
+void siro_leave();
+void renkin_enter();
+void renkin_frame();
+void renkin_leave();
+void mamono_enter();
+void mamono_update();
+void mamono_leave();
+void drop_item_event_enter();
+void drop_item_event_update();
 struct WAKU_WINDOW;
 // The three tab-bar window slots (category, marks, sort) that the shop, alchemy, the quest board, the treasure-map
 // screen and the equipment page fill; a screen that fills one destroys the window it finds there. The close

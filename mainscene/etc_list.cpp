@@ -25,6 +25,24 @@ void etc_window_free(WAKU_WINDOW*& w) {
     w = nullptr;
 }
 
+WAKU_WINDOW* etc_column_begin(WAKU_WINDOW*& w, int32_t rows, int32_t chars_per_cell, int32_t text_bytes, int32_t x,
+                              int32_t y, int32_t cursor_offset, const char* title) {
+    constexpr int32_t kFont = 20, kLayer = 68;
+    etc_window_free(w);
+    w = waku_create();
+    if (!w) return nullptr;
+    waku_layout_grid(w, kFont, 1, rows, 0, 0, chars_per_cell);
+    waku_text_alloc(w, text_bytes);
+    waku_text_reset(w);
+    if (title) waku_set_title(w, title);
+    if (cursor_offset != 0) waku_set_cursor_offset(w, cursor_offset);
+    waku_set_pos(w, x, y);
+    waku_set_priority(w, kLayer);
+    waku_items_begin(w);
+    waku_grid_begin(w, nullptr);
+    return w;
+}
+
 const char* etc_kind_name(int32_t kind) {
     static char name[KIND::NAME_LEN + 1];
     name[0] = 0;

@@ -22,6 +22,11 @@ extern SCROLL_BAR* etc_list_bar;
 void etc_list_reset(int32_t entry);
 // Hides and destroys a window and forgets its handle.
 void etc_window_free(WAKU_WINDOW*& w);
+// A window of one column of 20-pixel rows (font 20) on the camp menu's layer, begun in the menu windows' calling
+// order up to its grid (the caller adds the rows, ends the items and shows it); the old window in `w` destroyed
+// first. A title when given; the cursor moved right by `cursor_offset` when it is not 0. Null when none is free.
+WAKU_WINDOW* etc_column_begin(WAKU_WINDOW*& w, int32_t rows, int32_t chars_per_cell, int32_t text_bytes, int32_t x,
+                              int32_t y, int32_t cursor_offset, const char* title = nullptr);
 // A kind's name from the master data, in a buffer the next call overwrites; empty for a missing kind.
 const char* etc_kind_name(int32_t kind);
 // The first value of the list window's current item, -1 when none.

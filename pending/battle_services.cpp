@@ -5,8 +5,17 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "gfx/hit_area.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
+#include "mainscene/main_mode.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
+#include "ui/bars/command_bar.hpp"
+#include "ui/bars/system_bar.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 namespace {
 
@@ -89,9 +98,113 @@ int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
 
-int32_t btl_ui_hide_indicator = 0;
-// Nothing loads the field's pictures yet.
+// --- the home field as the scene "main" runs it: the shared pictures, the mode's enter, update and leave ---
+
+TEX_DATA* btl_tex_bg_sita_win = nullptr;
+TEX_DATA* btl_tex_bg_com = nullptr;
+TEX_DATA* btl_tex_para_map_kaz = nullptr;
+TEX_DATA* btl_tex_com_ita = nullptr;
+SPR_DATA* btl_spr_sysbar_cursor = nullptr;
 TEX_DATA* btl_tex_sort_ita = nullptr;
+int32_t btl_ui_hide_indicator = 0;
+int32_t map_draw_ofs_x = 0;
+int32_t map_draw_ofs_y = 0;
+int32_t btl_phase = 0;
+int32_t btl_phase_next = 0;
+
+// The pictures the bars draw from, and the system bar's highlight.
+void btl_ui_load() {
+    stand_in_record("btl_ui_load");
+    btl_tex_bg_sita_win = tex_load("CID_BG_SITA_WIN");
+    btl_tex_bg_com = tex_load("CID_BG_COM");
+    btl_tex_para_map_kaz = tex_load("CID_PARA_MAP_KAZ");
+    btl_tex_com_ita = tex_load("CID_COM_ITA");
+    btl_tex_sort_ita = tex_load("CID_SORT_ITA");
+    btl_spr_sysbar_cursor = spr_create();
+}
+void btl_ui_release() {
+    stand_in_record("btl_ui_release");
+    for (TEX_DATA** t :
+         {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita, &btl_tex_sort_ita}) {
+        tex_release(*t);
+        *t = nullptr;
+    }
+    spr_release(btl_spr_sysbar_cursor);
+    btl_spr_sysbar_cursor = nullptr;
+}
+
+// The field's bars: on while the field runs, off when it is left.
+void btl_enter() {
+    stand_in_record("btl_enter");
+    sysbar_build();
+    sysbar_input_on();
+    comk_input_on();
+    btl_phase = btl_phase_next;
+    btl_phase_next = 0;
+}
+void btl_leave() {
+    stand_in_record("btl_leave");
+    sysbar_input_off();
+    comk_input_off();
+}
+// The player phase reads the system bar itself: a confirm on an enabled button asks for its mode (the field's own
+// button does nothing); the rest of the field is not there yet.
+void btl_update() {
+    stand_in_record("btl_update");
+    HIT_DATA* it = sysbar_win ? hit_current_item(sysbar_win->hit) : nullptr;
+    if (!it || !(key_trg & KEY_CONFIRM) || it->value2 == 0) return;
+    se_play(SEID_SYS_OK);
+    const int32_t v = it->value1;
+    if (v == 1 || v == 2 || (v >= 4 && v <= 10) || v == 12 || (v >= 15 && v <= 17) || v == 22) main_mode_request(v);
+}
+void btl_stage_flag_clear() {
+    stand_in_record("btl_stage_flag_clear");
+}
+void btl_result_prep() {
+    stand_in_record("btl_result_prep");
+}
+void btl_next_stage() {
+    stand_in_record("btl_next_stage");
+}
+void btl_eff_reset_all() {
+    stand_in_record("btl_eff_reset_all");
+}
+void btl_eff_update() {
+    stand_in_record("btl_eff_update");
+}
+void btl_ui_mark_clear() {
+    stand_in_record("btl_ui_mark_clear");
+}
+void btl_ui_timer_tick() {
+    stand_in_record("btl_ui_timer_tick");
+}
+void btl_panel_requests_flush() {
+    stand_in_record("btl_panel_requests_flush");
+}
+void btl_panels_refresh() {
+    stand_in_record("btl_panels_refresh");
+}
+void btl_panels_reset() {
+    stand_in_record("btl_panels_reset");
+}
+void btl_panels_release() {
+    stand_in_record("btl_panels_release");
+}
+void btl_font_create() {
+    stand_in_record("btl_font_create");
+}
+void btl_font_release() {
+    stand_in_record("btl_font_release");
+}
+void btl_overlay_create() {
+    stand_in_record("btl_overlay_create");
+}
+void btl_overlay_release() {
+    stand_in_record("btl_overlay_release");
+}
+void btl_grid_win_close() {
+    stand_in_record("btl_grid_win_close");
+}
 void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
     stand_in_record(
         ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());

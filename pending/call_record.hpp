@@ -27,5 +27,7 @@ struct StandInScript {
     int32_t recipe_percent = 0; // renkin_made_percent's answer
     int rooms[32] = {};         // siro_room_count's answer by room type
     int setup_ready = 0;        // btl_setup_ready_count_get's answer
+    int32_t chr_cat_count = 0;  // siro_chr_cat_count's answer
+    int32_t drop_uses = 0;      // drop_item_uses_left's answer
 };
 StandInScript& stand_in_script();

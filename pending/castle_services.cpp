@@ -84,6 +84,49 @@ TEX_DATA* shop_tex[kShopTextures];
 int32_t shop_tex_loaded = 0;
 TEX_DATA* kind_tex_cache[kKindTextures];
 
+// The castle's screens as modes of the scene "main": each records its call.
+int32_t siro_tab = 46;
+int32_t mamono_tab = 59;
+int32_t siro_chr_cat_count() {
+    return stand_in_script().chr_cat_count;
+}
+int32_t drop_item_uses_left() {
+    return stand_in_script().drop_uses;
+}
+void siro_enter() {
+    stand_in_record("siro_enter");
+}
+void siro_update() {
+    stand_in_record("siro_update");
+}
+void siro_leave() {
+    stand_in_record("siro_leave");
+}
+void renkin_enter() {
+    stand_in_record("renkin_enter");
+}
+void renkin_frame() {
+    stand_in_record("renkin_frame");
+}
+void renkin_leave() {
+    stand_in_record("renkin_leave");
+}
+void mamono_enter() {
+    stand_in_record("mamono_enter");
+}
+void mamono_update() {
+    stand_in_record("mamono_update");
+}
+void mamono_leave() {
+    stand_in_record("mamono_leave");
+}
+void drop_item_event_enter() {
+    stand_in_record("drop_item_event_enter");
+}
+void drop_item_event_update() {
+    stand_in_record("drop_item_event_update");
+}
+
 // The shared tab-bar slots and their close operations.
 WAKU_WINDOW* shop_cat_bar_win = nullptr;
 WAKU_WINDOW* shop_mark_bar_win = nullptr;

@@ -11,3 +11,6 @@ void mapedit_init() {
 void mapedit_loop() {
     stand_in_record("mapedit_loop");
 }
+void mapedit_tex_release() {
+    stand_in_record("mapedit_tex_release");
+}

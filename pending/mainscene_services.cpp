@@ -6,27 +6,7 @@
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
-int32_t main_input_lock = 0;
 int32_t party_state_words[2] = {};
-
-void main_init() {
-    stand_in_record("main_init");
-}
-void main_reset() {
-    stand_in_record("main_reset");
-}
-void main_term() {
-    stand_in_record("main_term");
-}
-void main_update() {
-    stand_in_record("main_update");
-}
-void main_field_tick() {
-    stand_in_record("main_field_tick");
-}
-void main_mode_request(int32_t mode) {
-    stand_in_record(("main_mode_request " + std::to_string(mode)).c_str());
-}
 
 uint32_t cur_item_handle = 0;
 uint32_t forge_sel_handle = 0;
@@ -38,17 +18,38 @@ int32_t go_win_purpose = 0;
 void go_win_page_calc() {
     stand_in_record("go_win_page_calc");
 }
-void main_mode_request_field() {
-    stand_in_record("main_mode_request_field");
-}
 
-// Only the labels the sub-screens built so far take as titles.
-// clang-format off
-const char* const etc_menu_label_tbl[kEtcMenuLabels] = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "ＦＡＱ", "攻略ＦＡＱ", "ネタばれＦＡＱ", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "", "モンスター図鑑", "アイテム一覧", "魔法一覧", "特技一覧", "武器技一覧",
-    "必殺一覧", "特性一覧", "強化一覧", "武具覚醒一覧", "パッシブ一覧", "", "", "記録", "ボーナスイベント"};
-// clang-format on
+// The character window's pictures, the squad screen and three icon menus.
+void go_win_sprites_create() {
+    stand_in_record("go_win_sprites_create");
+}
+void go_win_sprites_release() {
+    stand_in_record("go_win_sprites_release");
+}
+void butai_init() {
+    stand_in_record("butai_init");
+}
+void butai_enter() {
+    stand_in_record("butai_enter");
+}
+void butai_update() {
+    stand_in_record("butai_update");
+}
+void butai_draw() {
+    stand_in_record("butai_draw");
+}
+void butai_leave() {
+    stand_in_record("butai_leave");
+}
+void icon_menu_sort_close() {
+    stand_in_record("icon_menu_sort_close");
+}
+void icon_menu_state_close() {
+    stand_in_record("icon_menu_state_close");
+}
+void icon_menu_group_close() {
+    stand_in_record("icon_menu_group_close");
+}
 
 // The three records the records screen reads: best damage, most re-actions in a turn, sorties.
 int64_t chr_record_value(const uint8_t* unit, int32_t index) {

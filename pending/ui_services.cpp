@@ -18,9 +18,14 @@ int32_t title_mode_select() {
     stand_in_record("title_mode_select");
     return 1;
 }
-void tutorial_close() {
-    stand_in_record("tutorial_close");
+
+// The held unit icon, the pop-up label and the drop-target board.
+void chr_drag_clear() {
+    stand_in_record("chr_drag_clear");
 }
-void tutorial_reset() {
-    stand_in_record("tutorial_reset");
+void ita_reset() {
+    stand_in_record("ita_reset");
+}
+void wdrop_release() {
+    stand_in_record("wdrop_release");
 }

@@ -17,6 +17,14 @@ extern uint32_t btl_setup_active;
 int32_t btl_setup_capacity();
 int32_t btl_setup_ready_count_get();
 
+// The quest board and the treasure-map screen, modes of the scene "main"; the map screen's current tab.
+void quest_enter();
+void quest_update();
+void quest_leave();
+void tizu_enter();
+void tizu_update();
+void tizu_leave();
+extern int32_t tizu_tab;
 struct WAKU_WINDOW;
 // The fourth tab-bar slot the treasure-map screen shares (the equipment page keeps its skill sort bar there), and
 // its close operation, which destroys the window in it.

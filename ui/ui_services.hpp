@@ -8,6 +8,7 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/notices/tutorial.hpp"
 #include "ui/story/cgmode.hpp"
 #include "ui/story/ending.hpp"
 #include "ui/story/kaiwa.hpp"
@@ -22,5 +23,8 @@ void field_info_load();
 void field_info_update();
 void field_info_free();
 int32_t title_mode_select();
-void tutorial_close();
-void tutorial_reset();
+
+// The held unit icon, the pop-up label and the drop-target board.
+void chr_drag_clear();
+void ita_reset();
+void wdrop_release();

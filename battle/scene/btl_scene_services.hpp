@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct SPR_DATA;
+struct TEX_DATA;
 struct WIN_DATA;
 
 void btl_banner_release();
@@ -48,9 +50,49 @@ void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
 void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);
 
-struct TEX_DATA;
+// The field map's shared pictures and sprites, made when the scene "main" starts and released when it ends: the
+// bars' base, button and digit sheets, the system bar's buttons, and the sprite the system bar shows as its hover
+// highlight.
+void btl_ui_load();
+void btl_ui_release();
+extern TEX_DATA* btl_tex_bg_sita_win;
+extern TEX_DATA* btl_tex_bg_com;
+extern TEX_DATA* btl_tex_para_map_kaz;
+extern TEX_DATA* btl_tex_com_ita;
+extern SPR_DATA* btl_spr_sysbar_cursor;
 // While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
 extern int32_t btl_ui_hide_indicator;
+// The stage map's two extra drawing offsets.
+extern int32_t map_draw_ofs_x;
+extern int32_t map_draw_ofs_y;
+
+// The home field with its battles: the mode's enter, per-frame update and leave; the battle phase and the phase
+// the next enter takes over.
+void btl_enter();
+void btl_update();
+void btl_leave();
+extern int32_t btl_phase;
+extern int32_t btl_phase_next;
+// The next quest stage: its enter steps and its update.
+void btl_stage_flag_clear();
+void btl_result_prep();
+void btl_next_stage();
+
+// The field's parts the scene keeps: effects, the HUD timer and marker, the status panels, fonts, the overlay
+// layer and the grid window.
+void btl_eff_reset_all();
+void btl_eff_update();
+void btl_ui_mark_clear();
+void btl_ui_timer_tick();
+void btl_panel_requests_flush();
+void btl_panels_refresh();
+void btl_panels_reset();
+void btl_panels_release();
+void btl_font_create();
+void btl_font_release();
+void btl_overlay_create();
+void btl_overlay_release();
+void btl_grid_win_close();
 // The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
 extern TEX_DATA* btl_tex_sort_ita;
 // Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.

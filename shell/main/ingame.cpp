@@ -98,7 +98,7 @@ void ingame_update() {
     case kInGameNewGame:
         clock_stamp_now();
         store_hero_name();
-        main_input_lock = 1;
+        main_fadein_pending = 1;
         save_game_started_set();
         event_request(0, kOpeningEvent);
         break;

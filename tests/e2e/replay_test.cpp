@@ -3,7 +3,7 @@
 // checked against its expected files (run_folders.hpp), and:
 //
 //   expected/states.txt     the road: "<frame> <state>" whenever the scene state, or in the game the in-game
-//                           controller's sub-state, changes
+//                           controller's sub-state or the mode of the scene "main", changes
 //   expected/<name>.png     a capture the input takes, within a small tolerance
 //
 // QX_UPDATE_GOLDEN=1 writes states.txt and the captures from the run instead of comparing them.
@@ -71,7 +71,7 @@ struct ReplayRun {
     size_t next = 0;
     std::vector<std::pair<int, ReplayStep>> later; // releases due at a frame
     std::vector<std::string> road;
-    int32_t scene = -1, ingame = -1;
+    int32_t scene = -1, ingame = -1, mode = -1;
     std::map<std::string, Bytes> captures;
     std::vector<std::string> errors;
     int frames = 0;
@@ -117,6 +117,9 @@ void on_pump(int frame) {
     if (scene_state == kSceneInGame && ingame_state != r.ingame)
         r.road.push_back(std::to_string(frame) + " " + ingame_state_name(ingame_state));
     r.ingame = scene_state == kSceneInGame ? ingame_state : -1;
+    if (scene_state == kSceneInGame && main_mode_cur != r.mode && main_mode_cur >= 0)
+        r.road.push_back(std::to_string(frame) + " " + main_mode_name(main_mode_cur));
+    r.mode = scene_state == kSceneInGame ? main_mode_cur : r.mode;
 
     std::vector<std::pair<int, ReplayStep>> due;
     for (auto it = r.later.begin(); it != r.later.end();) {

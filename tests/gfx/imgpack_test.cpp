@@ -170,3 +170,17 @@ TEST(Imgpack, Placeholder) {
     EXPECT_GT(shadow, 0u);
     EXPECT_NE(imgpack("--placeholder 0x5 " + g.file("bad.bin")), 0);
 }
+
+// Texts written at their places: "1/" at scale 2 from (4, 3), its dots two pixels square.
+TEST(Imgpack, PlaceholderTexts) {
+    TempGameFolder g;
+    ASSERT_EQ(imgpack("--placeholder 40x24 --colour 406080 --text 4,3,2,1/ " + g.file("t.bin")), 0);
+    Expanded e = expand(read_file(g.file("t.bin")));
+    uint32_t white = 0;
+    for (uint32_t y = 0; y < 24; y++)
+        for (uint32_t x = 0; x < 40; x++) white += e.at(x, y) == 0xFFFFFFFFu;
+    EXPECT_EQ(white, (10u + 7u) * 4u);                  // "1" has 10 dots, "/" 7
+    EXPECT_EQ(e.at(4 + 2 * 2, 3), 0xFFFFFFFFu);         // the top dot of "1", column 2
+    EXPECT_EQ(e.at(4 + 6 * 2 + 4 * 2, 3), 0xFFFFFFFFu); // the top dot of "/", column 4
+    EXPECT_NE(imgpack("--placeholder 8x8 --text 1,1,0,A " + g.file("bad.bin")), 0);
+}

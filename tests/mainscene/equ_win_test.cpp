@@ -140,13 +140,14 @@ TEST_F(EquFrame, HardDifficultiesTakeTheirOwnPictures) {
 
 TEST_F(EquFrame, CancelTearsThePageDownAndAsksForTheField) {
     equ_win_open_soubi(hero);
+    main_mode_req = -1;
     key_trg = KEY_RBUTTON;
     equ_win_update();
     key_trg = 0;
     EXPECT_FALSE(equ_soubi.built);
     EXPECT_EQ(heard(), "SEID_SYS_OK");
-    const std::vector<std::string> calls = stand_in_calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "main_mode_request_field"), calls.end());
+    EXPECT_EQ(main_mode_req, MAIN_MODE_FIELD);
+    main_mode_req = -1;
     frame(); // nothing runs on a page that is gone
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "mainscene/main_mode.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 
@@ -41,6 +42,14 @@ inline constexpr StateName kInGameStateNames[] = {
     STATE_NAME(kInGameEventHoldB), STATE_NAME(kInGameEventCheck),   STATE_NAME(kInGameEventDone),
     STATE_NAME(kInGameEnding),     STATE_NAME(kInGameEndingRun),    STATE_NAME(kInGameReload),
 };
+inline constexpr StateName kMainModeNames[] = {
+    STATE_NAME(MAIN_MODE_MENU),       STATE_NAME(MAIN_MODE_QUEST),      STATE_NAME(MAIN_MODE_FIELD),
+    STATE_NAME(MAIN_MODE_BUTAI),      STATE_NAME(MAIN_MODE_RENKIN),     STATE_NAME(MAIN_MODE_SIRO),
+    STATE_NAME(MAIN_MODE_TIZU),       STATE_NAME(MAIN_MODE_MAMONO),     STATE_NAME(MAIN_MODE_EXPSEL),
+    STATE_NAME(MAIN_MODE_SAVE),       STATE_NAME(MAIN_MODE_KAIWA_TEST), STATE_NAME(MAIN_MODE_BUTAI2),
+    STATE_NAME(MAIN_MODE_REFRESH),    STATE_NAME(MAIN_MODE_NEXT_STAGE), STATE_NAME(MAIN_MODE_BAR_LAYOUT),
+    STATE_NAME(MAIN_MODE_DROP_EVENT),
+};
 #undef STATE_NAME
 
 // The state's name, or its number when it has none.
@@ -54,6 +63,9 @@ inline std::string scene_state_name(int32_t v) {
 }
 inline std::string ingame_state_name(int32_t v) {
     return state_name(kInGameStateNames, std::size(kInGameStateNames), v);
+}
+inline std::string main_mode_name(int32_t v) {
+    return state_name(kMainModeNames, std::size(kMainModeNames), v);
 }
 
 // The value of a state's name from either table; false for a name of neither.

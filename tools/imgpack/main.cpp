@@ -15,6 +15,7 @@
 //   --label TEXT  the placeholder's label (letters, digits, '_', '-', '.'), usually the CID_ label
 //   --colour RRGGBB[AA]  the placeholder's colour in hexadecimal, optionally with its opacity; default 406080
 //   --rect X,Y,W,H,RRGGBB[AA]  paints a rectangle over the placeholder before its label (repeatable)
+//   --text X,Y,SCALE,TEXT  writes a text at (X, Y) in the label's font at a whole scale (repeatable)
 //
 // Rows of the palette and raw forms are stored at the width rounded up to 4, as the expansion reads them.
 // The output is written to a temporary name beside it and renamed over it. Exit status 0 on success; 1 with a
@@ -48,6 +49,7 @@ struct Options {
     uint32_t colour = 0x406080;
     uint8_t alpha = 255;
     std::vector<PaintRect> rects;
+    std::vector<PaintText> texts;
     std::string input, output;
 };
 
@@ -109,6 +111,13 @@ Options parse(int argc, char** argv) {
                 fail("rect must be X,Y,W,H,RRGGBB[AA]");
             r.x = x, r.y = y, r.w = w, r.h = h;
             o.rects.push_back(r);
+        } else if (a == "--text") {
+            const std::string v = value();
+            unsigned x, y, scale;
+            int used = 0;
+            if (std::sscanf(v.c_str(), "%u,%u,%u,%n", &x, &y, &scale, &used) != 3 || used == 0 || scale == 0)
+                fail("text must be X,Y,SCALE,TEXT");
+            o.texts.push_back({x, y, scale, v.substr(static_cast<size_t>(used))});
         } else if (!a.empty() && a[0] == '-') {
             fail("unknown option " + a);
         } else {
@@ -302,7 +311,7 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
     Picture p = o.placeholder_w
-                    ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.alpha, o.rects, o.label)
+                    ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.alpha, o.rects, o.label, o.texts)
                     : read_png(o.input);
     if (o.trim) p = trim(p, o);
     uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x, bottom = static_cast<uint64_t>(p.height) + o.origin_y;

@@ -18,8 +18,15 @@ struct PaintRect {
     uint8_t alpha;
 };
 
+// A short text written at a place of a placeholder, at a whole scale of the block font.
+struct PaintText {
+    uint32_t x, y, scale;
+    std::string text;
+};
+
 // A placeholder of the given size: a flat colour (0xRRGGBB, with its opacity) in a darker frame, the rectangles
-// painted over it, and the label written across it in a small block font (letters, digits, '_', '-', '.'; lower
-// case is drawn as upper case; no label, no writing).
+// painted over it, the texts written at their places, and the label written across it, all in a small block font
+// (letters, digits, '_', '-', '.', '/'; lower case is drawn as upper case; no label, no writing).
 Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8_t alpha,
-                         const std::vector<PaintRect>& rects, const std::string& label);
+                         const std::vector<PaintRect>& rects, const std::string& label,
+                         const std::vector<PaintText>& texts = {});

@@ -52,6 +52,7 @@ constexpr Glyph kFont[] = {
     {'_', {"00000", "00000", "00000", "00000", "00000", "00000", "11111"}},
     {'-', {"00000", "00000", "00000", "11111", "00000", "00000", "00000"}},
     {'.', {"00000", "00000", "00000", "00000", "00000", "01100", "01100"}},
+    {'/', {"00001", "00010", "00010", "00100", "01000", "01000", "10000"}},
 };
 
 const Glyph* find_glyph(char c) {
@@ -74,10 +75,32 @@ uint32_t darker(uint32_t rgb) {
     return (rgb >> 1) & 0x7F7F7F;
 }
 
+// White text with a black shadow one dot down and right; each character takes 6 x 8 cells of the scale.
+void write_text(Picture& p, uint32_t left, uint32_t top, uint32_t scale, const std::string& text) {
+    // The shadow first, so that it never covers a lit dot.
+    for (uint32_t pass = 0; pass < 2; pass++) {
+        const uint32_t shift = pass == 0 ? 1 : 0;
+        const uint32_t rgb = pass == 0 ? 0x000000 : 0xFFFFFF;
+        for (size_t i = 0; i < text.size(); i++) {
+            const Glyph* g = find_glyph(text[i]);
+            if (!g) continue;
+            for (uint32_t row = 0; row < 7; row++)
+                for (uint32_t col = 0; col < 5; col++) {
+                    if (g->rows[row][col] != '1') continue;
+                    const uint32_t x0 = left + static_cast<uint32_t>(i) * 6 * scale + col * scale + shift;
+                    const uint32_t y0 = top + row * scale + shift;
+                    for (uint32_t dy = 0; dy < scale; dy++)
+                        for (uint32_t dx = 0; dx < scale; dx++) put(p, x0 + dx, y0 + dy, rgb);
+                }
+        }
+    }
+}
+
 } // namespace
 
 Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8_t alpha,
-                         const std::vector<PaintRect>& rects, const std::string& label) {
+                         const std::vector<PaintRect>& rects, const std::string& label,
+                         const std::vector<PaintText>& texts) {
     Picture p;
     p.width = width;
     p.height = height;
@@ -92,6 +115,7 @@ Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8
     for (const PaintRect& r : rects)
         for (uint32_t y = r.y; y < r.y + r.h && y < height; y++)
             for (uint32_t x = r.x; x < r.x + r.w && x < width; x++) put(p, x, y, r.colour, r.alpha);
+    for (const PaintText& t : texts) write_text(p, t.x, t.y, t.scale, t.text);
 
     // Each character takes 6 x 8 cells; the scale is the largest that fits inside the frame, at most 4.
     const uint32_t cells_w = static_cast<uint32_t>(label.size()) * 6;
@@ -101,22 +125,6 @@ Picture make_placeholder(uint32_t width, uint32_t height, uint32_t colour, uint8
     const uint32_t text_w = cells_w * scale, text_h = 7 * scale;
     const uint32_t left = width > text_w ? (width - text_w) / 2 : 0;
     const uint32_t top = height > text_h ? (height - text_h) / 2 : 0;
-    // The shadow first, so that it never covers a lit dot.
-    for (uint32_t pass = 0; pass < 2; pass++) {
-        const uint32_t shift = pass == 0 ? 1 : 0;
-        const uint32_t rgb = pass == 0 ? 0x000000 : 0xFFFFFF;
-        for (size_t i = 0; i < label.size(); i++) {
-            const Glyph* g = find_glyph(label[i]);
-            if (!g) continue;
-            for (uint32_t row = 0; row < 7; row++)
-                for (uint32_t col = 0; col < 5; col++) {
-                    if (g->rows[row][col] != '1') continue;
-                    const uint32_t x0 = left + static_cast<uint32_t>(i) * 6 * scale + col * scale + shift;
-                    const uint32_t y0 = top + row * scale + shift;
-                    for (uint32_t dy = 0; dy < scale; dy++)
-                        for (uint32_t dx = 0; dx < scale; dx++) put(p, x0 + dx, y0 + dy, rgb);
-                }
-        }
-    }
+    write_text(p, left, top, scale, label);
     return p;
 }

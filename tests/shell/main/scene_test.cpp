@@ -20,6 +20,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
+#include "mainscene/main_mode.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
@@ -99,6 +100,13 @@ protected:
     void leave_title(int32_t next) {
         run_to(kSceneTitle);
         scene_fade_req2(next);
+    }
+    // Into the game: the scene "main" has made its first mode and its fade-in from black is over.
+    void run_into_play() {
+        run_to(kSceneInGame);
+        for (int i = 0; i < 300 && (main_fadein_pending || scene_state != kSceneInGame); i++) frame();
+        ASSERT_EQ(scene_state, kSceneInGame);
+        ASSERT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     }
     void reset_record() {
         states.clear();
@@ -196,12 +204,15 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     scene_fade_req2(kSceneGameStart);
     run_to(kSceneInGame);
     for (int i = 0; i < 8; i++) frame();
-    EXPECT_EQ(states, (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGameStart, kSceneGameFree,
-                                            kSceneGameStepA, kSceneGameStepB, kSceneInGameStart, kSceneInGame}));
+    // The scene "main" comes up under black and fades in once its first mode has run.
+    EXPECT_EQ(states,
+              (std::vector<int32_t>{kSceneTitle, kSceneFadeWait, kSceneGameStart, kSceneGameFree, kSceneGameStepA,
+                                    kSceneGameStepB, kSceneInGameStart, kSceneInGame, kSceneFadeWait}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "tutorial_reset", "main_reset"}),
-              (Calls{"field_info_load", "tutorial_reset", "main_reset"}));
+    EXPECT_EQ(only({"field_info_load", "chr_drag_clear", "btl_enter"}),
+              (Calls{"field_info_load", "chr_drag_clear", "btl_enter"}));
+    EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
     EXPECT_TRUE(folder_.exists("QX_SYS.SAV")); // written at the entry
@@ -279,8 +290,8 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
     EXPECT_EQ(states, (std::vector<int32_t>{kSceneToTitle, kSceneFadeWait, kSceneTitleReset, kSceneTitleEntry,
                                             kSceneSlotScan, kSceneTitleStart, kSceneFadeWait}));
     EXPECT_STREQ(bgm_last_name, "qx_title.ogg"); // the game's music stopped, the title's requested
-    EXPECT_EQ(only({"tutorial_close", "main_term"}), (Calls{"tutorial_close", "main_term"}));
-    EXPECT_EQ(chr_gfx_used, 0); // the unit pictures are given back
+    EXPECT_TRUE(called("btl_ui_release"));       // the scene "main" is released
+    EXPECT_EQ(chr_gfx_used, 0);                  // and the unit pictures are given back
     EXPECT_EQ(save_mode_get(), 1);
     EXPECT_EQ(event_pics.bg.spr, nullptr); // the event sprites are given back
     EXPECT_EQ(savefile_is_work(), 0);
@@ -289,8 +300,7 @@ TEST_F(Scene, ReturningToTheTitleResetsTheGame) {
 TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheController) {
     slot_file(2);
     leave_title(kSceneGameStart);
-    run_to(kSceneInGame);
-    for (int i = 0; i < 3; i++) frame();
+    run_into_play();
     ingame_state = kInGameEnding; // a story script asks for the ending
     frame();
     EXPECT_EQ(ingame_state, kInGameEndingRun);
@@ -310,25 +320,25 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     }
     EXPECT_EQ(scene_state, kSceneInGame);
     // While the fade ran the controller stood still, but the per-frame tail did not.
-    EXPECT_FALSE(called("main_field_tick"));
+    EXPECT_FALSE(called("btl_ui_timer_tick"));                                  // the scene's field tick
     EXPECT_EQ(play_time_ms - played, 16u * static_cast<uint32_t>(fade_frames)); // 16 ms a frame at 60 FPS
-    frame();
-    EXPECT_TRUE(called("main_field_tick"));
+    // The game starts again: the scene "main" is made anew, and its field tick runs with its bars.
+    for (int i = 0; i < 5 && !called("btl_ui_timer_tick"); i++) frame();
+    EXPECT_TRUE(called("btl_ui_timer_tick"));
 }
 
 TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
     slot_file(2);
     last_slot(2);
     leave_title(kSceneGameStart);
-    run_to(kSceneInGame);
-    for (int i = 0; i < 3; i++) frame();
+    run_into_play();
     reset_record();
     plat::wr_i64(sys_para, SP::OFF_GOLD, 12345); // played since the slot was saved
     play_time_ms = 5000;
     ingame_req_reset();
     for (int i = 0; i < 4; i++) frame();
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameReload, kInGameContinue, kInGameMainStart, kInGameMain}));
-    EXPECT_TRUE(called("main_term"));
+    EXPECT_TRUE(called("btl_ui_release")); // the scene "main" released
     // The slot's own game again: its gold, and play time counted from the load.
     EXPECT_EQ(save_slot_get(), 2);
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_GOLD), 0);

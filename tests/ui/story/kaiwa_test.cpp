@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gallery_fixture.hpp"
+#include "mainscene/main_mode.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/story/kaiwa.hpp"
 
@@ -95,9 +96,10 @@ TEST_F(Kaiwa, TheTestModePassesTheWordBetweenTheHalves) {
     mode_frame(KEY_CONFIRM); // after the fifth the numbers start again
     EXPECT_EQ(tex_name(right.portrait), "CID_TEST_CHR_00");
 
-    stand_in_calls().clear();
+    main_mode_req = -1;
     mode_frame(KEY_CANCEL);
-    EXPECT_EQ(calls_starting("main_mode_request"), std::vector<std::string>{"main_mode_request 15"});
+    EXPECT_EQ(main_mode_req, 15);
+    main_mode_req = -1;
     kais_test_leave();
     EXPECT_EQ(spr_count, sprites);
     // The next visit goes on with the next portrait.
