@@ -35,6 +35,7 @@
 #include "ui/toolkit/list_bar.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 EQU_SOUBI_VIEW equ_view;
 
@@ -361,7 +362,11 @@ void equ_soubi_leave() {
     ita_close();
     equ_drop_close();
     equ_desc_close();
-    // A drag or dialog cut short leaves no group switched off behind it.
+    // A drag or dialog cut short leaves no question open and no group switched off behind it.
+    if (equ_soubi_dialog != 0) {
+        yesno_close();
+        equ_use_close();
+    }
     const bool suspended = (equ_win.drag >= kEquDragListItem || equ_soubi_dialog != 0) && hit_suspended;
     equ_win.drag = kEquDragNone;
     equ_soubi_dialog = 0;

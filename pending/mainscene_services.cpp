@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pending/call_record.hpp"
-#include "platform/bytes.hpp"
 
 int32_t main_input_lock = 0;
 int32_t party_state_words[2] = {};
@@ -49,10 +48,3 @@ const char* const etc_menu_label_tbl[kEtcMenuLabels] = {
     "", "", "", "", "", "", "", "", "モンスター図鑑", "アイテム一覧", "魔法一覧", "特技一覧", "武器技一覧",
     "必殺一覧", "特性一覧", "強化一覧", "武具覚醒一覧", "パッシブ一覧", "", "", "記録", "ボーナスイベント"};
 // clang-format on
-
-// The three records the records screen reads: best damage, most re-actions in a turn, sorties.
-int64_t chr_record_value(const uint8_t* unit, int32_t index) {
-    constexpr uint32_t kOffsets[3] = {2648, 2672, 2680};
-    if (!unit || index < 0 || index > 2) return 0;
-    return plat::rd_i64(unit, kOffsets[index]);
-}
