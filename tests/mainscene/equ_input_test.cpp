@@ -14,15 +14,6 @@ using namespace equ_test;
 
 class EquInput : public EquWorld {
 protected:
-    // The castle's shop, synthesis and separation rooms.
-    void castle(bool shop, bool synth, bool sep) {
-        sys_para[SP::OFF_EVENT_SEEN + 393] = shop;
-        sys_para[SP::OFF_EVENT_SEEN + 395] = synth;
-        sys_para[SP::OFF_EVENT_SEEN + 396] = sep;
-        stand_in_script().rooms[11] = shop;
-        stand_in_script().rooms[14] = synth;
-        stand_in_script().rooms[15] = sep;
-    }
     static std::vector<int32_t> boards(int32_t drag, int32_t origin) {
         int32_t out[5] = {};
         const int32_t n = equ_drop_boards(drag, origin, out);
