@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench_unit.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/para_dat.hpp"
@@ -52,13 +53,7 @@ bool start() {
     if (cls_filectrl_open_boot() < 0) return false;
     font_register_all();
     para_dat_load();
-    game_para = save_static_block();
-    sys_para = game_para + SAVE::OFF_SYS_PARA;
-    std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
-    unit = chr_get_by_slot(CHR_SLOTS::POOL_FIRST);
-    plat::wr_u32(unit, CHR::OFF_IN_USE, 1);
-    plat::wr_i32(unit, CHR::OFF_UNIT_ID, 256);
-    plat::wr_u32(unit, CHR::OFF_KIND, kKind);
+    unit = bench_unit(kKind);
     plat::wr_i64(unit, CHR::OFF_LEVEL, 500);
     std::memcpy(unit + CHR::OFF_NAME, "\x82\xa0", 2);
     for (int32_t job = 511; job <= 526; job++) {

@@ -10,9 +10,6 @@
 #include "mainscene/equ_win.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "shell/input/key_words.hpp"
-#include "shell/sound/sound.hpp"
-#include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -41,22 +38,8 @@ void equ_sale_step() {
         break;
     }
     case kAnswer:
-        if (key_trg & KEY_CANCEL) {
-            se_play(SEID_SYS_OK);
-            yesno_close();
-            equ_soubi_dialog = kBack;
-        } else if (key_trg & KEY_CONFIRM) {
-            const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-            if (!it) break;
-            if (it->value1 == 0) {
-                se_play_agari();
-                equ_soubi_dialog = kConfirmed;
-            } else {
-                se_play(SEID_SYS_OK);
-                equ_soubi_dialog = kBack;
-            }
-            yesno_close();
-        }
+        if (const int32_t answer = equ_yesno_answer(true); answer >= 0)
+            equ_soubi_dialog = answer == 0 ? kConfirmed : kBack;
         break;
     case kConfirmed:
         equ_soubi_dialog = kSold;

@@ -7,7 +7,6 @@
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "mainscene/equ_forge.hpp"
@@ -16,9 +15,6 @@
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/numbers.hpp"
-#include "shell/input/key_words.hpp"
-#include "shell/sound/sound.hpp"
-#include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 uint32_t equ_forge_mats[kForgeMaterials] = {};
@@ -167,22 +163,8 @@ void equ_forge_confirm_step() {
         equ_soubi_dialog = kAnswer;
         break;
     case kAnswer:
-        if (key_trg & KEY_CANCEL) {
-            se_play(SEID_SYS_OK);
-            yesno_close();
-            equ_soubi_dialog = kBack;
-        } else if (key_trg & KEY_CONFIRM) {
-            const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-            if (!it) break;
-            if (it->value1 == 0) {
-                se_play_agari();
-                equ_soubi_dialog = kCommit;
-            } else {
-                se_play(SEID_SYS_OK);
-                equ_soubi_dialog = kBack;
-            }
-            yesno_close();
-        }
+        if (const int32_t answer = equ_yesno_answer(true); answer >= 0)
+            equ_soubi_dialog = answer == 0 ? kCommit : kBack;
         break;
     case kBack:
         end_dialog();

@@ -182,22 +182,8 @@ void show_face(const uint8_t* chr) {
 }
 
 void list_open() {
-    etc_window_free(equ_job.list);
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = equ_panel_window(equ_job.list, kJobRows, kPriority, "W_BTN", paint_panel);
     if (!w) return;
-    equ_job.list = w;
-    w->cursor_off = 1;
-    waku_set_width(w, 364);
-    waku_set_height(w, 718);
-    waku_layout_grid(w, 16, kJobRows, 1, 0, 0, 4);
-    waku_text_alloc(w, 64);
-    waku_text_reset(w);
-    waku_frame_off(w);
-    waku_set_pos(w, kPanelX, kPanelY);
-    waku_set_priority(w, kPriority);
-    w->draw_after = paint_panel;
-    waku_items_begin(w);
-    waku_grid_begin(w, "W_BTN");
     const uint8_t* chr = equ_win_chr();
     const int32_t current = current_job(chr);
     int32_t index = 0;
@@ -270,18 +256,8 @@ void ask_step() {
 }
 
 void answer_step() {
-    if (key_trg & KEY_CANCEL) {
-        se_play(SEID_SYS_OK);
-        yesno_close();
-        equ_job_dialog = kBack;
-        return;
-    }
-    if (!(key_trg & KEY_CONFIRM)) return;
-    const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-    if (!it) return;
-    se_play(SEID_SYS_OK);
-    yesno_close();
-    equ_job_dialog = it->value1 == 0 ? kChange : kBack;
+    const int32_t answer = equ_yesno_answer(false);
+    if (answer >= 0) equ_job_dialog = answer == 0 ? kChange : kBack;
 }
 
 // The line of the information pop-up after a succession: who took over whose abilities and joined.

@@ -53,8 +53,31 @@ const HIT_DATA* current(WAKU_WINDOW* w) {
     return w && w->hit ? hit_current_item(w->hit) : nullptr;
 }
 
+// A titled menu window of font 20 and one column, its items begun; kept in `slot` (the old one destroyed first).
+WAKU_WINDOW* begin_window(WAKU_WINDOW*& slot, int32_t rows, int32_t chars, int32_t buffer, const char* title, int32_t x,
+                          int32_t y, int32_t priority) {
+    etc_window_free(slot);
+    WAKU_WINDOW* w = waku_create();
+    if (!w) return nullptr;
+    slot = w;
+    waku_layout_grid(w, 20, 1, rows, 0, 0, chars);
+    waku_text_alloc(w, buffer);
+    waku_text_reset(w);
+    waku_set_title(w, title);
+    waku_set_pos(w, x, y);
+    waku_set_priority(w, priority);
+    waku_items_begin(w);
+    waku_grid_begin(w, nullptr);
+    return w;
+}
+
+void show(WAKU_WINDOW* w) {
+    waku_items_end(w);
+    waku_show(w);
+    if (key_kbd_mode == 1) hit_focus(w->hit);
+}
+
 void open_question() {
-    etc_window_free(equ_use.question);
     char title[512] = "";
     std::strncat(title, item_label(), 300);
     std::strcat(title, "を");
@@ -67,45 +90,24 @@ void open_question() {
     cat_num(change, equ_use.held);
     std::strcat(change, "）");
     const int32_t chars = static_cast<int32_t>(std::strlen(title) / 2);
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = begin_window(equ_use.question, 3, chars, 4608, title, (64 - chars) * 20 / 2 - 20, 200, 174);
     if (!w) return;
-    equ_use.question = w;
-    waku_layout_grid(w, 20, 1, 3, 0, 0, chars);
-    waku_text_alloc(w, 4608);
-    waku_text_reset(w);
-    waku_set_title(w, title);
-    waku_set_pos(w, (64 - chars) * 20 / 2 - 20, 200);
-    waku_set_priority(w, 174);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
     waku_text_color_reset();
     waku_add_item(w, 0, kRowYes, 0, "はい");
     waku_add_item(w, 1, kRowNo, 0, "いいえ");
     waku_add_item(w, 2, kRowCount, 0, change);
-    waku_items_end(w);
-    waku_show(w);
-    if (key_kbd_mode == 1) hit_focus(w->hit);
+    show(w);
 }
 
 // The amounts to choose from; those above the number held are dark and refuse the choice (second value 0).
 void open_count() {
-    etc_window_free(equ_use.count);
     char title[512] = "";
     std::strncat(title, item_label(), 300);
     std::strcat(title, "　");
     cat_num(title, item_use_count);
     std::strcat(title, "コ　");
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = begin_window(equ_use.count, kCountRows, 23, 18432, title, 393, 18, 178);
     if (!w) return;
-    equ_use.count = w;
-    waku_layout_grid(w, 20, 1, kCountRows, 0, 0, 23);
-    waku_text_alloc(w, 18432);
-    waku_text_reset(w);
-    waku_set_title(w, title);
-    waku_set_pos(w, 393, 18);
-    waku_set_priority(w, 178);
-    waku_items_begin(w);
-    waku_grid_begin(w, nullptr);
     auto add = [&](int32_t row, int32_t amount, const char* text) {
         const bool allowed = amount <= equ_use.held;
         if (allowed)
@@ -128,9 +130,7 @@ void open_count() {
     add(15, equ_use.held, all);
     waku_text_color_reset();
     waku_add_item(w, kCountBack, 0, 1, "戻る");
-    waku_items_end(w);
-    waku_show(w);
-    if (key_kbd_mode == 1) hit_focus(w->hit);
+    show(w);
 }
 
 void back_to_question() {

@@ -163,7 +163,7 @@ TEST_F(EquChr, TheNumberStylesAndSpacing) {
         {1234, 1, {{460, 9}, {468, 9}, {476, 9}, {484, 9}, {492, 9}}, "+1234"},
         {5, 3, {{472, 9}, {481, 9}, {490, 10}}, "+5%"},
         {0, 2, {{491, 9}}, "0"},
-        {5, 4, {{483, 9}, {481, 9}, {490, 10}}, "5-%"},
+        {5, 4, {{474, 9}, {481, 9}, {490, 10}}, "-5%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -173,8 +173,8 @@ TEST_F(EquChr, TheNumberStylesAndSpacing) {
         std::sort(g.begin(), g.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
         std::vector<std::pair<int32_t, int32_t>> xw;
         for (const Glyph& x : g) xw.emplace_back(x.x, x.w);
-        if (c.style != 4) EXPECT_EQ(xw, c.xw);
-        EXPECT_EQ(number(g, 300, 0, 1280).size(), c.text.size());
+        EXPECT_EQ(xw, c.xw);
+        EXPECT_EQ(number(g, 300, 0, 1280), c.text);
         for (const Glyph& x : g) EXPECT_EQ(x.row, para_sheet_row(c.value));
     }
 }

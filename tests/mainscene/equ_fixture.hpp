@@ -171,6 +171,13 @@ protected:
         key_trg = KEY_CANCEL;
         frame();
     }
+    // Turns the yes/no question down: by cancel, or by "いいえ".
+    static void refuse(bool by_cancel) {
+        if (by_cancel)
+            cancel();
+        else
+            answer(false);
+    }
     // The list's row that holds the item, -1 when it is not listed.
     static int32_t list_row_of(int32_t item) {
         for (int32_t i = 0; i < equ_soubi.length; i++) {

@@ -100,10 +100,7 @@ TEST_F(EquForge, NoOrCancelKeepsTheSelectionAndARefusedCommitChangesNothing) {
         click_at(kCommitX, kCommitY);
         frame();
         ASSERT_NE(yesno_window, nullptr);
-        if (by_cancel)
-            cancel();
-        else
-            answer(false);
+        refuse(by_cancel);
         frame();
         EXPECT_EQ(equ_soubi_dialog, 0);
         EXPECT_EQ(equ_win.drag, kEquDragNone);

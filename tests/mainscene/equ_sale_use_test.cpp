@@ -90,10 +90,7 @@ TEST_F(EquSale, NoOrCancelSellsNothing) {
     for (bool by_cancel : {false, true}) {
         SCOPED_TRACE(by_cancel);
         start(kEquDialogSale, sword);
-        if (by_cancel)
-            cancel();
-        else
-            answer(false);
+        refuse(by_cancel);
         frame();
         EXPECT_EQ(equ_soubi_dialog, 0);
         EXPECT_FALSE(hit_suspended);
