@@ -10,6 +10,7 @@
 #include "mainscene/equ_win.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {
@@ -28,8 +29,8 @@ void equ_dialog_end() {
 void equ_sale_step() {
     switch (equ_soubi_dialog) {
     case kAsk: {
-        char question[512] = "";
-        std::strncat(question, bag_item_name(cur_item_handle), 300);
+        char question[512];
+        text_copy_cut(question, 300, bag_item_name(cur_item_handle));
         std::strcat(question, "を　");
         sjis_cat_num(question, bag_sell_price(cur_item_handle), 0);
         std::strcat(question, "Ｇで売ってよろしいですか？");

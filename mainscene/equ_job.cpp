@@ -4,6 +4,7 @@
 #include "mainscene/equ_job.hpp"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "battle/scene/btl_panel.hpp"
 #include "data/chr_gfx.hpp"
@@ -32,6 +33,7 @@
 #include "ui/toolkit/font_text.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
+#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
 
@@ -263,14 +265,11 @@ void answer_step() {
 // The line of the information pop-up after a succession: who took over whose abilities and joined.
 void heir_report(const char* old_name, const char* old_job, const char* new_name, const char* new_job) {
     char line[kInfoLineSize] = "";
-    std::strncat(line, old_name, 64);
-    std::strcat(line, "（");
-    std::strncat(line, old_job, 32);
-    std::strcat(line, "）の能力を");
-    std::strncat(line, new_name, 64);
-    std::strcat(line, "（");
-    std::strncat(line, new_job, 32);
-    std::strcat(line, "）が受け継いで仲間になった！");
+    for (const char* part :
+         {old_name, "（", old_job, "）の能力を", new_name, "（", new_job, "）が受け継いで仲間になった！"}) {
+        const size_t used = std::strlen(line);
+        text_copy_cut(line + used, sizeof line - used, part);
+    }
     info_reset();
     info_set_title("");
     info_add_line(line);

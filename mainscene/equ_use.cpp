@@ -12,6 +12,7 @@
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/info_popup.hpp"
+#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 EQU_USE equ_use;
@@ -78,8 +79,8 @@ void show(WAKU_WINDOW* w) {
 }
 
 void open_question() {
-    char title[512] = "";
-    std::strncat(title, item_label(), 300);
+    char title[512];
+    text_copy_cut(title, 300, item_label());
     std::strcat(title, "を");
     cat_num(title, item_use_count);
     std::strcat(title, "コ");
@@ -101,8 +102,8 @@ void open_question() {
 
 // The amounts to choose from; those above the number held are dark and refuse the choice (second value 0).
 void open_count() {
-    char title[512] = "";
-    std::strncat(title, item_label(), 300);
+    char title[512];
+    text_copy_cut(title, 300, item_label());
     std::strcat(title, "　");
     cat_num(title, item_use_count);
     std::strcat(title, "コ　");
