@@ -185,8 +185,8 @@ void apply_step() {
     char report[kItemMessageCap] = "";
     const int32_t used = item_use_stat_up(report);
     if (equ_use.item == kRestEnd && used > 0) {
+        // The rest's end has played its healing sound already.
         bag_remove(bag_handle_of_item(kRestEnd));
-        se_play_kaifuku();
         equ_use.state = kEnd;
     } else if (report[0]) {
         se_play_agari();

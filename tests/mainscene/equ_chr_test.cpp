@@ -56,6 +56,7 @@ protected:
             out.push_back({static_cast<int32_t>(std::lround(x0 + 0.5f)), static_cast<int32_t>(std::lround(y0 + 0.5f)),
                            static_cast<int32_t>(std::lround(x1 - x0)), sx / 16, sy});
         }
+        if (t) t->Release(); // GetTexture counted a reference
         nd()->clear_draws();
         return out;
     }
