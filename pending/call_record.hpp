@@ -27,6 +27,7 @@ struct StandInScript {
     int32_t variant_chance = 0; // btl_spawn_variant_chance
     int32_t chest_due = 0;      // chest_special_due
     int32_t aura_kind = 0;      // btl_aura_kind_pick
+    int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
     std::string typed_name;     // what the player types into the name entry (empty: the name stays)

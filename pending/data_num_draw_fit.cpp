@@ -5,3 +5,6 @@ int32_t num_draw_fit(int32_t, int32_t, int64_t, TEX_DATA*, int32_t, int32_t, int
                      int32_t) {
     return x;
 }
+int32_t num_draw_c(int64_t, TEX_DATA*, int32_t) {
+    return 1084;
+}

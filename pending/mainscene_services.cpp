@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pending/call_record.hpp"
-#include "platform/bytes.hpp"
 
 int32_t party_state_words[2] = {};
 
@@ -49,11 +48,4 @@ void icon_menu_state_close() {
 }
 void icon_menu_group_close() {
     stand_in_record("icon_menu_group_close");
-}
-
-// The three records the records screen reads: best damage, most re-actions in a turn, sorties.
-int64_t chr_record_value(const uint8_t* unit, int32_t index) {
-    constexpr uint32_t kOffsets[3] = {2648, 2672, 2680};
-    if (!unit || index < 0 || index > 2) return 0;
-    return plat::rd_i64(unit, kOffsets[index]);
 }

@@ -1,4 +1,5 @@
-// Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count the test scripts.
+// Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count and the limit-break
+// answer the test scripts.
 #include "pending/call_record.hpp"
 #include "quest/quest_services.hpp"
 
@@ -8,4 +9,7 @@ int32_t btl_setup_capacity() {
 }
 int32_t btl_setup_ready_count_get() {
     return stand_in_script().setup_ready;
+}
+bool btl_setup_limit_break_active() {
+    return stand_in_script().limit_break != 0;
 }

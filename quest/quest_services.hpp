@@ -30,3 +30,6 @@ struct WAKU_WINDOW;
 // its close operation, which destroys the window in it.
 extern WAKU_WINDOW* tizu_tabbar_win;
 void tizu_tabbar_close();
+
+// The battle set-up screen is open for a limit-break quest (the fixed quests 111-115).
+bool btl_setup_limit_break_active();
