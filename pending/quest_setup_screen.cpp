@@ -1,4 +1,5 @@
 // Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count the test scripts.
+#include "mainscene/go_win/go_win.hpp"
 #include "pending/call_record.hpp"
 #include "quest/quest_services.hpp"
 
@@ -8,4 +9,28 @@ int32_t btl_setup_capacity() {
 }
 int32_t btl_setup_ready_count_get() {
     return stand_in_script().setup_ready;
+}
+
+// The character selection window's calls: recorded; the drag handlers end the drag as a refused drop would.
+void btl_setup_click() {
+    stand_in_record("btl_setup_click");
+}
+void btl_setup_scroll_up() {
+    stand_in_record("btl_setup_scroll_up");
+    go_win_drag_state = kGoDragRefused;
+    go_win_step = 0;
+}
+void btl_setup_scroll_down() {
+    stand_in_record("btl_setup_scroll_down");
+    go_win_drag_state = kGoDragRefused;
+    go_win_step = 0;
+}
+bool btl_setup_is_open() {
+    return btl_setup_active != 0;
+}
+void btl_setup_close_request() {
+    stand_in_record("btl_setup_close_request");
+}
+void btl_setup_info_refresh() {
+    stand_in_record("btl_setup_info_refresh");
 }

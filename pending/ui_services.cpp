@@ -15,15 +15,6 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-void field_info_load() {
-    stand_in_record("field_info_load");
-}
-void field_info_update() {
-    stand_in_record("field_info_update");
-}
-void field_info_free() {
-    stand_in_record("field_info_free");
-}
 // The title menu's third row opens the album: two Down presses and a confirm open it here too, so that a player
 // reaches the gallery with the same keys.
 namespace {
@@ -61,15 +52,4 @@ void title_update() {
         }
         scene_fade_req2(to);
     }
-}
-
-// The held unit icon, the pop-up label and the drop-target board.
-void chr_drag_clear() {
-    stand_in_record("chr_drag_clear");
-}
-void ita_reset() {
-    stand_in_record("ita_reset");
-}
-void wdrop_release() {
-    stand_in_record("wdrop_release");
 }
