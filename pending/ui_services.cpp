@@ -15,11 +15,12 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-// The title menu's third row opens the album: two Down presses and a confirm open it here too, so that a player
-// reaches the gallery with the same keys.
+// The title menu's second row makes a new game and its third opens the album: one Down press and a confirm make
+// the game here (in slot 1, or the slot the test names), two Downs and a confirm open the album, so that a player
+// reaches both with the same keys.
 namespace {
 int32_t title_downs = 0;
-constexpr int32_t kAlbumRowDowns = 2;
+constexpr int32_t kNewGameRowDowns = 1, kAlbumRowDowns = 2;
 } // namespace
 
 void title_init() {
@@ -34,15 +35,19 @@ void title_update() {
     stand_in_record("title_update");
     if (key_trg & KEY_DOWN) title_downs++;
     int to = stand_in_script().title_leave_to;
-    if (to == 0 && (key_trg & KEY_CONFIRM)) // a confirm press chooses
-        to = title_downs == kAlbumRowDowns ? kSceneGalleryStart : stand_in_script().title_confirm_to;
+    bool new_game = stand_in_script().title_new_game > 0;
+    if (to == 0 && (key_trg & KEY_CONFIRM)) { // a confirm press chooses
+        to = stand_in_script().title_confirm_to;
+        if (title_downs == kAlbumRowDowns) to = kSceneGalleryStart;
+        if (title_downs == kNewGameRowDowns) to = kSceneGameStart, new_game = true;
+    }
     if (to == -1) {
         game_quit_req = 1;
     } else if (to == kSceneGameStart || to == kSceneGalleryStart) {
         if (to == kSceneGameStart) plat::wr_u8(sys_save, OFF_SYS_SAVE_INPUT_TRACE, 0);
-        if (to == kSceneGameStart && stand_in_script().title_new_game > 0) {
+        if (to == kSceneGameStart && new_game) {
             // A new game as the title makes it: the slot chosen, the game made there and written.
-            const int32_t slot = stand_in_script().title_new_game;
+            const int32_t slot = stand_in_script().title_new_game > 0 ? stand_in_script().title_new_game : 1;
             save_slot_set(slot);
             save_menu_slot = slot;
             save_mode_slot_from_menu();
