@@ -31,7 +31,7 @@ int32_t butai_active = 0;
 namespace {
 
 constexpr int32_t kFirstVisitMessage = 155;
-constexpr int32_t kGridWidth = 22, kZoneRows = 7;
+constexpr int32_t kStripColumns = 22, kZoneRows = 7;
 constexpr int32_t kZoneW = 320, kZoneH = 560, kZoneHalf = 160;
 constexpr int32_t kMarkSrcY = 240;
 constexpr int32_t kSquads[7] = {1, 2, 3, 4, 5, 6, 9}; // COM_ID 16-22
@@ -59,8 +59,8 @@ void over_field_test() {
 }
 
 void snap_to(int32_t cell) {
-    chr_drag.icon_x = btl_map_ofs_x + kGoWinCell * (cell % kGridWidth);
-    chr_drag.icon_y = btl_map_ofs_y + kGoWinCell * (cell / kGridWidth);
+    chr_drag.icon_x = btl_map_ofs_x + kGoWinCell * (cell % kStripColumns);
+    chr_drag.icon_y = btl_map_ofs_y + kGoWinCell * (cell / kStripColumns);
     chr_drag.mouse_x = mouse_x;
     chr_drag.mouse_y = mouse_y;
 }
@@ -88,8 +88,8 @@ int32_t hovered_button() {
 
 void mark(int32_t cell) {
     sprite_draw_part(btl_tex_sel_waku, 0, kMarkSrcY, kGoWinCell, kGoWinCell,
-                     btl_map_ofs_x + kGoWinCell * (cell % kGridWidth),
-                     btl_map_ofs_y + kGoWinCell * (cell / kGridWidth));
+                     btl_map_ofs_x + kGoWinCell * (cell % kStripColumns),
+                     btl_map_ofs_y + kGoWinCell * (cell / kStripColumns));
 }
 
 bool placed_at(int32_t cell) {
@@ -149,7 +149,7 @@ int32_t go_win_deploy_cell_at() {
     const int32_t mx = mouse_x, my = mouse_y, ox = btl_map_ofs_x, oy = btl_map_ofs_y;
     if (mx < ox || my < oy || mx >= ox + kZoneW || my >= oy + kZoneH) return -1;
     if (!defence_battle() && mx < ox + kZoneHalf) return -1;
-    return (my - oy) / kGoWinCell * kGridWidth + (mx - ox) / kGoWinCell;
+    return (my - oy) / kGoWinCell * kStripColumns + (mx - ox) / kGoWinCell;
 }
 
 void go_win_deploy_overlay_draw(SPR_DATA*) {
@@ -159,13 +159,13 @@ void go_win_deploy_overlay_draw(SPR_DATA*) {
         chr_drag.active && (go_win_drag_state == kGoDragSquadList || go_win_drag_state == kGoDragSquadField);
     for (int32_t c = first; c < 4; c++)
         for (int32_t r = 0; r < kZoneRows; r++) {
-            const int32_t cell = r * kGridWidth + c;
+            const int32_t cell = r * kStripColumns + c;
             if (btl_cell_free(cell) || (dragging && btl_cell_enterable(chr_drag.chr, cell)) || placed_at(cell))
                 mark(cell);
         }
     for (int32_t c = first; c < 4; c++)
         for (int32_t r = 0; r < kZoneRows; r++) {
-            const int32_t cell = r * kGridWidth + c;
+            const int32_t cell = r * kStripColumns + c;
             if (!placed_at(cell)) continue;
             const uint8_t* u = chr_get_by_id(deploy_at_cell(cell));
             const CHR_GFX* g = chr_gfx_get(plat::rd_i32(u, CHR::OFF_BASE_KIND));
