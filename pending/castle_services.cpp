@@ -11,8 +11,8 @@
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "mainscene/go_win/go_win.hpp"
 #include "pending/call_record.hpp"
+#include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
@@ -205,14 +205,10 @@ void siro_chr_click() {
     stand_in_record("siro_chr_click");
 }
 void siro_chr_drag_from_list() {
-    stand_in_record("siro_chr_drag_from_list");
-    go_win_drag_state = kGoDragRefused;
-    go_win_step = 0;
+    stand_in_drag_end("siro_chr_drag_from_list");
 }
 void siro_chr_drag_from_slot() {
-    stand_in_record("siro_chr_drag_from_slot");
-    go_win_drag_state = kGoDragRefused;
-    go_win_step = 0;
+    stand_in_drag_end("siro_chr_drag_from_slot");
 }
 int32_t siro_tamago_turns() {
     return 3;

@@ -1,6 +1,6 @@
 // Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count the test scripts.
-#include "mainscene/go_win/go_win.hpp"
 #include "pending/call_record.hpp"
+#include "pending/go_win_drag_end.hpp"
 #include "quest/quest_services.hpp"
 
 uint32_t btl_setup_active = 0;
@@ -16,14 +16,10 @@ void btl_setup_click() {
     stand_in_record("btl_setup_click");
 }
 void btl_setup_scroll_up() {
-    stand_in_record("btl_setup_scroll_up");
-    go_win_drag_state = kGoDragRefused;
-    go_win_step = 0;
+    stand_in_drag_end("btl_setup_scroll_up");
 }
 void btl_setup_scroll_down() {
-    stand_in_record("btl_setup_scroll_down");
-    go_win_drag_state = kGoDragRefused;
-    go_win_step = 0;
+    stand_in_drag_end("btl_setup_scroll_down");
 }
 bool btl_setup_is_open() {
     return btl_setup_active != 0;

@@ -42,17 +42,9 @@ void close(int32_t menu) {
 void open(int32_t menu) {
     close(menu);
     const ICON_MENU& m = icon_menus[menu];
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = waku_cell_window(kFont, m.columns, m.rows, m.chars_per_cell, kPriority, m.grid);
     if (!w) return;
     icon_menu_win[menu] = w;
-    w->rebuild_on_resize = 0;
-    w->cursor_off = 1;
-    waku_layout_grid(w, kFont, m.columns, m.rows, 0, 0, m.chars_per_cell);
-    waku_frame_off(w);
-    waku_set_pos(w, 0, 0);
-    waku_set_priority(w, kPriority);
-    waku_items_begin(w);
-    waku_grid_begin(w, m.grid);
     const int32_t current = setting(menu);
     for (int32_t n = 0; n < m.count; n++) {
         const int32_t value = m.values[n];

@@ -47,14 +47,10 @@ protected:
     }
     uint8_t* hero() const { return go_win_unit_at(0); }
 
-    // --- the mouse, one frame each ---
-    void move_to(int32_t x, int32_t y) {
-        key_kbd_mode = 0;
-        mouse_x = x, mouse_y = y;
-        frame();
-    }
+    // --- the mouse, one frame each (point() of the scene's fixture moves it) ---
+    void move_to(int32_t x, int32_t y) { point(x, y); }
     void press_at(int32_t x, int32_t y) {
-        move_to(x, y);
+        point(x, y);
         mouse_x = x, mouse_y = y;
         key_hold |= KEY_LBUTTON;
         frame(KEY_LBUTTON);

@@ -105,17 +105,9 @@ void wdrop_build(int32_t kind, int32_t lit) {
     release_boards();
     wdrop.count = targets_of(kind, wdrop.shown);
     if (wdrop.count == 0) return;
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = waku_cell_window(16, wdrop.count, 1, 6, kBoardPriority, "W_DROP");
     if (!w) return;
     wdrop.win = w;
-    w->rebuild_on_resize = 0;
-    w->cursor_off = 1;
-    waku_layout_grid(w, 16, wdrop.count, 1, 0, 0, 6);
-    waku_frame_off(w);
-    waku_set_pos(w, 0, 0);
-    waku_set_priority(w, kBoardPriority);
-    waku_items_begin(w);
-    waku_grid_begin(w, "W_DROP");
     for (int32_t p = 0; p < wdrop.count; p++) {
         const int32_t t = wdrop.shown[p];
         const WDROP_TARGET& r = WDROP_TARGETS[t];
