@@ -15,15 +15,6 @@
 #include "shell/main/scene.hpp"
 #include "ui/story_services.hpp"
 
-void field_info_load() {
-    stand_in_record("field_info_load");
-}
-void field_info_update() {
-    stand_in_record("field_info_update");
-}
-void field_info_free() {
-    stand_in_record("field_info_free");
-}
 // The title menu's second row makes a new game and its third opens the album: one Down press and a confirm make
 // the game here (in slot 1, or the slot the test names), two Downs and a confirm open the album, so that a player
 // reaches both with the same keys.
@@ -66,15 +57,4 @@ void title_update() {
         }
         scene_fade_req2(to);
     }
-}
-
-// The held unit icon, the pop-up label and the drop-target board.
-void chr_drag_clear() {
-    stand_in_record("chr_drag_clear");
-}
-void ita_reset() {
-    stand_in_record("ita_reset");
-}
-void wdrop_release() {
-    stand_in_record("wdrop_release");
 }
