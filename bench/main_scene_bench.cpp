@@ -4,7 +4,12 @@
 // bound). Quoted against copying one unit record (record_floor.hpp).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -27,6 +32,9 @@ void start_scene() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The scene writes the system file and autosaves: keep them out of the folder the benchmark runs from.
+    std::string dir = (std::filesystem::temp_directory_path() / "qx_main_scene_XXXXXX").string();
+    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
     start_null_engine();
     spr_pool_clear();
     tex_pool_clear();
