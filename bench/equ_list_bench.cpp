@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_unit.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item_inst_layout.hpp"
@@ -37,13 +38,7 @@ struct World {
             plat::wr_u16(item, ITEMD::OFF_STAT_BONUS + 2 * 2, static_cast<uint16_t>(id % 97));
         }
         para_dat_bind(build.image.data(), static_cast<uint32_t>(build.image.size()));
-        game_para = save_static_block();
-        sys_para = game_para + SAVE::OFF_SYS_PARA;
-        std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
-        unit = chr_get_by_slot(CHR_SLOTS::POOL_FIRST);
-        plat::wr_u32(unit, CHR::OFF_IN_USE, 1);
-        plat::wr_i32(unit, CHR::OFF_UNIT_ID, 256);
-        plat::wr_u32(unit, CHR::OFF_KIND, kKind);
+        unit = bench_unit(kKind);
         for (int32_t i = 0; i < kInstances; i++) {
             const uint32_t h = bag_add(kFirstWeapon + i % kWeapons);
             // Every third one forged, so that it keeps a row of its own.

@@ -1,11 +1,18 @@
 // The scene "main"'s own work in a frame of the field: the mode update, the field tick with both bars (buttons
 // laid out and coloured, the highlights), and the hit areas under a moving pointer; and a frame with the camp menu
-// open. Quoted against copying one unit record (record_floor.hpp).
+// open, and a frame of the squad screen (the character window's input, its five icon menus rebuilt and its rows
+// bound). Quoted against copying one unit record (record_floor.hpp).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
@@ -25,6 +32,9 @@ void start_scene() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The scene writes the system file and autosaves: keep them out of the folder the benchmark runs from.
+    std::string dir = (std::filesystem::temp_directory_path() / "qx_main_scene_XXXXXX").string();
+    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
     start_null_engine();
     spr_pool_clear();
     tex_pool_clear();
@@ -72,3 +82,14 @@ static void BM_MainCampMenuFrame(benchmark::State& state) {
     run_frames(state);
 }
 BENCHMARK(BM_MainCampMenuFrame);
+
+static void BM_MainSquadFrame(benchmark::State& state) {
+    start_scene();
+    sys_para[SP::OFF_EVENT_SEEN + 155] = 1; // the first visit's explanation already seen
+    main_mode_request(MAIN_MODE_BUTAI);
+    main_update();
+    run_frames(state);
+    main_mode_request(MAIN_MODE_FIELD);
+    main_update();
+}
+BENCHMARK(BM_MainSquadFrame);

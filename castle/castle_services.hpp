@@ -15,9 +15,6 @@ extern TEX_DATA* shop_tex[kShopTextures];
 extern int32_t shop_tex_loaded;
 extern TEX_DATA* kind_tex_cache[kKindTextures];
 
-// The room type 1-29 whose kit the id stands for, -1 for any other id; the part image label of a room type.
-int32_t siro_parts_room_type(int32_t id);
-const char* siro_parts_cid(int32_t room_type);
 // Placed rooms of a room type.
 int32_t siro_room_count(int32_t room_type);
 // Takes the unit out of every room slot.
@@ -87,3 +84,29 @@ void shop_sell_lock_add(uint32_t handle);
 int32_t shop_sell_is_locked(uint32_t handle);
 // Whether the character kind's special drop event has been used (the ending then shows her event picture).
 bool drop_item_chr_used(int32_t kind);
+// Room kits: the room type (1-29) an item builds, -1 for any other item; the label of a type's room picture; for a
+// unit record that stands for a kit on the room palette, the room's size in cells (1 and 1 for any other unit).
+int32_t siro_parts_room_type(int32_t item);
+const char* siro_parts_cid(int32_t room_type);
+int32_t siro_parts_width(const uint8_t* unit);
+int32_t siro_parts_height(const uint8_t* unit);
+// Set while the room-building tab holds a room set aside.
+extern int32_t siro_aside_active;
+// Whether drop target 0-2 of the room-building tab takes the tab's current drag.
+bool siro_make_drop_ok(int32_t target);
+// The character selection window's calls: the room-slot category a unit sits in (-1 none); the placement tab's
+// per-frame click and its two drag handlers, which end their drags; the egg group that may start warming (turns
+// until it hatches, and the start); the monster-house picks (breeding answers 0 when it refuses).
+int32_t siro_chr_category(const uint8_t* unit);
+void siro_chr_click();
+void siro_chr_drag_from_list();
+void siro_chr_drag_from_slot();
+int32_t siro_tamago_turns();
+void siro_tamago_start();
+int32_t haigo_pick_parent(int32_t unit_id);
+void skl_denju_pick(int32_t unit_id);
+void chr_rename_pick(int32_t unit_id);
+void owakare_pick(int32_t unit_id);
+// Egg warming: the unit leads an egg group; turns until its egg hatches.
+bool siro_tamago_is_lead(int32_t unit_id);
+int32_t tamago_turns_left(const uint8_t* unit);

@@ -35,12 +35,12 @@
 #include "ui/toolkit/list_bar.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 EQU_SOUBI_VIEW equ_view;
 
 namespace {
 
-constexpr int32_t kMainW = 364, kMainH = 718;
 constexpr int32_t kMainPriority = 44;
 constexpr int32_t kCellX[3] = {1081, 1146, 1211};
 constexpr int32_t kCellY = 30, kCellW = 64, kCellH = 20;
@@ -232,22 +232,8 @@ void equ_main_paint(WIN_DATA* win, WAKU_WINDOW*) {
 }
 
 void equ_main_open() {
-    etc_window_free(equ_view.main);
-    WAKU_WINDOW* w = waku_create();
+    WAKU_WINDOW* w = equ_panel_window(equ_view.main, 3, kMainPriority, "W_BTNX", equ_main_paint);
     if (!w) return;
-    equ_view.main = w;
-    w->cursor_off = 1;
-    waku_set_width(w, kMainW);
-    waku_set_height(w, kMainH);
-    waku_layout_grid(w, 16, 3, 1, 0, 0, 4);
-    waku_text_alloc(w, 64);
-    waku_text_reset(w);
-    waku_frame_off(w);
-    waku_set_pos(w, kEquPanelX, kEquPanelY);
-    waku_set_priority(w, kMainPriority);
-    w->draw_after = equ_main_paint;
-    waku_items_begin(w);
-    waku_grid_begin(w, "W_BTNX");
     const bool forge = equ_win.forge_mode != 0;
     for (int32_t m = 0; m < 3; m++) {
         waku_add_cell(w, m, m, 0, kCellW, kCellH, kCellX[m] - kEquPanelX, kCellY - kEquPanelY);
@@ -361,7 +347,11 @@ void equ_soubi_leave() {
     ita_close();
     equ_drop_close();
     equ_desc_close();
-    // A drag or dialog cut short leaves no group switched off behind it.
+    // A drag or dialog cut short leaves no question open and no group switched off behind it.
+    if (equ_soubi_dialog != 0) {
+        yesno_close();
+        equ_use_close();
+    }
     const bool suspended = (equ_win.drag >= kEquDragListItem || equ_soubi_dialog != 0) && hit_suspended;
     equ_win.drag = kEquDragNone;
     equ_soubi_dialog = 0;

@@ -23,6 +23,7 @@
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 EQU_WIN equ_win;
 EQU_WIN_TEX equ_win_tex;
@@ -31,6 +32,7 @@ uint8_t* party_sel_unit = nullptr;
 namespace {
 
 constexpr int32_t kBgX = 916, kBgY = 2, kBgPriority = 18;
+constexpr int32_t kPanelW = 364, kPanelH = 718;
 constexpr int32_t kTabX[3] = {922, 983, 1044};
 constexpr int32_t kTabY = 6, kTabW = 61, kTabH = 22;
 constexpr int32_t kTabPriority = 48, kTabHoverPriority = 50;
@@ -264,6 +266,46 @@ SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority) {
     s->priority = priority;
     s->visible = 0;
     return s;
+}
+
+WAKU_WINDOW* equ_panel_window(WAKU_WINDOW*& slot, int32_t columns, int32_t priority, const char* grid,
+                              void (*paint)(WIN_DATA*, WAKU_WINDOW*)) {
+    etc_window_free(slot);
+    WAKU_WINDOW* w = waku_create();
+    if (!w) return nullptr;
+    slot = w;
+    w->cursor_off = 1;
+    waku_set_width(w, kPanelW);
+    waku_set_height(w, kPanelH);
+    waku_layout_grid(w, 16, columns, 1, 0, 0, 4);
+    waku_text_alloc(w, 64);
+    waku_text_reset(w);
+    waku_frame_off(w);
+    waku_set_pos(w, kBgX, kBgY);
+    waku_set_priority(w, priority);
+    w->draw_after = paint;
+    waku_items_begin(w);
+    waku_grid_begin(w, grid);
+    return w;
+}
+
+int32_t equ_yesno_answer(bool rising_yes) {
+    int32_t answer = -1;
+    if (key_trg & KEY_CANCEL) {
+        answer = 1;
+    } else if (key_trg & KEY_CONFIRM) {
+        const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
+        if (!it) return -1;
+        answer = it->value1 == 0 ? 0 : 1;
+    } else {
+        return -1;
+    }
+    if (answer == 0 && rising_yes)
+        se_play_agari();
+    else
+        se_play(SEID_SYS_OK);
+    yesno_close();
+    return answer;
 }
 
 void equ_tab_close() {

@@ -8,6 +8,7 @@
 struct SPR_DATA;
 struct TEX_DATA;
 struct WAKU_WINDOW;
+struct WIN_DATA;
 
 constexpr int32_t kEquPageSoubi = 0, kEquPageJob = 1, kEquPageChr = 2;
 
@@ -80,3 +81,12 @@ void equ_tab_close();
 void equ_tab_hover();
 // A hidden sprite without picture in a colour (alpha 128), for the hover bands of the pages.
 SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority);
+// A page's frameless window over the whole panel (364 x 718 at the panel's corner) that paints it with its draw hook,
+// its items begun on a grid of that name and size; the caller adds its cells, ends the items and shows it. The
+// window is kept in `slot` (the old one destroyed first); null when none is free.
+WAKU_WINDOW* equ_panel_window(WAKU_WINDOW*& slot, int32_t columns, int32_t priority, const char* grid,
+                              void (*paint)(WIN_DATA*, WAKU_WINDOW*));
+// The answer to a page's yes/no question once one comes: 0 yes, 1 no or cancel, -1 none yet. The window is closed
+// when answered; yes plays the rising sound when `rising_yes`, the plain one otherwise, and the others the plain
+// one.
+int32_t equ_yesno_answer(bool rising_yes);

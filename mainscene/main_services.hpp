@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "mainscene/camp_menu.hpp"
+#include "mainscene/go_win/butai.hpp"
+#include "mainscene/go_win/go_win.hpp"
+#include "mainscene/go_win/icon_menus.hpp"
 #include "mainscene/main_mode.hpp"
 #include "mainscene/medal.hpp"
 
@@ -28,23 +31,5 @@ extern uint32_t item_use_count;   // how many of the chosen item one use consume
 extern uint32_t skill_sel_id;     // skill chosen on the skill screen
 extern uint32_t job_sel;          // job kind chosen on the job screen
 
-// What the character window GO_WIN is open for (45 the quest set-up).
-extern int32_t go_win_purpose;
-
-// Recomputes the unit list window's page geometry from the list view.
-void go_win_page_calc();
-
-// The character window's pictures, the squad screen's flags and the squad mode (MAIN_MODE_BUTAI).
-void go_win_sprites_create();
-void go_win_sprites_release();
-void butai_init();
-void butai_enter();
-void butai_update();
-void butai_draw();
-void butai_leave();
-// Three of the character window's icon menus: sort order, state filter and squad tab.
-void icon_menu_sort_close();
-void icon_menu_state_close();
-void icon_menu_group_close();
 // Record `index` of a unit (0 best damage, 1 most re-actions in a turn, 2 sorties ...); 0 for a null unit.
 int64_t chr_record_value(const uint8_t* unit, int32_t index);

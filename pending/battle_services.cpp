@@ -8,6 +8,7 @@
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
+#include "mainscene/go_win/go_win.hpp"
 #include "mainscene/main_mode.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -15,6 +16,7 @@
 #include "shell/sound/sound.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/bars/system_bar.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace {
@@ -106,6 +108,7 @@ TEX_DATA* btl_tex_para_map_kaz = nullptr;
 TEX_DATA* btl_tex_com_ita = nullptr;
 SPR_DATA* btl_spr_sysbar_cursor = nullptr;
 TEX_DATA* btl_tex_sort_ita = nullptr;
+TEX_DATA* btl_tex_sel_waku = nullptr;
 int32_t btl_ui_hide_indicator = 0;
 int32_t map_draw_ofs_x = 0;
 int32_t map_draw_ofs_y = 0;
@@ -120,12 +123,13 @@ void btl_ui_load() {
     btl_tex_para_map_kaz = tex_load("CID_PARA_MAP_KAZ");
     btl_tex_com_ita = tex_load("CID_COM_ITA");
     btl_tex_sort_ita = tex_load("CID_SORT_ITA");
+    btl_tex_sel_waku = tex_load("CID_SEL_WAKU");
     btl_spr_sysbar_cursor = spr_create();
 }
 void btl_ui_release() {
     stand_in_record("btl_ui_release");
-    for (TEX_DATA** t :
-         {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita, &btl_tex_sort_ita}) {
+    for (TEX_DATA** t : {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita,
+                         &btl_tex_sort_ita, &btl_tex_sel_waku}) {
         tex_release(*t);
         *t = nullptr;
     }
@@ -208,4 +212,31 @@ void btl_grid_win_close() {
 void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
     stand_in_record(
         ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());
+}
+
+// The status panels of kind 2 (the character window's rows): a sprite that shows the row's board under its unit.
+namespace {
+void panel_board_draw(SPR_DATA* s) {
+    sprite_draw_part(go_win.tex[kGoImgPanelFirst], 0, 0, s->w, s->h, s->x, s->y);
+}
+} // namespace
+void btl_panel_init(BTL_PANEL* panel, int32_t kind) {
+    if (!panel) return;
+    stand_in_record(("btl_panel_init " + std::to_string(kind)).c_str());
+    panel->kind = kind;
+    panel->unit = nullptr;
+    panel->repaint = 0;
+    if (!panel->sprite) panel->sprite = spr_create();
+    if (!panel->sprite) return;
+    panel->sprite->visible = 0;
+    panel->sprite->draw_proc = panel_board_draw;
+}
+void btl_panel_clear(BTL_PANEL* panel) {
+    if (!panel) return;
+    spr_release(panel->sprite);
+    *panel = BTL_PANEL{};
+}
+int32_t map_detail_on = 0;
+int32_t nakama_recruiter_count() {
+    return 0;
 }

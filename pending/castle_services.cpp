@@ -12,18 +12,12 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "pending/call_record.hpp"
+#include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
-// No kit stands for a room until the castle's room table exists.
-int32_t siro_parts_room_type(int32_t) {
-    return -1;
-}
-const char* siro_parts_cid(int32_t) {
-    return "";
-}
 int32_t siro_room_count(int32_t type) {
     return type >= 0 && type < 32 ? stand_in_script().rooms[type] : 0;
 }
@@ -181,4 +175,62 @@ int32_t shop_sell_is_locked(uint32_t handle) {
 bool drop_item_chr_used(int32_t kind) {
     stand_in_record(("drop_item_chr_used " + std::to_string(kind)).c_str());
     return false;
+}
+
+// Room kits: no item builds a room until the castle exists.
+int32_t siro_parts_room_type(int32_t) {
+    return -1;
+}
+const char* siro_parts_cid(int32_t) {
+    return "";
+}
+int32_t siro_parts_width(const uint8_t*) {
+    return 1;
+}
+int32_t siro_parts_height(const uint8_t*) {
+    return 1;
+}
+int32_t siro_aside_active = 0;
+bool siro_make_drop_ok(int32_t target) {
+    stand_in_record(("siro_make_drop_ok " + std::to_string(target)).c_str());
+    return true;
+}
+
+// The character selection window's calls: recorded; the two drag handlers end their drags as the tab would after
+// a refused drop.
+int32_t siro_chr_category(const uint8_t*) {
+    return -1;
+}
+void siro_chr_click() {
+    stand_in_record("siro_chr_click");
+}
+void siro_chr_drag_from_list() {
+    stand_in_drag_end("siro_chr_drag_from_list");
+}
+void siro_chr_drag_from_slot() {
+    stand_in_drag_end("siro_chr_drag_from_slot");
+}
+int32_t siro_tamago_turns() {
+    return 3;
+}
+void siro_tamago_start() {
+    stand_in_record("siro_tamago_start");
+}
+int32_t haigo_pick_parent(int32_t unit_id) {
+    return stand_in_answer(("haigo_pick_parent " + std::to_string(unit_id)).c_str()) ? 1 : 0;
+}
+void skl_denju_pick(int32_t unit_id) {
+    stand_in_record(("skl_denju_pick " + std::to_string(unit_id)).c_str());
+}
+void chr_rename_pick(int32_t unit_id) {
+    stand_in_record(("chr_rename_pick " + std::to_string(unit_id)).c_str());
+}
+void owakare_pick(int32_t unit_id) {
+    stand_in_record(("owakare_pick " + std::to_string(unit_id)).c_str());
+}
+bool siro_tamago_is_lead(int32_t) {
+    return false;
+}
+int32_t tamago_turns_left(const uint8_t*) {
+    return 0;
 }

@@ -1,5 +1,7 @@
-// Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count the test scripts.
+// Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count and the limit-break
+// answer the test scripts.
 #include "pending/call_record.hpp"
+#include "pending/go_win_drag_end.hpp"
 #include "quest/quest_services.hpp"
 
 uint32_t btl_setup_active = 0;
@@ -8,4 +10,27 @@ int32_t btl_setup_capacity() {
 }
 int32_t btl_setup_ready_count_get() {
     return stand_in_script().setup_ready;
+}
+bool btl_setup_limit_break_active() {
+    return stand_in_script().limit_break != 0;
+}
+
+// The character selection window's calls: recorded; the drag handlers end the drag as a refused drop would.
+void btl_setup_click() {
+    stand_in_record("btl_setup_click");
+}
+void btl_setup_scroll_up() {
+    stand_in_drag_end("btl_setup_scroll_up");
+}
+void btl_setup_scroll_down() {
+    stand_in_drag_end("btl_setup_scroll_down");
+}
+bool btl_setup_is_open() {
+    return btl_setup_active != 0;
+}
+void btl_setup_close_request() {
+    stand_in_record("btl_setup_close_request");
+}
+void btl_setup_info_refresh() {
+    stand_in_record("btl_setup_info_refresh");
 }

@@ -16,6 +16,15 @@
 extern uint32_t btl_setup_active;
 int32_t btl_setup_capacity();
 int32_t btl_setup_ready_count_get();
+// What the character selection window calls of the set-up screen: its click each frame, the handlers of a drag
+// from the list and from a formation slot (they end the drag by setting the window's drag state to 0 or 2),
+// whether it has a target, the request to close, and the rebuild of its information box.
+void btl_setup_click();
+void btl_setup_scroll_up();
+void btl_setup_scroll_down();
+bool btl_setup_is_open();
+void btl_setup_close_request();
+void btl_setup_info_refresh();
 
 // The quest board and the treasure-map screen, modes of the scene "main"; the map screen's current tab.
 void quest_enter();
@@ -30,3 +39,6 @@ struct WAKU_WINDOW;
 // its close operation, which destroys the window in it.
 extern WAKU_WINDOW* tizu_tabbar_win;
 void tizu_tabbar_close();
+
+// The battle set-up screen is open for a limit-break quest (the fixed quests 111-115).
+bool btl_setup_limit_break_active();

@@ -95,5 +95,23 @@ void btl_overlay_release();
 void btl_grid_win_close();
 // The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
 extern TEX_DATA* btl_tex_sort_ita;
+// The field's selection frames CID_SEL_WAKU (the deploy mark at (0, 240)).
+extern TEX_DATA* btl_tex_sel_waku;
 // Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
 void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);
+// A unit status panel; the character selection window's rows are panels of kind 2. Its owner binds a unit and
+// places the sprite; the panel paints the unit through the sprite's draw when asked to repaint.
+struct BTL_PANEL {
+    int32_t kind;
+    int32_t index;
+    int32_t ofs_y;
+    SPR_DATA* sprite;
+    uint8_t* unit;
+    int32_t repaint;
+};
+void btl_panel_init(BTL_PANEL* panel, int32_t kind);
+void btl_panel_clear(BTL_PANEL* panel);
+// While set, the stage map draws HP gauges, name plates and status icons on its units.
+extern int32_t map_detail_on;
+// The living party members able to recruit defeated monsters.
+int32_t nakama_recruiter_count();

@@ -184,7 +184,9 @@ TEST_F(UnitList, TheViewKeepsTheTabsUnitsAndItsFirstRow) {
     EXPECT_EQ(view(), (std::vector<int32_t>{B, A, D, E}));        // serial order, group 12 left out, 10 kept
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_LIST_VIEW), 0);      // four units and a kept row of 4: the top
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_LIST_TAB_ROWS), 0);
-    EXPECT_EQ(stand_in_calls(), std::vector<std::string>{"go_win_page_calc"});
+    // The character window's page follows the rebuilt view: rows of one unit each, five shown.
+    EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_PAGED_ROWS), 4);
+    EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_PAGED_VISIBLE), 5);
 
     world(SP::OFF_LIST_GROUP_TAB, 1);
     chr_list_build();

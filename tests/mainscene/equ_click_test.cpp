@@ -26,10 +26,6 @@ protected:
         for (int32_t e : {395, 396}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
         stand_in_script().rooms[14] = stand_in_script().rooms[15] = 1;
     }
-    static bool called(const char* name) {
-        const std::vector<std::string>& c = stand_in_calls();
-        return std::find(c.begin(), c.end(), name) != c.end();
-    }
 };
 
 TEST_F(EquClick, OnlyTheToolsAreEnteredAndLeftByTheCells) {
@@ -71,10 +67,16 @@ TEST_F(EquClick, AToolClickedWithARowSelectedOpensTheUseDialog) {
     EXPECT_EQ(cur_item_handle, seed);
     EXPECT_EQ(equ_win_busy(), kEquDragDialog);
     EXPECT_TRUE(hit_suspended);
-    frame(); // the dialog (a stand-in) ends at once and gives the input back
-    EXPECT_TRUE(called("equ_soubi_dialog_update 100"));
+    frame(); // the dialog takes the item, then asks
+    frame();
+    ASSERT_NE(equ_use.question, nullptr);
+    key_trg = KEY_CANCEL; // cancelled: nothing is used, the input comes back
+    frame();
+    frame();
+    EXPECT_EQ(equ_use.question, nullptr);
     EXPECT_EQ(equ_win_busy(), 0);
     EXPECT_FALSE(hit_suspended);
+    EXPECT_EQ(bag_stack_count(kSeed), 1u);
 }
 
 TEST_F(EquClick, TheTogglesStrengthenOrSeparateTheClickedItem) {
@@ -90,7 +92,7 @@ TEST_F(EquClick, TheTogglesStrengthenOrSeparateTheClickedItem) {
     EXPECT_EQ(forge_sel_handle, sword);
     EXPECT_EQ(equ_soubi.selected, 23);
     EXPECT_EQ(equ_soubi.selected_saved, 5);
-    EXPECT_TRUE(called("equ_forge_enter"));
+    EXPECT_EQ(equ_win.forge_mode, 1);
     EXPECT_EQ(listed_rows(), (std::vector<int32_t>{23, 24, 25, 26, 27, 28, 29, 30, 31}));
     // Leaving strengthen mode.
     click_at(1177 + 20, 30 + 10);

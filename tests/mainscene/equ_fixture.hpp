@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
 #include "main_world.hpp"
+#include "mainscene/equ_chr.hpp"
 #include "mainscene/equ_desc.hpp"
 #include "mainscene/equ_forge.hpp"
+#include "mainscene/equ_job.hpp"
 #include "mainscene/equ_soubi.hpp"
 #include "mainscene/equ_win.hpp"
 #include "mainscene/main_services.hpp"
@@ -31,6 +34,8 @@
 #include "sound_probe.hpp"
 #include "tone.hpp"
 #include "ui/toolkit/ita_label.hpp"
+#include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 namespace equ_test {
 
@@ -71,7 +76,12 @@ protected:
         shop_sell_lock_clear();
         equ_desc_close();
         forge_sel_handle = 0;
+        std::fill(equ_forge_mats, equ_forge_mats + kForgeMaterials, 0u);
         equ_soubi_dialog = 0;
+        equ_job_dialog = 0;
+        equ_para_view = 0;
+        equ_use = EQU_USE{};
+        item_use_count = 1;
     }
     void TearDown() override {
         equ_win_close();
@@ -81,6 +91,15 @@ protected:
         MainWorld::TearDown();
     }
 
+    // The castle's shop, synthesis and separation rooms.
+    void castle(bool shop, bool synth, bool sep) {
+        sys_para[SP::OFF_EVENT_SEEN + 393] = shop;
+        sys_para[SP::OFF_EVENT_SEEN + 395] = synth;
+        sys_para[SP::OFF_EVENT_SEEN + 396] = sep;
+        stand_in_script().rooms[11] = shop;
+        stand_in_script().rooms[14] = synth;
+        stand_in_script().rooms[15] = sep;
+    }
     static void accessories(uint8_t* unit, uint32_t n) {
         plat::wr_u32(unit, CHR::OFF_ACC_BASE, n);
         plat::wr_u32(unit, CHR::OFF_ACC_USABLE, n);
@@ -133,6 +152,39 @@ protected:
         point(x1, y1);
         frame();
         release_at(x1, y1);
+    }
+    // A click on an item of a menu window: its first item with that first value.
+    static void click_item(const WAKU_WINDOW* w, int32_t value) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->hit, nullptr);
+        for (int32_t i = 0; i < w->hit->count; i++) {
+            const HIT_DATA& it = w->hit->items[i];
+            if (it.value1 != value) continue;
+            click_at(it.x + it.w / 2, it.y + it.h / 2);
+            return;
+        }
+        FAIL() << "no item " << value;
+    }
+    // The answer to the yes/no window.
+    static void answer(bool yes) { click_item(yesno_window, yes ? 0 : 1); }
+    static void cancel() {
+        key_trg = KEY_CANCEL;
+        frame();
+    }
+    // Turns the yes/no question down: by cancel, or by "いいえ".
+    static void refuse(bool by_cancel) {
+        if (by_cancel)
+            cancel();
+        else
+            answer(false);
+    }
+    // The list's row that holds the item, -1 when it is not listed.
+    static int32_t list_row_of(int32_t item) {
+        for (int32_t i = 0; i < equ_soubi.length; i++) {
+            const uint8_t* r = bag_handle_resolve(equ_list[i].id);
+            if (r && inst_item_id(r) == item) return i - equ_soubi.first;
+        }
+        return -1;
     }
     // Points inside list row i and panel row r.
     static int32_t list_x() { return 1084 + 20; }

@@ -6,6 +6,7 @@
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
 #include "ui/toolkit/list_bar.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 namespace {
 
@@ -13,15 +14,6 @@ using namespace equ_test;
 
 class EquInput : public EquWorld {
 protected:
-    // The castle's shop, synthesis and separation rooms.
-    void castle(bool shop, bool synth, bool sep) {
-        sys_para[SP::OFF_EVENT_SEEN + 393] = shop;
-        sys_para[SP::OFF_EVENT_SEEN + 395] = synth;
-        sys_para[SP::OFF_EVENT_SEEN + 396] = sep;
-        stand_in_script().rooms[11] = shop;
-        stand_in_script().rooms[14] = synth;
-        stand_in_script().rooms[15] = sep;
-    }
     static std::vector<int32_t> boards(int32_t drag, int32_t origin) {
         int32_t out[5] = {};
         const int32_t n = equ_drop_boards(drag, origin, out);
@@ -101,16 +93,20 @@ TEST_F(EquInput, ListItemsDroppedOnBoards) {
     EXPECT_EQ(cur_item_handle, bag_handle_of_item(kSword2));
     EXPECT_EQ(equ_win_busy(), kEquDragDialog);
     EXPECT_FALSE(ita.on);
+    frame(); // the question; cancelled, nothing is sold
+    ASSERT_NE(yesno_window, nullptr);
+    key_trg = KEY_CANCEL;
+    frame();
     frame();
     EXPECT_EQ(equ_soubi_dialog, 0);
+    EXPECT_EQ(yesno_window, nullptr);
+    EXPECT_NE(bag_handle_resolve(bag_handle_of_item(kSword2)), nullptr);
     // The strengthen board makes the item the base and starts strengthen mode.
     drag(list_x(), list_y(0), 1080 + 40, 52 + 30);
     EXPECT_EQ(forge_sel_handle, bag_handle_of_item(kSword2));
     EXPECT_EQ(equ_win.forge_mode, 1);
     EXPECT_EQ(listed_rows(), (std::vector<int32_t>{23, 24, 25, 26, 27, 28, 29, 30, 31}));
     EXPECT_FALSE(hit_suspended);
-    const std::vector<std::string> calls = stand_in_calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "equ_forge_enter"), calls.end());
 }
 
 TEST_F(EquInput, PanelRowsMoveAndTakeOff) {

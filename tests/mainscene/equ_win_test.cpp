@@ -8,6 +8,7 @@
 #include "equ_fixture.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
+#include "mainscene/equ_chr.hpp"
 #include "mainscene/equ_job.hpp"
 
 namespace {
@@ -30,11 +31,6 @@ protected:
     }
     void job_room(bool on) { stand_in_script().rooms[12] = on ? 1 : 0; }
     static std::string background() { return equ_win.bg && equ_win.bg->tex ? equ_win.bg->tex->name : ""; }
-    static int32_t enters(const char* name) {
-        int32_t n = 0;
-        for (const std::string& c : stand_in_calls()) n += c == name;
-        return n;
-    }
 };
 
 TEST_F(EquFrame, TheTabsSwitchPages) {
@@ -52,7 +48,7 @@ TEST_F(EquFrame, TheTabsSwitchPages) {
     EXPECT_EQ(heard(), "SEID_SYS_OK");
     EXPECT_EQ(equ_win.page, kEquPageChr);
     EXPECT_EQ(background(), "CID_EQU_WIN_PARA2");
-    EXPECT_EQ(enters("equ_chr_enter"), 1);
+    EXPECT_TRUE(equ_chr.active);
     EXPECT_FALSE(equ_soubi.built);
     // The job page while the job-change room is gone: an error, and the page stays.
     job_room(false);
@@ -69,7 +65,8 @@ TEST_F(EquFrame, TheTabsSwitchPages) {
     EXPECT_EQ(heard(), "SEID_SYS_OK");
     EXPECT_EQ(equ_win.page, kEquPageJob);
     EXPECT_EQ(background(), "CID_EQU_WIN_JOB");
-    EXPECT_EQ(enters("equ_job_enter"), 1);
+    EXPECT_TRUE(equ_job.built);
+    EXPECT_FALSE(equ_chr.active);
 }
 
 TEST_F(EquFrame, TheJobTabIsShownOnlyWithTheRoom) {

@@ -187,7 +187,9 @@ TEST_F(MainMode, TheSystemBarRule) {
         EXPECT_EQ(main_mode_req, c.wanted) << c.from << " " << c.position;
         main_mode_req = -1;
     }
-    // The quest board and the squad buttons lead back to the field from their own mode.
+    // The quest board and the squad buttons lead back to the field from their own mode (the squad screen's first
+    // visit, which plays its explanation, is over).
+    sys_para[SP::OFF_EVENT_SEEN + 155] = 1;
     for (int32_t mode : {MAIN_MODE_QUEST, MAIN_MODE_BUTAI}) {
         main_mode_cur = mode;
         sysbar_build();

@@ -246,7 +246,8 @@ TEST_F(Bars, GreyedTabsTakeNoHoverTheCurrentTabShowsItsSelectedLook) {
     EXPECT_EQ(comk_bar.highlight->g, 255);
     EXPECT_EQ(comk_bar.highlight->r, 255);
     mamono_tab = 59;
-    // Squad buttons light green.
+    // Squad buttons light green (the squad screen's first visit over).
+    sys_para[SP::OFF_EVENT_SEEN + 155] = 1;
     main_mode_request(MAIN_MODE_BUTAI);
     frame();
     const COMK_LAYOUT& squad = comk_layout[17];

@@ -20,9 +20,14 @@ struct ITA_LABEL {
 };
 extern ITA_LABEL ita;
 
+// Clears the whole state without releasing anything (the scene's start).
+void ita_reset();
+// Frees the sprite, lets the window go (two frames later) and clears the state.
 void ita_close();
 // A label at the pointer - (80, 10) for an item or for a skill or action id.
 void ita_open_item(uint32_t item);
 void ita_open_action(int32_t id);
 // Per frame while dragging: shows the label where its position says.
 void ita_update();
+// The window's draw: the green plate with the name.
+void ita_draw(WIN_DATA* win);

@@ -35,3 +35,27 @@ inline SPR_DATA* sprite_new_cut(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, 
     s->visible = 0;
     return s;
 }
+
+// Drawn at once into the current target: part (sx, sy, w, h) of a picture at its own size at (x, y), and a plain
+// rectangle in a colour. `style` is the direct-drawing sprite of a window that draws itself, or null. Nothing
+// without the picture.
+inline void sprite_draw_part(TEX_DATA* tex, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y,
+                             SPR_DATA* style = nullptr) {
+    if (!tex) return;
+    SPR_DATA s{};
+    spr_reset(&s);
+    spr_set_texture(&s, tex);
+    sprite_cut(&s, sx, sy, w, h);
+    s.x = x, s.y = y;
+    s.style = style;
+    spr_draw(&s);
+}
+inline void sprite_draw_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                             SPR_DATA* style = nullptr) {
+    SPR_DATA s{};
+    spr_reset(&s);
+    s.x = x, s.y = y, s.w = s.src_w = w, s.h = s.src_h = h;
+    s.r = r, s.g = g, s.b = b, s.a = a;
+    s.style = style;
+    spr_draw(&s);
+}

@@ -206,3 +206,18 @@ void waku_mark_update(WAKU_WINDOW* w, int32_t value) {
         r->visible = 1;
     }
 }
+
+WAKU_WINDOW* waku_cell_window(int32_t font, int32_t columns, int32_t rows, int32_t chars, int32_t priority,
+                              const char* grid) {
+    WAKU_WINDOW* w = waku_create();
+    if (!w) return nullptr;
+    w->rebuild_on_resize = 0;
+    w->cursor_off = 1;
+    waku_layout_grid(w, font, columns, rows, 0, 0, chars);
+    waku_frame_off(w);
+    waku_set_pos(w, 0, 0);
+    waku_set_priority(w, priority);
+    waku_items_begin(w);
+    waku_grid_begin(w, grid);
+    return w;
+}

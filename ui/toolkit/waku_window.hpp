@@ -153,6 +153,11 @@ void waku_add_cell(WAKU_WINDOW* w, int32_t index, int32_t value, int32_t value2,
 void waku_add_cell_ex(WAKU_WINDOW* w, int32_t index, int32_t value, int32_t value2, int32_t value3, int32_t width,
                       int32_t height, int32_t ofs_x, int32_t ofs_y);
 void waku_items_end(WAKU_WINDOW* w);
+// A frameless window at (0, 0) without cursor for cells placed anywhere on the screen (icon rows, drop boards):
+// created, laid out as a grid of the font with columns x rows of `chars` characters, at the priority, its items
+// begun under the grid name. Null when no window is free.
+WAKU_WINDOW* waku_cell_window(int32_t font, int32_t columns, int32_t rows, int32_t chars, int32_t priority,
+                              const char* grid);
 // The hit-area callback: places, shows and hides the cursor.
 void waku_cursor_place(HIT_DATA* item, int32_t entered);
 void waku_set_cursor_offset(WAKU_WINDOW* w, int32_t x);

@@ -57,7 +57,8 @@ TEST_F(Walk, FourFramesACellAtSixtyFramesASecond) {
 
     // Frame 1: the icon is picked up, half-way to (11, 3); the unit walks but still stands on its cell.
     EXPECT_EQ(btl_walk_step(), 0);
-    EXPECT_EQ(calls("chr_drag_begin_icon " + std::to_string(unit_id(u))), 1);
+    EXPECT_EQ(chr_drag.active, 1);
+    EXPECT_EQ(chr_drag.unit_id, unit_id(u));
     EXPECT_EQ(btl_unit::state(u), 9u);
     EXPECT_EQ(chr_drag.icon_x, 40 + (12 * 80 + 11 * 80) / 2);
     EXPECT_EQ(chr_drag.icon_y, 100 + 3 * 80);
@@ -79,9 +80,7 @@ TEST_F(Walk, FourFramesACellAtSixtyFramesASecond) {
     EXPECT_EQ(btl_unit::col(u), 9);
     EXPECT_EQ(btl_unit::row(u), 3);
     EXPECT_EQ(u[CHR::OFF_MOVED], 1);
-    EXPECT_EQ(calls("chr_drag_release"), 1);
-    EXPECT_EQ(calls("chr_drag_draw"), 12);
-    EXPECT_EQ(calls("chr_drag_begin_icon " + std::to_string(unit_id(u))), 1);
+    EXPECT_EQ(chr_drag.active, 0);
 }
 
 TEST_F(Walk, FrameRatesAndTheFastSetting) {
@@ -147,7 +146,7 @@ TEST_F(Walk, AWalkWithoutAPathEndsWhereItStarted) {
     EXPECT_EQ(btl_walk_step(), 1);
     EXPECT_EQ(btl_cell(btl_unit::col(u), btl_unit::row(u)), btl_cell(12, 3));
     EXPECT_EQ(btl_unit::state(u), 4u);
-    EXPECT_EQ(calls("chr_drag_begin_icon " + std::to_string(unit_id(u))), 0);
+    EXPECT_EQ(chr_drag.active, 0); // never picked up
 
     // A goal of -1 is no cell, and a missing actor ends the walk at once.
     start(u, -1);

@@ -88,7 +88,7 @@ TEST_F(SaveBlock, ANewGameHoldsItsDefaults) {
     EXPECT_EQ(plat::rd_i32(hero, CHR::OFF_KIND), 8);
     EXPECT_STREQ(reinterpret_cast<const char*>(hero + CHR::OFF_NAME), "テスト");
     EXPECT_EQ(bag_count_of(1889), 10);
-    EXPECT_EQ(stand_in_calls(), (std::vector<std::string>{"siro_room_reset", "go_win_page_calc"}));
+    EXPECT_EQ(stand_in_calls(), (std::vector<std::string>{"siro_room_reset"}));
 
     // The start value and difficulty replace the defaults only when above 0.
     const int32_t cases[][4] = {{0, 0, 11, 3}, {9, 6, 9, 6}, {-1, -4, 11, 3}};

@@ -1,7 +1,9 @@
 #include "flow_run.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -164,6 +166,15 @@ private:
             std::string error;
             Picture p = driver_->picture(&error);
             if (p.empty()) return fail(s, error);
+            if (a.size() == 5) {
+                const int x = std::stoi(a[1]), y = std::stoi(a[2]), w = std::stoi(a[3]), h = std::stoi(a[4]);
+                Picture part(static_cast<size_t>(w) * h * 4);
+                for (int r = 0; r < h; r++)
+                    std::copy_n(p.begin() + (static_cast<ptrdiff_t>(y + r) * kCaptureWidth + x) * 4, w * 4,
+                                part.begin() + static_cast<ptrdiff_t>(r) * w * 4);
+                compare(s, a[0], part, w, h);
+                return true;
+            }
             compare(s, a[0], p);
             return true;
         }
@@ -325,16 +336,17 @@ private:
     // --- pictures and failures -----------------------------------------------------------------------------------
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
-    void compare(const FlowStep& s, const std::string& name, const Picture& p) {
-        write_png(out_dir_ + "/xplay_" + flow_.name + "_" + name, kCaptureWidth, kCaptureHeight, p);
+    void compare(const FlowStep& s, const std::string& name, const Picture& p, int w = kCaptureWidth,
+                 int h = kCaptureHeight) {
+        write_png(out_dir_ + "/xplay_" + flow_.name + "_" + name, w, h, p);
         compared_.insert(name);
         const fs::path golden = flow_.folder / "expected" / name;
         if (update_) {
             fs::create_directories(golden.parent_path());
-            EXPECT_TRUE(write_png(golden.string(), kCaptureWidth, kCaptureHeight, p)) << golden;
+            EXPECT_TRUE(write_png(golden.string(), w, h, p)) << golden;
             return;
         }
-        ::testing::AssertionResult same = matches_golden(p, kCaptureWidth, kCaptureHeight, golden.string());
+        ::testing::AssertionResult same = matches_golden(p, w, h, golden.string());
         if (!same) ADD_FAILURE() << where(s) << ": " << same.message();
     }
 

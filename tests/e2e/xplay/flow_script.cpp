@@ -15,7 +15,7 @@ struct Verb {
 };
 constexpr Verb kVerbs[] = {
     {"key", 1, 1},      {"keydown", 1, 1}, {"keyup", 1, 1},   {"move", 2, 2},  {"click", 1, 3}, {"buttondown", 1, 1},
-    {"buttonup", 1, 1}, {"drag", 5, 5},    {"capture", 1, 1}, {"close", 0, 0}, {"wheel", 1, 1}, {"start", 0, 0},
+    {"buttonup", 1, 1}, {"drag", 5, 5},    {"capture", 1, 5}, {"close", 0, 0}, {"wheel", 1, 1}, {"start", 0, 0},
 };
 
 struct Condition {
@@ -116,6 +116,13 @@ std::string check(const FlowStep& s) {
         if (s.verb == "drag" && !position(a[3], a[4])) return "a position is x 0-1279 and y -20-719";
     }
     if (s.verb == "capture" && !png_name(a[0])) return "a capture is named <name>.png";
+    if (s.verb == "capture" && a.size() > 1) {
+        long x = 0, y = 0, w = 0, h = 0;
+        const bool numbers = a.size() == 5 && whole_number(a[1], &x) && whole_number(a[2], &y) &&
+                             whole_number(a[3], &w) && whole_number(a[4], &h);
+        if (!numbers || x < 0 || y < 0 || w < 1 || h < 1 || x + w > kCaptureWidth || y + h > kCaptureHeight)
+            return "a capture's part is x y w h inside the picture";
+    }
     long n = 0;
     if (s.verb == "wheel" && (!whole_number(a[0], &n) || n == 0 || n < -100 || n > 100))
         return "wheel takes notches, -100 to 100 but not 0";

@@ -12,7 +12,8 @@
 //   drag <button> <x0> <y0> <x1> <y1>
 //                                 pressed at the first position, moved to the second a frame at a time, released
 //   wheel <notches>               the wheel turned, away from the user when positive
-//   capture <name>.png            the picture now, compared with expected/<name>.png
+//   capture <name>.png [<x> <y> <w> <h>]
+//                                 the picture now (or that part of it), compared with expected/<name>.png
 //   close                         the window's close box
 //   start                         the program started again in the same game folder (after it has ended), to
 //                                 see what an earlier run left; the answers file is read from the top again

@@ -210,8 +210,7 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                     kSceneGameStepB, kSceneInGameStart, kSceneInGame, kSceneFadeWait}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"field_info_load", "chr_drag_clear", "btl_enter"}),
-              (Calls{"field_info_load", "chr_drag_clear", "btl_enter"}));
+    EXPECT_EQ(only({"btl_enter"}), (Calls{"btl_enter"}));
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
