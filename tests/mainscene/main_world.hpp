@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../ui/ui_fixture.hpp"
+#include "../ui/waku_entries.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -22,25 +23,10 @@
 
 namespace main_test {
 
-// A text entry of a window's buffer.
-struct Entry {
-    int32_t x, y;
-    uint8_t r, g, b;
-    int32_t fit;
-    std::string text;
-};
-
+// The text entries of a window's buffer.
+using Entry = WakuEntry;
 inline std::vector<Entry> entries(const WAKU_WINDOW* w) {
-    std::vector<Entry> out;
-    if (!w || !w->buf) return out;
-    int32_t pos = 0;
-    for (int32_t i = 0; i < w->entry_count; i++) {
-        const uint8_t* e = w->buf + pos;
-        out.push_back({plat::rd_i32(e, 8), plat::rd_i32(e, 12), e[28], e[29], e[30], plat::rd_i32(e, 24),
-                       std::string(reinterpret_cast<const char*>(e + 32))});
-        pos += plat::rd_i32(e, 0);
-    }
-    return out;
+    return waku_entries(w);
 }
 // The window's typed text (one entry per character) joined, rows separated by '|'.
 inline std::string typed(const WAKU_WINDOW* w) {
