@@ -11,7 +11,8 @@ KeyTrack* AnimationTable::table = nullptr;
 namespace {
 
 constexpr uint32_t kDefaultCapacity = 65536;
-uint32_t entries = 0; // the capacity the table was made with
+uint32_t entries = 0;    // the capacity the table was made with
+uint32_t first_free = 0; // no entry below it is free: the scan for a free entry starts here
 
 // Handles that name no live entry (-1, out of range, a free entry, no table) are all "no track".
 KeyTrack* live(uint32_t handle) {
@@ -48,6 +49,7 @@ bool AnimationTable::Initialize() {
     table = static_cast<KeyTrack*>(EngineAlloc(static_cast<uint32_t>(bytes)));
     if (!table) return false;
     entries = n;
+    first_free = 0;
     return true;
 }
 
@@ -61,8 +63,9 @@ void AnimationTable::Release() {
 
 uint32_t AnimationTable::Create(uint32_t keyCount) {
     if (!table || keyCount == 0) return kNoTrack; // a track without keys cannot be sampled
-    uint32_t h = 0;
+    uint32_t h = first_free;
     while (h < entries && table[h].used) h++;
+    first_free = h;
     if (h == entries) return kNoTrack;
     const uint64_t keyBytes = static_cast<uint64_t>(keyCount) * sizeof(AnimationKey);
     if (keyBytes > 0xFFFFFFFFu) return kNoTrack;
@@ -146,6 +149,7 @@ bool AnimationTable::Free(uint32_t handle) {
     EngineFree(k->keys);
     EngineFree(k->coefficients);
     std::memset(k, 0, sizeof(*k));
+    if (handle < first_free) first_free = handle;
     return true;
 }
 

@@ -101,13 +101,12 @@ void CollisionMath::BuildFrustumPlanes(const float* mn, const float* mx) {
 }
 
 bool CollisionMath::BoxInFrustum(const float* box) {
-    int shared = 0;
+    int shared = 0, back = 0;
     if (any_corner_inside(box, frustum, &shared)) return true;
-    if (shared) {
-        int back = 0;
-        if (any_corner_inside(frustum, box, &back)) return true;
-        if (back) return false;
-    }
+    // A box around the whole frustum shares no outside plane among its corners, yet holds the frustum's corners:
+    // they are looked for whatever the box corners share, or such a box would be culled.
+    if (any_corner_inside(frustum, box, &back)) return true;
+    if (shared && back) return false;
     return edges_cross_faces(box, frustum) || edges_cross_faces(frustum, box);
 }
 
