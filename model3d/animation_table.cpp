@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "model3d/slot_table.hpp"
 #include "shell/common/memory.hpp"
 
 uint32_t AnimationTable::capacity = 0;
@@ -43,13 +44,9 @@ float hermite(const AnimationKey* k, float s) {
 } // namespace
 
 bool AnimationTable::Initialize() {
-    const uint32_t n = capacity ? capacity : kDefaultCapacity;
-    const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(KeyTrack);
-    if (bytes > 0xFFFFFFFFu) return false; // more than the heap hands out in one block
-    table = static_cast<KeyTrack*>(EngineAlloc(static_cast<uint32_t>(bytes)));
-    if (!table) return false;
-    entries = n;
+    table = slot_table_alloc<KeyTrack>(capacity, kDefaultCapacity, &entries);
     first_free = 0;
+    if (!table) return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "gfx/game3d.hpp"
 #include "model3d/collision_math.hpp"
+#include "model3d/slot_table.hpp"
 #include "platform/gpu/xmath.hpp"
 #include "shell/common/memory.hpp"
 
@@ -44,13 +45,9 @@ gpu::Matrix device_matrix(const CMatrix& m) {
 } // namespace
 
 bool CameraTable::Initialize() {
-    const uint32_t n = cameraCapacity ? cameraCapacity : kDefaultCapacity;
-    const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(CameraSlot);
-    if (bytes > 0xFFFFFFFFu) return false;
-    table = static_cast<CameraSlot*>(EngineAlloc(static_cast<uint32_t>(bytes)));
+    table = slot_table_alloc<CameraSlot>(cameraCapacity, kDefaultCapacity, &slots);
     if (!table) return false;
-    slots = n;
-    for (uint32_t i = 0; i < n; i++) clear_slot(&table[i]);
+    for (uint32_t i = 0; i < slots; i++) clear_slot(&table[i]);
     for (CMatrix* m : {&currentProjection, &currentView, &currentViewProjection, &currentInverse}) m->Identity();
     return true;
 }
@@ -64,7 +61,6 @@ void CameraTable::Release() {
     EngineFree(table);
     table = nullptr;
     slots = 0;
-    current = -1; // no slot is left to apply
 }
 
 void CameraTable::ReleaseCamera(int32_t index) {

@@ -8,6 +8,7 @@
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/texture.hpp"
+#include "model3d/slot_table.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
@@ -118,24 +119,12 @@ void free_quad_node(GridQuadNode* node) {
 } // namespace
 
 bool GridMeshTable::Initialize() {
-    const uint32_t n = gridCapacity ? gridCapacity : kDefaultCapacity;
-    const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(GridMeshSlot);
-    if (bytes > 0xFFFFFFFFu) return false;
-    table = static_cast<GridMeshSlot*>(EngineAlloc(static_cast<uint32_t>(bytes)));
-    if (!table) return false;
-    slots = n;
-    return true;
+    table = slot_table_alloc<GridMeshSlot>(gridCapacity, kDefaultCapacity, &slots);
+    return table != nullptr;
 }
 
 void GridMeshTable::Release() {
-    if (!table) return;
-    for (uint32_t i = 0; i < slots; i++) {
-        table[i].refCount = 1;
-        ReleaseGridMesh(static_cast<int32_t>(i));
-    }
-    EngineFree(table);
-    table = nullptr;
-    slots = 0;
+    slot_table_free_all(table, &slots, ReleaseGridMesh);
 }
 
 bool GridMeshTable::ReleaseGridMesh(int32_t index) {

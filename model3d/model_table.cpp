@@ -7,6 +7,7 @@
 #include "gfx/engine_managers.hpp"
 #include "model3d/collision_math.hpp"
 #include "model3d/model_mgr.hpp"
+#include "model3d/slot_table.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
 
@@ -22,25 +23,14 @@ bool refuse_mgr = false;
 
 bool ModelTable::Initialize() {
     CollisionMath::transform.Identity();
-    const uint32_t n = modelCapacity ? modelCapacity : kDefaultCapacity;
-    const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(ModelSlot);
-    if (bytes > 0xFFFFFFFFu) return false;
-    table = static_cast<ModelSlot*>(EngineAlloc(static_cast<uint32_t>(bytes)));
+    table = slot_table_alloc<ModelSlot>(modelCapacity, kDefaultCapacity, &slots);
     if (!table) return false;
-    slots = n;
     LogBreak();
     return true;
 }
 
 void ModelTable::Release() {
-    if (!table) return;
-    for (uint32_t i = 0; i < slots; i++) {
-        table[i].refCount = 1;
-        ReleaseModel(static_cast<int32_t>(i));
-    }
-    EngineFree(table);
-    table = nullptr;
-    slots = 0;
+    slot_table_free_all(table, &slots, ReleaseModel);
 }
 
 bool ModelTable::ReleaseModel(int32_t index) {
