@@ -44,6 +44,7 @@ float hermite(const AnimationKey* k, float s) {
 } // namespace
 
 bool AnimationTable::Initialize() {
+    Release(); // what a start that stopped before the shutdown left behind
     table = slot_table_alloc<KeyTrack>(capacity, kDefaultCapacity, &entries);
     first_free = 0;
     if (!table) return false;

@@ -45,6 +45,7 @@ gpu::Matrix device_matrix(const CMatrix& m) {
 } // namespace
 
 bool CameraTable::Initialize() {
+    Release(); // what a start that stopped before the shutdown left behind
     table = slot_table_alloc<CameraSlot>(cameraCapacity, kDefaultCapacity, &slots);
     if (!table) return false;
     for (uint32_t i = 0; i < slots; i++) clear_slot(&table[i]);

@@ -119,6 +119,7 @@ void free_quad_node(GridQuadNode* node) {
 } // namespace
 
 bool GridMeshTable::Initialize() {
+    Release(); // what a start that stopped before the shutdown left behind
     table = slot_table_alloc<GridMeshSlot>(gridCapacity, kDefaultCapacity, &slots);
     return table != nullptr;
 }

@@ -22,6 +22,7 @@ bool refuse_mgr = false;
 } // namespace
 
 bool ModelTable::Initialize() {
+    Release(); // what a start that stopped before the shutdown left behind
     CollisionMath::transform.Identity();
     table = slot_table_alloc<ModelSlot>(modelCapacity, kDefaultCapacity, &slots);
     if (!table) return false;

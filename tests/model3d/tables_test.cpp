@@ -34,6 +34,10 @@ TEST(EngineTables, StartMakesTheFourTablesAndTheManagerAndShutdownFreesThem) {
         EXPECT_EQ(CameraTable::table[i].style.scale[0], 1.0f); // a reset style
     }
     EXPECT_EQ(CollisionMath::transform.matrix[0], 1.0f);
+    // A start that stopped before its shutdown leaves its tables to the next start, which lets them go first.
+    AnimationTable::Create(3);
+    ASSERT_TRUE(AnimationTable::Initialize());
+    EXPECT_EQ(AnimationTable::table[0].used, 0);
     // Live tracks and held slots at shutdown go too (ASan reports anything left).
     AnimationTable::Create(3);
     ModelTable::table[63] = {1, 5, nullptr, nullptr, EngineAlloc(16)};
