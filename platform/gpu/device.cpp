@@ -71,8 +71,10 @@ void Device::shutdown() {
         gpu_vb_destroy(vb);
         vb->device = nullptr;
     }
+    for (IndexBuffer* ib : index_buffers_) ib->device = nullptr;
     surfaces_.clear();
     buffers_.clear();
+    index_buffers_.clear();
 }
 
 void Device::resource_born(Surface* s) {
@@ -92,6 +94,14 @@ void Device::resource_born(VertexBuffer* vb) {
 void Device::resource_gone(VertexBuffer* vb) {
     buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), vb), buffers_.end());
     if (vb->desc.Pool == POOL_DEFAULT) default_pool_live_--;
+}
+void Device::resource_born(IndexBuffer* ib) {
+    index_buffers_.push_back(ib);
+    if (ib->pool == POOL_DEFAULT) default_pool_live_++;
+}
+void Device::resource_gone(IndexBuffer* ib) {
+    index_buffers_.erase(std::remove(index_buffers_.begin(), index_buffers_.end(), ib), index_buffers_.end());
+    if (ib->pool == POOL_DEFAULT) default_pool_live_--;
 }
 
 // The device holds a reference on its target, except on its own back buffer.
@@ -160,8 +170,30 @@ Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
     if (!out) return ERR_INVALIDCALL;
     *out = nullptr;
     if (length == 0 || length > (64u << 20) || pool > POOL_SYSTEMMEM) return ERR_INVALIDCALL;
+    if (creation_refused()) return ERR_OUTOFVIDEOMEMORY;
     VertexBufferDesc d{FMT_VERTEXDATA, RTYPE_VERTEXBUFFER, usage, pool, length, fvf};
     *out = new VertexBuffer(this, d);
+    return OK;
+}
+
+Result Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out, void*) {
+    if (!out) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (length == 0 || length > (64u << 20) || pool > POOL_SYSTEMMEM) return ERR_INVALIDCALL;
+    if (format != FMT_INDEX16 && format != FMT_INDEX32) return ERR_INVALIDCALL;
+    if (creation_refused()) return ERR_OUTOFVIDEOMEMORY;
+    *out = new IndexBuffer(this, length, usage, format, pool);
+    return OK;
+}
+
+Result Device::CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) {
+    if (!out) return ERR_INVALIDCALL;
+    *out = nullptr;
+    if (!elements) return ERR_INVALIDCALL;
+    if (creation_refused()) return ERR_OUTOFVIDEOMEMORY;
+    auto* d = new VertexDeclaration();
+    for (const VertexElement* e = elements; e->Stream != 0xFF; e++) d->elements.push_back(*e);
+    *out = d;
     return OK;
 }
 

@@ -129,6 +129,29 @@ public:
     uint32_t lock_offset = 0, lock_size = 0, lock_flags = 0;
 };
 
+// 16- or 32-bit indices in memory; nothing draws from them yet, so they live in memory only.
+class IndexBuffer : public Unknown {
+public:
+    Result Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
+    Result Unlock();
+
+    // --- the layer's own ---
+    IndexBuffer(Device* dev, uint32_t length, uint32_t usage, Format format, Pool pool);
+    ~IndexBuffer() override;
+    Device* device;
+    uint32_t usage;
+    Format format;
+    Pool pool;
+    std::vector<uint8_t> mem;
+    bool locked = false;
+};
+
+// The members of a vertex as a list of elements.
+class VertexDeclaration : public Unknown {
+public:
+    std::vector<VertexElement> elements; // without the end marker
+};
+
 // The vertex layout an FVF code describes.
 struct VertexLayout {
     bool valid = false;
@@ -149,6 +172,9 @@ public:
                          Texture** out, void* shared = nullptr);
     Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out,
                               void* shared = nullptr);
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out,
+                             void* shared = nullptr);
+    Result CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out);
     Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool, Surface** out,
                                        void* shared = nullptr);
     Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, uint32_t multisample, uint32_t quality,
@@ -213,6 +239,10 @@ public:
     void resource_gone(Surface* s);
     void resource_born(VertexBuffer* vb);
     void resource_gone(VertexBuffer* vb);
+    void resource_born(IndexBuffer* ib);
+    void resource_gone(IndexBuffer* ib);
+    // The n-th vertex buffer, index buffer or declaration made from now is refused (0: none is).
+    void refuse_creation_at(uint32_t n) { refuse_countdown_ = n; }
     virtual Home home_of(const SurfaceDesc& desc) const = 0;
     virtual void gpu_create(Surface*) {}
     virtual void gpu_destroy(Surface*) {}
@@ -279,6 +309,9 @@ protected:
     const Effect* effect_ = nullptr;
     std::vector<Surface*> surfaces_;
     std::vector<VertexBuffer*> buffers_;
+    std::vector<IndexBuffer*> index_buffers_;
+    uint32_t refuse_countdown_ = 0;
+    bool creation_refused() { return refuse_countdown_ > 0 && --refuse_countdown_ == 0; }
 };
 
 // Formats a device accepts for textures (usage 0), render targets and depth buffers.

@@ -34,6 +34,11 @@ inline void simulate_device_loss(Device* dev, uint32_t polls_before_reset) {
     dev->simulate_loss(polls_before_reset);
 }
 
+// The n-th vertex buffer, index buffer or vertex declaration made from now fails as if video memory ran out.
+inline void refuse_buffer_creation(Device* dev, uint32_t nth) {
+    dev->refuse_creation_at(nth);
+}
+
 // The OpenGL device keeps the window picture of the last Present when asked (ARGB, rows top first).
 void keep_presented_frames(Device* dev, bool on);
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height);

@@ -124,6 +124,7 @@ enum Pool : uint32_t { POOL_DEFAULT = 0, POOL_MANAGED = 1, POOL_SYSTEMMEM = 2, P
 constexpr uint32_t USAGE_RENDERTARGET = 0x1;
 constexpr uint32_t USAGE_DEPTHSTENCIL = 0x2;
 constexpr uint32_t USAGE_WRITEONLY = 0x8;
+constexpr uint32_t USAGE_SOFTWAREPROCESSING = 0x10;
 constexpr uint32_t USAGE_DYNAMIC = 0x200;
 
 // Lock flags.
@@ -131,7 +132,33 @@ constexpr uint32_t LOCK_READONLY = 0x10;
 constexpr uint32_t LOCK_NOOVERWRITE = 0x1000;
 constexpr uint32_t LOCK_DISCARD = 0x2000;
 
-enum ResourceType : uint32_t { RTYPE_SURFACE = 1, RTYPE_VOLUME = 2, RTYPE_TEXTURE = 3, RTYPE_VERTEXBUFFER = 6 };
+enum ResourceType : uint32_t {
+    RTYPE_SURFACE = 1,
+    RTYPE_VOLUME = 2,
+    RTYPE_TEXTURE = 3,
+    RTYPE_VERTEXBUFFER = 6,
+    RTYPE_INDEXBUFFER = 7
+};
+
+// Vertex declarations: one element per vertex member, ended by an element of stream 0xFF.
+enum DeclType : uint8_t { DECLTYPE_FLOAT2 = 1, DECLTYPE_FLOAT3 = 2, DECLTYPE_D3DCOLOR = 4, DECLTYPE_UNUSED = 17 };
+enum DeclUsage : uint8_t {
+    DECLUSAGE_POSITION = 0,
+    DECLUSAGE_NORMAL = 3,
+    DECLUSAGE_TEXCOORD = 5,
+    DECLUSAGE_TANGENT = 6,
+    DECLUSAGE_BINORMAL = 7,
+    DECLUSAGE_COLOR = 10
+};
+struct VertexElement {
+    uint16_t Stream;
+    uint16_t Offset;
+    uint8_t Type;
+    uint8_t Method;
+    uint8_t Usage;
+    uint8_t UsageIndex;
+};
+constexpr VertexElement DECL_END = {0xFF, 0, DECLTYPE_UNUSED, 0, 0, 0};
 enum DevType : uint32_t { DEVTYPE_HAL = 1, DEVTYPE_REF = 2, DEVTYPE_SW = 3 };
 enum BackBufferType : uint32_t { BACKBUFFER_TYPE_MONO = 0 };
 

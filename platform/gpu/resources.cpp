@@ -208,6 +208,30 @@ Result VertexBuffer::Unlock() {
     return OK;
 }
 
+IndexBuffer::IndexBuffer(Device* dev, uint32_t length, uint32_t u, Format f, Pool p)
+    : device(dev), usage(u), format(f), pool(p), mem(length, 0) {
+    dev->resource_born(this);
+}
+
+IndexBuffer::~IndexBuffer() {
+    if (device) device->resource_gone(this);
+}
+
+Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** out, uint32_t) {
+    if (!out || locked || offset > mem.size()) return ERR_INVALIDCALL;
+    if (size == 0) size = static_cast<uint32_t>(mem.size()) - offset;
+    if (size > mem.size() - offset) return ERR_INVALIDCALL;
+    locked = true;
+    *out = mem.data() + offset;
+    return OK;
+}
+
+Result IndexBuffer::Unlock() {
+    if (!locked) return ERR_INVALIDCALL;
+    locked = false;
+    return OK;
+}
+
 Result VertexBuffer::GetDevice(Device** out) {
     return give_device(device, out);
 }

@@ -26,6 +26,7 @@
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "model3d/model_tables.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
@@ -364,12 +365,14 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTakesTheExitPath) {
         lay_out_game(g);
         program_in(g);
         boxes.boxes.clear();
-        // The device layer refuses through its own seam; the other steps are still stand-ins.
+        // The device layer refuses through its own seam.
         plat::gpu::refuse_direct3d(std::string(c.failing) == "Game3D::Initialize");
         plat::gpu::refuse_devices(std::string(c.failing) == "Game3D::Start");
-        stand_in_script().failing = c.failing;
+        // The engine tables fail as when their memory is refused: a preset size the heap cannot give.
+        if (std::string(c.failing) == "AnimationTable::Initialize") AnimationTable::capacity = 0xFFFFFFFFu;
+        if (std::string(c.failing) == "CameraTable::Initialize") CameraTable::cameraCapacity = 0xFFFFFFFFu;
         EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1) << c.failing; // a box ended the start
-        stand_in_script().failing.clear();
+        AnimationTable::capacity = CameraTable::cameraCapacity = 0;
         plat::gpu::refuse_direct3d(false);
         plat::gpu::refuse_devices(false);
         std::vector<std::string> texts;

@@ -16,10 +16,12 @@
 #include "gfx/sprite2d.hpp"
 #include "gfx/sprite3d.hpp"
 #include "gfx/surface.hpp"
+#include "model3d/model_tables.hpp"
 #include "model3d/shader.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/null_device.hpp"
 #include "platform/gpu/state_defaults.hpp"
+#include "shell/common/memory.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/frame_loop.hpp"
 
@@ -144,13 +146,31 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
     struct Family {
         CBaseMgr* mgr;
         const char* name;
-    } families[] = {{texture_mgr, "texture"},   {surface_mgr, "surface"},         {sprite2D_mgr, "sprite2D"},
-                    {sprite3D_mgr, "sprite3D"}, {primitive2D_mgr, "primitive2D"}, {primitive3D_mgr, "primitive3D"},
-                    {line2D_mgr, "line2D"},     {line3D_mgr, "line3D"},           {point2D_mgr, "point2D"},
-                    {point3D_mgr, "point3D"}};
+    } families[] = {{texture_mgr, "texture"},
+                    {surface_mgr, "surface"},
+                    {sprite2D_mgr, "sprite2D"},
+                    {sprite3D_mgr, "sprite3D"},
+                    {primitive2D_mgr, "primitive2D"},
+                    {primitive3D_mgr, "primitive3D"},
+                    {line2D_mgr, "line2D"},
+                    {line3D_mgr, "line3D"},
+                    {point2D_mgr, "point2D"},
+                    {point3D_mgr, "point3D"},
+                    {model_mgr, "model"}};
     std::vector<Holder*> holders;
     // Made in the opposite order, so that only the recovery's own order can put them right.
-    for (int i = 9; i >= 0; --i) holders.push_back(new Holder(families[i].mgr, families[i].name));
+    for (int i = 10; i >= 0; --i) holders.push_back(new Holder(families[i].mgr, families[i].name));
+    // A grid mesh of one cell: its buffers go with the loss and come back after the reset.
+    ASSERT_TRUE(GridMeshTable::Initialize());
+    GridMeshSlot& grid = GridMeshTable::table[0];
+    grid.used = 1;
+    grid.refCount = 1;
+    grid.gridSize = 1;
+    grid.cells = static_cast<GridCell*>(EngineAlloc(sizeof(GridCell)));
+    grid.cells[0].vertexCount = 3;
+    grid.cells[0].indexCount = 3;
+    grid.cells[0].vertices = static_cast<GridVertex*>(EngineAlloc(3 * sizeof(GridVertex)));
+    grid.cells[0].indices = static_cast<uint16_t*>(EngineAlloc(3 * sizeof(uint16_t)));
 
     Game3D::SetBlendMode(3);
     Game3D::SetFogColor(0x80102030);
@@ -159,11 +179,13 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
     std::vector<std::string> expected;
     for (const char* when : {"lost", "reset"}) {
         for (const Family& f : families) expected.push_back(std::string(f.name) + " " + when);
-        expected.push_back(std::string("CModelMgr::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
-        expected.push_back(std::string("GridMeshTable::On") + (when[0] == 'l' ? "LostDevice" : "ResetDevice"));
     }
     std::vector<std::string> calls = stand_in_calls();
     EXPECT_EQ(calls, expected);
+    EXPECT_NE(grid.cells[0].vertexBuffer, nullptr);
+    EXPECT_NE(grid.cells[0].indexBuffer, nullptr);
+    EXPECT_NE(grid.cells[0].declaration, nullptr);
+    GridMeshTable::Release();
     EXPECT_NE(Game::quadBuffer, nullptr); // made again after the reset
     EXPECT_TRUE(caches_equal_device());
     EXPECT_EQ(Game3D::renderStates[gpu::RS_FOGCOLOR], 0x102030u);
@@ -189,15 +211,17 @@ TEST_F(Game3DTest, TheEffectListHearsOfLossAndResetAndLetsItsEffectsGo) {
 }
 
 TEST_F(Game3DTest, ALostDeviceSleepsUntilItCanBeResetThenRecoversOnce) {
+    Holder* holder = new Holder(texture_mgr, "texture");
     gpu::simulate_device_loss(Game3D::device, 1);
     Game3D::Present();
     EXPECT_EQ(clock.sleeps, std::vector<uint32_t>{10});
     EXPECT_TRUE(stand_in_calls().empty());
     Game3D::Present(); // now it can be reset
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "GridMeshTable::OnResetDevice"), 1);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "texture reset"), 1);
     stand_in_calls().clear();
     Game3D::Present();
     EXPECT_TRUE(stand_in_calls().empty());
+    holder->Release();
     EXPECT_TRUE(caches_equal_device());
 }
 

@@ -9,6 +9,7 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "model3d/model_tables.hpp"
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "recorded_boxes.hpp"
@@ -17,13 +18,6 @@
 #include "shell/services/engine_services.hpp"
 
 namespace {
-
-std::vector<std::string> only_prefixed(const std::vector<std::string>& calls, const char* prefix) {
-    std::vector<std::string> out;
-    for (const std::string& c : calls)
-        if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-}
 
 // How many of the fourteen manager singletons exist.
 int managers_made() {
@@ -59,12 +53,12 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     EXPECT_TRUE(Game3D::DeviceExists());
     EXPECT_EQ(managers_made(), 14);
     EXPECT_TRUE(Game::quadBuffer && Game::scalingEffect);
-    EXPECT_EQ(only_prefixed(stand_in_calls(), "Create"), std::vector<std::string>{"CreateModelMgr"});
+    EXPECT_NE(model_mgr, nullptr);
     EXPECT_TRUE(engine_started());
 
     stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_EQ(only_prefixed(stand_in_calls(), "Delete"), std::vector<std::string>{"DeleteModelMgr"});
+    EXPECT_EQ(model_mgr, nullptr);
     EXPECT_EQ(managers_made(), 0);
 
     stand_in_calls().clear();
@@ -73,13 +67,13 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
 }
 
 TEST_F(EngineStart, StopAtTheLastManagerDeletesExactlyWhatWasMade) {
-    stand_in_script().failing = "CreateModelMgr"; // "START 17"
+    model_mgr_refuse(true); // "START 17"
     EXPECT_FALSE(StartEngine());
-    EXPECT_EQ(stand_in_calls().back(), "CreateModelMgr");
+    model_mgr_refuse(false);
+    EXPECT_EQ(model_mgr, nullptr);
     EXPECT_EQ(managers_made(), 14);
-    stand_in_calls().clear();
     ShutdownEngine();
-    EXPECT_TRUE(only_prefixed(stand_in_calls(), "Delete").empty());
+    EXPECT_EQ(model_mgr, nullptr);
     EXPECT_EQ(managers_made(), 0);
 }
 

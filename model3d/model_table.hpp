@@ -1,0 +1,28 @@
+// The table of models whose frame hierarchy the platform's hierarchy loader builds.
+#pragma once
+#include <cstdint>
+
+#include "platform/gpu/device.hpp"
+
+struct ModelSlot {
+    uint8_t used;
+    uint32_t refCount;
+    plat::gpu::Unknown* animController; // released with the slot
+    void* frameRoot;                    // the platform's frame record at the root of the slot's hierarchy
+    void* scratch;                      // EngineAlloc'd, freed with the slot
+};
+
+namespace ModelTable {
+// Slots the table takes at start; 0 means 64. A host may preset it.
+extern uint32_t modelCapacity;
+extern ModelSlot* table;
+
+bool Initialize();
+// Every slot goes, whatever its holders.
+void Release();
+// Drops one holder; frees the slot at the last. False for -1 or a free slot.
+bool ReleaseModel(int32_t index);
+} // namespace ModelTable
+
+// The hierarchy below a frame record, destroyed through the model allocator.
+void model_hierarchy_destroy(void* frameRoot);
