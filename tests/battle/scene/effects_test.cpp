@@ -234,3 +234,66 @@ TEST_F(Effects, TheSkipPictureSlidesLeft) {
     EXPECT_EQ(calls("se_play 0"), 1);
 }
 } // namespace
+
+namespace {
+
+class Gauges : public SceneWorld {
+protected:
+    static uint8_t* unit(int64_t hp, int64_t hp_max, int64_t hp_to, int64_t mp, int64_t mp_max, int64_t mp_to) {
+        uint8_t* u = BattleUnit(8).side(1).cell(2, 1).make();
+        plat::wr_i64(u, CHR::OFF_FINAL, hp_max);
+        plat::wr_i64(u, CHR::OFF_FINAL + 8, mp_max);
+        plat::wr_i64(u, CHR::OFF_HP, hp);
+        plat::wr_i64(u, CHR::OFF_MP, mp);
+        plat::wr_i64(u, CHR::OFF_HP_WORK, hp_to);
+        plat::wr_i64(u, CHR::OFF_MP_WORK, mp_to);
+        return u;
+    }
+};
+
+// The HP gauge runs from the current HP to the resolved HP in 15 ticks; the record goes after the 16th.
+TEST_F(Gauges, TheGaugeRunsToTheResolvedValueInFifteenTicks) {
+    uint8_t* u = unit(100, 100, 40, 10, 10, 10);
+    BTL_EFFECT* e = btl_eff_bar_hp(id(u), -60);
+    ASSERT_NE(e, nullptr);
+    btl_eff_update();
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_SHOWN_HP), 96);
+    EXPECT_EQ(e->sprite2->w, 2 + 71); // 74 toward 29 by 45 / 15
+    EXPECT_EQ(e->sprite2->y, 80 + 64);
+    EXPECT_EQ(e->sprite4->w, 2 + 74); // the MP bar stands full
+    EXPECT_EQ(e->sprite4->y, 80 + 72);
+    EXPECT_EQ(u[CHR::OFF_GAUGE_MARK], 1);
+    EXPECT_EQ(calls("btl_panel_request_none " + std::to_string(id(u))), 1); // the HP form of a party unit
+    for (int32_t t = 2; t <= 15; t++) btl_eff_update();
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_SHOWN_HP), 40);
+    EXPECT_EQ(e->sprite2->w, 2 + 29);
+    EXPECT_EQ(e->in_use, 1u);
+    EXPECT_EQ(plat::rd_i64(u, CHR::OFF_HP), 100) << "the gauge never changes the unit's HP";
+    btl_eff_update();
+    EXPECT_EQ(e->in_use, 0u);
+}
+
+// Edge cases of the bars: no maximum (an MP-less monster), values already at their targets, the cost gauge, and
+// the panel each form asks for.
+TEST_F(Gauges, NoMaximumCostsAndPanelRequests) {
+    uint8_t* u = unit(5, 0, 5, 0, 0, 0);
+    plat::wr_u32(u, CHR::OFF_STAGE_UNIT, 1);
+    BTL_EFFECT* e = btl_eff_bar_mp(id(u), 0);
+    ASSERT_NE(e, nullptr);
+    btl_eff_update();
+    EXPECT_EQ(calls("btl_panel_request_right " + std::to_string(id(u))), 1);
+    EXPECT_EQ(e->in_use, 0u) << "nothing to run: gone after one step";
+
+    uint8_t* v = unit(50, 100, 50, 30, 40, 30);
+    plat::wr_i64(v, CHR::OFF_COST_HP, 80); // more than it has: the target stops at 0
+    plat::wr_i64(v, CHR::OFF_COST_MP, 10);
+    e = btl_eff_kind26(id(v));
+    ASSERT_NE(e, nullptr);
+    for (int32_t t = 0; t < 15; t++) btl_eff_update();
+    EXPECT_EQ(plat::rd_i64(v, CHR::OFF_SHOWN_HP), 0);
+    EXPECT_EQ(plat::rd_i64(v, CHR::OFF_SHOWN_MP), 20);
+    EXPECT_EQ(e->sprite2->w, 2 + 0) << "run down to the target: no fill";
+    EXPECT_EQ(calls("btl_panel_request_left " + std::to_string(id(v))), 15);
+}
+
+} // namespace
