@@ -1,8 +1,10 @@
 // The field's per-frame effect work with a busy field: 112 units on the 16 x 7 view, each with a sinking label, a
-// result label, a skill's frames and an HP gauge running, and a number over it (448 effects and 112 pop-ups, 1,680
-// of the 2,048 sprites):
+// result label, a skill's frames and an HP gauge running, a quarter of them blinking, and a number over it (476
+// effects and 112 pop-ups, 1,708 of the 2,048 sprites):
 // the banner check, the dispatch with its pop-up step, the unit drawing's attached steps and the quiet wait.
-// Quoted against copying one unit record (record_floor.hpp); about 60x that floor here, far inside a frame.
+// Quoted against copying one unit record (record_floor.hpp). Measured (release build): the floor 141 ns, the frame
+// 45 us (about 320 times the floor), most of it the unit drawing's search for attached effects; under 0.3 % of a
+// 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "battle/scene/btl_ui.hpp"
 #include "bench_unit.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "pending/call_record.hpp"
 #include "record_floor.hpp"
 #include "shell/common/frame_clock.hpp"
 
@@ -45,6 +48,7 @@ void start_all() {
     btl_eff_clear_all();
     for (uint8_t* u : units) {
         const int32_t id = plat::rd_i32(u, CHR::OFF_UNIT_ID);
+        if (id % 4 == 0) btl_eff_start_kind19(id); // a quarter of them blink
         btl_eff_start(5, id);
         btl_eff_start(30, id);
         btl_eff_start(37, id);
@@ -65,6 +69,7 @@ void BM_EffectFrame(benchmark::State& state) {
         if (++frames == 15) {
             state.PauseTiming();
             start_all();
+            stand_in_calls().clear(); // the status panels' stand-ins record the gauges' requests
             frames = 0;
             state.ResumeTiming();
         }

@@ -18,6 +18,11 @@ int32_t btl_eff_ring = 0;
 void (*btl_eff_seen)(const char* line) = nullptr;
 
 namespace {
+// Live attached records: the unit drawing asks for every unit it draws, mostly when there is none.
+int32_t attached_live = 0;
+} // namespace
+
+namespace {
 
 constexpr int32_t kEffPriority = 55;
 constexpr int32_t kAttachedWait = 180;
@@ -61,6 +66,7 @@ BTL_EFFECT* btl_eff_alloc() {
 
 void btl_eff_free(BTL_EFFECT* e) {
     if (!e) return;
+    if (e->in_use && e->attached) attached_live--;
     e->in_use = 0;
     tex_release(e->texture);
     e->texture = nullptr;
@@ -73,6 +79,7 @@ void btl_eff_free(BTL_EFFECT* e) {
 void btl_eff_reset_all() {
     for (BTL_EFFECT& e : btl_eff_pool) e = BTL_EFFECT{};
     btl_eff_ring = 0;
+    attached_live = 0;
     btl_eff_tex_load();
 }
 
@@ -97,6 +104,7 @@ BTL_EFFECT* start(int32_t request, int32_t unit_id) {
     if (request == kBtlEffRequestFall) {
         e->kind = kBtlEffFall;
         e->attached = 1;
+        attached_live++;
         e->attached_unit = u;
         e->wait_countdown = kAttachedWait;
     } else {
@@ -124,6 +132,7 @@ BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id) {
     if (!e) return nullptr;
     e->kind = kBtlEffBlink;
     e->attached = 1;
+    attached_live++;
     e->attached_unit = u;
     e->unit_id2 = static_cast<uint32_t>(unit_id);
     e->wait_countdown = kAttachedWait;
@@ -191,7 +200,7 @@ int32_t btl_eff_idle() {
 }
 
 BTL_EFFECT* btl_eff_find_on_unit(const uint8_t* unit) {
-    if (!unit) return nullptr;
+    if (!unit || attached_live <= 0) return nullptr;
     for (BTL_EFFECT& e : btl_eff_pool)
         if (e.in_use && e.attached && e.attached_unit == unit) return &e;
     return nullptr;
