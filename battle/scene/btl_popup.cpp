@@ -21,10 +21,6 @@ BTL_POPUP* scratch[kBtlPopupCount];
 
 constexpr int32_t kLineStep = 27;
 
-void report(const char* name, const uint8_t* unit, int64_t value) {
-    btl_eff_report(name, 2, unit ? plat::rd_i32(unit, CHR::OFF_UNIT_ID) : -1, value);
-}
-
 int32_t text_len(int64_t v) {
     char buf[24];
     return std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
@@ -106,37 +102,38 @@ void btl_popup_add(uint8_t* unit, uint32_t type, int64_t value, uint32_t scaled)
     place(p);
 }
 
+namespace {
+// The typed forms: the test seam's report, then the add (status marks show no number: value 0).
+void add_reported(const char* name, uint8_t* unit, uint32_t type, int64_t shown, uint32_t scaled) {
+    btl_eff_report(name, 2, unit ? plat::rd_i32(unit, CHR::OFF_UNIT_ID) : -1, shown);
+    const bool mark = type == kPopupStatus || type == kPopupStatus2;
+    btl_popup_add(unit, type, mark ? 0 : shown, scaled);
+}
+} // namespace
+
 void btl_popup_hp_damage(uint8_t* unit, int64_t value) {
-    report("btl_popup_hp_damage", unit, value);
-    btl_popup_add(unit, kPopupHpDamage, value, 0);
+    add_reported("btl_popup_hp_damage", unit, kPopupHpDamage, value, 0);
 }
 void btl_popup_mp_damage(uint8_t* unit, int64_t value) {
-    report("btl_popup_mp_damage", unit, value);
-    btl_popup_add(unit, kPopupMpDamage, value, 0);
+    add_reported("btl_popup_mp_damage", unit, kPopupMpDamage, value, 0);
 }
 void btl_popup_hp_heal(uint8_t* unit, int64_t value) {
-    report("btl_popup_hp_heal", unit, value);
-    btl_popup_add(unit, kPopupHpHeal, value, 0);
+    add_reported("btl_popup_hp_heal", unit, kPopupHpHeal, value, 0);
 }
 void btl_popup_mp_heal(uint8_t* unit, int64_t value) {
-    report("btl_popup_mp_heal", unit, value);
-    btl_popup_add(unit, kPopupMpHeal, value, 0);
+    add_reported("btl_popup_mp_heal", unit, kPopupMpHeal, value, 0);
 }
 void btl_popup_hp_damage_scaled(uint8_t* unit, int32_t hundredths) {
-    report("btl_popup_hp_damage_scaled", unit, hundredths);
-    btl_popup_add(unit, kPopupHpDamage, hundredths, 1);
+    add_reported("btl_popup_hp_damage_scaled", unit, kPopupHpDamage, hundredths, 1);
 }
 void btl_popup_hp_heal_scaled(uint8_t* unit, int32_t hundredths) {
-    report("btl_popup_hp_heal_scaled", unit, hundredths);
-    btl_popup_add(unit, kPopupHpHeal, hundredths, 1);
+    add_reported("btl_popup_hp_heal_scaled", unit, kPopupHpHeal, hundredths, 1);
 }
 void btl_popup_status10(uint8_t* unit, int32_t skill) {
-    report("btl_popup_status10", unit, skill);
-    btl_popup_add(unit, kPopupStatus, 0, static_cast<uint32_t>(skill));
+    add_reported("btl_popup_status10", unit, kPopupStatus, skill, static_cast<uint32_t>(skill));
 }
 void btl_popup_status11(uint8_t* unit, int32_t skill) {
-    report("btl_popup_status11", unit, skill);
-    btl_popup_add(unit, kPopupStatus2, 0, static_cast<uint32_t>(skill));
+    add_reported("btl_popup_status11", unit, kPopupStatus2, skill, static_cast<uint32_t>(skill));
 }
 
 void btl_popup_update() {
