@@ -49,12 +49,25 @@ TEST_F(Effects, AFallFadesForSixteenTicksThenCountsTheDefeatOnce) {
     EXPECT_EQ(live_effects(), 0);
 }
 
+// A chest opened plays the treasure sound; a chest swept off by the walk, or any other unit, the fall sound.
 TEST_F(Effects, TheFallOfAChestPlaysTheTreasureSound) {
-    uint8_t* chest = BattleUnit(661).side(2).cell(1, 1).make();
-    plat::wr_u32(chest, CHR::OFF_KIND, 661);
-    ASSERT_NE(btl_eff_start(kBtlEffRequestFall, id(chest)), nullptr);
-    draw_unit(chest, &picture);
-    EXPECT_EQ(calls("se_play 108"), 0);
+    const std::string treasure = "se_play " + std::to_string(SEID_PF_TAKARA);
+    struct Case {
+        int32_t kind;
+        uint32_t role, swept;
+        bool treasure;
+    };
+    for (const Case& c : {Case{661, 2, 0, true}, Case{661, 2, 1, false}, Case{683, 2, 0, false}}) {
+        battle_world_clear();
+        se_play_seen = [](SE_ID id) { stand_in_record(("se_play " + std::to_string(id)).c_str()); };
+        uint8_t* u = BattleUnit(c.kind).side(c.role).cell(1, 1).make();
+        plat::wr_u32(u, CHR::OFF_KIND, static_cast<uint32_t>(c.kind));
+        plat::wr_u32(u, CHR::OFF_NO_TALLY, c.swept);
+        ASSERT_NE(btl_eff_start(kBtlEffRequestFall, id(u)), nullptr);
+        draw_unit(u, &picture);
+        EXPECT_EQ(calls(treasure), c.treasure ? 1 : 0) << c.kind << " " << c.swept;
+        EXPECT_EQ(calls("se_play 108"), c.treasure ? 0 : 1) << c.kind << " " << c.swept;
+    }
 }
 
 // Starts that are refused: a second of the same kind, anything on a falling unit, a fall on a resting or leaving
@@ -73,9 +86,9 @@ TEST_F(Effects, RefusedStarts) {
     };
     for (const Case& c : cases) {
         battle_world_clear();
-        BattleUnit spec = BattleUnit(683).side(2).cell(2, 2).state(c.state);
-        if (c.away) spec.away();
-        uint8_t* u = spec.make();
+        BattleUnit maker = BattleUnit(683).side(2).cell(2, 2).state(c.state);
+        if (c.away) maker.away();
+        uint8_t* u = maker.make();
         if (c.first >= 0) {
             ASSERT_NE(btl_eff_start(c.first, id(u)), nullptr) << c.name;
         }
@@ -216,6 +229,37 @@ TEST_F(Effects, TheBossArrivalShakesTheMapAndEndsAtZero) {
     const std::vector<int32_t> want = {0, 32, 32, 32, -32, -32, -32, 16, 16, 16, -16, -16, -16,
                                        8, 8,  8,  -8, -8,  -8,  4,   4,  4,  -4, -4,  -4};
     EXPECT_EQ(shake, want); // the step that reached the cell, then 8 offsets of 3 steps
+}
+
+// Frame sequences in frame_step: the picture of each dispatch, one per tick at 60 frames per second.
+TEST_F(Effects, FrameSequences) {
+    TEX_DATA pictures[kBtlEffTexCount]{};
+    auto expand = [](std::vector<int32_t> entries, int32_t ticks) {
+        std::vector<int32_t> out;
+        for (int32_t e : entries)
+            for (int32_t t = 0; t < ticks; t++) out.push_back(e);
+        return out;
+    };
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        {8, expand({47, 48, 49, 50, 51, 52, 53, 54}, 2)},
+        {35, expand({28, 29, 30, 31, 32, 33}, 4)},
+        {37, expand({16, 17, 17, 18, 18, 19, 19}, 2)},
+        {38, expand({20, 21, 21, 22, 22, 23, 23}, 2)},
+    };
+    for (const auto& [kind, want] : cases) {
+        battle_world_clear();
+        for (int32_t i = 0; i < kBtlEffTexCount; i++) btl_eff_tex[i] = &pictures[i];
+        uint8_t* u = BattleUnit(683).side(2).cell(4, 4).make();
+        BTL_EFFECT* e = btl_eff_start(kind, id(u));
+        ASSERT_NE(e, nullptr);
+        std::vector<int32_t> shown;
+        for (int32_t f = 0; f < 100 && e->in_use; f++) {
+            btl_eff_update();
+            if (e->in_use) shown.push_back(static_cast<int32_t>(e->sprite->tex - pictures));
+        }
+        EXPECT_EQ(shown, want) << kind;
+        for (TEX_DATA*& t : btl_eff_tex) t = nullptr;
+    }
 }
 
 // The unit's own picture slides left 20 pixels every 4 ticks, 14 places.
