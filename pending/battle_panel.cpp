@@ -12,3 +12,15 @@ void btl_panel_body_draw(const uint8_t* unit, int32_t x, int32_t y, int32_t vari
                      std::to_string(variant) + " " + std::to_string(mode) + " " + std::to_string(attack))
                         .c_str());
 }
+
+void btl_panel_requests_clear() {}
+void btl_panel_request_right(int32_t unit_id) {
+    stand_in_record(("btl_panel_request_right " + std::to_string(unit_id)).c_str());
+}
+void btl_panel_request_left(int32_t unit_id) {
+    stand_in_record(("btl_panel_request_left " + std::to_string(unit_id)).c_str());
+}
+void btl_panel_request_none(int32_t unit_id) {
+    stand_in_record(("btl_panel_request_none " + std::to_string(unit_id)).c_str());
+}
+void btl_panels_redraw() {}

@@ -21,9 +21,6 @@
 
 namespace {
 
-void record_popup(const char* name, int32_t unit, int64_t amount) {
-    stand_in_record((std::string(name) + " " + std::to_string(unit) + " " + std::to_string(amount)).c_str());
-}
 std::string id_of(const uint8_t* unit) {
     return std::to_string(unit ? plat::rd_i32(unit, CHR::OFF_UNIT_ID) : -1);
 }
@@ -53,8 +50,6 @@ int32_t nakama_join_event_id(int32_t kind) {
 int32_t btl_actor = -1;
 int32_t btl_act_aim = -1;
 int32_t btl_act_goal = -1;
-int32_t btl_map_ofs_x = 0;
-int32_t btl_map_ofs_y = 0;
 // Leaves the order as it is, so that a test sees the list in the order the rules made it.
 void btl_list_shuffle(int32_t*) {
     stand_in_record("btl_list_shuffle");
@@ -62,25 +57,6 @@ void btl_list_shuffle(int32_t*) {
 
 void btl_ui_marker_release() {
     stand_in_record("btl_ui_marker_release");
-}
-
-void btl_popup_hp_damage(int32_t unit, int64_t amount) {
-    record_popup("btl_popup_hp_damage", unit, amount);
-}
-void btl_popup_mp_damage(int32_t unit, int64_t amount) {
-    record_popup("btl_popup_mp_damage", unit, amount);
-}
-void btl_popup_hp_heal(int32_t unit, int64_t amount) {
-    record_popup("btl_popup_hp_heal", unit, amount);
-}
-void btl_popup_mp_heal(int32_t unit, int64_t amount) {
-    record_popup("btl_popup_mp_heal", unit, amount);
-}
-void btl_popup_hp_damage_scaled(int32_t unit, int32_t value) {
-    record_popup("btl_popup_hp_damage_scaled", unit, value);
-}
-void btl_popup_hp_heal_scaled(int32_t unit, int32_t value) {
-    record_popup("btl_popup_hp_heal_scaled", unit, value);
 }
 
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {
@@ -100,42 +76,13 @@ int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
 
-// --- the home field as the scene "main" runs it: the shared pictures, the mode's enter, update and leave ---
+// --- the home field as the scene "main" runs it: the mode's enter, update and leave ---
 
-TEX_DATA* btl_tex_bg_sita_win = nullptr;
-TEX_DATA* btl_tex_bg_com = nullptr;
-TEX_DATA* btl_tex_para_map_kaz = nullptr;
-TEX_DATA* btl_tex_com_ita = nullptr;
-SPR_DATA* btl_spr_sysbar_cursor = nullptr;
-TEX_DATA* btl_tex_sort_ita = nullptr;
-TEX_DATA* btl_tex_sel_waku = nullptr;
 int32_t btl_ui_hide_indicator = 0;
 int32_t map_draw_ofs_x = 0;
 int32_t map_draw_ofs_y = 0;
 int32_t btl_phase = 0;
 int32_t btl_phase_next = 0;
-
-// The pictures the bars draw from, and the system bar's highlight.
-void btl_ui_load() {
-    stand_in_record("btl_ui_load");
-    btl_tex_bg_sita_win = tex_load("CID_BG_SITA_WIN");
-    btl_tex_bg_com = tex_load("CID_BG_COM");
-    btl_tex_para_map_kaz = tex_load("CID_PARA_MAP_KAZ");
-    btl_tex_com_ita = tex_load("CID_COM_ITA");
-    btl_tex_sort_ita = tex_load("CID_SORT_ITA");
-    btl_tex_sel_waku = tex_load("CID_SEL_WAKU");
-    btl_spr_sysbar_cursor = spr_create();
-}
-void btl_ui_release() {
-    stand_in_record("btl_ui_release");
-    for (TEX_DATA** t : {&btl_tex_bg_sita_win, &btl_tex_bg_com, &btl_tex_para_map_kaz, &btl_tex_com_ita,
-                         &btl_tex_sort_ita, &btl_tex_sel_waku}) {
-        tex_release(*t);
-        *t = nullptr;
-    }
-    spr_release(btl_spr_sysbar_cursor);
-    btl_spr_sysbar_cursor = nullptr;
-}
 
 // The field's bars: on while the field runs, off when it is left.
 void btl_enter() {
@@ -169,15 +116,6 @@ void btl_result_prep() {
 }
 void btl_next_stage() {
     stand_in_record("btl_next_stage");
-}
-void btl_eff_reset_all() {
-    stand_in_record("btl_eff_reset_all");
-}
-void btl_eff_update() {
-    stand_in_record("btl_eff_update");
-}
-void btl_ui_mark_clear() {
-    stand_in_record("btl_ui_mark_clear");
 }
 void btl_ui_timer_tick() {
     stand_in_record("btl_ui_timer_tick");

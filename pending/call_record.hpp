@@ -17,7 +17,6 @@ bool stand_in_answer(const char* name);
 struct StandInScript {
     std::string failing;        // the stand-in of this name answers failure
     int bonus_turn = 0;         // bonus_turn_active's answer
-    int32_t eff_busy = 0;       // btl_eff_idle answers 0 this many times (-1: always)
     int32_t recruit_joins = 0;  // nakama_recruit_roll
     int64_t room_bonus = 0;     // btl_room_bonus_value
     int32_t variant_chance = 0; // btl_spawn_variant_chance

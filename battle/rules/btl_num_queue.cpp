@@ -58,21 +58,21 @@ void btl_num_flush() {
         switch (e.kind) {
         case BTL_NUM_HP_DAMAGE:
             if (btl_num_large)
-                btl_popup_hp_damage_scaled(e.unit, btl_num_scaled(e.unit, e.amount));
+                btl_popup_hp_damage_scaled(chr_get(e.unit), btl_num_scaled(e.unit, e.amount));
             else
-                btl_popup_hp_damage(e.unit, e.amount);
+                btl_popup_hp_damage(chr_get(e.unit), e.amount);
             break;
         case BTL_NUM_MP_DAMAGE:
-            btl_popup_mp_damage(e.unit, e.amount);
+            btl_popup_mp_damage(chr_get(e.unit), e.amount);
             break;
         case BTL_NUM_HP_HEAL:
             if (btl_num_large)
-                btl_popup_hp_heal_scaled(e.unit, btl_num_scaled(e.unit, e.amount));
+                btl_popup_hp_heal_scaled(chr_get(e.unit), btl_num_scaled(e.unit, e.amount));
             else
-                btl_popup_hp_heal(e.unit, e.amount);
+                btl_popup_hp_heal(chr_get(e.unit), e.amount);
             break;
         case BTL_NUM_MP_HEAL:
-            btl_popup_mp_heal(e.unit, e.amount);
+            btl_popup_mp_heal(chr_get(e.unit), e.amount);
             break;
         default:
             break;

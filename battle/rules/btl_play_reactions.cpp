@@ -107,20 +107,20 @@ bool react(uint8_t* u, Sounds& s) {
         break;
     case kReactState1:
     case kReactRobbed:
-        btl_popup_status10(id, last_skill_on(u));
+        btl_popup_status10(u, last_skill_on(u));
         s.main = kSeState7;
         break;
     case kReactState2:
     case kReactCalled:
-        btl_popup_status11(id, last_skill_on(u));
+        btl_popup_status11(u, last_skill_on(u));
         s.main = kSeState8;
         break;
     case kReactState3:
-        btl_popup_status10(id, last_skill_on(u));
+        btl_popup_status10(u, last_skill_on(u));
         s.main = kSeHeal;
         break;
     case kReactInflicted:
-        btl_popup_status11(id, last_skill_on(u));
+        btl_popup_status11(u, last_skill_on(u));
         s.main = kSeState10;
         break;
     case kReactGuarded:

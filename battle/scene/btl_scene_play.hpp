@@ -4,20 +4,10 @@
 #pragma once
 #include <cstdint>
 
-// --- effects and pop-ups ---
-// The damage flash (effect 19) and the cost gauge (effect 26) on a unit.
-void btl_eff_start_kind19(int32_t unit_id);
-void btl_eff_kind26(int32_t unit_id);
-// The gauge under a unit running to its working HP and MP, in its two modes.
-void btl_eff_bar_hp(int32_t unit_id, int64_t amount);
-void btl_eff_bar_mp(int32_t unit_id, int64_t amount);
-// 1 when no effect and no number pop-up is alive.
-int32_t btl_eff_idle();
-// The status marks of an action over a unit.
-void btl_popup_status10(int32_t unit_id, int32_t skill);
-void btl_popup_status11(int32_t unit_id, int32_t skill);
-// 1 when no number pop-up is alive; the live ones are forced to their end.
-int32_t btl_popup_idle();
+#include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_popup.hpp"
+
+// --- effects and pop-ups (btl_effect.hpp, btl_popup.hpp) ---
 // Opens the unit's speech balloon with one of its lines / says a literal text in it.
 void btl_serifu_unit(int32_t unit_id, int32_t line_id);
 void btl_serifu_text(int32_t unit_id, const char* text);

@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_popup.hpp"
+#include "battle/scene/btl_ui.hpp"
+
 struct SPR_DATA;
 struct TEX_DATA;
 struct WIN_DATA;
@@ -18,14 +22,9 @@ int32_t nakama_join_event_id(int32_t kind);
 extern int32_t btl_actor;
 extern int32_t btl_act_aim;
 extern int32_t btl_act_goal;
-// Where the battle map lies on the screen; its cells are 80 x 80 pixels from there.
-extern int32_t btl_map_ofs_x;
-extern int32_t btl_map_ofs_y;
 // Puts the first n unit ids of the list in a random order, n being the count of the targets the acting unit
 // reaches (btl_target_list).
 void btl_list_shuffle(int32_t* ids);
-// Starts battle effect `request` on the unit.
-void btl_eff_start(int32_t request, int32_t unit_id);
 // Releases the stage builder's image in the field's texture table.
 void btl_ui_marker_release();
 
@@ -36,30 +35,12 @@ extern int32_t btl_sel_unit2;
 // Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
 int32_t yuki_max_refresh();
 
-// Number pop-ups over a unit: raw amounts, and HP amounts scaled to 0..99,999.
-void btl_popup_hp_damage(int32_t unit, int64_t amount);
-void btl_popup_mp_damage(int32_t unit, int64_t amount);
-void btl_popup_hp_heal(int32_t unit, int64_t amount);
-void btl_popup_mp_heal(int32_t unit, int64_t amount);
-void btl_popup_hp_damage_scaled(int32_t unit, int32_t value);
-void btl_popup_hp_heal_scaled(int32_t unit, int32_t value);
-
 // A recruitable enemy hit by the actor moves closer to joining.
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
 // The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
 void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);
 
-// The field map's shared pictures and sprites, made when the scene "main" starts and released when it ends: the
-// bars' base, button and digit sheets, the system bar's buttons, and the sprite the system bar shows as its hover
-// highlight.
-void btl_ui_load();
-void btl_ui_release();
-extern TEX_DATA* btl_tex_bg_sita_win;
-extern TEX_DATA* btl_tex_bg_com;
-extern TEX_DATA* btl_tex_para_map_kaz;
-extern TEX_DATA* btl_tex_com_ita;
-extern SPR_DATA* btl_spr_sysbar_cursor;
 // While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
 extern int32_t btl_ui_hide_indicator;
 // The stage map's two extra drawing offsets.
@@ -80,9 +61,6 @@ void btl_next_stage();
 
 // The field's parts the scene keeps: effects, the HUD timer and marker, the status panels, fonts, the overlay
 // layer and the grid window.
-void btl_eff_reset_all();
-void btl_eff_update();
-void btl_ui_mark_clear();
 void btl_ui_timer_tick();
 void btl_panel_requests_flush();
 void btl_panels_refresh();
@@ -93,10 +71,6 @@ void btl_font_release();
 void btl_overlay_create();
 void btl_overlay_release();
 void btl_grid_win_close();
-// The field's shared icon sheet CID_SORT_ITA (small digits, marks, bar cells), loaded with the field's pictures.
-extern TEX_DATA* btl_tex_sort_ita;
-// The field's selection frames CID_SEL_WAKU (the deploy mark at (0, 240)).
-extern TEX_DATA* btl_tex_sel_waku;
 // Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
 void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);
 // A unit status panel; the character selection window's rows are panels of kind 2. Its owner binds a unit and

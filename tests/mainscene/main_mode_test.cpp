@@ -1,8 +1,11 @@
 // The mode machine of the scene "main": the switch at the start of the update, requests that wait, the default
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
+#include "battle/scene/btl_popup.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
+#include "data/units/roster.hpp"
 #include "main_scene_fixture.hpp"
+#include "shell/common/frame_clock.hpp"
 #include "shell/sound/sound.hpp"
 
 namespace main_test {
@@ -109,13 +112,15 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
     into_field();
     for (uint8_t fast : {0, 1}) {
         sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] = fast;
+        btl_popup_clear_all();
+        btl_popup_hp_damage(hero_unit_get(), 5); // a pop-up loses its life at every dispatch
         stand_in_calls().clear();
         frame();
-        EXPECT_EQ(count_of("btl_eff_update"), fast ? 4 : 1);
-        EXPECT_EQ(count_of("btl_ui_mark_clear"), fast ? 4 : 1);
+        EXPECT_EQ(btl_popup_pool[0].life, kPopupLife - frame_step() * (fast ? 4 : 1));
         EXPECT_EQ(count_of("btl_ui_timer_tick"), 1);
         EXPECT_EQ(count_of("btl_panels_refresh"), 1);
     }
+    btl_popup_clear_all();
 }
 
 TEST_F(MainMode, TheSetUpRepairsTheWorldOnceAndFadesInAfterTheFirstMode) {

@@ -2,6 +2,10 @@
 // obstacles of a floor's end room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -127,7 +131,10 @@ TEST_F(Encounters, TheChapterBossStandsOnItsPatternsCell) {
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_PIXEL_Y), -21 - 3 * 80);
     const uint32_t specials[4] = {984, 957, 963, 987};
     for (uint32_t i = 0; i < 4; i++) EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_SPECIAL_SKILLS + 4 * i), specials[i]);
-    EXPECT_TRUE(called("btl_eff_start 27 " + std::to_string(id)));
+    const bool arrives = std::any_of(std::begin(btl_eff_pool), std::end(btl_eff_pool), [&](const BTL_EFFECT& e) {
+        return e.in_use && e.kind == kBtlEffArrival && e.unit_id == static_cast<uint32_t>(id);
+    }); // the boss swoops in
+    EXPECT_TRUE(arrives);
 
     // Eleven '1' cells and the boss's own: twelve cells of the area are blocked.
     int32_t blocked = 0;

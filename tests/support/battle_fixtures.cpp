@@ -12,6 +12,7 @@
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/strip_layout.hpp"
+#include "shell/common/frame_clock.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 
@@ -41,6 +42,20 @@ void battle_world_clear() {
     btl_occupancy_build();
     btl_sel_unit = -1;
     plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_DAMAGE_NUMBERS, 1);
+    // The effects and pop-ups the battle scene starts are reported with the stand-ins' calls.
+    btl_eff_clear_all();
+    btl_eff_ring = 0;
+    btl_eff_seen = [](const char* line) { stand_in_record(line); };
+}
+
+void battle_effects_frame() {
+    const int32_t ticks = logic_ticks;
+    logic_ticks = 1; // one tick a frame, as at 60 frames per second
+    btl_eff_update();
+    for (BTL_EFFECT& e : btl_eff_pool)
+        if (e.in_use && e.attached && btl_eff_find_on_unit(e.attached_unit) == &e)
+            btl_eff_unit_overlay(e.attached_unit, &e, nullptr);
+    logic_ticks = ticks;
 }
 
 BattleUnit& BattleUnit::stat(int32_t index, int64_t value) {

@@ -9,6 +9,9 @@
 // Binds and zeroes the save block, empties the stand-ins' calls and answers and the battle rules' shared lists and
 // logs, and switches the damage numbers on. The current place is the home field (no mission, no stage mask).
 void battle_world_clear();
+// One frame of the battle scene's effects as the field runs them: the dispatch, then the unit drawing, which steps
+// each unit's attached effect (without a picture).
+void battle_effects_frame();
 
 // A unit in a line, written into the bound save block:
 //   BattleUnit(683).side(2).level(5).cell(3, 2).stat(0, 500).status(35, 3).make()

@@ -30,6 +30,7 @@ protected:
         for (int32_t f = 0; f < frames; f++) {
             if (path.empty() || path.back() != btl_play_state) path.push_back(btl_play_state);
             if (btl_playback_update()) break;
+            battle_effects_frame();
         }
         return path;
     }

@@ -84,6 +84,7 @@ TEST_F(Playback, ABattleStepFromTheFirstPopulation) {
         if (path.empty() || path.back() != btl_play_state) path.push_back(btl_play_state);
         if (btl_play_state == kPlayDefeatsWait && pending < 0) pending = plat::rd_i64(hero, kPendingExp);
         if (btl_playback_update()) break;
+        battle_effects_frame();
     }
     EXPECT_EQ(path, (std::vector<int32_t>{kPlayStart, kPlayPay, kPlayCommit, kPlayCommitWait, kPlayDefeats,
                                           kPlayDefeatsWait, kPlayLevelUp, kPlayEnd}));
@@ -93,7 +94,7 @@ TEST_F(Playback, ABattleStepFromTheFirstPopulation) {
     EXPECT_EQ(shown({{enemy, "E"}}),
               (std::vector<std::string>{"se_play 92", "btl_popup_hp_damage E " + std::to_string(dealt),
                                         "btl_eff_bar_mp E -30", "btl_eff_start_kind19 E", "se_play 95",
-                                        "btl_popup_idle", "btl_eff_start 6 E"}));
+                                        "btl_popup_idle", "btl_eff_start 6 E", "se_play 108"}));
     EXPECT_EQ(pending, 40) << "the defeated enemy's experience waits for its killer";
     EXPECT_EQ(plat::rd_i64(hero, kLifetimeExp), 40);
     EXPECT_EQ(plat::rd_i64(sys_para, kTallies + 8 * static_cast<uint32_t>(plat::rd_i32(enemy, CHR::OFF_BASE_KIND))), 1);
@@ -167,13 +168,16 @@ TEST_F(Playback, EffectWaitsGiveUpAfter300Frames) {
     btl_log_begin_real();
     btl_log_add_actor(unit_id(a));
     btl_play_state = kPlayStart;
-    stand_in_script().eff_busy = 5;
-    btl_playback_update();
+    btl_playback_update(); // the spell's frames start
+    battle_effects_frame();
     int32_t frames = 0;
-    for (; btl_play_state == kPlayStartWait && frames < 1000; frames++) btl_playback_update();
-    EXPECT_EQ(frames, 6) << "busy five frames, quiet on the sixth";
+    for (; btl_play_state == kPlayStartWait && frames < 1000; frames++) {
+        btl_playback_update();
+        battle_effects_frame();
+    }
+    EXPECT_EQ(frames, 15) << "seven frames of two ticks, freed on the fifteenth step, quiet on the next poll";
     EXPECT_EQ(calls("btl_popup_idle"), 0);
-    stand_in_script().eff_busy = -1;
+    ASSERT_NE(btl_eff_start(kBtlEffFade, unit_id(a)), nullptr); // never stepped: the field stays busy
     btl_play_state = kPlayStartWait;
     for (frames = 0; btl_play_state == kPlayStartWait && frames < 1000; frames++) btl_playback_update();
     EXPECT_EQ(frames, 300);
@@ -557,6 +561,9 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
         "btl_eff_start 6 B",
         "btl_eff_start 6 F",
         "btl_eff_start 6 S",
+        "se_play 108", // the three falls fade out
+        "se_play 108",
+        "se_play 108",
         "btl_serifu_unit A 0",
         "btl_serifu_text A " + std::string(item_name(1889)) + "を　てにいれた！！",
         "btl_serifu_text A " + sold_text,
@@ -720,10 +727,10 @@ TEST_F(Playback, TheCastleStrike) {
     EXPECT_EQ(plat::rd_i64(party, CHR::OFF_HP), 50);
     EXPECT_EQ(plat::rd_i64(sys_para, kPendingPoolExp), 0) << "shared out after the defeats";
     EXPECT_EQ(shown({{weak, "W"}, {strong, "S"}, {fortified, "F"}}),
-              (std::vector<std::string>{"se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W",
-                                        "btl_eff_bar_mp S -50", "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1",
-                                        "btl_eff_start_kind19 F", "btl_popup_hp_damage W 50",
-                                        "btl_popup_hp_damage S 50", "btl_popup_hp_damage F 1", "btl_eff_start 6 W"}));
+              (std::vector<std::string>{
+                  "se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W", "btl_eff_bar_mp S -50",
+                  "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1", "btl_eff_start_kind19 F", "btl_popup_hp_damage W 50",
+                  "btl_popup_hp_damage S 50", "btl_popup_hp_damage F 1", "btl_eff_start 6 W", "se_play 108"}));
     EXPECT_EQ(calls("btl_enemy_defeated_stats -1 " + std::to_string(unit_id(weak))), 1) << "no killer";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/scene/btl_effect.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/clock.hpp"
 #include "data/para_dat.hpp"
@@ -55,6 +56,7 @@ protected:
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         stand_in_calls().clear();
         stand_in_script() = StandInScript{};
+        btl_eff_seen = [](const char* line) { stand_in_record(line); }; // the scene "main" released
         fade_work = FADE_WORK{};
         fade_work.default_duration = 240;
         spr_pool_clear();
@@ -70,6 +72,7 @@ protected:
         mount();
     }
     void TearDown() override {
+        btl_eff_seen = nullptr;
         cls_filectrl_init();
         para_dat_unbind();
     }

@@ -1,0 +1,170 @@
+#include <cstdint>
+
+#include "data/para_layout.hpp"
+#include "scene_world.hpp"
+
+namespace {
+
+class Popups : public SceneWorld {
+protected:
+    // The glyphs drawn: x and the digit (source row / 32) of each visible glyph sprite, right to left.
+    static std::vector<std::pair<int32_t, int32_t>> glyphs(const BTL_POPUP& p) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        auto add = [&](const SPR_DATA* s) {
+            if (s && s->visible) out.emplace_back(s->x, s->src_y / 32);
+        };
+        for (int32_t i = 1; i < kPopupSprites; i++) add(p.sprites[i]);
+        for (const SPR_DATA* s : p.extra) add(s);
+        return out;
+    }
+};
+
+// Numbers on one unit stack 27 pixels apart with the newest lowest; when the oldest expires, the next number
+// closes the gap.
+TEST_F(Popups, NumbersOnOneUnitStackNewestLowest) {
+    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    for (int64_t v : {10, 20, 30}) btl_popup_hp_damage(u, v);
+    const int32_t top = 160;
+    for (int32_t k = 0; k < 3; k++) { // k = 0 the newest
+        const BTL_POPUP& p = btl_popup_pool[2 - k];
+        EXPECT_EQ(p.y, top - 7 - 27 * (k + 1)) << k;
+        EXPECT_EQ(p.x, 240 - 56);
+        EXPECT_EQ(p.line, static_cast<uint32_t>(2 - k));
+    }
+    btl_popup_free(&btl_popup_pool[0]);
+    btl_popup_hp_damage(u, 40);
+    EXPECT_EQ(btl_popup_pool[0].value, 40); // the first free record
+    EXPECT_EQ(btl_popup_pool[0].y, top - 7 - 27);
+    EXPECT_EQ(btl_popup_pool[2].y, top - 7 - 27 * 2);
+    EXPECT_EQ(btl_popup_pool[1].y, top - 7 - 27 * 3);
+    // Status marks stand on the cell and leave the numbers alone.
+    btl_popup_status10(u, 1);
+    EXPECT_EQ(btl_popup_pool[3].x, 240);
+    EXPECT_EQ(btl_popup_pool[3].y, top);
+    EXPECT_EQ(btl_popup_pool[0].y, top - 7 - 27);
+}
+
+// Plain numbers: spacing 16 up to four characters, 15 from five, right-aligned on x + 112 + (s / 2) n - 14.
+TEST_F(Popups, PlainDigitPlacement) {
+    struct Case {
+        int64_t value;
+        std::vector<std::pair<int32_t, int32_t>> want; // from the units
+    };
+    const int32_t x = 240 - 56;
+    auto at = [&](int32_t n, int32_t s, int32_t k) { return x + 112 + (s / 2) * n - 14 - s * (k + 1); };
+    const Case cases[] = {
+        {0, {{at(1, 16, 0), 0}}},
+        {42, {{at(2, 16, 0), 2}, {at(2, 16, 1), 4}}},
+        {1234, {{at(4, 16, 0), 4}, {at(4, 16, 1), 3}, {at(4, 16, 2), 2}, {at(4, 16, 3), 1}}},
+        {12345, {{at(5, 15, 0), 5}, {at(5, 15, 1), 4}, {at(5, 15, 2), 3}, {at(5, 15, 3), 2}, {at(5, 15, 4), 1}}},
+        {-5, {{at(2, 16, 0), 5}}}, // the minus counts in the length; the sheet has no glyph for it
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+        btl_popup_hp_damage(u, c.value);
+        btl_popup_update();
+        EXPECT_EQ(glyphs(btl_popup_pool[0]), c.want) << c.value;
+        const SPR_DATA* bg = btl_popup_pool[0].sprites[0];
+        EXPECT_EQ(bg->x, x + 40);
+        EXPECT_EQ(bg->priority, 55);
+        EXPECT_EQ(btl_popup_pool[0].sprites[1]->priority, 56);
+        EXPECT_EQ(btl_popup_pool[0].sprites[1]->src_x, 8); // the damage colour
+    }
+}
+
+// Scaled percentages read ddd.dd%; a three-digit value is shifted 13 pixels left.
+TEST_F(Popups, ScaledPercentages) {
+    struct Case {
+        int32_t value;
+        int32_t shift;
+        std::vector<std::pair<int32_t, int32_t>> rest; // hundreds, thousands, ten-thousands
+    };
+    const int32_t x = 240 - 56;
+    const Case cases[] = {
+        {99999, 0, {{-67, 9}, {-82, 9}, {-97, 9}}},
+        {123, 13, {{-67, 1}}},
+        {50, 0, {{-67, 0}}},
+        {12345, 0, {{-67, 3}, {-82, 2}, {-97, 1}}},
+    };
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+        btl_popup_hp_heal_scaled(u, c.value);
+        btl_popup_update();
+        const int32_t q = x + 136 - c.shift;
+        std::vector<std::pair<int32_t, int32_t>> want = {
+            {q - 18, 352 / 32}, {q - 29, c.value % 10}, {q - 44, c.value / 10 % 10}, {q - 56, 320 / 32}};
+        for (auto [dx, d] : c.rest) want.emplace_back(q + dx, d);
+        EXPECT_EQ(glyphs(btl_popup_pool[0]), want) << c.value;
+        EXPECT_EQ(btl_popup_pool[0].sprites[1]->src_x, 32); // the recovery colour's percent sign
+    }
+}
+
+// The longest 64-bit numbers take an extra sprite for every character beyond seven, and every digit shows.
+TEST_F(Popups, LongNegativeNumbersFitTheirSprites) {
+    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    const int32_t before = spr_count;
+    btl_popup_mp_damage(u, INT64_MIN);
+    EXPECT_EQ(spr_count - before, kPopupSprites + 13);
+    btl_popup_update();
+    const auto g = glyphs(btl_popup_pool[0]);
+    ASSERT_EQ(g.size(), 19u);
+    EXPECT_EQ(g.front().second, 8); // ...808
+    EXPECT_EQ(g.back().second, 9);  // 9223...
+    btl_popup_free(&btl_popup_pool[0]);
+    EXPECT_EQ(spr_count, before);
+}
+
+// Status marks take their colour sheet from the status the skill gives, and scroll down the sheet as they age.
+TEST_F(Popups, StatusMarkSheets) {
+    TEX_DATA sheets[16]{};
+    for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = &sheets[i];
+    const std::pair<int32_t, int32_t> cases[] = {{9, 14},  {70, 14},  {11, 12}, {39, 12}, {12, 11}, {153, 11},
+                                                 {24, 13}, {158, 13}, {35, 15}, {36, 15}, {1, 10},  {0, 10}};
+    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    for (auto [status, sheet] : cases) {
+        btl_popup_clear_all();
+        for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = &sheets[i];
+        const int32_t skill = 700;
+        plat::wr_i32(md.skill(skill), SKL::OFF_POWER_KIND, status);
+        btl_popup_status11(u, skill);
+        btl_popup_update();
+        btl_popup_update();
+        const SPR_DATA* s = btl_popup_pool[0].sprites[0];
+        EXPECT_EQ(s->tex, &sheets[sheet]) << status;
+        EXPECT_EQ(s->src_y, 16 * 75 / 100);
+        EXPECT_EQ(s->w, 80);
+        EXPECT_EQ(s->src_w, 128);
+        EXPECT_EQ(s->blend, 2);
+        EXPECT_EQ(s->draw_flag, 2);
+    }
+    btl_popup_free(&btl_popup_pool[0]);
+    for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = nullptr;
+}
+
+// Pop-ups expire after 480 frame_step units; the frame sequences stay loaded while any lives.
+TEST_F(Popups, ExpiryAndTheReleaseOfTheEffectPictures) {
+    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    btl_eff_tex[20] = tex_alloc(0);
+    ASSERT_NE(btl_eff_tex[20], nullptr);
+    btl_popup_hp_damage(u, 5);
+    for (int32_t f = 0; f < 29; f++) btl_popup_update();
+    EXPECT_EQ(btl_popup_idle_release(), 0);
+    EXPECT_NE(btl_eff_tex[20], nullptr);
+    btl_popup_update(); // the 30th frame
+    EXPECT_EQ(btl_popup_pool[0].in_use, 0u);
+    EXPECT_EQ(btl_eff_idle(), 1);
+    EXPECT_EQ(btl_eff_tex[20], nullptr);
+    EXPECT_EQ(tex_count, 0);
+}
+
+TEST_F(Popups, AFullPoolAddsNothing) {
+    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    for (BTL_POPUP& p : btl_popup_pool) p.in_use = 1;
+    btl_popup_hp_damage(u, 1);
+    for (BTL_POPUP& p : btl_popup_pool) p = BTL_POPUP{};
+    EXPECT_EQ(spr_count, 0);
+}
+
+} // namespace
