@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/growth/enemy_make.hpp"
@@ -277,7 +278,7 @@ TEST_F(BattleValues, WhoMayJoinTheDeployment) {
     uint8_t* male = UnitSpec(1).make();
     uint8_t* monster = UnitSpec(kEnemy).make();
     // Three rooms of deployment: two deployed units leave room for a third, three fill it.
-    stand_in_script().rooms[3] = 3;
+    castle_rooms_set(3, 3);
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
     EXPECT_EQ(deploy_count_fwd(), 2);
     EXPECT_EQ(deploy_cap_fwd(), 3);

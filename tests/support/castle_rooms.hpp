@@ -1,0 +1,23 @@
+// Tests give the castle a number of rooms of a type: records in the bound world's room list, in an area of their
+// own so that they take no cell of the area the castle shows.
+#pragma once
+#include <cstdint>
+
+#include "castle/rooms.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
+#include "platform/bytes.hpp"
+
+inline void castle_rooms_set(int32_t type, int32_t n) {
+    for (int32_t i = siro_room_list_count() - 1; i >= 0; --i)
+        if (siro_room_rec(i)[SIRO_ROOM::OFF_TYPE] == type) siro_room_remove(i);
+    for (int32_t k = 0; k < n; ++k) {
+        const uint32_t count = plat::rd_u32(sys_para, SP::OFF_ROOM_COUNT);
+        uint8_t* rec = sys_para + SP::OFF_ROOMS + count * SIRO_ROOM::SIZE;
+        rec[SIRO_ROOM::OFF_AREA] = 7;
+        rec[SIRO_ROOM::OFF_X] = 0;
+        rec[SIRO_ROOM::OFF_Y] = 0;
+        rec[SIRO_ROOM::OFF_TYPE] = static_cast<uint8_t>(type);
+        plat::wr_u32(sys_para, SP::OFF_ROOM_COUNT, count + 1);
+    }
+}
