@@ -6,7 +6,7 @@
 
 constexpr int32_t kRoomTypes = 30;
 constexpr int32_t kRoomDescSize = 288;
-constexpr int32_t kRoomDescLine = 32; // bytes of one palette line
+constexpr int32_t kRoomDescLine = 32;  // bytes of one palette line
 constexpr int32_t kRoomKitFirst = 624; // the kit item of type t is 624 + t
 
 struct SIRO_ROOM_DATA {

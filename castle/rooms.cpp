@@ -19,7 +19,7 @@ const char* siro_room_refusal = "";
 namespace {
 constexpr int32_t kTypeDeploy = 3, kTypeBaria = 4, kTypeFarm = 26, kTypeEgg = 27;
 constexpr int64_t kPriceBeyondTable = 999999;
-constexpr int64_t kDeployLadder[21] = {0,   10,  20,  30,  40,   50,   60,   70,   80,   90,  100,
+constexpr int64_t kDeployLadder[21] = {0,   10,  20,  30,  40,   50,   60,   70,   80,   90,   100,
                                        200, 400, 600, 800, 1000, 2000, 4000, 6000, 8000, 10000};
 
 uint8_t* list() {

@@ -31,7 +31,7 @@ struct StandInScript {
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
     std::string typed_name;     // what the player types into the name entry (empty: the name stays)
-    int setup_ready = 0;       // btl_setup_ready_count_get's answer
-    int32_t slot_pick = 0;     // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer
+    int setup_ready = 0;        // btl_setup_ready_count_get's answer
+    int32_t slot_pick = 0;      // save_slot_screen_update: 0 runs on (a cancel press answers -1), else the answer
 };
 StandInScript& stand_in_script();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "castle_rooms.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/field_rewards.hpp"
 #include "data/field/turn_hooks.hpp"

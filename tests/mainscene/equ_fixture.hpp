@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "castle_rooms.hpp"
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"

@@ -1,7 +1,7 @@
 // The mode machine of the scene "main": the switch at the start of the update, requests that wait, the default
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
-#include "castle_rooms.hpp"
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "main_scene_fixture.hpp"
 #include "shell/sound/sound.hpp"

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "castle/rooms.hpp"
+#include "castle/seats.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"
@@ -20,4 +22,16 @@ inline void castle_rooms_set(int32_t type, int32_t n) {
         rec[SIRO_ROOM::OFF_TYPE] = static_cast<uint8_t>(type);
         plat::wr_u32(sys_para, SP::OFF_ROOM_COUNT, count + 1);
     }
+}
+
+// Seats the unit in the first free seat of the room type's category (type 0: takes it out of every seat).
+inline void castle_seat_set(uint8_t* unit, int32_t type) {
+    siro_chr_remove(unit);
+    plat::wr_u32(unit, CHR::OFF_ROOM_TYPE, 0);
+    const int32_t c = siro_type_category(type);
+    if (type == 0 || c < 0) return;
+    int32_t s = 0;
+    while (siro_seat_id(c, s) != 0) ++s;
+    siro_seat_set(c, s, plat::rd_u32(unit, CHR::OFF_UNIT_ID));
+    plat::wr_u32(unit, CHR::OFF_ROOM_TYPE, static_cast<uint32_t>(type));
 }

@@ -1,8 +1,8 @@
 // Tutorial notices on a screen that runs the machine every frame and the checks while idle: the rules in their
 // order over successive idle frames, the balloon, the notice and the bars rebuilt; the alchemy kit's reward kept
 // while the bag cannot take it; the bonuses one at a time.
-#include "castle_rooms.hpp"
 #include "../mainscene/main_scene_fixture.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "mainscene/bonus.hpp"
 #include "ui/event/mes_names.hpp"

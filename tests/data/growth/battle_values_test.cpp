@@ -237,7 +237,7 @@ TEST_F(BattleValues, RestAfterAKnockOutAndWhatTheScreensShow) {
                  {3, 24, 1, 7}, {4, 0, 10, 4}, {6, 24, 10, 14}};
     for (const Case& c : cases) {
         set_difficulty(c.difficulty);
-        plat::wr_u32(u, CHR::OFF_ROOM_TYPE, c.room);
+        castle_seat_set(u, static_cast<int32_t>(c.room));
         EXPECT_EQ(chr_ko_rest_turns(u, c.code), c.turns) << c.difficulty << " " << c.room << " " << c.code;
     }
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 5);
