@@ -5,6 +5,7 @@
 
 #include "castle/room_table.hpp"
 #include "castle/seats.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -62,6 +63,14 @@ void append(int32_t area, int32_t x, int32_t y, int32_t type) {
     rec[SIRO_ROOM::OFF_Y] = static_cast<uint8_t>(y);
     rec[SIRO_ROOM::OFF_TYPE] = static_cast<uint8_t>(type);
     set_count(n + 1);
+}
+// Every companion seated by the mark in a room of the type loses the mark.
+void clear_marks(uint32_t type) {
+    for (int32_t slot = CHR_SLOTS::POOL_FIRST; slot <= CHR_SLOTS::POOL_LAST; ++slot) {
+        uint8_t* u = chr_get_by_slot(slot);
+        if (u && plat::rd_u32(u, CHR::OFF_IN_USE) && plat::rd_u32(u, CHR::OFF_ROOM_TYPE) == type)
+            plat::wr_u32(u, CHR::OFF_ROOM_TYPE, 0);
+    }
 }
 } // namespace
 
@@ -164,9 +173,11 @@ void siro_room_remove(int32_t index) {
     compact();
     if (type == kTypeFarm) {
         chr_pool_clear_state26();
+        clear_marks(kTypeFarm);
         for (int32_t c = kCatFarmFirst; c <= kCatFarmLast; ++c) siro_cat_clear(c);
     } else if (type == kTypeEgg) {
         chr_pool_clear_state27();
+        clear_marks(kTypeEgg);
         for (int32_t c = kCatEggFirst; c <= kCatEggLast; ++c) siro_cat_clear(c);
     } else if (type != 0 && siro_room_occupancy(type) >= 0) {
         siro_seat_trim(type);

@@ -1,5 +1,5 @@
 // Tests give the castle a number of rooms of a type: records in the bound world's room list, in an area of their
-// own so that they take no cell of the area the castle shows.
+// own so that they take no cell of the area the castle shows; the seats stay as they are.
 #pragma once
 #include <cstdint>
 
@@ -11,8 +11,14 @@
 #include "platform/bytes.hpp"
 
 inline void castle_rooms_set(int32_t type, int32_t n) {
-    for (int32_t i = siro_room_list_count() - 1; i >= 0; --i)
-        if (siro_room_rec(i)[SIRO_ROOM::OFF_TYPE] == type) siro_room_remove(i);
+    // The type's records go without unseating anybody, the others keep their order.
+    uint32_t kept = 0;
+    for (int32_t i = 0; i < siro_room_list_count(); ++i) {
+        const uint32_t rec = plat::rd_u32(sys_para, SP::OFF_ROOMS + 4 * i);
+        if (siro_room_rec(i)[SIRO_ROOM::OFF_TYPE] != type) plat::wr_u32(sys_para, SP::OFF_ROOMS + 4 * kept++, rec);
+    }
+    for (uint32_t i = kept; i < SIRO_ROOM::MAX; ++i) plat::wr_u32(sys_para, SP::OFF_ROOMS + 4 * i, 0);
+    plat::wr_u32(sys_para, SP::OFF_ROOM_COUNT, kept);
     for (int32_t k = 0; k < n; ++k) {
         const uint32_t count = plat::rd_u32(sys_para, SP::OFF_ROOM_COUNT);
         uint8_t* rec = sys_para + SP::OFF_ROOMS + count * SIRO_ROOM::SIZE;
