@@ -43,7 +43,7 @@ void clear_mark(uint8_t* unit) {
     if (unit) plat::wr_u32(unit, CHR::OFF_ROOM_TYPE, 0);
 }
 uint8_t* occupant(int32_t c, int32_t s) {
-    const uint32_t id = siro_seat_id(c, s);
+    const uint32_t id = siro_slots(c, s);
     return id ? chr_get_by_id(static_cast<int32_t>(id)) : nullptr;
 }
 // Seats that the used and cleared counts look at: the pairs and groups live in seats 0-7.
@@ -55,7 +55,7 @@ bool in(uint32_t v, std::initializer_list<uint32_t> set) {
 }
 } // namespace
 
-uint32_t siro_seat_id(int32_t c, int32_t s) {
+uint32_t siro_slots(int32_t c, int32_t s) {
     if (!sys_para || c < 0 || c >= kSeatCats || s < 0 || s >= kSeatsPerCat) return 0;
     return plat::rd_u32(sys_para, SP::OFF_ROOM_SLOTS + 4 * (c * kSeatsPerCat + s));
 }
@@ -89,7 +89,7 @@ int32_t siro_cat_used(int32_t c) {
     int32_t used = 0;
     for (int32_t first = 0; first < seats_kept(c); first += width) {
         bool any = false;
-        for (int32_t s = first; s < first + width; ++s) any = any || siro_seat_id(c, s) != 0;
+        for (int32_t s = first; s < first + width; ++s) any = any || siro_slots(c, s) != 0;
         if (any) ++used;
     }
     return used;
@@ -120,14 +120,14 @@ bool siro_chr_can_sit(const uint8_t* unit) {
 }
 
 bool siro_seat_free(int32_t c, int32_t s) {
-    if (siro_seat_id(c, s) == 0) return true;
+    if (siro_slots(c, s) == 0) return true;
     const uint8_t* u = occupant(c, s);
     return !u || siro_chr_can_sit(u);
 }
 
 bool siro_seat_changeable(int32_t c, int32_t s) {
     if (!siro_seat_usable(c, s)) return false;
-    if (siro_seat_id(c, s) == 0) return true;
+    if (siro_slots(c, s) == 0) return true;
     return !siro_tamago_warming(c, s / 4) && siro_seat_free(c, s);
 }
 
@@ -161,7 +161,7 @@ void siro_chr_remove(uint8_t* unit) {
     const uint32_t id = unit_id(unit);
     for (int32_t c = 0; c < kSeatCats; ++c)
         for (int32_t s = 0; s < kSeatsUsed; ++s)
-            if (siro_seat_id(c, s) == id) siro_seat_set(c, s, 0);
+            if (siro_slots(c, s) == id) siro_seat_set(c, s, 0);
 }
 
 namespace {
@@ -170,7 +170,7 @@ int32_t seat_category(const uint8_t* unit) {
     const uint32_t id = unit_id(unit);
     for (int32_t c = 0; c < kSeatCats; ++c)
         for (int32_t s = 0; s < kSeatsUsed; ++s)
-            if (siro_seat_id(c, s) == id) return c;
+            if (siro_slots(c, s) == id) return c;
     return -1;
 }
 } // namespace
@@ -200,7 +200,7 @@ void siro_seat_trim(int32_t type) {
     const int32_t c = siro_type_category(type);
     if (c < 0 || is_farm(c) || is_egg(c)) return;
     for (int32_t s = siro_chr_slot_count(c); s < kSeatsUsed; ++s) {
-        if (siro_seat_id(c, s) == 0) continue;
+        if (siro_slots(c, s) == 0) continue;
         clear_mark(occupant(c, s));
         siro_seat_set(c, s, 0);
     }
@@ -215,7 +215,7 @@ void siro_group_clear(int32_t group) {
     const int32_t width = is_farm(c) ? 2 : is_egg(c) ? 4 : kSeatsUsed;
     const int32_t first = width == kSeatsUsed ? 0 : width * group;
     for (int32_t s = first; s < first + width && s < kSeatsUsed; ++s) {
-        if (siro_seat_id(c, s) == 0 || !siro_seat_free(c, s)) continue;
+        if (siro_slots(c, s) == 0 || !siro_seat_free(c, s)) continue;
         siro_chr_remove(occupant(c, s));
         siro_seat_set(c, s, 0);
     }

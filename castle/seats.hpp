@@ -26,8 +26,8 @@ extern SIRO_SLOT_CAT siro_slot_cat_tbl[kSeatCats];
 extern int32_t siro_chr_cat;
 extern int32_t siro_chr_action;
 
-// The unit id in seat s of category c (0 empty); setting it.
-uint32_t siro_seat_id(int32_t c, int32_t s);
+// siro_slots: the unit id in seat s of category c (0 empty), 21 x 256 u32 of the world record; setting it.
+uint32_t siro_slots(int32_t c, int32_t s);
 void siro_seat_set(int32_t c, int32_t s, uint32_t unit_id);
 // The category that seats a single-category room type, -1 for none.
 int32_t siro_type_category(int32_t type);

@@ -23,7 +23,7 @@ Group group_seats(int32_t c, int32_t g) {
 template <class F> void each_occupant(int32_t c, int32_t g, F f) {
     const Group grp = group_seats(c, g);
     for (int32_t s = grp.first; s < grp.first + grp.count; ++s) {
-        const uint32_t id = siro_seat_id(c, s);
+        const uint32_t id = siro_slots(c, s);
         if (uint8_t* u = id ? chr_get_by_id(static_cast<int32_t>(id)) : nullptr) f(u);
     }
 }

@@ -55,7 +55,7 @@ TEST_F(Seats, TakingASeatMovesTheUnitAndDisplacesOnlyAFreeOccupant) {
     uint8_t* a = UnitSpec(8).make();
     uint8_t* b = UnitSpec(8).make();
     ASSERT_EQ(siro_seat_try(0, a), 1);
-    EXPECT_EQ(siro_seat_id(0, 0), id(a));
+    EXPECT_EQ(siro_slots(0, 0), id(a));
     EXPECT_EQ(mark(a), 16u);
     EXPECT_EQ(siro_chr_category(a), 0);
     EXPECT_TRUE(siro_chr_has_fukatu_room(a));
@@ -72,7 +72,7 @@ TEST_F(Seats, TakingASeatMovesTheUnitAndDisplacesOnlyAFreeOccupant) {
     // b moves on to the gold room and leaves its seat.
     siro_chr_cat = 2;
     ASSERT_EQ(siro_seat_try(0, b), 1);
-    EXPECT_EQ(siro_seat_id(0, 0), 0u);
+    EXPECT_EQ(siro_slots(0, 0), 0u);
     EXPECT_TRUE(siro_chr_has_gold_room(b));
     EXPECT_EQ(siro_seat_try(1, a), 0); // the room has one seat
     // Eggs sit only in egg rooms, and there only an idle warmer joins them.
@@ -93,7 +93,7 @@ TEST_F(Seats, TakingASeatMovesTheUnitAndDisplacesOnlyAFreeOccupant) {
     EXPECT_EQ(siro_chr_cat_count(), 3);
     // Leaving the castle takes a unit out of the egg room only.
     siro_chr_leave_tamago(a);
-    EXPECT_EQ(siro_seat_id(16, 1), 0u);
+    EXPECT_EQ(siro_slots(16, 1), 0u);
     siro_chr_leave_tamago(b);
     EXPECT_TRUE(siro_chr_has_gold_room(b));
     siro_chr_leave_tamago(nullptr);
@@ -111,8 +111,8 @@ TEST_F(Seats, RemovingARoomUnseatsThoseBeyondTheSeatsLeft) {
     // The second ROOM_GOLD goes: seat 1 of category 2 empties and its unit loses the mark.
     siro_room_remove(12);
     EXPECT_EQ(siro_room_count(18), 1);
-    EXPECT_EQ(siro_seat_id(2, 0), id(u[0]));
-    EXPECT_EQ(siro_seat_id(2, 1), 0u);
+    EXPECT_EQ(siro_slots(2, 0), id(u[0]));
+    EXPECT_EQ(siro_slots(2, 1), 0u);
     EXPECT_EQ(mark(u[1]), 0u);
     EXPECT_EQ(mark(u[0]), 18u);
     // Of type 22 (category 6) likewise.
@@ -121,7 +121,7 @@ TEST_F(Seats, RemovingARoomUnseatsThoseBeyondTheSeatsLeft) {
     u[2] = UnitSpec(8).make();
     ASSERT_EQ(siro_seat_try(1, u[2]), 1);
     siro_room_remove(siro_room_list_count() - 1);
-    EXPECT_EQ(siro_seat_id(6, 1), 0u);
+    EXPECT_EQ(siro_slots(6, 1), 0u);
     EXPECT_FALSE(siro_chr_has_mov_room(u[2]));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Seats, RemovingAnEggRoomEmptiesEveryEggGroup) {
     uint8_t* e = egg(4);
     ASSERT_EQ(siro_seat_try(0, e), 1);
     siro_room_remove(0);
-    EXPECT_EQ(siro_seat_id(17, 0), 0u);
+    EXPECT_EQ(siro_slots(17, 0), 0u);
     EXPECT_EQ(mark(e), 0u);
 }
 
@@ -170,9 +170,9 @@ TEST_F(Seats, ClearingAGroupLeavesHeldUnits) {
     ASSERT_EQ(siro_seat_try(2, b), 1);
     plat::wr_u32(b, CHR::OFF_STATE, 3);
     siro_group_clear(0);
-    EXPECT_EQ(siro_seat_id(0, 0), 0u);
+    EXPECT_EQ(siro_slots(0, 0), 0u);
     EXPECT_EQ(mark(a), 0u);
-    EXPECT_EQ(siro_seat_id(0, 2), id(b));
+    EXPECT_EQ(siro_slots(0, 2), id(b));
     EXPECT_EQ(siro_cat_used(0), 1);
 }
 

@@ -23,7 +23,7 @@ protected:
     static void sit(int32_t g, std::initializer_list<uint8_t*> units) {
         int32_t s = 4 * g;
         for (uint8_t* u : units) {
-            while (siro_seat_id(siro_chr_cat, s) != 0) ++s;
+            while (siro_slots(siro_chr_cat, s) != 0) ++s;
             siro_seat_set(siro_chr_cat, s, id(u));
             plat::wr_u32(u, CHR::OFF_ROOM_TYPE, 27);
         }
@@ -150,10 +150,10 @@ TEST_F(Tamago, TheLoadRepairFreesWarmersWithoutAnEgg) {
     sit(1, {e, kept});
     siro_tamago_cleanup();
     EXPECT_EQ(state(lost), 0u);
-    EXPECT_EQ(siro_seat_id(kCatEggFirst, 0), 0u);
-    EXPECT_EQ(siro_seat_id(kCatEggFirst, 1), 0u);
+    EXPECT_EQ(siro_slots(kCatEggFirst, 0), 0u);
+    EXPECT_EQ(siro_slots(kCatEggFirst, 1), 0u);
     EXPECT_EQ(mark(lost), 0u);
-    EXPECT_EQ(siro_seat_id(kCatEggFirst, 4), id(e));
+    EXPECT_EQ(siro_slots(kCatEggFirst, 4), id(e));
     EXPECT_EQ(state(kept), 12u);
 }
 

@@ -158,7 +158,7 @@ TEST_F(Records, DeleteClearsFormationEquipmentAndTheRecord) {
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_FORMATION + 4 * 5), 301);
     EXPECT_EQ(plat::rd_u16(bag_handle_resolve(sword), IINST::OFF_WEARER), 0);
     EXPECT_EQ(bag_count_free_of(10), 1); // the item stays in the bag, worn by nobody
-    EXPECT_EQ(siro_seat_id(2, 0), 0u);   // out of its castle seat
+    EXPECT_EQ(siro_slots(2, 0), 0u);     // out of its castle seat
     chr_delete(nullptr);
 }
 

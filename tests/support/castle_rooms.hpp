@@ -37,7 +37,7 @@ inline void castle_seat_set(uint8_t* unit, int32_t type) {
     const int32_t c = siro_type_category(type);
     if (type == 0 || c < 0) return;
     int32_t s = 0;
-    while (siro_seat_id(c, s) != 0) ++s;
+    while (siro_slots(c, s) != 0) ++s;
     siro_seat_set(c, s, plat::rd_u32(unit, CHR::OFF_UNIT_ID));
     plat::wr_u32(unit, CHR::OFF_ROOM_TYPE, static_cast<uint32_t>(type));
 }

@@ -92,7 +92,7 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT), 500u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_INST_COUNT_CACHE), bag_count());
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u); // the egg-room repair ran
-    EXPECT_EQ(siro_seat_id(16, 0), 0u);
+    EXPECT_EQ(siro_slots(16, 0), 0u);
 
     // A second entry leaves every byte as the first one set it, also after a save and a load.
     const std::vector<uint8_t> first(game_para, game_para + SAVE::GAME_PARA_SIZE);
