@@ -137,6 +137,12 @@ TEST_F(Rooms, RemovingCompactsInOrderAndTheOrbBreaksTheLastBarrier) {
     EXPECT_EQ(siro_room_list_count(), 8);
 }
 
+TEST_F(Rooms, ADemolishedRoomFindsNothingWithoutItemLists) {
+    siro_room_reset();
+    EXPECT_EQ(siro_room_refund_item(3), 0);
+    EXPECT_EQ(siro_room_refund_item(8), 0); // none built: the first room's price
+}
+
 TEST_F(Rooms, ASetAsideRoomKeepsItsCountAndPrice) {
     siro_room_reset();
     const int64_t price = siro_room_cost_next(4);
