@@ -151,6 +151,21 @@ std::string what_it_shows(Menu* menu, const std::vector<std::pair<std::string, b
 
 } // namespace
 
+namespace detail {
+
+void menu_strip_context_closing(void* gl) {
+    if (renderer.ctx && renderer.gl == gl) renderer.drop();
+    if (copy.gl == gl) {
+        if (copy.fbo) glDeleteFramebuffers(1, &copy.fbo);
+        if (copy.tex) glDeleteTextures(1, &copy.tex);
+        copy.tex = copy.fbo = 0;
+        copy.gl = nullptr;
+        copy.shows.clear();
+    }
+}
+
+} // namespace detail
+
 uint32_t menu_strip_drawn_whole() {
     return copy.drawn;
 }

@@ -40,6 +40,9 @@ bool menu_take_press(Window* w, const SDL_Event& e);
 std::vector<std::pair<std::string, bool>> menu_labels(const Menu* m);
 // The window's client origin changed (menu attached or detached, screen kind changed).
 void client_origin_changed(Window* w);
+// The GL context `gl` is about to be deleted and is current: the strip's GL objects made in it go now. A context made
+// later may get the same address, and would otherwise take the old objects' names for its own.
+void menu_strip_context_closing(void* gl);
 
 } // namespace detail
 } // namespace plat

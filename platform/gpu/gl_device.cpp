@@ -25,6 +25,7 @@
 #include "platform/gpu/shader_sources.hpp"
 #include "platform/gpu/stage_programs.hpp"
 #include "platform/sys.hpp"
+#include "platform/window_internal.hpp"
 
 namespace plat::gpu {
 
@@ -216,6 +217,7 @@ public:
         shutdown();
         if (!context_) return;
         release_gl_objects();
+        plat::detail::menu_strip_context_closing(context_);
         SDL_GL_DeleteContext(context_);
     }
 
@@ -1127,6 +1129,7 @@ public:
         for (Surface* s : surfaces_) gpu_destroy(s);
         for (VertexBuffer* vb : buffers_) gpu_vb_destroy(vb);
         release_gl_objects();
+        plat::detail::menu_strip_context_closing(context_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/menu.hpp"
 #include "platform/menu_test.hpp"
 #include "platform/window.hpp"
+#include "platform/window_internal.hpp"
 
 namespace {
 
@@ -139,15 +140,25 @@ struct DrawnStrip : Strip {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        gl = SDL_GL_CreateContext(sdl);
-        ASSERT_NE(gl, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(sdl, gl);
+        open_context();
         SDL_GL_GetDrawableSize(sdl, &dw, &dh);
     }
     void TearDown() override {
-        SDL_GL_MakeCurrent(sdl, nullptr);
-        if (gl) SDL_GL_DeleteContext(gl);
+        close_context();
         Strip::TearDown();
+    }
+    // As the device closes its context: the strip hears of it while the context is current.
+    void close_context() {
+        if (!gl) return;
+        plat::detail::menu_strip_context_closing(gl);
+        SDL_GL_MakeCurrent(sdl, nullptr);
+        SDL_GL_DeleteContext(gl);
+        gl = nullptr;
+    }
+    void open_context() {
+        gl = SDL_GL_CreateContext(sdl);
+        ASSERT_NE(gl, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(sdl, gl);
     }
     // The strip drawn over a black frame, as RGBA rows from the bottom one up.
     std::vector<uint8_t> draw() {
@@ -195,6 +206,33 @@ TEST_F(DrawnStrip, IsDrawnAgainOnlyWhenWhatItShowsChanges) {
     const std::vector<uint8_t> enabled = draw();
     EXPECT_EQ(plat::menu_strip_drawn_whole(), drawn + 1);
     EXPECT_LT(darkest(enabled, 2), 60);
+}
+
+// A context made after the strip's went (often at the same address) is a fresh one: the strip neither takes the old
+// context's object names for its own nor deletes the new context's objects that bear them.
+TEST_F(DrawnStrip, AContextMadeAfterTheStripsOwnWentIsLeftItsObjects) {
+    const std::vector<uint8_t> first = draw();
+    close_context();
+    open_context();
+    // The new context's own objects, named as the strip's were in the old one.
+    GLuint textures[4] = {}, buffers[4] = {};
+    glGenTextures(4, textures);
+    glGenBuffers(4, buffers);
+    for (GLuint t : textures) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (GLuint b : buffers) {
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const uint32_t drawn = plat::menu_strip_drawn_whole();
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(plat::menu_strip_drawn_whole(), drawn + 1); // drawn anew: nothing was kept from the old context
+    for (GLuint t : textures) EXPECT_TRUE(glIsTexture(t)) << t;
+    for (GLuint b : buffers) EXPECT_TRUE(glIsBuffer(b)) << b;
 }
 
 } // namespace
