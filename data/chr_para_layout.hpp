@@ -75,6 +75,7 @@ constexpr uint32_t OFF_ENEMIES_DEFEATED = 2936; // u64
 constexpr uint32_t OFF_LIFETIME_GOLD = 3024;
 constexpr uint32_t OFF_LIFETIME_EXP = 3032;
 constexpr uint32_t OFF_DROP_COUNTER = 3040; // u64 items enemies the unit defeated dropped
+constexpr uint32_t OFF_EGGS_WARMED = 3064;  // u64 eggs the unit has warmed
 constexpr uint32_t OFF_SPECIAL_USES = 3096;
 constexpr uint32_t OFF_TMPL_VALUE1 = 3104;
 constexpr uint32_t OFF_COST_MAX_LIMIT = 3112;
@@ -178,6 +179,11 @@ constexpr uint32_t OFF_DEFENCE_MARK = 23396;
 constexpr uint32_t OFF_PLACE_ID = 23400;
 constexpr uint32_t OFF_ROOM_TYPE = 23404;
 constexpr uint32_t OFF_LAST_ATTACKER = 23416;
+// Egg warming: the hatch requirement (1-600), the id of the egg warmed (an egg's own id) and the clock stamp of
+// the start (u64).
+constexpr uint32_t OFF_HATCH_NEED = 23420;
+constexpr uint32_t OFF_WARM_EGG = 23424;
+constexpr uint32_t OFF_WARM_STAMP = 23432;
 constexpr uint32_t OFF_FIXED_DROP = 23528;
 constexpr uint32_t OFF_EGG_MARK = 23532;
 constexpr uint32_t OFF_INHERITED = 23536; // u32 x 16, skills an egg took over from its warmers

@@ -25,10 +25,6 @@ struct StandInScript {
     int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
-    // siro_room_count's answer by room type; the four sortie rooms (type 3) a new game's castle holds
-    int rooms[32] = {0, 0, 0, 4};
-    int setup_ready = 0;       // btl_setup_ready_count_get's answer
-    int32_t chr_cat_count = 0; // siro_chr_cat_count's answer
-    int32_t drop_uses = 0;     // drop_item_uses_left's answer
+    int setup_ready = 0;        // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

@@ -1,5 +1,5 @@
-// Stand-ins for castle management: an empty shop lineup, the rooms the test places; each call that changes
-// something is recorded.
+// Stand-ins for the castle's screens, the shop, alchemy and the monster house: an empty shop lineup; each call
+// that changes something is recorded.
 #include "castle/castle_services.hpp"
 
 #include <string>
@@ -18,45 +18,7 @@
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
-int32_t siro_room_count(int32_t type) {
-    return type >= 0 && type < 32 ? stand_in_script().rooms[type] : 0;
-}
-void siro_chr_remove(uint8_t*) {
-    stand_in_record("siro_chr_remove");
-}
-bool siro_chr_has_mov_room(const uint8_t*) {
-    return false;
-}
-bool siro_chr_has_sya_b_room(const uint8_t*) {
-    return false;
-}
-bool siro_chr_has_sya_m_room(const uint8_t*) {
-    return false;
-}
-bool siro_chr_has_fukatu_room(const uint8_t*) {
-    return false;
-}
-// These answer by the room type the unit is placed in, which the castle keeps in the unit's record.
-bool siro_chr_has_exp_room(const uint8_t* unit) {
-    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 19;
-}
-bool siro_chr_has_gold_room(const uint8_t* unit) {
-    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 18;
-}
-bool siro_chr_has_dethpena_room(const uint8_t* unit) {
-    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 24;
-}
-bool siro_chr_has_saiko_room(const uint8_t* unit) {
-    return unit && plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) == 23;
-}
-void siro_chr_leave_tamago(uint8_t*) {
-    stand_in_record("siro_chr_leave_tamago");
-}
-
 uint32_t sakaba_pick = 0;
-void tamago_skill_inherit(uint8_t*) {
-    stand_in_record("tamago_skill_inherit");
-}
 // Every unit may be chosen.
 bool skl_denju_chr_ok(const uint8_t*) {
     return true;
@@ -66,12 +28,6 @@ int32_t renkin_made_percent() {
 }
 
 int64_t shop_purchase_total = 0;
-void siro_room_reset() {
-    stand_in_record("siro_room_reset");
-}
-void siro_tamago_cleanup() {
-    stand_in_record("siro_tamago_cleanup");
-}
 
 // Nothing fills the caches until the castle screens exist.
 TEX_DATA* shop_tex[kShopTextures];
@@ -81,12 +37,6 @@ TEX_DATA* kind_tex_cache[kKindTextures];
 // The castle's screens as modes of the scene "main": each records its call.
 int32_t siro_tab = 46;
 int32_t mamono_tab = 59;
-int32_t siro_chr_cat_count() {
-    return stand_in_script().chr_cat_count;
-}
-int32_t drop_item_uses_left() {
-    return stand_in_script().drop_uses;
-}
 void siro_enter() {
     stand_in_record("siro_enter");
 }
@@ -171,26 +121,7 @@ int32_t shop_sell_is_locked(uint32_t handle) {
         if (h == handle) return 1;
     return 0;
 }
-// No special drop event has been used until the special-drop item exists.
-bool drop_item_chr_used(int32_t kind) {
-    stand_in_record(("drop_item_chr_used " + std::to_string(kind)).c_str());
-    return false;
-}
 
-// Room kits: no item builds a room until the castle exists.
-int32_t siro_parts_room_type(int32_t) {
-    return -1;
-}
-const char* siro_parts_cid(int32_t) {
-    return "";
-}
-int32_t siro_parts_width(const uint8_t*) {
-    return 1;
-}
-int32_t siro_parts_height(const uint8_t*) {
-    return 1;
-}
-int32_t siro_aside_active = 0;
 bool siro_make_drop_ok(int32_t target) {
     stand_in_record(("siro_make_drop_ok " + std::to_string(target)).c_str());
     return true;
@@ -198,9 +129,6 @@ bool siro_make_drop_ok(int32_t target) {
 
 // The character selection window's calls: recorded; the two drag handlers end their drags as the tab would after
 // a refused drop.
-int32_t siro_chr_category(const uint8_t*) {
-    return -1;
-}
 void siro_chr_click() {
     stand_in_record("siro_chr_click");
 }
@@ -209,12 +137,6 @@ void siro_chr_drag_from_list() {
 }
 void siro_chr_drag_from_slot() {
     stand_in_drag_end("siro_chr_drag_from_slot");
-}
-int32_t siro_tamago_turns() {
-    return 3;
-}
-void siro_tamago_start() {
-    stand_in_record("siro_tamago_start");
 }
 int32_t haigo_pick_parent(int32_t unit_id) {
     return stand_in_answer(("haigo_pick_parent " + std::to_string(unit_id)).c_str()) ? 1 : 0;
@@ -227,10 +149,4 @@ void chr_rename_pick(int32_t unit_id) {
 }
 void owakare_pick(int32_t unit_id) {
     stand_in_record(("owakare_pick " + std::to_string(unit_id)).c_str());
-}
-bool siro_tamago_is_lead(int32_t) {
-    return false;
-}
-int32_t tamago_turns_left(const uint8_t*) {
-    return 0;
 }

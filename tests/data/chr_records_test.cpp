@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item_inst_layout.hpp"
@@ -144,6 +145,7 @@ TEST_F(Records, AFullBankIsRefusedAndNothingIsOverwritten) {
 
 TEST_F(Records, DeleteClearsFormationEquipmentAndTheRecord) {
     uint8_t* u = UnitSpec(600).id(300).equip({10, 14}).make();
+    castle_seat_set(u, 18);
     occupy(246, 301);
     uint32_t sword = plat::rd_u32(u, CHR::equip_slot(0, 0));
     ASSERT_NE(sword, 0u);
@@ -156,7 +158,7 @@ TEST_F(Records, DeleteClearsFormationEquipmentAndTheRecord) {
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_FORMATION + 4 * 5), 301);
     EXPECT_EQ(plat::rd_u16(bag_handle_resolve(sword), IINST::OFF_WEARER), 0);
     EXPECT_EQ(bag_count_free_of(10), 1); // the item stays in the bag, worn by nobody
-    EXPECT_EQ(stand_in_calls(), std::vector<std::string>{"siro_chr_remove"});
+    EXPECT_EQ(siro_slots(2, 0), 0u);     // out of its castle seat
     chr_delete(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "battle/rules/btl_grid.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/field_rewards.hpp"
 #include "data/field/turn_hooks.hpp"
@@ -319,7 +320,7 @@ TEST_F(Deploy, ListsRemovalDedupeRetreatCountsAndCap) {
     EXPECT_EQ(ids_of(deploy_list), (std::vector<int32_t>{5, 7}));
 
     // Two rooms of type 3 allow two units; the castle and role 13 do not count.
-    stand_in_script().rooms[3] = 2;
+    castle_rooms_set(3, 2);
     EXPECT_EQ(deploy_cap(), 2);
     EXPECT_EQ(deploy_count(), 2);
     EXPECT_EQ(deploy_is_full(), 1);
@@ -618,7 +619,7 @@ TEST_F(Deploy, TheHoldPutsAUnitBackWithItsCourage) {
         else
             chr_hold_begin();
         plat::wr_u32(sys_para, SP::OFF_HOLD_MODE, c.mode);
-        stand_in_script().rooms[1] = static_cast<int>(c.max);
+        castle_rooms_set(1, static_cast<int32_t>(c.max));
         // The unit moves on, is hurt and earns, courage is spent.
         set_u32(5, CHR::OFF_CELL_X, 9);
         plat::wr_i64(chr_get_by_id(5), CHR::OFF_HP, 1);

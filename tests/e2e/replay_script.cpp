@@ -28,8 +28,8 @@ constexpr Answer kAnswers[] = {
     {"variant_chance", &StandInScript::variant_chance}, {"chest_due", &StandInScript::chest_due},
     {"aura_kind", &StandInScript::aura_kind},           {"limit_break", &StandInScript::limit_break},
     {"join_event", &StandInScript::join_event},         {"recipe_percent", &StandInScript::recipe_percent},
-    {"setup_ready", &StandInScript::setup_ready},       {"chr_cat_count", &StandInScript::chr_cat_count},
-    {"drop_uses", &StandInScript::drop_uses},
+    {"setup_ready", &StandInScript::setup_ready},
+
 };
 
 bool whole_number(const std::string& w, long* v) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "castle_rooms.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
@@ -316,7 +317,7 @@ TEST_F(EquChr, TheLearnableSkillsOfTheNext1000LevelsAndTheirLists) {
 }
 
 TEST_F(EquChr, AUnitWithoutMaximumHpOpensEveryPage) {
-    stand_in_script().rooms[12] = 1;
+    castle_rooms_set(12, 1);
     uint8_t* zero = UnitSpec(kHuman).name("ゼロ").make();
     ASSERT_NE(zero, nullptr);
     std::memset(zero + CHR::OFF_GROWTH, 0, CHR::OFF_HP_WORK - CHR::OFF_GROWTH); // stats, maxima, HP and MP

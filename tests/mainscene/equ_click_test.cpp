@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "castle_rooms.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
 
@@ -24,7 +25,8 @@ protected:
         plat::wr_u32(sys_para, SP::OFF_CLICK_EQUIP, 1);
         // The synthesis and separation rooms, so that the toggles are offered.
         for (int32_t e : {395, 396}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
-        stand_in_script().rooms[14] = stand_in_script().rooms[15] = 1;
+        castle_rooms_set(14, 1);
+        castle_rooms_set(15, 1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
@@ -96,9 +97,9 @@ protected:
         sys_para[SP::OFF_EVENT_SEEN + 393] = shop;
         sys_para[SP::OFF_EVENT_SEEN + 395] = synth;
         sys_para[SP::OFF_EVENT_SEEN + 396] = sep;
-        stand_in_script().rooms[11] = shop;
-        stand_in_script().rooms[14] = synth;
-        stand_in_script().rooms[15] = sep;
+        castle_rooms_set(11, shop);
+        castle_rooms_set(14, synth);
+        castle_rooms_set(15, sep);
     }
     static void accessories(uint8_t* unit, uint32_t n) {
         plat::wr_u32(unit, CHR::OFF_ACC_BASE, n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "castle_rooms.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
@@ -38,7 +39,7 @@ protected:
         para::put_text(md.record(para::TBL_SERIFU, 0), SERIFU::OFF_LINES + 10 * SERIFU::LINE_LEN, SERIFU::LINE_LEN,
                        "まかせて！");
         ASSERT_TRUE(md.bind());
-        stand_in_script().rooms[12] = 1;                         // the job-change room
+        castle_rooms_set(12, 1);                                 // the job-change room
         plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_BATTLE_TALK, 1); // the characters speak
         equ_win_tex_load();
     }

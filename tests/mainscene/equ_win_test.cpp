@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "castle_rooms.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
 #include "gfx/sprite_pool.hpp"
@@ -29,7 +30,7 @@ protected:
         // A job the hero may change from: a level in one job.
         equ_win_tex_load();
     }
-    void job_room(bool on) { stand_in_script().rooms[12] = on ? 1 : 0; }
+    void job_room(bool on) { castle_rooms_set(12, on ? 1 : 0); }
     static std::string background() { return equ_win.bg && equ_win.bg->tex ? equ_win.bg->tex->name : ""; }
 };
 

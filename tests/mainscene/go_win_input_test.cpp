@@ -1,5 +1,8 @@
 // The character window's input over a table of purposes, states and presses: each reaches the handler its purpose
 // names (the set-up screen's, the placement tab's, the monster house's, the squad screen's or its own).
+#include "castle/seats.hpp"
+#include "castle_rooms.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
 #include "quest/quest_services.hpp"
 #include "squad_fixture.hpp"
@@ -122,8 +125,15 @@ TEST_F(GoWinInput, CancelDuringAnOpenSetUpOnlyAsksItToClose) {
 
 TEST_F(GoWinInput, TheEggQuestionAsksThenStartsOrNot) {
     into_squad();
+    // An egg and a warmer in the first group of the first egg room, which the warm button chose.
+    uint8_t* egg = UnitSpec(8).level(30).state(18).make();
+    plat::wr_u32(egg, CHR::OFF_EGG_MARK, 1);
+    uint8_t* warmer = UnitSpec(8).level(3).make();
+    siro_chr_cat = kCatEggFirst;
+    siro_chr_action = 2;
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "yes" : "no");
+        for (uint8_t* u : {egg, warmer}) castle_seat_set(u, 27);
         hit_suspend_all();
         go_win_dialog_state = 110;
         go_win_input();
@@ -137,7 +147,9 @@ TEST_F(GoWinInput, TheEggQuestionAsksThenStartsOrNot) {
         EXPECT_EQ(go_win_dialog_state, yes ? 115 : 113);
         go_win_input();
         EXPECT_EQ(go_win_dialog_state, 0);
-        EXPECT_EQ(called("siro_tamago_start"), yes);
+        EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), yes ? 12u : 18u);
+        plat::wr_u32(egg, CHR::OFF_STATE, 18);
+        plat::wr_u32(warmer, CHR::OFF_STATE, 0);
         EXPECT_EQ(hit_suspended, 0) << "the hit areas come back";
     }
 }

@@ -2,6 +2,7 @@
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
 #include "battle/scene/btl_popup.hpp"
 #include "castle/castle_services.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/units/roster.hpp"
 #include "main_scene_fixture.hpp"
@@ -226,7 +227,7 @@ TEST_F(MainMode, TabButtonsAndTheirTabs) {
 TEST_F(MainMode, WhenBarButtonsAreEnabled) {
     new_game(2);
     auto seen = [](int32_t id) { sys_para[SP::OFF_EVENT_SEEN + id] = 1; };
-    auto room = [](int32_t type) { stand_in_script().rooms[type] = 1; };
+    auto room = [](int32_t type) { castle_rooms_set(type, 1); };
     // SYSBAR_ID: by the story's events and the alchemy room.
     EXPECT_EQ(main_sysbar_enabled(2) + main_sysbar_enabled(5) + main_sysbar_enabled(6) + main_sysbar_enabled(7), 0);
     EXPECT_EQ(main_sysbar_enabled(1) + main_sysbar_enabled(3) + main_sysbar_enabled(8), 3);
@@ -237,15 +238,16 @@ TEST_F(MainMode, WhenBarButtonsAreEnabled) {
         int32_t com;
         void (*grant)();
     } cases[] = {
-        {32, [] { stand_in_script().chr_cat_count = 1; }},
-        {33, [] { stand_in_script().rooms[11] = 1; }}, // with 393 seen below
-        {34, [] { stand_in_script().rooms[10] = 1; }},
-        {35, [] { stand_in_script().drop_uses = 1; }}, // with 401 seen below
+        {32, [] { castle_rooms_set(16, 1); }},
+        {33, [] { castle_rooms_set(11, 1); }}, // with 393 seen below
+        {34, [] { castle_rooms_set(10, 1); }},
+        {35, [] { plat::wr_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * 2221, 1); }}, // with 401 seen below
         {40, [] { sys_para[SP::OFF_EVENT_SEEN + 399] = 1; }},
         {43, [] { sys_para[SP::OFF_EVENT_SEEN + 405] = 1; }},
         {56, [] {}}, // 398 seen above
     };
     seen(393), seen(401);
+    castle_rooms_set(10, 0); // a new game's castle has its tavern
     for (const Case& c : cases) {
         if (c.com != 56) {
             EXPECT_EQ(main_com_enabled(c.com), 0) << c.com;

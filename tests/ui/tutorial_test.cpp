@@ -2,6 +2,7 @@
 // order over successive idle frames, the balloon, the notice and the bars rebuilt; the alchemy kit's reward kept
 // while the bag cannot take it; the bonuses one at a time.
 #include "../mainscene/main_scene_fixture.hpp"
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "mainscene/bonus.hpp"
 #include "ui/event/mes_names.hpp"
@@ -115,7 +116,7 @@ TEST_F(Tutorial, SuspendedChecksAndTheHardDifficultiesJobAltar) {
 
 TEST_F(Tutorial, StrengtheningIsAnnouncedAtOnceWithoutTheBalloon) {
     sys_para[SP::OFF_EVENT_SEEN + 395] = 1;
-    stand_in_script().rooms[14] = 1; // a synthesis room
+    castle_rooms_set(14, 1); // a synthesis room
     EXPECT_EQ(screen_frame(), 1);
     EXPECT_EQ(tutorial_state, kTutorialNotice);
     EXPECT_TRUE(seen(495));

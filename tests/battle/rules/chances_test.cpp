@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/rules/btl_chances.hpp"
+#include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -18,7 +19,7 @@ namespace {
 constexpr int32_t kAttackMagic = 4, kSpeed = 7, kDexterity = 8, kCharm = 9, kHit = 10, kDodge = 11;
 constexpr int32_t kExtraTurnBonus = 22, kSecondCounterBonus = 23, kCounterBonus = 25, kFollowBonus = 29;
 // Record fields, by their offsets in the save format.
-constexpr uint32_t kDifficulty = 8200, kReflectRate = 8816, kCallRate = 23621, kCallDone = 5204, kRoomType = 23404;
+constexpr uint32_t kDifficulty = 8200, kReflectRate = 8816, kCallRate = 23621, kCallDone = 5204;
 // Actions by effect class, and the actions the rules name.
 constexpr int32_t kStrike = 500, kSpellLike = 501, kAllMp = 78, kBait = 304, kSpell = 48, kPlain = 400;
 
@@ -160,7 +161,7 @@ TEST_F(Chances, SecondCounterFollowUpAndExtraTurn) {
     auto again = [&](Side s, uint32_t room) {
         battle_world_clear();
         uint8_t* u = unit(s, 1, kExtraTurnBonus);
-        plat::wr_u32(u, kRoomType, room);
+        castle_seat_set(u, static_cast<int32_t>(room));
         return btl_again_chance(u);
     };
     const Side quick{10, 40, 100, 0, 8};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "castle_rooms.hpp"
 #include "data/growth/battle_exp.hpp"
 #include "data/units/chr_records.hpp"
 #include "growth_world.hpp"
@@ -140,7 +141,7 @@ TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
     EXPECT_EQ(i64(sys_para, SP::OFF_PENDING_GOLD), 200);
 
     // The earner stands in the experience room (25) with ability 918 (25): 150 %.
-    plat::wr_u32(earner, CHR::OFF_ROOM_TYPE, 19);
+    castle_seat_set(earner, 19);
     plat::wr_i32(earner, CHR::OFF_SPECIAL_SKILLS, 918);
     EXPECT_EQ(chr_bonus_pct_a(earner), 150);
     EXPECT_EQ(chr_bonus_pct_b(earner), 0);
@@ -150,7 +151,7 @@ TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
     EXPECT_EQ(i64(earner, CHR::OFF_PENDING_EXP), 675);
     EXPECT_EQ(i64(earner, CHR::OFF_LIFETIME_EXP), 675);
     // Acting with skill 451 doubles the gold; the gold room gives 125 %.
-    plat::wr_u32(a, CHR::OFF_ROOM_TYPE, 18);
+    castle_seat_set(a, 18);
     plat::wr_i32(a, CHR::OFF_SEL_SKILL, 451);
     plat::wr_i32(bonus, QUEST::OFF_BONUS_KIND, 2);
     plat::wr_i32(bonus, QUEST::OFF_FACTOR, 2);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/growth/enemy_make.hpp"
@@ -236,7 +237,7 @@ TEST_F(BattleValues, RestAfterAKnockOutAndWhatTheScreensShow) {
                  {3, 24, 1, 7}, {4, 0, 10, 4}, {6, 24, 10, 14}};
     for (const Case& c : cases) {
         set_difficulty(c.difficulty);
-        plat::wr_u32(u, CHR::OFF_ROOM_TYPE, c.room);
+        castle_seat_set(u, static_cast<int32_t>(c.room));
         EXPECT_EQ(chr_ko_rest_turns(u, c.code), c.turns) << c.difficulty << " " << c.room << " " << c.code;
     }
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 5);
@@ -277,7 +278,7 @@ TEST_F(BattleValues, WhoMayJoinTheDeployment) {
     uint8_t* male = UnitSpec(1).make();
     uint8_t* monster = UnitSpec(kEnemy).make();
     // Three rooms of deployment: two deployed units leave room for a third, three fill it.
-    stand_in_script().rooms[3] = 3;
+    castle_rooms_set(3, 3);
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
     EXPECT_EQ(deploy_count_fwd(), 2);
     EXPECT_EQ(deploy_cap_fwd(), 3);

@@ -2,6 +2,7 @@
 // repair, the story characters' names, and the maps and quests carried through a slot file.
 #include <algorithm>
 
+#include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/experience.hpp"
@@ -69,6 +70,9 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     uint8_t* trainee = UnitSpec(8).level(5).job(512).state(17).make();
     job_entry_add(trainee, 512);
     plat::wr_i32(trainee, CHR::OFF_JOB_NEEDED, 0);
+    // A warmer whose egg is gone.
+    uint8_t* warmer = UnitSpec(8).level(3).state(12).make();
+    castle_seat_set(warmer, 27);
 
     game_start_fix_para();
     EXPECT_EQ(skill_flags(u, 5), CHR::SKF_USABLE | CHR::SKF_LEARNED);
@@ -87,11 +91,8 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT_SET), 1u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT), 500u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_INST_COUNT_CACHE), bag_count());
-    const std::vector<std::string> repairs = {"siro_tamago_cleanup"}; // the bonus repair is real and tested on its own
-    std::vector<std::string> called;
-    for (const std::string& c : stand_in_calls())
-        if (std::find(repairs.begin(), repairs.end(), c) != repairs.end()) called.push_back(c);
-    EXPECT_EQ(called, repairs);
+    EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u); // the egg-room repair ran
+    EXPECT_EQ(siro_slots(16, 0), 0u);
 
     // A second entry leaves every byte as the first one set it, also after a save and a load.
     const std::vector<uint8_t> first(game_para, game_para + SAVE::GAME_PARA_SIZE);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "castle/rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -88,7 +89,8 @@ TEST_F(SaveBlock, ANewGameHoldsItsDefaults) {
     EXPECT_EQ(plat::rd_i32(hero, CHR::OFF_KIND), 8);
     EXPECT_STREQ(reinterpret_cast<const char*>(hero + CHR::OFF_NAME), "テスト");
     EXPECT_EQ(bag_count_of(1889), 10);
-    EXPECT_EQ(stand_in_calls(), (std::vector<std::string>{"siro_room_reset"}));
+    EXPECT_EQ(siro_room_list_count(), 11); // the castle of a new game
+    EXPECT_EQ(siro_room_count(3), 4);
 
     // The start value and difficulty replace the defaults only when above 0.
     const int32_t cases[][4] = {{0, 0, 11, 3}, {9, 6, 9, 6}, {-1, -4, 11, 3}};
