@@ -9,10 +9,12 @@
 #include "castle/castle_services.hpp"
 #include "data/save.hpp"
 #include "event_fixture.hpp"
+#include "gfx/fade.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "shell/input/key_words.hpp"
+#include "shell/main/scene.hpp"
 #include "ui/event/event_commands.hpp"
 #include "ui/event/event_pictures.hpp"
 #include "ui/story/name_keys.hpp"
@@ -21,16 +23,27 @@ namespace {
 
 using EventDriver = EventFixture;
 
-// The opening of a new game, read with a confirm at each line: its text lines in order, then the scene "main".
+// The opening of a new game, read with a confirm at each line: its text lines in order, then the scene "main". The
+// title left the screen black, so its first line comes with a fade in, over its background.
 TEST_F(EventDriver, TheOpeningIsReadLineByLineToTheMainScene) {
+    fade_work.mode = 0;
+    scene_state = kSceneInGame;
     event_request(0, 51);
     EXPECT_EQ(ingame_state, kInGameEventRequest);
     std::vector<int32_t> read;
     while (until_text()) {
+        if (read.empty()) {
+            EXPECT_EQ(fade_work.mode, 1); // fading in
+            EXPECT_EQ(scene_state, kSceneFadeWait);
+            EXPECT_EQ(scene_next_state, kSceneInGame);
+            ASSERT_NE(event_pics.bg.spr, nullptr);
+            EXPECT_TRUE(event_pics.bg.spr->visible);
+            scene_state = kSceneInGame; // the scene's fade wait over
+        }
         read.push_back(event_runner.line);
         play(KEY_ENTER);
     }
-    EXPECT_EQ(read, (std::vector<int32_t>{3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(read, (std::vector<int32_t>{4, 5, 6, 7, 8, 10}));
     for (int i = 0; i < 3 && ingame_state == kInGameEventRun; i++) play();
     EXPECT_EQ(ingame_state, kInGameEventDone);
     EXPECT_EQ(world[SP::OFF_EVENT_SEEN + 51], 1);
