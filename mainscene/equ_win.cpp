@@ -28,6 +28,12 @@
 EQU_WIN equ_win;
 EQU_WIN_TEX equ_win_tex;
 uint8_t* party_sel_unit = nullptr;
+uint32_t cur_item_handle = 0;
+uint32_t forge_sel_handle = 0;
+uint32_t item_use_count = 1;
+uint32_t skill_sel_id = 0;
+uint32_t job_sel = 0;
+int32_t party_state_words[2] = {};
 
 namespace {
 

@@ -23,4 +23,3 @@
 #include "ui/toolkit/yesno.hpp"
 
 void event_fx_update();
-int32_t title_mode_select();

@@ -101,6 +101,11 @@ int32_t title_menu_result() {
     return title_result;
 }
 
+// The game has no mode selection before the slot scan: the choice is over as soon as it is asked.
+int32_t title_mode_select() {
+    return 1;
+}
+
 void title_menu_reset() {
     tw.name[0] = 0;
     title_menu_state = kMenuStart;

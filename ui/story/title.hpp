@@ -63,6 +63,8 @@ void title_init();
 void title_update();
 void title_menu();
 int32_t title_menu_result();
+// The top-level mode selection: answers finished at once.
+int32_t title_mode_select();
 void title_menu_reset();
 void title_menu_free();
 void title_release();
