@@ -114,14 +114,7 @@ void free_tex(TEX_DATA*& t) {
 }
 
 void draw_cut(WIN_DATA* win, TEX_DATA* tex, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
-    if (!tex) return;
-    SPR_DATA s{};
-    spr_reset(&s);
-    spr_set_texture(&s, tex);
-    sprite_cut(&s, sx, sy, w, h);
-    s.x = x, s.y = y;
-    s.style = win ? win->direct_sprite : nullptr;
-    spr_draw(&s);
+    sprite_draw_part(tex, sx, sy, w, h, x, y, win ? win->direct_sprite : nullptr);
 }
 
 void draw_points(int64_t value, int32_t x, int32_t y) {
