@@ -5,8 +5,14 @@ std::vector<std::string>& stand_in_calls() {
     return calls;
 }
 
+// The running game calls some stand-ins every frame and nothing reads their record there: the record keeps the
+// latest calls only, so it cannot grow for as long as the game runs.
+constexpr size_t kKeptCalls = 1 << 16;
+
 void stand_in_record(const char* name) {
-    stand_in_calls().emplace_back(name);
+    auto& calls = stand_in_calls();
+    if (calls.size() >= kKeptCalls) calls.erase(calls.begin(), calls.begin() + kKeptCalls / 2);
+    calls.emplace_back(name);
 }
 
 StandInScript& stand_in_script() {

@@ -124,6 +124,16 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
     btl_popup_clear_all();
 }
 
+// The field calls some stand-ins every frame for as long as the game runs: their record keeps only the latest.
+TEST_F(MainMode, TheFieldsEveryFrameCallsDoNotGrowTheRecordWithoutEnd) {
+    into_field();
+    stand_in_calls().clear();
+    for (int i = 0; i < 200000; i++) stand_in_record("btl_ui_timer_tick");
+    frame();
+    EXPECT_LE(stand_in_calls().size(), size_t{1} << 16);
+    EXPECT_EQ(stand_in_calls().back(), "btl_panels_refresh");
+}
+
 TEST_F(MainMode, TheSetUpRepairsTheWorldOnceAndFadesInAfterTheFirstMode) {
     new_game(2);
     plat::wr_i64(sys_para, SP::OFF_GOLD, -5);
