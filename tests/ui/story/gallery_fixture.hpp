@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -61,9 +61,11 @@ struct GalleryFixture : MesFixture {
     void mount_pictures(const std::vector<ArcEntry>& extra = {}) {
         const char* game = std::getenv("QX_GAME_DIR");
         ASSERT_NE(game, nullptr);
-        std::ifstream in(std::string(game) + "/QX_CG.DAT", std::ios::binary);
-        ASSERT_TRUE(in.good());
-        folder.write("QX_CG.DAT", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        // Copied by the file system: the archive is tens of megabytes and every test mounts it.
+        std::error_code err;
+        std::filesystem::copy_file(std::string(game) + "/QX_CG.DAT", folder.file("QX_CG.DAT"),
+                                   std::filesystem::copy_options::overwrite_existing, err);
+        ASSERT_FALSE(err) << err.message();
         std::string boot = "QX_BASE.DAT\r\nQX_X.DAT\r\nQX_CG.DAT\r\n";
         if (!extra.empty()) {
             folder.write("QX_Y.DAT", archive_bytes(extra));
