@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace plat {
@@ -68,6 +70,25 @@ struct Pin {
 };
 thread_local Pin pin;
 
+// Some libraries widen the threads they start to every processor of the machine (a driver's shader-cache worker
+// does), which would take the process off the processors it was started on. Every other thread of the process is
+// put back on them.
+void keep_other_threads_on(const cpu_set_t& allowed) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    while (const dirent* e = readdir(tasks)) {
+        char* end = nullptr;
+        const long tid = std::strtol(e->d_name, &end, 10);
+        if (tid <= 0 || *end || tid == self) continue;
+        cpu_set_t now;
+        CPU_ZERO(&now);
+        if (sched_getaffinity(static_cast<pid_t>(tid), sizeof(now), &now) == 0 && !CPU_EQUAL(&now, &allowed))
+            sched_setaffinity(static_cast<pid_t>(tid), sizeof(allowed), &allowed);
+    }
+    closedir(tasks);
+}
+
 } // namespace
 
 bool thread_pin_first_processor() {
@@ -93,7 +114,10 @@ AllProcessors::AllProcessors() {
 }
 
 AllProcessors::~AllProcessors() {
-    if (pin.on && --pin.widened == 0) sched_setaffinity(0, sizeof(pin.one), &pin.one);
+    if (pin.on && --pin.widened == 0) {
+        keep_other_threads_on(pin.before);
+        sched_setaffinity(0, sizeof(pin.one), &pin.one);
+    }
 }
 
 bool com_initialize() {

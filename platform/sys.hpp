@@ -20,7 +20,8 @@ bool thread_pin_first_processor();
 
 // Threads inherit their maker's processors, so those that the libraries start (the sound output, the renderer's
 // workers) would share the pinned thread's one processor. While one of these lives, a pinned thread may run on
-// every processor it had before the pin; elsewhere it does nothing.
+// every processor it had before the pin; elsewhere it does nothing. When the last one ends, every other thread of the
+// process that a library widened beyond those processors is put back on them.
 class AllProcessors {
 public:
     AllProcessors();
