@@ -10,10 +10,12 @@
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
+#include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
+#include "quest/tizu_block.hpp"
 
 namespace {
 
@@ -316,8 +318,13 @@ TEST_F(Items, RandomPickAndFieldItems) {
     md.item(10)[ITEMD::OFF_RANK_BAND] = 5;
     EXPECT_EQ(item_pick_random(6, -1), 0);
     EXPECT_EQ(item_pick_random(-1, 5), 10);
-    EXPECT_EQ(item_use_field(2337), 0); // no map could be made
+    tizu_quest_block = nullptr; // no game's treasure maps unpacked: nowhere to put a map
+    EXPECT_EQ(item_use_field(2337), 0);
+    save_tizu_unpack(); // the cleared world's empty list
+    EXPECT_GT(item_use_field(2337), 0);
+    EXPECT_EQ(tizu_count(), 1);
     EXPECT_EQ(item_use_field(10), 0);
+    EXPECT_EQ(tizu_count(), 1);
 }
 
 } // namespace
