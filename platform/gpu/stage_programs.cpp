@@ -153,7 +153,7 @@ const StageProgram* StagePrograms::get(const StageKey& key) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     glUseProgram(p.id);
     for (int i = 0; i < static_cast<int>(MAX_STAGES); i++) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof(name), "u_sampler%d", i);
         glUniform1i(glGetUniformLocation(p.id, name), i);
     }

@@ -15,7 +15,7 @@
 #include "platform/bytes.hpp"
 #include "shell/common/memory.hpp"
 
-namespace {
+namespace imgpack_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -76,8 +76,6 @@ Picture test_picture(uint32_t w, uint32_t h, uint32_t left, uint32_t top) {
         }
     return p;
 }
-
-} // namespace
 
 TEST(Imgpack, RoundTrips) {
     ASSERT_NE(std::getenv("QX_IMGPACK"), nullptr) << "the test runs the packer named by QX_IMGPACK";
@@ -184,3 +182,5 @@ TEST(Imgpack, PlaceholderTexts) {
     EXPECT_EQ(e.at(4 + 6 * 2 + 4 * 2, 3), 0xFFFFFFFFu); // the top dot of "/", column 4
     EXPECT_NE(imgpack("--placeholder 8x8 --text 1,1,0,A " + g.file("bad.bin")), 0);
 }
+
+} // namespace imgpack_test

@@ -12,7 +12,7 @@
 #include "platform/gpu/null_device.hpp"
 #include "pool_fixture.hpp"
 
-namespace {
+namespace sprite_pool_test {
 
 namespace gpu = plat::gpu;
 
@@ -313,4 +313,4 @@ TEST_F(SpritePool, TheStretchPathDrawsTheCopyAndItsBarsAndNoWhiteScreenWithoutAC
     disp_height = 720;
 }
 
-} // namespace
+} // namespace sprite_pool_test

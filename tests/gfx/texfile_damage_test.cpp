@@ -13,7 +13,7 @@
 #include "shell/common/memory.hpp"
 #include "texfile_builder.hpp"
 
-namespace {
+namespace texfile_damage_test {
 
 // A 4x3 type-5 image of one flat colour per plane: red 0x11, green 0x22, blue 0x33, alpha 0x44.
 PackedImage flat_image() {
@@ -53,8 +53,6 @@ Result expand(const Bytes& data) {
 void set_head_u32(Bytes& f, uint32_t off, uint32_t v) {
     plat::wr_u32(f.data(), PackedImage::kHead + off, v);
 }
-
-} // namespace
 
 TEST(TexfileDamage, RefusedData) {
     struct Case {
@@ -349,3 +347,5 @@ TEST(TexfileDamage, UnpackEdges) {
     EXPECT_EQ(texfile_unpack_rle(clear, 1, 0, plane, sizeof(plane), 4, 4, 4, 4, 9, 9), 1);
     EXPECT_EQ(std::memcmp(clear, Bytes(16, 0).data(), 16), 0);
 }
+
+} // namespace texfile_damage_test

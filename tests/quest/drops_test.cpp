@@ -111,8 +111,8 @@ TEST_F(Drops, CollectorFilters) {
 }
 
 TEST_F(Drops, NamedListsThatYieldNoItemGiveNone) {
-    MasterData empty(counts()); // the same tables, no named lists
-    fill(empty);
+    MasterData empty(tizu_counts()); // the same tables, no named lists
+    tizu_fill(empty);
     for (uint32_t i = 0; i < MasterData::kLists; i++) plat::wr_u32(empty.record(para::TBL_LIST, i), LIST::OFF_TYPE, 0);
     ASSERT_TRUE(empty.bind());
     for (int32_t kind = -1; kind <= 5; kind++) EXPECT_EQ(item_pick_by_rank(kind, 1, 1), 0) << kind;

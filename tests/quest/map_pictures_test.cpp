@@ -37,7 +37,7 @@ std::string picture(uint32_t w, uint32_t h, int32_t band_x, int32_t dot_x, int32
 
 class MapPictures : public PoolFixture {
 protected:
-    MapPictures() : md(counts()) {}
+    MapPictures() : md(stage_counts()) {}
     void SetUp() override {
         PoolFixture::SetUp();
         spr_pool_clear();

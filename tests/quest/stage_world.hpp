@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "adventure_level.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -33,7 +34,7 @@ constexpr uint8_t attr_of(int32_t map, int32_t column, int32_t row) {
     return static_cast<uint8_t>((map * 7 + column * 3 + row) % 5);
 }
 
-inline para::TableCounts counts() {
+inline para::TableCounts stage_counts() {
     para::TableCounts c = MasterData::default_counts();
     c.n[para::TBL_MAP] = 256;
     c.n[para::TBL_STAGE] = 460;
@@ -58,7 +59,7 @@ inline void set_kind(MasterData& md, int32_t kind, uint32_t move_class) {
     md.kind_of(kind, "てき").dword(KIND::TMPL_DW_MOVE_CLASS, move_class);
 }
 
-inline void fill(MasterData& md) {
+inline void stage_fill(MasterData& md) {
     for (int32_t m = 1; m <= 22; m++) set_map(md, m, 0);
     set_map(md, 30, 2);
     set_map(md, 31, 3);
@@ -96,15 +97,11 @@ inline uint32_t strip_word(uint32_t plane, uint32_t column, uint32_t row) {
     return plat::rd_u32(strip(), STRIP::cell(plane, column, row));
 }
 
-inline void set_level(int64_t level) {
-    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
-}
-
 // The world of these tests bound on the master data; false when the master data is refused.
 inline bool stage_world_bind(MasterData& md) {
     map_strip_active = 0;
     world_clear();
-    fill(md);
+    stage_fill(md);
     if (!md.bind()) return false;
     save_tizu_unpack();
     fill_attributes();
@@ -118,7 +115,7 @@ inline bool stage_world_bind(MasterData& md) {
 
 class StageWorld : public ::testing::Test {
 protected:
-    StageWorld() : md(counts()) {}
+    StageWorld() : md(stage_counts()) {}
     void SetUp() override { ASSERT_TRUE(stage_world_bind(md)); }
     void TearDown() override {
         map_teardown();

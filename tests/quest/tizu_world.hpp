@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "adventure_level.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -27,7 +28,7 @@ constexpr int32_t kWeapon = 100, kArmour = 200, kAccessory = 300, kMaterial = 40
 constexpr int32_t kDropOnlyItem = 150; // a band-2 dagger (icon category 1) on the drop-only list
 constexpr int32_t kBands = 16;
 
-inline para::TableCounts counts() {
+inline para::TableCounts tizu_counts() {
     para::TableCounts c = MasterData::default_counts();
     c.n[para::TBL_STAGE] = 230;
     c.n[para::TBL_PICK] = 470;
@@ -46,7 +47,7 @@ inline void item(MasterData& md, int32_t id, uint8_t type, uint8_t category, uin
 }
 
 // The stages, picks, items and lists above; the caller binds.
-inline void fill(MasterData& md) {
+inline void tizu_fill(MasterData& md) {
     for (int32_t s = 1; s <= 223; s++) {
         uint8_t* st = md.record(para::TBL_STAGE, s);
         plat::wr_i32(st, STAGEP::OFF_MAP_ID, 1 + s % 21);
@@ -101,10 +102,6 @@ inline void reset_random() {
     rand_table_pos = 0;
 }
 
-inline void set_level(int64_t level) {
-    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
-}
-
 // The next rolls of the percent table, in order (at most 99).
 inline void next_rolls(std::initializer_list<int32_t> rolls) {
     int32_t i = 1;
@@ -114,10 +111,10 @@ inline void next_rolls(std::initializer_list<int32_t> rolls) {
 
 class World : public ::testing::Test {
 protected:
-    World() : md(counts()) {}
+    World() : md(tizu_counts()) {}
     void SetUp() override {
         world_clear();
-        fill(md);
+        tizu_fill(md);
         ASSERT_TRUE(md.bind());
         save_tizu_unpack();
         reset_random();

@@ -12,7 +12,7 @@ using namespace stage_test;
 
 class Doors : public UiFixture {
 protected:
-    Doors() : md(counts()) {}
+    Doors() : md(stage_counts()) {}
     void SetUp() override {
         UiFixture::SetUp();
         ASSERT_TRUE(stage_world_bind(md));

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace mescomp_test {
 
 std::string mescomp() {
     const char* dir = std::getenv("QX_GAME_DIR");
@@ -108,4 +108,4 @@ TEST(Mescomp, BadScriptsAreRefusedWithTheirFileAndLine) {
     EXPECT_EQ(run(g, "build " + g.file("out") + " " + g.file("src")), 0) << errors(g);
 }
 
-} // namespace
+} // namespace mescomp_test

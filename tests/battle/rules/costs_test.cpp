@@ -12,7 +12,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace costs_test {
 
 constexpr int32_t kFireSpell = 48; // its family mastery is ability 938
 constexpr int32_t kPlain = 400;
@@ -174,4 +174,4 @@ TEST_F(Costs, WhenAnActionMayBeUsed) {
     EXPECT_TRUE(usable(BattleUnit(8).hp(1), 83));
 }
 
-} // namespace
+} // namespace costs_test

@@ -7,7 +7,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace drains_test {
 
 // World record fields, by their offsets in the save format.
 constexpr uint32_t kDifficulty = 8200, kAdventureLevel = 791224, kStageLevel = 791296, kMission = 793440;
@@ -97,4 +97,4 @@ TEST_F(Drains, TheStartRecomputesDeployedUnitsAndEnemies) {
     EXPECT_EQ(plat::rd_i64(freed, kBattleAttack), 999);
 }
 
-} // namespace
+} // namespace drains_test

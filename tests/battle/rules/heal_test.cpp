@@ -13,7 +13,7 @@
 #include "random_script.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace heal_test {
 
 constexpr int32_t kSpecial = 16384;
 constexpr int32_t kOwnStatus = 39; // the status the cures of actions 96-100 name as their own
@@ -247,4 +247,4 @@ TEST_F(Heal, TheRandomAmountClass) {
     EXPECT_EQ(chr_get_by_id(t)[CHR::OFF_EFFECT_CLASS], 5);
 }
 
-} // namespace
+} // namespace heal_test

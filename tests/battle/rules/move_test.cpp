@@ -16,7 +16,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace move_test {
 
 constexpr int32_t kMove = 12, kReach = 13;
 constexpr int32_t kBlow = 1; // a blow at any foe within the first reach value
@@ -195,4 +195,4 @@ TEST_F(Move, ChestsBesideAPartyUnit) {
     EXPECT_EQ(btl_chest_list.count, 1);
 }
 
-} // namespace
+} // namespace move_test

@@ -9,7 +9,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace path_test {
 
 constexpr int32_t kMove = 12;
 
@@ -143,4 +143,4 @@ TEST_F(Path, FromTheActingUnitOverItsBlockedDistances) {
     EXPECT_EQ(btl_path.steps, 0);
 }
 
-} // namespace
+} // namespace path_test

@@ -34,7 +34,7 @@
 #include "ui/message/serifu.hpp"
 #include "ui/toolkit/info_popup.hpp"
 
-namespace {
+namespace playback_test {
 
 constexpr uint32_t kPendingExp = 3200, kPendingPoolExp = 2333416, kLifetimeExp = 3032;
 constexpr uint32_t kGold = 2332704;
@@ -734,4 +734,4 @@ TEST_F(Playback, TheCastleStrike) {
     EXPECT_EQ(calls("btl_enemy_defeated_stats -1 " + std::to_string(unit_id(weak))), 1) << "no killer";
 }
 
-} // namespace
+} // namespace playback_test

@@ -11,7 +11,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace reach_test {
 
 constexpr int32_t kFireSpell = 48; // of the family whose second mastery is ability 1146
 
@@ -112,4 +112,4 @@ TEST_F(Reach, TargetSideAndShapesThatHitOnlyTheirAim) {
     }
 }
 
-} // namespace
+} // namespace reach_test

@@ -9,7 +9,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace recompute_test {
 
 // Battle values by index.
 enum : uint32_t {
@@ -229,4 +229,4 @@ TEST_F(Recompute, EnemyBonusesOfTheAuraKinds) {
     EXPECT_EQ(battle(p, kSecondCounter), 100);
 }
 
-} // namespace
+} // namespace recompute_test

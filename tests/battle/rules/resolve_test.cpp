@@ -16,7 +16,7 @@
 #include "rules_world.hpp"
 #include "shell/common/numbers.hpp"
 
-namespace {
+namespace resolve_test {
 
 constexpr int32_t kSpecial = 16384;
 constexpr int32_t kBlow = 300; // a physical action with no rule of its own
@@ -492,4 +492,4 @@ TEST_F(Resolve, WakingTheCallAndTheSpentCharge) {
     EXPECT_EQ(actor_[CHR::OFF_ACT_FLAGS], 0);
 }
 
-} // namespace
+} // namespace resolve_test

@@ -15,7 +15,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace shapes_test {
 
 struct Offset {
     int32_t dx, dy;
@@ -296,4 +296,4 @@ TEST_F(Shapes, TheOffsetListTakesEachPairOnceUpToItsCapacity) {
     EXPECT_EQ(btl_shape_ofs.count, 3);
 }
 
-} // namespace
+} // namespace shapes_test

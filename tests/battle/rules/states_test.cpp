@@ -15,7 +15,7 @@
 #include "random_script.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace states_test {
 
 constexpr int32_t kSpecial = 16384;
 
@@ -222,4 +222,4 @@ TEST_F(States, ChancesAndAmountsOfTheSpecialRows) {
     EXPECT_EQ(resolve(actor, target, 296).extra_chance, 0);
 }
 
-} // namespace
+} // namespace states_test

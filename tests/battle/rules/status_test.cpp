@@ -11,7 +11,7 @@
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
-namespace {
+namespace status_test {
 
 using Status = RulesWorld;
 
@@ -253,4 +253,4 @@ TEST_F(Status, RoomForMoreBuffLevels) {
     EXPECT_EQ(btl_defence_room_up(u, 9), 3);
 }
 
-} // namespace
+} // namespace status_test

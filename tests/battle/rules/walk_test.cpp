@@ -16,7 +16,7 @@
 #include "shell/common/sys_save_layout.hpp"
 #include "ui/toolkit/held_icon.hpp"
 
-namespace {
+namespace walk_test {
 
 constexpr int32_t kMove = 12;
 constexpr uint32_t kHpWalking = 22, kMpWalking = 23, kCountsCells = 31;
@@ -156,4 +156,4 @@ TEST_F(Walk, AWalkWithoutAPathEndsWhereItStarted) {
     EXPECT_EQ(btl_walk_step(), 1);
 }
 
-} // namespace
+} // namespace walk_test

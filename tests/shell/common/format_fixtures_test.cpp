@@ -17,7 +17,7 @@
 #include "shell/common/archive.hpp"
 #include "shell/common/sys_save.hpp"
 
-namespace {
+namespace format_fixtures_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -112,4 +112,4 @@ TEST_F(FormatFixtures, TheSystemFileIsReadAsWrittenAndIsWhatTheFirstStartWrites)
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-} // namespace
+} // namespace format_fixtures_test

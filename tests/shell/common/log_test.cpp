@@ -10,7 +10,7 @@
 #include "shell/common/sys_save.hpp"
 #include "shell/sysinfo/sysinfo.hpp"
 
-namespace {
+namespace log_test {
 
 std::string text(const std::vector<unsigned char>& v) {
     return std::string(v.begin(), v.end());
@@ -76,4 +76,4 @@ TEST(HtmlLog, WritesStyledPiecesWhenNamed) {
     EXPECT_NE(html.rfind("</BODY>\n</HTML>\n"), std::string::npos);
 }
 
-} // namespace
+} // namespace log_test

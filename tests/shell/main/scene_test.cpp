@@ -377,7 +377,7 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
 TEST_F(Scene, SlotScanPassesOverADamagedSlot) {
     slot_file(1, 11);
     std::vector<unsigned char> damaged = slot_file_bytes([](uint8_t* world) { world[SP::OFF_KIND_SEEN + 12] = 1; });
-    damaged.resize(damaged.size() - 100);
+    damaged.erase(damaged.end() - 100, damaged.end());
     folder_.write("SAV/QX_002.SAV", damaged);
     slot_file(3, 13);
     save_mode_set(1);

@@ -9,7 +9,7 @@
 #include "sound_test_env.hpp"
 #include "tone.hpp"
 
-namespace {
+namespace sound_pools_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -285,4 +285,4 @@ TEST(SoundPoolsWithoutDevice, TheGameRunsSilently) {
     GameSound::Release();
 }
 
-} // namespace
+} // namespace sound_pools_test
