@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/ui_fixture.hpp"
-#include "quest/tobira.hpp"
+#include "quest/screens/tobira.hpp"
 #include "stage_world.hpp"
 #include "ui/toolkit/yesno.hpp"
 
