@@ -17,6 +17,9 @@ void bouei_banner_release();
 // The story event played when a companion of the kind joins; 0 when the kind has none.
 int32_t nakama_join_event_id(int32_t kind);
 
+// Opens the courage window: the fourteen courage actions on their boards.
+void yuki_win_open();
+
 // While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
 extern int32_t btl_ui_hide_indicator;
 // The stage map's two extra drawing offsets.
