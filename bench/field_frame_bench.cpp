@@ -17,6 +17,7 @@
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
+#include "bench_engine.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
@@ -54,23 +55,8 @@ uint8_t* units[kParty + kEnemies];
 
 // The engine on the chosen device: the null one, or OpenGL in a window of the display.
 bool start_engine(bool null_device) {
-    plat::gpu::use_null_devices(null_device);
-    engine_config.screen_width = 1280;
-    engine_config.screen_height = 720;
-    engine_config.windowed = 1;
-    engine_config.scale_x = engine_config.scale_y = 1.0f;
-    if (!null_device) {
-        if (!std::getenv("DISPLAY")) return false;
-        plat::window_class_register("field bench",
-                                    [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
-        plat::WindowDesc d{};
-        d.title = "field bench";
-        d.client_width = 1280;
-        d.client_height = 720;
-        main_window = plat::window_create(d);
-        if (!main_window) return false;
-    }
-    if (!Game3D::Initialize() || !Game3D::Start() || !CreateSurfaceMgr() || !CreateTextureMgr()) return false;
+    if (!null_device && !std::getenv("DISPLAY")) return false;
+    if (!bench_engine_start(null_device)) return false;
     if (!null_device) plat::gpu::hold_repeated_frames(Game3D::device, false); // every frame drawn whole
     return true;
 }
@@ -84,15 +70,7 @@ bool mount_demo() {
 }
 
 void stop_engine() {
-    spr_release_all();
-    tex_release_all();
-    Game::ReleaseQuad();
-    DeleteTextureMgr();
-    DeleteSurfaceMgr();
-    Game3D::Release();
-    plat::gpu::use_null_devices(false);
-    if (main_window) plat::window_destroy(main_window);
-    main_window = nullptr;
+    bench_engine_stop();
 }
 
 uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, int32_t col, int32_t row) {

@@ -79,13 +79,7 @@ void faces(const uint8_t* map, int32_t right, int32_t y, int32_t shift_8, int32_
     for (int32_t i = 0; i < size; i++, x -= s) {
         const uint8_t* u = chr_get_by_id(ids[i]);
         const CHR_GFX* g = u ? chr_gfx_get(plat::rd_i32(u, CHR::OFF_KIND)) : nullptr;
-        if (!g || !g->main) continue;
-        SPR_DATA f{};
-        spr_reset(&f);
-        spr_set_texture(&f, g->main);
-        spr_fit_texture(&f);
-        f.x = x, f.y = y, f.w = f.h = kFace;
-        spr_draw(&f);
+        if (g) sprite_draw_scaled(g->main, x, y, kFace, kFace);
     }
 }
 
@@ -95,16 +89,6 @@ void name_centred(WIN_DATA* surface, const uint8_t* map, int32_t centre, int32_t
     if (!name || !*name) return;
     const int32_t width = static_cast<int32_t>(std::strlen(name)) * kNameFont / 2;
     font_draw_text(surface, kNameFont, centre - width / 2, y, width, 255, 255, 255, 255, name, 0);
-}
-
-void whole_picture(int32_t x) {
-    if (!picture) return;
-    SPR_DATA s{};
-    spr_reset(&s);
-    spr_set_texture(&s, picture);
-    spr_fit_texture(&s);
-    s.x = x, s.w = kScreenW, s.h = kScreenH;
-    spr_draw(&s);
 }
 
 void draw_start(WIN_DATA* surface, WAKU_WINDOW* w) {
@@ -121,7 +105,7 @@ void draw_start(WIN_DATA* surface, WAKU_WINDOW* w) {
     const int32_t id = sys_para ? plat::rd_i32(sys_para, SP::OFF_RUN_MAP) : 0;
     const uint8_t* map = tizu_find(id);
 
-    whole_picture(offset);
+    sprite_draw_scaled(picture, offset, 0, kScreenW, kScreenH);
     name_centred(surface, map, 640 + offset, 284);
     font_draw_text(surface, kTextFont, 400 + offset, 348, 200, 255, 255, 255, 255, "帰還時間", 0);
     const bool dispatch = kind == kDispatch;
@@ -141,7 +125,7 @@ void draw_return(WIN_DATA* surface, WAKU_WINDOW* w) {
     HAKEN_BANNER& b = rec_of(w->user_words[0]);
     if (b.state == kSlideIn) b.state = kHold;
     const uint8_t* map = tizu_find(b.map_id);
-    whole_picture(0);
+    sprite_draw_scaled(picture, 0, 0, kScreenW, kScreenH);
     name_centred(surface, map, 960, 216);
     faces(map, 960, 286, 16, 16);
 }

@@ -107,15 +107,9 @@ void chapter_boss() {
     const uint8_t* boss = map_unit_record(plat::rd_i32(sys_para, SP::OFF_ENCOUNTER_BOSS_ID));
     if (!boss) return;
     const CHR_GFX* g = chr_gfx_get(btl_unit::kind(boss));
-    if (!g || !g->main) return;
-    SPR_DATA s{};
-    spr_reset(&s);
-    spr_set_texture(&s, g->main);
-    spr_fit_texture(&s);
-    s.x = map_unit_x(boss) + plat::rd_i32(boss, CHR::OFF_PIXEL_X);
-    s.y = map_unit_y(boss) + plat::rd_i32(boss, CHR::OFF_PIXEL_Y);
-    s.w = s.h = kBossPicture;
-    spr_draw(&s);
+    if (g)
+        sprite_draw_scaled(g->main, map_unit_x(boss) + plat::rd_i32(boss, CHR::OFF_PIXEL_X),
+                           map_unit_y(boss) + plat::rd_i32(boss, CHR::OFF_PIXEL_Y), kBossPicture, kBossPicture);
 }
 
 void front_cell(const Column& c, uint32_t r) {

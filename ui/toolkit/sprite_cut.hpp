@@ -50,6 +50,17 @@ inline void sprite_draw_part(TEX_DATA* tex, int32_t sx, int32_t sy, int32_t w, i
     s.style = style;
     spr_draw(&s);
 }
+// The whole picture drawn at once into (x, y, w, h). Nothing without the picture.
+inline void sprite_draw_scaled(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, SPR_DATA* style = nullptr) {
+    if (!tex) return;
+    SPR_DATA s{};
+    spr_reset(&s);
+    spr_set_texture(&s, tex);
+    spr_fit_texture(&s);
+    s.x = x, s.y = y, s.w = w, s.h = h;
+    s.style = style;
+    spr_draw(&s);
+}
 inline void sprite_draw_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                              SPR_DATA* style = nullptr) {
     SPR_DATA s{};

@@ -11,6 +11,7 @@
 #include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
+#include "drawn_quads.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/game.hpp"
 #include "gfx/tex_data.hpp"
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr int32_t kFaceKind = 600;
-
-// A quad the device drew into the banner's window, with its alpha and whether it had a picture.
-struct Quad2 {
-    float x, y, w, h;
-    uint32_t alpha;
-    const plat::gpu::Texture* tex;
-};
 
 class Banners : public UiFixture {
 protected:
@@ -77,31 +71,22 @@ protected:
         Game3D::EndScene();
         return done;
     }
-    std::vector<Quad2> quads2() const {
-        std::vector<Quad2> out;
-        for (const plat::gpu::DrawRecord& d : window_draws) {
-            if (d.vertices.size() < 3 * sizeof(ScreenVertex)) continue;
-            ScreenVertex v[3];
-            std::memcpy(v, d.vertices.data(), sizeof(v));
-            out.push_back(
-                {v[0].x + 0.5f, v[0].y + 0.5f, v[1].x - v[0].x, v[2].y - v[0].y, v[0].color >> 24, d.textures[0]});
-        }
-        return out;
-    }
+    // The quads drawn into the banner's window.
+    std::vector<Drawn> quads2() const { return drawn_quads(window_draws); }
     // The banner picture's x and the black overlay's alpha of the frame drawn last (-1 when not drawn).
     std::pair<float, int32_t> slide() const {
         std::pair<float, int32_t> out{-9999, -1};
-        for (const Quad2& q : quads2()) {
+        for (const Drawn& q : quads2()) {
             if (q.w != 1280 || q.h != 720 || q.y != 0) continue;
             if (q.tex)
                 out.first = q.x;
             else
-                out.second = static_cast<int32_t>(q.alpha);
+                out.second = static_cast<int32_t>(q.colour >> 24);
         }
         return out;
     }
-    static int32_t face_x(const std::vector<Quad2>& q) {
-        for (const Quad2& d : q)
+    static int32_t face_x(const std::vector<Drawn>& q) {
+        for (const Drawn& d : q)
             if (d.w == 80 && d.h == 80) return static_cast<int32_t>(d.x);
         return -1;
     }
@@ -190,7 +175,7 @@ TEST_F(Banners, FacesStandCentredAndABrokenPartyShowsWhoExists) {
     haken_banner_end(broken);
     frame(nullptr);
     int32_t faces = 0;
-    for (const Quad2& q : quads2()) faces += q.w == 80 && q.h == 80 ? 1 : 0;
+    for (const Drawn& q : quads2()) faces += q.w == 80 && q.h == 80 ? 1 : 0;
     EXPECT_EQ(faces, 2);
     const int32_t s = 80; // min(600 / 2, 80)
     EXPECT_EQ(face_x(quads2()), 960 + 2 * s / 2 - s);

@@ -18,6 +18,7 @@
 #include "battle_fixtures.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
+#include "drawn_quads.hpp"
 #include "gfx/game.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
@@ -60,13 +61,6 @@ inline std::string front_picture() {
     Bytes b = img.bytes();
     return std::string(b.begin(), b.end());
 }
-
-// A quad the device drew: top-left, size, colour and the picture's texture.
-struct Drawn {
-    float x, y, w, h;
-    uint32_t colour;
-    const plat::gpu::Texture* tex;
-};
 
 class StripWorld : public PoolFixture {
 protected:
@@ -147,16 +141,7 @@ protected:
         Game3D::EndScene();
     }
     // The quads of the last frame, screen transform undone.
-    static std::vector<Drawn> drawn() {
-        std::vector<Drawn> out;
-        for (const plat::gpu::DrawRecord& d : nd()->draws()) {
-            if (d.vertices.size() < 3 * sizeof(ScreenVertex)) continue;
-            ScreenVertex v[3];
-            std::memcpy(v, d.vertices.data(), sizeof(v));
-            out.push_back({v[0].x + 0.5f, v[0].y + 0.5f, v[1].x - v[0].x, v[2].y - v[0].y, v[0].color, d.textures[0]});
-        }
-        return out;
-    }
+    static std::vector<Drawn> drawn() { return drawn_quads(nd()->draws()); }
     // Index of the first quad of the picture at (x, y), -1 when none.
     static int32_t find(const std::vector<Drawn>& q, const plat::gpu::Texture* tex, float x, float y) {
         for (size_t i = 0; i < q.size(); i++)
