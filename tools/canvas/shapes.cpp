@@ -1,12 +1,14 @@
 // Filled shapes on a sheet: rectangles, frames, gradients, ellipses and polygons.
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "canvas.hpp"
 
 namespace {
 
-// Each pixel of a shape with a curved or slanted edge is tried at 4 x 4 points; the share inside is its coverage.
+// A pixel whose four corners lie on the same side of a shape's edge is taken whole or left; a pixel the edge crosses
+// is tried at 4 x 4 points, and the share inside is its coverage.
 constexpr int kSamples = 4;
 
 void paint_shape(Sheet& s, double left, double top, double right, double bottom,
@@ -14,14 +16,28 @@ void paint_shape(Sheet& s, double left, double top, double right, double bottom,
     const int x0 = std::max(0, static_cast<int>(left)), y0 = std::max(0, static_cast<int>(top));
     const int x1 = std::min(s.width, static_cast<int>(right) + 1),
               y1 = std::min(s.height, static_cast<int>(bottom) + 1);
-    for (int y = y0; y < y1; y++)
+    if (x0 >= x1 || y0 >= y1) return;
+    // The corners of row y and y + 1, computed once a row.
+    std::vector<char> upper(static_cast<size_t>(x1 - x0 + 1)), lower(upper.size());
+    for (int x = x0; x <= x1; x++) upper[static_cast<size_t>(x - x0)] = inside(x, y0);
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x <= x1; x++) lower[static_cast<size_t>(x - x0)] = inside(x, y + 1);
         for (int x = x0; x < x1; x++) {
+            const size_t i = static_cast<size_t>(x - x0);
+            const int corners = upper[i] + upper[i + 1] + lower[i] + lower[i + 1];
+            if (corners == 4) {
+                s.blend(x, y, rgba);
+                continue;
+            }
+            if (corners == 0 && !inside(x + 0.5, y + 0.5)) continue;
             int hits = 0;
             for (int sy = 0; sy < kSamples; sy++)
                 for (int sx = 0; sx < kSamples; sx++)
                     hits += inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples) ? 1 : 0;
             if (hits) s.blend(x, y, rgba, hits * 255 / (kSamples * kSamples));
         }
+        upper.swap(lower);
+    }
 }
 
 uint8_t channel(uint32_t rgba, int shift) {
