@@ -621,7 +621,10 @@ protected:
         flush();
         if (!current()) return;
         if (target_ == back_buffer_) back_buffer_plain_ = false;
-        if (!set_up_draw(effect_values(), type, false)) return;
+        declared_ = true;
+        const bool ready = set_up_draw(effect_values(), type, false);
+        declared_ = false;
+        if (!ready) return;
         const StageKey key = stage_key(tss_, bound_, rs_);
         if (effect_ && !effect_->vertex_twin().empty()) {
             if (!use_twin(key)) return;
@@ -938,13 +941,18 @@ private:
         bound_program_ = p;
     }
 
-    bool any_dirty() const { return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != fvf_; }
+    bool any_dirty() const {
+        return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != layout_key();
+    }
+    // What the viewport's use depends on: the FVF, or the untransformed vertices of a declaration.
+    static constexpr uint32_t kDeclaredLayout = 0xFFFFFFFEu;
+    uint32_t layout_key() const { return declared_ ? kDeclaredLayout : fvf_; }
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
     bool set_up_draw(const EffectValues& fx, PrimitiveType type, bool diffuse_full) {
         const bool bicubic = fx.bicubic;
-        if (viewport_fvf_ != fvf_) target_dirty_ = true;
+        if (viewport_fvf_ != layout_key()) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
             apply_states();
@@ -1297,7 +1305,7 @@ private:
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid) {
+        if (!declared_ && (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)) {
             glViewport(0, 0, tw, th);
             glDepthRange(0.0, 1.0);
             glEnable(GL_DEPTH_CLAMP);
@@ -1312,7 +1320,7 @@ private:
         attach_depth();
         apply_depth_states();
         target_dirty_ = false;
-        viewport_fvf_ = fvf_;
+        viewport_fvf_ = layout_key();
     }
 
     void create_depth(Surface* s) {
@@ -1448,6 +1456,7 @@ private:
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int blend_on_ = -1; // whether the context blends; -1 when not known
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
+    bool declared_ = false; // an indexed draw is being set up: its vertices are read through a declaration
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
     bool has_client_ = false;
