@@ -37,10 +37,14 @@ private:
     bool full_ = false;
 };
 
-constexpr const char* kDashes = "//-------------------------------------------------------------\n";
+// A heading between two lines of dashes.
+void section(TextOut& t, const char* title) {
+    const char* dashes = "//-------------------------------------------------------------\n";
+    t.put("%s// %s\n%s", dashes, title, dashes);
+}
 
 void declarations(TextOut& t, const ShaderOptions& o, uint32_t* flags) {
-    t.put("%s// VARIABLE\n%s", kDashes, kDashes);
+    section(t, "VARIABLE");
     t.put("float4x4 mTransform;\t\t\t// 座標変換行列\n");
     t.put("float VertexExtrusion;\t\t\t// 法線方向への押し出し量\n");
     t.put("float FogParameter[2];\t\t\t// フォグの傾きと切片\n");
@@ -80,7 +84,7 @@ void declarations(TextOut& t, const ShaderOptions& o, uint32_t* flags) {
 }
 
 void records(TextOut& t, const ShaderOptions& o) {
-    t.put("%s// 頂点シェーダの入力\n%s", kDashes, kDashes);
+    section(t, "頂点シェーダの入力");
     t.put("struct VS_INPUT\n{\n");
     t.put("\tfloat4 Position : POSITION;\n");
     t.put("\tfloat3 Normal : NORMAL;\n");
@@ -95,7 +99,7 @@ void records(TextOut& t, const ShaderOptions& o) {
     t.put("\tfloat4 Color : COLOR0;\n");
     t.put("\tfloat2 TexUV : TEXCOORD0;\n");
     t.put("};\n\n");
-    t.put("%s// 頂点シェーダの出力\n%s", kDashes, kDashes);
+    section(t, "頂点シェーダの出力");
     t.put("struct VS_OUTPUT\n{\n");
     t.put("\tfloat4 Position : POSITION;\n");
     t.put("\tfloat4 Color : COLOR0;\n");
@@ -106,7 +110,7 @@ void records(TextOut& t, const ShaderOptions& o) {
 }
 
 void light_function(TextOut& t) {
-    t.put("%s// ライト一つ分の色\n%s", kDashes, kDashes);
+    section(t, "ライト一つ分の色");
     t.put("float4 ComputeLight( int no, float3 norm, float4 pos )\n{\n");
     t.put("\tfloat4 Color = float4( 0.0f, 0.0f, 0.0f, 0.0f );\n");
     t.put("\tif ( LightIsUse[no] )\n\t{\n");
@@ -208,7 +212,7 @@ void texture_coordinates(TextOut& t, const ShaderOptions& o) {
 }
 
 void vertex_shader(TextOut& t, const ShaderOptions& o) {
-    t.put("%s// 頂点シェーダ\n%s", kDashes, kDashes);
+    section(t, "頂点シェーダ");
     t.put("VS_OUTPUT VertexShader_00( VS_INPUT In )\n{\n");
     t.put("\tfloat4 vLightColor = float4( 0.0f, 0.0f, 0.0f, 0.0f );\n");
     t.put("\tVS_OUTPUT Out = (VS_OUTPUT)0;\n");
@@ -225,7 +229,7 @@ void vertex_shader(TextOut& t, const ShaderOptions& o) {
 }
 
 void technique(TextOut& t) {
-    t.put("%s// テクニック\n%s", kDashes, kDashes);
+    section(t, "テクニック");
     t.put("technique Technique00\n{\n");
     t.put("\tpass Pass00\n\t{\n");
     t.put("\t\tVertexShader = compile vs_2_0 VertexShader_00();\n");

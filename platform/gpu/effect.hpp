@@ -5,7 +5,6 @@
 // twin's definitions, and any other draws with the fixed-function stages. The pixels of a twin go through the
 // texture stages as for the fixed function.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
