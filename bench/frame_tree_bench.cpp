@@ -1,9 +1,9 @@
 // Posing a model each frame: a chain of 40 bones, each with translation, scale and rotation tracks, animated with
-// a halfway blend of two sets and its world matrices propagated; and culling 100 mesh boxes against a camera's
-// frustum. Floors: a plain copy of the 40 world matrices, and of the 100 boxes.
-// Measured (release build): posing the chain 8.2 us against a 60 ns floor (about 140 times the floor, 0.05% of a
-// 60 Hz frame); culling the 100 boxes 27 us against 116 ns (about 240 times, most of it the edge crossings of the
-// boxes that straddle a plane; 0.2% of a frame).
+// a halfway blend of two sets and its world matrices propagated; and culling 1,000 mesh boxes against a camera's
+// frustum. Floors: a plain copy of the 40 world matrices, and of the 1,000 boxes.
+// Measured (release build): posing the chain 8.2 us against a 62 ns floor (about 130 times the floor, 0.05% of a
+// 60 Hz frame); culling the 1,000 boxes 260 us against 1.9 us (about 140 times, most of it the edge crossings of
+// the boxes that share no outside plane with the frustum; 1.6% of a frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
