@@ -65,7 +65,7 @@ TEST(EffectOptions, EachGroupKeepsItsFirstBitAndTheFlagsFollow) {
     EXPECT_EQ(shader_options_normalise(0x0004, 9, 32).influences, 4u);
 }
 
-// Every row of the option table alone, each skinning depth, and the combinations the Part names.
+// Every row of the option table alone, each skinning depth, and the combinations worth a look of their own.
 struct GoldenCase {
     std::string name;
     uint32_t options, influences, palette;
