@@ -1,6 +1,7 @@
 // The strip's passes: the back pictures of the 17 visible columns with their scenery, the chapter boss, a large
 // unit's cell before the front pictures of its map, the rows of units between the front layer's cells, the grid
 // lines and the party's footsteps.
+#include <algorithm>
 #include <cstring>
 
 #include "battle/rules/btl_grid.hpp"
@@ -85,8 +86,8 @@ void draw_object(int32_t x, int32_t y, uint32_t kind) {
     int32_t raise = 0;
     if (kind == static_cast<uint32_t>(kObjectRock)) raise = kRockRaise;
     if (kind == static_cast<uint32_t>(kObjectPillar)) raise = kPillarRaise;
-    const int32_t w = g->main->width < kMaxSide ? g->main->width : kMaxSide;
-    const int32_t h = g->main->height < kMaxSide ? g->main->height : kMaxSide;
+    const int32_t w = std::min(picture_width(g->main), kMaxSide);
+    const int32_t h = std::min(picture_height(g->main), kMaxSide);
     sprite_draw_part(g->main, 0, 0, w, h, x, y + 2 - raise);
 }
 
@@ -167,8 +168,7 @@ void footsteps() {
     if (!t) return;
     SPR_DATA s{};
     spr_reset(&s);
-    spr_set_texture(&s, t);
-    spr_fit_texture(&s);
+    sprite_fit_picture(&s, t);
     s.w = kFootW, s.h = kFootH;
     s.r = map_flash.r, s.g = map_flash.g, s.b = map_flash.b;
     spr_draw(&s);

@@ -59,8 +59,7 @@ int32_t picture_kind(const uint8_t* u) {
 // The scratch sprite on a picture at (x, y), w x h on screen from the whole picture, in the flash colour.
 void put_picture(SPR_DATA* s, TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h) {
     spr_reset(s);
-    spr_set_texture(s, tex);
-    spr_fit_texture(s);
+    sprite_fit_picture(s, tex);
     s->x = x, s->y = y, s->w = w, s->h = h;
     s->r = map_flash.r, s->g = map_flash.g, s->b = map_flash.b;
     s->draw_flag = 1;

@@ -9,6 +9,7 @@
 #include "quest/screens/map_draw.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "ui/notices/field_info.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 
 namespace {
 
@@ -26,8 +27,7 @@ void fog() {
     const int32_t scroll = map_kiri_offset();
     SPR_DATA s{};
     spr_reset(&s);
-    spr_set_texture(&s, map_kiri.bg);
-    spr_fit_texture(&s);
+    sprite_fit_picture(&s, map_kiri.bg);
     s.w = kFogW, s.h = kFogH;
     const uint8_t shade = dark ? 0 : 255;
     s.r = s.g = s.b = shade;

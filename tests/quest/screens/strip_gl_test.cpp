@@ -39,6 +39,7 @@
 #include "quest/tizu_layout.hpp"
 #include "screen_capture.hpp"
 #include "shell/common/game_path.hpp"
+#include "ui/toolkit/sprite_cut.hpp"
 #include "x_server.hpp"
 
 namespace {
@@ -54,6 +55,10 @@ public:
     bool loaded() const { return slot_ && slot_->kept_image && slot_->kept_image_size > kImageHeader; }
     int32_t w() const { return plat::rd_u16(slot_->kept_image, 12); }
     int32_t h() const { return plat::rd_u16(slot_->kept_image, 14); }
+    // The texel and its eight neighbours are opaque: a scaled drawing shows one of them unmixed there.
+    bool solid(int32_t x, int32_t y) const { return around(x, y, 255); }
+    // The texel and its neighbours are see-through.
+    bool clear(int32_t x, int32_t y) const { return around(x, y, 0); }
     uint32_t at(int32_t x, int32_t y) const {
         if (!loaded() || x < 0 || y < 0 || x >= w() || y >= h()) return 0;
         const bool top_down = (slot_->kept_image[17] & 0x20) != 0;
@@ -62,6 +67,12 @@ public:
     }
 
 private:
+    bool around(int32_t x, int32_t y, uint32_t alpha) const {
+        for (int32_t dy = -1; dy <= 1; dy++)
+            for (int32_t dx = -1; dx <= 1; dx++)
+                if ((at(x + dx, y + dy) >> 24) != alpha) return false;
+        return true;
+    }
     TEX_DATA* slot_;
 };
 
@@ -239,11 +250,11 @@ TEST_F(StripOnScreen, TheHomeFieldAtLevelOne) {
         for (int32_t x = 164; x < 236; x += 4) {
             const int32_t fu = 80 * seg_col + (x - 160), fv = y + 60;
             const int32_t hu = (x - 160) * scale_u / 100, hv = (y - 240) * scale_u / 100;
-            if ((hero_picture.at(hu, hv) >> 24) != 255) continue;
-            if (y >= 260 && (front.at(fu, fv) >> 24) == 255) {
+            if (!hero_picture.solid(hu, hv)) continue;
+            if (y >= 260 && front.solid(fu, fv)) {
                 EXPECT_TRUE(shows(rgba, x, y, front, fu, fv)) << "front over the hero";
                 covered++;
-            } else if ((front.at(fu, fv) >> 24) == 0 && y >= 248 && x >= 172 && x < 228) {
+            } else if (front.clear(fu, fv)) {
                 EXPECT_TRUE(shows(rgba, x, y, hero_picture, hu, hv)) << "the hero over the back";
             }
         }
@@ -254,7 +265,7 @@ TEST_F(StripOnScreen, TheHomeFieldAtLevelOne) {
             const int32_t fu = 80 * clear_col + (x - 240), fv = y + 60;
             ASSERT_EQ(front.at(fu, fv) >> 24, 0u) << "the demo's front cell under (3, 3) is clear";
             const int32_t hu = (x - 240) * scale_u / 100, hv = (y - 240) * scale_u / 100;
-            if ((monster_picture.at(hu, hv) >> 24) != 255) continue;
+            if (!monster_picture.solid(hu, hv)) continue;
             EXPECT_TRUE(shows(rgba, x, y, monster_picture, hu, hv)) << "the monster where the front is clear";
             clear_checked++;
         }
