@@ -8,6 +8,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/field/turn_hooks.hpp"
 #include "data/units/deploy.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
@@ -103,14 +104,17 @@ void hover_cell() {
 }
 } // namespace
 
-// The field's bars: on while the field runs, off when it is left.
+// The field's bars: on while the field runs, off when it is left; the units placed meanwhile stand on the strip.
 void btl_enter() {
     stand_in_record("btl_enter");
+    btl_map_ofs_x = btl_map_ofs_y = 0;
+    deploy_lift_all();
     sysbar_build();
     sysbar_input_on();
     comk_input_on();
     btl_phase = btl_phase_next;
     btl_phase_next = 0;
+    btl_hover_unit = -1;
 }
 void btl_leave() {
     stand_in_record("btl_leave");

@@ -170,16 +170,8 @@ private:
             std::string error;
             Picture p = driver_->picture(&error);
             if (p.empty()) return fail(s, error);
-            if (a.size() == 5) {
-                const int x = std::stoi(a[1]), y = std::stoi(a[2]), w = std::stoi(a[3]), h = std::stoi(a[4]);
-                Picture part(static_cast<size_t>(w) * h * 4);
-                for (int r = 0; r < h; r++)
-                    std::copy_n(p.begin() + (static_cast<ptrdiff_t>(y + r) * kCaptureWidth + x) * 4, w * 4,
-                                part.begin() + static_cast<ptrdiff_t>(r) * w * 4);
-                compare(s, a[0], part, w, h);
-                return true;
-            }
-            compare(s, a[0], p);
+            const Part part = part_of(a, 1);
+            compare(s, a[0], cut(p, part), part.w, part.h);
             return true;
         }
         if (s.verb == "wheel") {
@@ -264,21 +256,22 @@ private:
         }
         if (what == "picture") {
             const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
+            const Part part = part_of(s.args, 2);
             if (update_) {
                 if (!wait_settled(s)) return false;
                 std::string error;
                 Picture p = driver_->picture(&error);
                 if (p.empty()) return fail(s, error);
-                compare(s, s.args[1], p);
+                compare(s, s.args[1], cut(p, part), part.w, part.h);
                 return true;
             }
             Picture last;
             if (!wait_picture(s, "the picture never matched " + golden, [&](const Picture& p) {
-                    last = p;
-                    return matches_golden(p, kCaptureWidth, kCaptureHeight, golden);
+                    last = cut(p, part);
+                    return matches_golden(last, part.w, part.h, golden);
                 }))
                 return false;
-            compare(s, s.args[1], last);
+            compare(s, s.args[1], last, part.w, part.h);
             return true;
         }
         return fail(s, "no such thing to wait for");
@@ -338,6 +331,23 @@ private:
     }
 
     // --- pictures and failures -----------------------------------------------------------------------------------
+    // A part of the window's picture: x y w h from the word `first` on, else the whole picture.
+    struct Part {
+        int x = 0, y = 0, w = kCaptureWidth, h = kCaptureHeight;
+    };
+    static Part part_of(const std::vector<std::string>& a, size_t first) {
+        if (a.size() != first + 4) return {};
+        return {std::stoi(a[first]), std::stoi(a[first + 1]), std::stoi(a[first + 2]), std::stoi(a[first + 3])};
+    }
+    static Picture cut(const Picture& p, const Part& part) {
+        if (part.w == kCaptureWidth && part.h == kCaptureHeight) return p;
+        Picture out(static_cast<size_t>(part.w) * part.h * 4);
+        for (int r = 0; r < part.h; r++)
+            std::copy_n(p.begin() + (static_cast<ptrdiff_t>(part.y + r) * kCaptureWidth + part.x) * 4, part.w * 4,
+                        out.begin() + static_cast<ptrdiff_t>(r) * part.w * 4);
+        return out;
+    }
+
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
     void compare(const FlowStep& s, const std::string& name, const Picture& p, int w = kCaptureWidth,
