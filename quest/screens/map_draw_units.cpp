@@ -2,7 +2,6 @@
 // acted mark, then the party unit; a unit whose fall or blink runs is drawn by that effect instead.
 #include <cstring>
 
-#include "battle/rules/btl_drains.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
@@ -146,7 +145,7 @@ void draw_party(SPR_DATA* s, int32_t cell, int32_t mode) {
     if (!compose(s, u, picture_kind(u), 0, mode)) return;
     if (state == kStateActed) s->r = 255, s->g = 64, s->b = 64;
     const int64_t hp = btl_unit::hp(u);
-    if (hp != 0 && hp <= btl_aura_hp_drain()) s->r = 255, s->g = 255, s->b = 0;
+    if (hp != 0 && hp <= map_aura_drain()) s->r = 255, s->g = 255, s->b = 0;
     if (draw_picture(s, u)) return;
     if (state == kStateActed) draw_acted_mark(u);
     const uint8_t mark = map_unit_mark(u);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/rules/btl_drains.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -12,6 +13,8 @@ namespace {
 constexpr int32_t kIds = 4096;
 uint8_t* by_id[kIds];
 bool built = false;
+bool drain_known = false;
+int64_t drain = 0;
 
 } // namespace
 
@@ -25,10 +28,17 @@ void map_unit_index_build() {
         if (id >= 0 && id < kIds && !by_id[id]) by_id[id] = u;
     }
     built = true;
+    drain_known = false;
 }
 
 void map_unit_index_drop() {
     built = false;
+}
+
+int64_t map_aura_drain() {
+    if (!built) return btl_aura_hp_drain();
+    if (!drain_known) drain = btl_aura_hp_drain(), drain_known = true;
+    return drain;
 }
 
 uint8_t* map_unit_record(int32_t unit_id) {

@@ -8,3 +8,5 @@ void map_unit_index_build();
 void map_unit_index_drop();
 // The in-use record of the unit id, null when none (or for a negative id).
 uint8_t* map_unit_record(int32_t unit_id);
+// The HP the next aura drain takes from each party member, worked out once a drawing (it walks every unit).
+int64_t map_aura_drain();
