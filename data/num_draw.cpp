@@ -60,13 +60,26 @@ int32_t draw_plain(const Sheet& s, int32_t right, int32_t y, const int32_t* cell
     return right - n * s.cell_w;
 }
 
+// The left edge of a number squeezed into max_w pixels: it stays on the side of x its unsqueezed form takes,
+// ending at the field's end, centred on x, starting at x, or ending at x.
+int32_t squeezed_left(int32_t field, int32_t align, int32_t cell_w, int32_t x, int32_t max_w) {
+    switch (align) {
+    case 0:
+        return x + field * cell_w - max_w;
+    case 1:
+        return x - max_w / 2;
+    case 2:
+        return x;
+    default:
+        return x - max_w;
+    }
+}
+
 // Squeezed into max_w pixels as `slots` equal places (hundredths of a pixel each), the number in the rightmost
-// ones. The squeezed number keeps its alignment's anchor: the field's right end, the centre, or x.
+// ones.
 int32_t draw_squeezed(const Sheet& s, int32_t field, int32_t align, int32_t x, int32_t y, int32_t max_w,
                       const int32_t* cells, int32_t n, int32_t slots) {
-    int32_t left = x;
-    if (align == 0) left = x + field * s.cell_w - max_w;
-    if (align == 1) left = x - max_w / 2;
+    const int32_t left = squeezed_left(field, align, s.cell_w, x, max_w);
     const int64_t per = static_cast<int64_t>(max_w) * 100 / slots;
     for (int32_t k = 0; k < n; k++) {
         const int64_t slot = slots - 1 - k;

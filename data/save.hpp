@@ -82,6 +82,8 @@ int32_t save_system_write();
 void save_new_game(int32_t value, int32_t difficulty, const char* hero_name);
 // The difficulty names by value 0-7 (five double-byte characters, "エキスパート" six).
 extern const char* const difficulty_name_tbl[8];
+// The title's difficulty list calls the same table by its own name.
+inline constexpr const char* const (&title_difficulty_tbl)[8] = difficulty_name_tbl;
 // The world record's game-started flag (the opening of a new game has been played).
 bool save_game_started();
 void save_game_started_set();

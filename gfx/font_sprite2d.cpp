@@ -9,6 +9,30 @@
 #include "gfx/sheet_glyph.hpp"
 #include "gfx/sjis_walk.hpp"
 
+namespace {
+
+// The pen's moves of the four walks, for font size s and the spacing (u = s + spacing, the fixed-pitch cell).
+// Measuring a fixed-pitch text steps a line break by the cell and a glyphless character by a cell whatever its
+// kind; measuring a proportional one steps a space by half the size in whole pixels.
+PenMoves pen_moves(bool proportional, bool measure, int32_t s, int32_t spacing) {
+    const float sf = static_cast<float>(s), u = static_cast<float>(spacing + s), half = static_cast<float>(s / 2);
+    if (!proportional)
+        return {.tab = u * 4,
+                .backspace = -u,
+                .space = u * 0.5f,
+                .no_entry = u,
+                .no_sheet = measure ? u : sf,
+                .line = measure ? s + spacing : s};
+    return {.tab = sf * 4,
+            .backspace = -sf,
+            .space = measure ? half : sf * 0.5f,
+            .no_entry = half,
+            .no_sheet = half,
+            .line = s};
+}
+
+} // namespace
+
 CFontSprite2D::~CFontSprite2D() {
     LogRed("CFontSprite2D Destruct [%s]", name);
     LogBreak();
@@ -84,24 +108,21 @@ void CFontSprite2D::Render() {
 
 TextPoint CFontSprite2D::walk(const char* text, int32_t x, int32_t y, float z, uint32_t color, bool proportional,
                               bool draw) {
-    const int32_t s = static_cast<int32_t>(fontSize), u = spacing + s;
-    const float cell = proportional ? static_cast<float>(s) : static_cast<float>(u);
+    const PenMoves moves = pen_moves(proportional, !draw, static_cast<int32_t>(fontSize), spacing);
+    const float u = static_cast<float>(spacing) + static_cast<float>(fontSize);
     float pen = static_cast<float>(x);
     SjisWalk chars(text);
     uint32_t code = 0;
     while (chars.next(&code)) {
         if (code == 10 || code == 13) {
-            y += s;
+            y += moves.line;
             pen = static_cast<float>(x);
             continue;
         }
-        if (pen_step(code, cell, &pen)) continue;
+        if (pen_step(code, moves, &pen)) continue;
         const SheetGlyph g = find_sheet_glyph(*this, code);
         if (g.kind != SheetGlyph::kDrawn) {
-            if (proportional)
-                pen += static_cast<float>(s / 2);
-            else
-                pen += static_cast<float>(g.kind == SheetGlyph::kNoEntry ? u : s);
+            pen += g.kind == SheetGlyph::kNoEntry ? moves.no_entry : moves.no_sheet;
             continue;
         }
         const float left = std::trunc(pen) + static_cast<float>(proportional ? 1 : g.bearing);
@@ -112,7 +133,7 @@ TextPoint CFontSprite2D::walk(const char* text, int32_t x, int32_t y, float z, u
         if (proportional)
             pen += static_cast<float>(g.w + 1);
         else
-            pen += code < 256 && halfWidth ? static_cast<float>(u) * 0.5f : static_cast<float>(u);
+            pen += code < 256 && halfWidth ? u * 0.5f : u;
     }
     return {static_cast<int32_t>(pen), y};
 }

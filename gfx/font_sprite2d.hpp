@@ -42,7 +42,9 @@ public:
     virtual void DrawCharRotate(const char* text, const SpriteRect& rect, float z, uint32_t color, int32_t angle);
     virtual void DrawCharRotate3D(const char* text, const SpriteRect& rect, float z, uint32_t color, int32_t angle_x,
                                   int32_t angle_y, int32_t angle_z);
-    // Where DrawText and DrawTextEx would leave the pen.
+    // Where DrawText and DrawTextEx would leave the pen, but for these: MeasureText steps a line break by the font
+    // size and the spacing and a character without a glyph by a cell; MeasureTextEx steps a space by half the font
+    // size in whole pixels.
     virtual TextPoint MeasureText(const char* text, int32_t x, int32_t y);
     virtual TextPoint MeasureTextEx(const char* text, int32_t x, int32_t y);
 
@@ -55,7 +57,7 @@ private:
     static void begin_log();
     bool finish_create(bool sheets_made, uint32_t capacity, bool sort);
     void make_batches(uint32_t capacity);
-    // The walk of the draws; draw off: measuring only.
+    // The walk of the draws and measures; only the draws queue quads.
     TextPoint walk(const char* text, int32_t x, int32_t y, float z, uint32_t color, bool proportional, bool draw);
     CSprite2D* batch_of_char(const char* text, SpriteRect* source);
 };

@@ -92,6 +92,15 @@ void CFontSprite3D::draw(const char* text, const CStyle& style, float height, ui
     work.TurnAround();
     work.BuildMatrix();
 
+    // Both forms step a backspace a cell on, as an unknown character; the line breaks of the proportional form
+    // climb up the block, those of the fixed form go down it.
+    const float glyphless = proportional ? sf * 0.5f : sf;
+    const PenMoves moves{.tab = sf * 4,
+                         .backspace = sf,
+                         .space = sf * 0.5f,
+                         .no_entry = glyphless,
+                         .no_sheet = glyphless,
+                         .line = proportional ? s : -s};
     const float k = height / sf;
     const float start = -0.25f * sf * static_cast<float>(MaxLineLength(text));
     float pen_x = start, pen_y = 0.5f * sf;
@@ -99,14 +108,14 @@ void CFontSprite3D::draw(const char* text, const CStyle& style, float height, ui
     uint32_t code = 0;
     while (chars.next(&code)) {
         if (code == 10 || code == 13) {
-            pen_y -= sf; // lines run down the block
+            pen_y += static_cast<float>(moves.line);
             pen_x = start;
             continue;
         }
-        if (pen_step(code, sf, &pen_x)) continue;
+        if (pen_step(code, moves, &pen_x)) continue;
         const SheetGlyph g = find_sheet_glyph(*this, code);
         if (g.kind != SheetGlyph::kDrawn) {
-            pen_x += proportional ? sf * 0.5f : sf;
+            pen_x += g.kind == SheetGlyph::kNoEntry ? moves.no_entry : moves.no_sheet;
             continue;
         }
         float cx, cy, quad_h;

@@ -26,10 +26,10 @@ public:
     virtual void Clear();
     virtual void Flush();
     virtual void Render();
-    // The text centred on the style's position by its longest line, its first line half a cell above it, facing
-    // the style's way; every glyph quad is `height` high.
+    // The text centred on the style's position by its longest line, its first line half a cell above it and the
+    // next ones below, facing the style's way; every glyph quad is `height` high. A backspace steps a cell on.
     virtual void Draw(const char* text, const CStyle& style, float height, uint32_t color);
-    // The same block with proportional pitch.
+    // The same block with proportional pitch, its next lines above the first.
     virtual void DrawEx(const char* text, const CStyle& style, float height, uint32_t color);
 
     CSprite3D* batches[FONT_SHEET_MAX] = {};

@@ -16,17 +16,25 @@ struct SheetGlyph {
 
 SheetGlyph find_sheet_glyph(CBaseFontSheet& sheet, uint32_t code);
 
-// The text sprites' pen moves: tab four cells on, backspace one back, space half a cell on; false for other codes.
-inline bool pen_step(uint32_t code, float cell, float* pen) {
+// How a text sprite's walk moves its pen: the control codes, the characters without a glyph (no index entry, or a
+// record on no sheet) and the line break. Each draw and measure has its own moves.
+struct PenMoves {
+    float tab, backspace, space;
+    float no_entry, no_sheet;
+    int32_t line; // added to the line's y
+};
+
+// The pen's move for a tab, backspace or space; false for every other code.
+inline bool pen_step(uint32_t code, const PenMoves& m, float* pen) {
     switch (code) {
     case 9:
-        *pen += cell * 4;
+        *pen += m.tab;
         return true;
     case 8:
-        *pen -= cell;
+        *pen += m.backspace;
         return true;
     case 32:
-        *pen += cell * 0.5f;
+        *pen += m.space;
         return true;
     default:
         return false;

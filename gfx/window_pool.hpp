@@ -32,6 +32,9 @@ struct WIN_DATA {
     int32_t has_text;
     WIN_TEXT_LAYOUT layout;
     SPR_DATA* direct_sprite; // while drawing itself in direct mode: the sprite that shows it
+    // The owner's zoom in per cent for drawing itself in direct mode, where its sprite's scale does not reach the
+    // glyphs (0 = none); never read here.
+    int32_t zoom_x_pct, zoom_y_pct;
 };
 
 constexpr int32_t kWinCount = 192;

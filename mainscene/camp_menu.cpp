@@ -234,7 +234,7 @@ void question_step() {
         if (etc_menu_state == kEtcTitleAnswer)
             scene_req_title();
         else
-            game_quit_req = 1;
+            etc_quit_flag = 1;
         yesno_close();
         return;
     }

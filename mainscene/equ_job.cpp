@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 #include "battle/scene/btl_panel.hpp"
-#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_list.hpp"
 #include "data/growth/jobs.hpp"
@@ -70,7 +69,6 @@ constexpr int32_t kSpeechJobChange = 10;
 
 constexpr int32_t kPanelX = 916, kPanelY = 2, kPriority = 48, kHoverPriority = 50;
 constexpr int32_t kButtonX = 286, kButtonY = 145, kButtonW = 74, kButtonH = 21, kRowStep = 23;
-constexpr int32_t kEggKind = 604;
 constexpr uint8_t kGrey = 128;
 
 // Where the pictures of CID_EQU_WIN_JOB_PARA lie.
@@ -162,16 +160,8 @@ void paint_panel(WIN_DATA* win, WAKU_WINDOW*) {
 void show_face(const uint8_t* chr) {
     SPR_DATA* s = equ_job.face;
     if (!s || !chr) return;
-    const int32_t kind = plat::rd_u32(chr, CHR::OFF_EGG_MARK) ? kEggKind : own_kind(chr);
-    const CHR_GFX* g = chr_gfx_get(kind);
-    TEX_DATA* face = g ? g->main : nullptr;
     s->visible = 0;
-    if (!face) return;
-    spr_set_texture(s, face);
-    s->src_x = s->src_y = 0;
-    s->src_w = face->width, s->src_h = face->height;
-    s->w = s->h = 80;
-    s->x = kPanelX - 6, s->y = kPanelY + 31;
+    if (!equ_face_set(s, chr, own_kind(chr), kPanelX - 6, kPanelY + 31)) return;
     s->priority = kPriority + 1;
     s->visible = 1;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "battle/rules/btl_chances.hpp"
-#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/experience.hpp"
 #include "data/num_draw.hpp"
@@ -33,7 +32,6 @@ constexpr int32_t kResistRows[26] = {6,  7,  8,  9,  10, 11, 12, 1,  2,  3,  4, 
                                      17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30};
 // The records view's rows (17, times copied, has none).
 constexpr int32_t kRecordRows[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20};
-constexpr int32_t kEggKind = 604;
 constexpr int64_t kMonsterCap = 99999999;
 
 TEX_DATA* sheet() {
@@ -168,16 +166,9 @@ void equ_para_draw(SPR_DATA*) {
     uint8_t* u = equ_win_chr();
     if (!u) return;
     const int32_t kind = plat::rd_i32(u, CHR::OFF_KIND);
-    const CHR_GFX* g = chr_gfx_get(plat::rd_u32(u, CHR::OFF_EGG_MARK) ? kEggKind : kind);
-    if (g && g->main) {
-        SPR_DATA face{};
-        spr_reset(&face);
-        spr_set_texture(&face, g->main);
-        face.src_w = g->main->width, face.src_h = g->main->height;
-        face.w = face.h = 80;
-        face.x = 921, face.y = 29;
-        spr_draw(&face);
-    }
+    SPR_DATA face{};
+    spr_reset(&face);
+    if (equ_face_set(&face, u, kind, 921, 29)) spr_draw(&face);
     text(984, 112, 256, unit_name(u));
     if (equ_para_view)
         draw_records(u);

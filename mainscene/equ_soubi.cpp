@@ -6,7 +6,6 @@
 
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/bag.hpp"
-#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
 #include "data/item.hpp"
@@ -50,6 +49,7 @@ constexpr int32_t kListBarX = 1257;
 constexpr int32_t kRowWinW = 256, kRowWinH = 32;
 constexpr int32_t kRowTextW = 144;
 constexpr int32_t kNameW = 130;
+constexpr int32_t kFaceX = 5, kFaceY = 27;
 
 LIST_BAR list_bar;
 
@@ -79,6 +79,15 @@ void paint_rect(WIN_DATA* win, int32_t x, int32_t y, int32_t w, int32_t h, uint8
 
 void clear_surface(WIN_DATA* win) {
     if (!win->direct_sprite && win->target && win->target->texture) win->target->texture->Fill(0);
+}
+
+// The character's face at the top left of the panel.
+void paint_face(WIN_DATA* win, const uint8_t* chr) {
+    SPR_DATA s{};
+    spr_reset(&s);
+    if (!equ_face_set(&s, chr, plat::rd_i32(chr, CHR::OFF_KIND), kFaceX, kFaceY)) return;
+    s.style = style_of(win);
+    spr_draw(&s);
 }
 
 // A number's count of digits.
@@ -143,6 +152,23 @@ void paint_forge_preview(WIN_DATA* win) {
 
 // --- the list's row windows ---
 
+// Whether the skill is already the character's: in the current skill set, or given by what the character wears
+// (the two ability lists of the recomputed equipment effects, as far as their counts go).
+bool skill_held(const uint8_t* chr, int32_t id) {
+    if (!chr) return false;
+    for (uint32_t k = 0; k < CHR::SKILLSET_SLOTS; k++)
+        if (plat::rd_i32(chr, chr_skillset_entry_off(chr, k)) == id) return true;
+    const struct {
+        uint32_t count, list;
+    } lists[] = {{CHR::OFF_ABILITY_A_COUNT, CHR::OFF_ABILITY_A}, {CHR::OFF_ABILITY_B_COUNT, CHR::OFF_ABILITY_B}};
+    for (const auto& l : lists) {
+        const uint32_t n = std::min<uint32_t>(plat::rd_u16(chr, l.count), CHR::ABILITY_LIST_MAX);
+        for (uint32_t k = 0; k < n; k++)
+            if (plat::rd_u16(chr, l.list + 2 * k) == static_cast<uint32_t>(id)) return true;
+    }
+    return false;
+}
+
 void paint_list_row(WIN_DATA* win) {
     clear_surface(win);
     const int32_t i = static_cast<int32_t>(win->owner[0]);
@@ -152,15 +178,7 @@ void paint_list_row(WIN_DATA* win) {
     if (equ_soubi.mode == kEquModeSkills) {
         const int32_t id = static_cast<int32_t>(entry.id);
         const char* name = skl_name(id);
-        const uint8_t* chr = equ_win_chr();
-        bool held = false;
-        if (chr) {
-            for (uint32_t k = 0; k < CHR::SKILLSET_SLOTS; k++)
-                held = held || plat::rd_i32(chr, chr_skillset_entry_off(chr, k)) == id;
-            for (uint32_t k = 0; k < 5; k++)
-                held = held || plat::rd_u16(chr, CHR::OFF_ATTR_COUNTERS + 2 * k) == static_cast<uint32_t>(id);
-        }
-        const uint8_t rg = held ? 192 : 255;
+        const uint8_t rg = skill_held(equ_win_chr(), id) ? 192 : 255;
         font_draw_text(win, 16, 0, 2, kRowTextW, rg, rg, 255, 255, name ? name : "", 0);
         if (id != kEquSkillRemove) {
             equ_small_num(2, skl_value_e(id), 145, 10, 18, false);
@@ -205,8 +223,7 @@ void equ_main_paint(WIN_DATA* win, WAKU_WINDOW*) {
     const bool forge = equ_win.forge_mode != 0;
     const bool label = ita.on && !forge;
     if (!forge) {
-        const int32_t kind = plat::rd_u32(chr, CHR::OFF_EGG_MARK) ? 604 : plat::rd_i32(chr, CHR::OFF_KIND);
-        chr_gfx_get(kind); // the face picture comes from the unit image cache
+        paint_face(win, chr);
         char name[CHR::NAME_LEN + 1] = {};
         std::memcpy(name, chr + CHR::OFF_NAME, CHR::NAME_LEN);
         font_draw_text(win, 16, 8, 110, 120, 255, 255, 255, 255, name, 0);

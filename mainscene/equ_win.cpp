@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "battle/scene/btl_scene_services.hpp"
+#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/rules/rule_switches.hpp"
@@ -12,6 +13,7 @@
 #include "data/units/unlocks.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
 #include "mainscene/equ_chr.hpp"
 #include "mainscene/equ_forge.hpp"
@@ -272,6 +274,19 @@ SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority) {
     s->priority = priority;
     s->visible = 0;
     return s;
+}
+
+bool equ_face_set(SPR_DATA* s, const uint8_t* chr, int32_t kind, int32_t x, int32_t y) {
+    if (!s || !chr) return false;
+    const CHR_GFX* g = chr_gfx_get(plat::rd_u32(chr, CHR::OFF_EGG_MARK) ? kEquEggKind : kind);
+    TEX_DATA* face = g ? g->main : nullptr;
+    if (!face) return false;
+    spr_set_texture(s, face);
+    s->src_x = s->src_y = 0;
+    s->src_w = face->width, s->src_h = face->height;
+    s->w = s->h = kEquFaceSize;
+    s->x = x, s->y = y;
+    return true;
 }
 
 WAKU_WINDOW* equ_panel_window(WAKU_WINDOW*& slot, int32_t columns, int32_t priority, const char* grid,

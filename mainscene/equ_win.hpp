@@ -81,6 +81,10 @@ void equ_tab_close();
 void equ_tab_hover();
 // A hidden sprite without picture in a colour (alpha 128), for the hover bands of the pages.
 SPR_DATA* equ_hover_sprite(uint8_t r, uint8_t g, uint8_t b, int32_t priority);
+// The character's face as the pages show it: the main picture of the kind from the unit image cache (the egg's
+// while the character is one), put on the sprite record scaled to 80 x 80 at (x, y); false when there is none.
+constexpr int32_t kEquFaceSize = 80, kEquEggKind = 604;
+bool equ_face_set(SPR_DATA* s, const uint8_t* chr, int32_t kind, int32_t x, int32_t y);
 // A page's frameless window over the whole panel (364 x 718 at the panel's corner) that paints it with its draw hook,
 // its items begun on a grid of that name and size; the caller adds its cells, ends the items and shows it. The
 // window is kept in `slot` (the old one destroyed first); null when none is free.

@@ -75,6 +75,9 @@ int32_t btl_sel_unit2 = -1;
 int32_t yuki_max_refresh() {
     return siro_room_count(1);
 }
+void yuki_win_open() {
+    stand_in_record("yuki_win_open");
+}
 
 // --- the home field as the scene "main" runs it: the mode's enter, update and leave ---
 

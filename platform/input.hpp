@@ -15,6 +15,10 @@ const uint8_t* input_vk_state();
 void input_cursor(int32_t* x, int32_t* y);
 // Where the client area starts inside the window, set by the window layer (a menu strip above the picture).
 void input_set_client_origin(int32_t x, int32_t y);
+// Starts a frame's reading, once a frame before the state is read. A key or button pressed and released again since
+// the last reading (a tap quicker than a frame) reads as down from now until the next reading, so that the frame
+// sees the press; keys and buttons still down, or released after a reading saw them, read as they are.
+void input_take_frame();
 // Forgets every key and button (the window lost the keyboard, or a test starts afresh).
 void input_reset();
 

@@ -6,7 +6,6 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
-#include "data/growth/enemy_make.hpp"
 #include "data/item.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -52,15 +51,6 @@ void queue(int32_t item) {
 void pay(const uint8_t* probe) {
     tizu_result.exp = add_cap64(tizu_result.exp, plat::rd_i64(probe, CHR::OFF_STAGE_EXP));
     tizu_result.gold = add_cap64(tizu_result.gold, plat::rd_i64(probe, CHR::OFF_STAGE_GOLD));
-}
-
-// Probes of the nonzero kinds in the slots, from the first probe record on; their number.
-int32_t make_probes(const uint8_t* r, uint32_t first_slot, uint32_t slots, int64_t level) {
-    int32_t n = 0;
-    for (uint32_t i = 0; i < slots; i++)
-        if (const int32_t kind = plat::rd_u16(r, first_slot + 2 * i))
-            tizu_power_probe(kind, level, tizu_probe_units[n++]);
-    return n;
 }
 
 void finish(uint8_t* r, bool success) {
@@ -129,7 +119,7 @@ void haken_result(int32_t id) {
 
     int32_t bouts = 0, wins = 0;
     // A demon-king map has no enemies, only bosses: with nobody to fight the normal bouts are not fought.
-    const int32_t n = make_probes(r, TIZU::OFF_ENEMIES, TIZU::ENEMY_SLOTS, level);
+    const int32_t n = tizu_make_probes(r, false, level, 0);
     for (int32_t i = 0; n > 0 && i < kNormalBouts[stars]; i++) {
         bouts++;
         if (rand_table_next() >= p) continue;
@@ -137,7 +127,7 @@ void haken_result(int32_t id) {
         pay(tizu_probe_units[i % n]);
         wins++;
     }
-    const int32_t m = make_probes(r, TIZU::OFF_SPECIALS, TIZU::SPECIAL_USED, level);
+    const int32_t m = tizu_make_probes(r, true, level, 0);
     for (int32_t i = 0; m > 0 && i < kSpecialBouts[stars]; i++) {
         bouts++;
         if (rand_table_next() >= p) continue;

@@ -56,17 +56,28 @@ int32_t rnd_mod(int32_t n) {
     return (rnd_get() & 0xFFFF) % n;
 }
 
+// The first record owned by the chapter, or by no chapter (0); -1 when none.
+int32_t record_of(int32_t owner) {
+    for (int32_t i = 0; i < kPlans; i++)
+        if (plat::rd_i32(sys_para, SP::OFF_FLOOR_PLANS + i * FLOOR::SIZE + FLOOR::OFF_CHAPTER) == owner) return i;
+    return -1;
+}
+int32_t free_record() {
+    return record_of(0);
+}
+int32_t chapter_record() {
+    return chapter() == 0 ? -1 : record_of(chapter());
+}
+
 // The first free record becomes the current chapter's, current and reset; false when every one is taken.
 bool claim_free_record() {
-    for (int32_t i = 0; i < kPlans; i++) {
-        uint8_t* plan = sys_para + SP::OFF_FLOOR_PLANS + i * FLOOR::SIZE;
-        if (plat::rd_u32(plan, FLOOR::OFF_CHAPTER) != 0) continue;
-        plat::wr_i32(plan, FLOOR::OFF_CHAPTER, chapter());
-        plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
-        map_floor_reset(plan);
-        return true;
-    }
-    return false;
+    const int32_t i = free_record();
+    if (i < 0) return false;
+    uint8_t* plan = map_floor_at(i);
+    plat::wr_i32(plan, FLOOR::OFF_CHAPTER, chapter());
+    plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
+    map_floor_reset(plan);
+    return true;
 }
 
 } // namespace
@@ -147,6 +158,14 @@ void map_dungeon_plan() {
 void map_floor_open() {
     if (!sys_para) return;
     if (plat::rd_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE) == 0) map_dungeon_plan();
+    // A chapter whose door is taken again goes back to its own floor, fresh: a second record would never be shown
+    // (the floor strip finds the chapter's first) and would only bring the remaking of every plan nearer. With every
+    // record taken the plans are remade below, as for any chapter.
+    if (const int32_t own = chapter_record(); own >= 0 && free_record() >= 0) {
+        plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, own);
+        map_floor_reset(map_floor_at(own));
+        return;
+    }
     if (claim_free_record()) return;
     // Every record taken: new plans free them all.
     plat::wr_u32(sys_para, SP::OFF_FLOOR_PLANS_MADE, 0);
@@ -156,11 +175,10 @@ void map_floor_open() {
 
 void map_floor_find() {
     if (!sys_para) return;
-    for (int32_t i = 0; i < kPlans; i++)
-        if (plat::rd_i32(map_floor_at(i), FLOOR::OFF_CHAPTER) == chapter()) {
-            plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
-            return;
-        }
+    if (const int32_t i = record_of(chapter()); i >= 0) {
+        plat::wr_i32(sys_para, SP::OFF_FLOOR_CURRENT, i);
+        return;
+    }
     claim_free_record();
 }
 

@@ -1,10 +1,12 @@
 #include "quest/map_tables.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "platform/bytes.hpp"
 #include "quest/map_strip.hpp"
 #include "shell/common/archive.hpp"
+#include "shell/common/boxes.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
 
@@ -14,25 +16,26 @@ uint8_t map_haiti_tbl[MAPTBL::HAITI_SIZE];
 namespace {
 
 // Copies the entry when it has exactly the table's size; anything else is refused and the table stays zero, so
-// no cell reads a stale or partial value.
-void load_table(const char* label, uint8_t* table, uint32_t size) {
+// no cell reads a stale or partial value. False when the entry is there but cannot be used.
+bool load_table(const char* label, uint8_t* table, uint32_t size) {
     std::memset(table, 0, size);
     if (!cls_filectrl_exists(label)) {
         log_txt_printf("map_tables_load %s: not in the archives Failed!\n", label);
-        return;
+        return true;
     }
     const uint32_t got = cls_filectrl_size(label);
     if (got != size) {
         log_txt_printf("map_tables_load %s: %u bytes, not %u Failed!\n", label, got, size);
-        return;
+        return false;
     }
     void* data = cls_filectrl_load_data(label);
     if (!data) {
         log_txt_printf("map_tables_load %s: cannot be read Failed!\n", label);
-        return;
+        return false;
     }
     std::memcpy(table, data, size);
     mem_free(data);
+    return true;
 }
 
 bool in_map(int32_t column, int32_t row) {
@@ -50,8 +53,15 @@ void map_tables_init() {
 }
 
 void map_tables_load() {
-    load_table(kMapZokuLabel, map_zoku_tbl, MAPTBL::ZOKU_SIZE);
-    load_table(kMapHaitiLabel, map_haiti_tbl, MAPTBL::HAITI_SIZE);
+    const bool zoku = load_table(kMapZokuLabel, map_zoku_tbl, MAPTBL::ZOKU_SIZE);
+    const bool haiti = load_table(kMapHaitiLabel, map_haiti_tbl, MAPTBL::HAITI_SIZE);
+    if (zoku && haiti) return;
+    // Without them no stage has its obstacles or its start cells, and a sortie would place nobody: say which data
+    // is at fault, once.
+    std::string names = zoku ? kMapHaitiLabel : kMapZokuLabel;
+    if (!zoku && !haiti) names = names + "と" + kMapHaitiLabel;
+    InfoBox("データ%sは壊れているため使えません。\nステージが正しく作れません。ゲームを入れ直してください。",
+            names.c_str());
 }
 
 uint8_t map_zoku_at(int32_t map, int32_t column, int32_t row) {

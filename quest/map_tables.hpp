@@ -13,7 +13,8 @@ extern uint8_t map_haiti_tbl[MAPTBL::HAITI_SIZE];
 
 // Clears the tables and the strip-active flag, then loads.
 void map_tables_init();
-// An entry of another size than its table is refused with a log line and leaves that table zero.
+// An entry of another size than its table is refused with a log line and leaves that table zero; one box names the
+// entries refused. An entry missing from the archives only writes its log line.
 void map_tables_load();
 
 // Cells outside the tables answer 0.

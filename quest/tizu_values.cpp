@@ -20,6 +20,15 @@ int64_t map_level(const uint8_t* r) {
 
 } // namespace
 
+int32_t tizu_make_probes(const uint8_t* map, bool specials, int64_t level, int32_t first) {
+    const uint32_t slots = specials ? TIZU::SPECIAL_USED : TIZU::ENEMY_SLOTS;
+    int32_t n = 0;
+    for (uint32_t i = 0; i < slots && first + n < kTizuProbeMax; i++)
+        if (const int32_t kind = plat::rd_u16(map, specials ? TIZU::special(i) : TIZU::enemy(i)))
+            tizu_power_probe(kind, specials ? 1 : 0, level, tizu_probe_units[first + n++]);
+    return n;
+}
+
 int64_t tizu_exp_reward(int32_t id) {
     const uint8_t* r = tizu_find(id);
     if (!r) return 1;
@@ -40,13 +49,8 @@ int64_t tizu_required_power(int32_t id, int32_t mode) {
     const uint8_t* r = tizu_find(id);
     if (!r) return 0;
     const int64_t level = map_level(r);
-    int32_t probes = 0;
-    for (uint32_t i = 0; i < TIZU::ENEMY_SLOTS; i++)
-        if (const int32_t kind = plat::rd_u16(r, TIZU::enemy(i)))
-            tizu_power_probe(kind, level, tizu_probe_units[probes++]);
-    for (uint32_t i = 0; i < TIZU::SPECIAL_USED; i++)
-        if (const int32_t kind = plat::rd_u16(r, TIZU::special(i)))
-            tizu_power_probe(kind, level, tizu_probe_units[probes++]);
+    int32_t probes = tizu_make_probes(r, false, level, 0);
+    probes += tizu_make_probes(r, true, level, probes);
 
     const uint32_t stats = mode == 0 ? TIZU::OFF_HAKEN_STATS : TIZU::OFF_TANSAKU_STATS;
     const int64_t stars = tizu_rec_stars(r);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/event/event_driver.hpp"
+#include "ui/event/event_exec.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
@@ -21,5 +22,3 @@
 #include "ui/toolkit/seen_merge.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"
-
-void event_fx_update();

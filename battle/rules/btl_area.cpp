@@ -11,6 +11,7 @@
 #include "battle/rules/btl_shapes.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "data/skill.hpp"
+#include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
 #include "shell/common/random.hpp"
 
@@ -73,13 +74,18 @@ Dir direction(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return y1 < y0 ? kUp : kDown;
 }
 
-void put_offsets(int32_t x, int32_t y) {
-    for (int32_t i = 0; i < btl_shape_ofs.count; i++) put(x + offset(i).dx, y + offset(i).dy);
+// Where the cells of a build go: (col, row, the rows it may take). The rules' own builds list them with put.
+struct Listing {
+    void operator()(int32_t col, int32_t row, int32_t rows) const { put(col, row, rows); }
+};
+
+template <typename Out = Listing> void put_offsets(int32_t x, int32_t y, Out out = {}) {
+    for (int32_t i = 0; i < btl_shape_ofs.count; i++) out(x + offset(i).dx, y + offset(i).dy, BTL_VIEW_ROWS);
 }
-void put_turned(int32_t x, int32_t y, Dir dir) {
+template <typename Out = Listing> void put_turned(int32_t x, int32_t y, Dir dir, Out out = {}) {
     for (int32_t i = 0; i < btl_shape_ofs.count; i++) {
         const Offset t = turned(dir, offset(i));
-        put(x + t.dx, y + t.dy);
+        out(x + t.dx, y + t.dy, BTL_VIEW_ROWS);
     }
 }
 void put_field() {
@@ -88,12 +94,12 @@ void put_field() {
 }
 
 // The sweep of class 9: the offsets turned each way and moved s cells along it, for s = -r..r.
-void put_sweep(int32_t x, int32_t y, int32_t r, const Offset* offs, int32_t n) {
+template <typename Out> void put_sweep(int32_t x, int32_t y, int32_t r, const Offset* offs, int32_t n, Out out) {
     for (Dir dir : {kRight, kDown, kLeft, kUp})
         for (int32_t s = -r; s <= r; s++)
             for (int32_t i = 0; i < n; i++) {
                 const Offset t = turned(dir, {offs[i].dx + s, offs[i].dy});
-                put(x + t.dx, y + t.dy);
+                out(x + t.dx, y + t.dy, BTL_VIEW_ROWS);
             }
 }
 
@@ -102,20 +108,6 @@ template <typename F> void each_within(int32_t x, int32_t y, int32_t r, F f) {
     for (int32_t dy = -r; dy <= r; dy++)
         for (int32_t dx = -r; dx <= r; dx++)
             if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= r) f(x + dx, y + dy);
-}
-
-// Differences offset j - offset i, for i then j, each once in the order it first comes: laid around one cell they
-// list the same cells in the same order as all the pairs would.
-int32_t offset_differences(Offset* out) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < btl_shape_ofs.count; i++)
-        for (int32_t j = 0; j < btl_shape_ofs.count; j++) {
-            const Offset d{offset(j).dx - offset(i).dx, offset(j).dy - offset(i).dy};
-            bool seen = false;
-            for (int32_t k = 0; k < n && !seen; k++) seen = out[k].dx == d.dx && out[k].dy == d.dy;
-            if (!seen && n < BTL_SHAPE_OFS_MAX) out[n++] = d;
-        }
-    return n;
 }
 
 bool shape_hits_aim_in_real_run(int32_t shape) {
@@ -180,60 +172,61 @@ int32_t usable_action(const uint8_t* unit) {
 // Appends the unit of the side standing on each listed cell.
 void collect(BTL_UNIT_LIST* list, const uint8_t* unit, int32_t side) {
     BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     for (int32_t i = 0; i < btl_target_cells.count && list->count < BTL_UNIT_LIST_MAX; i++) {
         const int32_t id = unit_of_side(unit, side, btl_target_cells.cells[i]);
         if (id >= 0) list->ids[list->count++] = id;
     }
 }
 
-// The range rules of both builds; `at` gives the cells the action may be aimed at instead of those it reaches.
-void range_build(const uint8_t* unit, int32_t skill, bool at) {
-    cells_clear();
-    if (!unit) return;
+bool whole_field(int32_t shape_class) {
+    return shape_class == kShapeField1 || shape_class == kShapeField2 || shape_class == kShapeField3;
+}
+
+// The range rules of both builds but the whole field's, laid around the unit's cell, each cell given to `out`; `at`
+// gives the cells the action may be aimed at instead of those it reaches.
+template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool at, Out out) {
     const int32_t shape = skl_area_kind(unit, skill);
     btl_shape_build(shape);
     const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
     switch (btl_shape_class(shape)) {
-    case kShapeField1:
-    case kShapeField2:
-    case kShapeField3:
-        put_field();
-        break;
     case kShapeSelf:
-        put(x, y);
+        out(x, y, BTL_VIEW_ROWS);
         break;
     case kShapeFromUnit:
-        put_offsets(x, y);
+        put_offsets(x, y, out);
         break;
     case kShapeTurned:
-        for (Dir dir : {kRight, kDown, kLeft, kUp}) put_turned(x, y, dir);
+        for (Dir dir : {kRight, kDown, kLeft, kUp}) put_turned(x, y, dir, out);
         break;
     case kShapeSweep: {
         // The three offsets of shape 2, and for the reach the two beside them as well.
         static constexpr Offset kSweep[5] = {{1, -1}, {1, 0}, {1, 1}, {1, -2}, {1, 2}};
-        put_sweep(x, y, btl_skill_reach(unit, skill), kSweep, at ? 3 : 5);
+        put_sweep(x, y, btl_skill_reach(unit, skill), kSweep, at ? 3 : 5, out);
         break;
     }
     case kShapeAround:
         each_within(x, y, btl_skill_reach(unit, skill), [&](int32_t cx, int32_t cy) {
             if (at)
-                put(cx, cy);
+                out(cx, cy, BTL_VIEW_ROWS);
             else
-                put_offsets(cx, cy);
+                put_offsets(cx, cy, out);
         });
         break;
     case kShapeDiffs: {
         const int32_t r = btl_skill_reach(unit, skill);
         if (at) {
             each_within(x, y, r, [&](int32_t cx, int32_t cy) {
-                for (int32_t i = 0; i < btl_shape_ofs.count; i++) put(cx - offset(i).dx, cy - offset(i).dy);
+                for (int32_t i = 0; i < btl_shape_ofs.count; i++)
+                    out(cx - offset(i).dx, cy - offset(i).dy, BTL_VIEW_ROWS);
             });
             break;
         }
-        static Offset diffs[BTL_SHAPE_OFS_MAX];
-        const int32_t n = offset_differences(diffs);
+        // The differences of the offsets, in the order the pairs first reach them: laid around one cell they list
+        // the same cells in the same order as all the pairs would.
+        const BTL_SHAPE_PAIRS diffs = btl_shape_differences(shape);
         each_within(x, y, r, [&](int32_t cx, int32_t cy) {
-            for (int32_t k = 0; k < n; k++) put(cx + diffs[k].dx, cy + diffs[k].dy);
+            for (int32_t k = 0; k < diffs.count; k++) out(cx + diffs.xy[k][0], cy + diffs.xy[k][1], BTL_VIEW_ROWS);
         });
         break;
     }
@@ -241,6 +234,26 @@ void range_build(const uint8_t* unit, int32_t skill, bool at) {
         break;
     }
 }
+
+void range_build(const uint8_t* unit, int32_t skill, bool at) {
+    cells_clear();
+    if (!unit) return;
+    if (whole_field(btl_shape_class(skl_area_kind(unit, skill))))
+        put_field();
+    else
+        lay_range(unit, skill, at, Listing{});
+}
+
+// The moves from a stand cell that a range holds, as far as a move can lead from a cell of the view to another:
+// row dy + 6 for dy = -6..6, bit dx + 15 for dx = -15..15.
+struct RangeMoves {
+    static constexpr int32_t kCols = BTL_VIEW_COLS - 1, kRows = BTL_VIEW_ROWS - 1;
+    uint32_t rows[2 * kRows + 1] = {};
+    void add(int64_t dx, int64_t dy) {
+        if (dx < -kCols || dx > kCols || dy < -kRows || dy > kRows) return;
+        rows[dy + kRows] |= 1u << (dx + kCols);
+    }
+};
 
 } // namespace
 
@@ -321,6 +334,52 @@ int32_t btl_target_cells_mark(const uint8_t* unit) {
 
 int32_t btl_target_cells_fwd(const uint8_t* unit) {
     return btl_target_cells_mark(unit);
+}
+
+int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_UNIT_LIST* out) {
+    out->count = 0;
+    if (!unit) return 0;
+    constexpr uint32_t kViewRow = (1u << BTL_VIEW_COLS) - 1;
+    uint32_t stand_rows[BTL_VIEW_ROWS] = {}; // bit col of each row of the view
+    bool standing = false;
+    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++)
+            if (stands[btl_cell(col, row)] != 0) {
+                stand_rows[row] |= 1u << col;
+                standing = true;
+            }
+    if (!standing) return 0;
+    // Nothing of the range but its place hangs on the cell the unit stands on (the action, its shape and reach, the
+    // units on the cells stay), so the range from any cell is the range laid once around the unit, moved there.
+    const int32_t action = usable_action(unit);
+    uint32_t reached[kFieldRows] = {}; // bit col of each row
+    if (whole_field(btl_shape_class(skl_area_kind(unit, action)))) {
+        for (uint32_t& row : reached) row = kViewRow;
+    } else {
+        RangeMoves moves;
+        const int64_t x = btl_unit::col(unit), y = btl_unit::row(unit);
+        lay_range(unit, action, false, [&](int32_t col, int32_t row, int32_t) { moves.add(col - x, row - y); });
+        for (int32_t sy = 0; sy < BTL_VIEW_ROWS; sy++)
+            for (int32_t sx = 0; sx < BTL_VIEW_COLS; sx++) {
+                if ((stand_rows[sy] >> sx & 1u) == 0) continue;
+                for (int32_t dy = -RangeMoves::kRows; dy <= RangeMoves::kRows; dy++) {
+                    const int32_t row = sy + dy;
+                    if (row < 0 || row >= BTL_VIEW_ROWS) continue;
+                    const uint64_t moved = static_cast<uint64_t>(moves.rows[dy + RangeMoves::kRows]) << sx;
+                    reached[row] |= static_cast<uint32_t>(moved >> RangeMoves::kCols) & kViewRow;
+                }
+            }
+    }
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    const int32_t side = btl_skill_target_side(unit, action);
+    for (int32_t row = 0; row < kFieldRows; row++)
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
+            if ((reached[row] >> col & 1u) == 0) continue;
+            const int32_t id = unit_of_side(unit, side, btl_cell(col, row));
+            if (id >= 0 && out->count < BTL_UNIT_LIST_MAX) out->ids[out->count++] = id;
+        }
+    return out->count;
 }
 
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim) {

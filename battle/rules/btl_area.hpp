@@ -29,6 +29,10 @@ void btl_area_spread();
 // Fills btl_target_list from the range of the unit's active action (action 0 when it may not use it); the count.
 int32_t btl_target_cells_mark(const uint8_t* unit);
 int32_t btl_target_cells_fwd(const uint8_t* unit);
+// Fills `out` with the units the unit's active action (action 0 when it may not use it) reaches from any cell of
+// the view whose value in `stands` is not 0, as btl_target_cells_mark finds them with the unit standing on each in
+// turn: each unit once, in cell order. The shared cells and lists stay as they are.
+int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_UNIT_LIST* out);
 // Fills btl_hit_list with the units the active action hits when aimed at the cell from where the unit stands;
 // whether there is any (none when the cell is not one it may aim at).
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);

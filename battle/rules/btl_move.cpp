@@ -163,29 +163,21 @@ bool btl_move_range_fwd(uint8_t* unit) {
 void btl_move_targets_mark(uint8_t* unit) {
     btl_mark_clear();
     if (!unit) return;
-    const int32_t col = btl_unit::col(unit), row = btl_unit::row(unit);
     const int32_t self = btl_unit::id(unit);
-    // The unit alone moves, and the scans of other units see the same field from every cell it tries (the unit
-    // itself, found where it stood, is no mark).
+    // The unit alone moves, and the scans of other units see the same field from every cell it could stand on (the
+    // unit itself, found where it stands, is no mark).
     BtlCellScanFreeze still;
     DeployCellFreeze placed;
-    for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
-        for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
-            if (btl_move_map[btl_cell(c, r)] == 0) continue;
-            plat::wr_i32(unit, CHR::OFF_CELL_X, c);
-            plat::wr_i32(unit, CHR::OFF_CELL_Y, r);
-            btl_target_cells_mark(unit);
-            for (int32_t i = 0; i < btl_target_list.count; i++) {
-                const int32_t id = btl_target_list.ids[i];
-                if (id == self) continue;
-                const uint8_t* t = chr_get_by_id(id);
-                if (!t) continue;
-                const int32_t cell = btl_cell(btl_unit::col(t), btl_unit::row(t));
-                if (cell >= 0 && cell < BTL_CELL_MAP) btl_mark_map[cell] = 2;
-            }
-        }
-    plat::wr_i32(unit, CHR::OFF_CELL_X, col);
-    plat::wr_i32(unit, CHR::OFF_CELL_Y, row);
+    BTL_UNIT_LIST reached;
+    btl_targets_from_stands(unit, btl_move_map, &reached);
+    for (int32_t i = 0; i < reached.count; i++) {
+        const int32_t id = reached.ids[i];
+        if (id == self) continue;
+        const uint8_t* t = chr_get_by_id(id);
+        if (!t) continue;
+        const int32_t cell = btl_cell(btl_unit::col(t), btl_unit::row(t));
+        if (cell >= 0 && cell < BTL_CELL_MAP) btl_mark_map[cell] = 2;
+    }
 }
 
 int32_t btl_mark_clear() {

@@ -27,7 +27,7 @@ constexpr ShapeKind kShapeKinds[] = {
     {56, 56, kShapeSideFoes, kShapeField3},  {57, 57, kShapeSideEither, kShapeField1},
 };
 
-const ShapeKind* kind_of(int32_t shape) {
+const ShapeKind* kind_of(BTL_AREA_SHAPE shape) {
     for (const ShapeKind& k : kShapeKinds)
         if (shape >= k.first && shape <= k.last) return &k;
     return nullptr; // 0, 53, 55 and ids beyond 67: no side, no class
@@ -122,52 +122,8 @@ constexpr ShapeOffsets kShapeOffsets[] = {
     {{67}, {block(3, 9, 0, -4)}},
 };
 
-void write(const Op& op) {
-    switch (op.kind) {
-    case kOpPairs:
-        for (int32_t i = 0; i + 1 < op.n; i += 2) btl_shape_ofs_add(op.v[i], op.v[i + 1]);
-        break;
-    case kOpBlock:
-        for (int32_t dy = op.d; dy < op.d + op.b; dy++)
-            for (int32_t dx = op.c; dx < op.c + op.a; dx++) btl_shape_ofs_add(dx, dy);
-        break;
-    case kOpDiamond:
-        for (int32_t dy = -op.a; dy <= op.a; dy++)
-            for (int32_t dx = -op.a; dx <= op.a; dx++)
-                if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= op.a) btl_shape_ofs_add(dx, dy);
-        break;
-    case kOpDiagonals:
-        btl_shape_ofs_add(0, 0);
-        for (int32_t k = 1; k <= op.a; k++) {
-            btl_shape_ofs_add(k, -k);
-            btl_shape_ofs_add(k, k);
-            btl_shape_ofs_add(-k, -k);
-            btl_shape_ofs_add(-k, k);
-        }
-        break;
-    case kOpColumns:
-        for (int32_t dx = op.a; dx <= op.b; dx++)
-            for (int32_t i = 0; i < op.n; i++) btl_shape_ofs_add(dx, op.v[i]);
-        break;
-    case kOpNone:
-        break;
-    }
-}
-
-} // namespace
-
-int32_t btl_shape_reach_kind(int32_t shape) {
-    const ShapeKind* k = kind_of(shape);
-    return k ? k->side : kShapeSideNone;
-}
-
-int32_t btl_shape_class(int32_t shape) {
-    const ShapeKind* k = kind_of(shape);
-    return k ? k->cls : kShapeNone;
-}
-
-void btl_shape_ofs_add(int32_t dx, int32_t dy) {
-    BTL_SHAPE_OFS& s = btl_shape_ofs;
+// Appends the pair unless it is listed already (or the list is full).
+void add(BTL_SHAPE_OFS& s, int32_t dx, int32_t dy) {
     for (int32_t i = 0; i < s.count; i++)
         if (s.dx[i] == dx && s.dy[i] == dy) return;
     if (s.count >= BTL_SHAPE_OFS_MAX) return;
@@ -176,13 +132,119 @@ void btl_shape_ofs_add(int32_t dx, int32_t dy) {
     s.count++;
 }
 
-void btl_shape_build(int32_t shape) {
-    btl_shape_ofs.count = 0;
+void write(BTL_SHAPE_OFS& s, const Op& op) {
+    switch (op.kind) {
+    case kOpPairs:
+        for (int32_t i = 0; i + 1 < op.n; i += 2) add(s, op.v[i], op.v[i + 1]);
+        break;
+    case kOpBlock:
+        for (int32_t dy = op.d; dy < op.d + op.b; dy++)
+            for (int32_t dx = op.c; dx < op.c + op.a; dx++) add(s, dx, dy);
+        break;
+    case kOpDiamond:
+        for (int32_t dy = -op.a; dy <= op.a; dy++)
+            for (int32_t dx = -op.a; dx <= op.a; dx++)
+                if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= op.a) add(s, dx, dy);
+        break;
+    case kOpDiagonals:
+        add(s, 0, 0);
+        for (int32_t k = 1; k <= op.a; k++) {
+            add(s, k, -k);
+            add(s, k, k);
+            add(s, -k, -k);
+            add(s, -k, k);
+        }
+        break;
+    case kOpColumns:
+        for (int32_t dx = op.a; dx <= op.b; dx++)
+            for (int32_t i = 0; i < op.n; i++) add(s, dx, op.v[i]);
+        break;
+    case kOpNone:
+        break;
+    }
+}
+
+void lay(BTL_SHAPE_OFS& s, BTL_AREA_SHAPE shape) {
+    s.count = 0;
     if (shape <= 0) return;
     for (const ShapeOffsets& so : kShapeOffsets)
-        for (int8_t s : so.shapes)
-            if (s == shape) {
-                for (const Op& op : so.ops) write(op);
+        for (int8_t id : so.shapes)
+            if (id == shape) {
+                for (const Op& op : so.ops) write(s, op);
                 return;
             }
+}
+
+// Every shape's offsets and their differences, laid the first time any is asked. Offsets lie within 19 cells and
+// differences within 38, so a byte holds each.
+struct ShapePairs {
+    int16_t offsets, differences;
+    int8_t ofs[BTL_SHAPE_OFS_MAX][2];
+    int8_t diff[BTL_SHAPE_OFS_MAX][2];
+};
+constexpr int32_t kDiffReach = 38, kDiffSide = 2 * kDiffReach + 1;
+
+void lay_pairs(ShapePairs& p, BTL_AREA_SHAPE shape) {
+    static BTL_SHAPE_OFS laid;
+    lay(laid, shape);
+    p.offsets = static_cast<int16_t>(laid.count);
+    for (int32_t i = 0; i < laid.count; i++) {
+        p.ofs[i][0] = static_cast<int8_t>(laid.dx[i]);
+        p.ofs[i][1] = static_cast<int8_t>(laid.dy[i]);
+    }
+    static bool seen[kDiffSide][kDiffSide];
+    for (auto& row : seen)
+        for (bool& b : row) b = false;
+    int32_t n = 0;
+    for (int32_t i = 0; i < laid.count; i++)
+        for (int32_t j = 0; j < laid.count; j++) {
+            const int32_t dx = laid.dx[j] - laid.dx[i], dy = laid.dy[j] - laid.dy[i];
+            bool& b = seen[dy + kDiffReach][dx + kDiffReach];
+            if (b || n >= BTL_SHAPE_OFS_MAX) continue;
+            b = true;
+            p.diff[n][0] = static_cast<int8_t>(dx);
+            p.diff[n][1] = static_cast<int8_t>(dy);
+            n++;
+        }
+    p.differences = static_cast<int16_t>(n);
+}
+
+const ShapePairs* pairs_of(BTL_AREA_SHAPE shape) {
+    static ShapePairs all[BTL_SHAPE_LAST + 1];
+    static const bool laid = [] {
+        for (BTL_AREA_SHAPE s = 0; s <= BTL_SHAPE_LAST; s++) lay_pairs(all[s], s);
+        return true;
+    }();
+    (void)laid;
+    return shape >= 0 && shape <= BTL_SHAPE_LAST ? &all[shape] : nullptr;
+}
+
+} // namespace
+
+int32_t btl_shape_reach_kind(BTL_AREA_SHAPE shape) {
+    const ShapeKind* k = kind_of(shape);
+    return k ? k->side : kShapeSideNone;
+}
+
+int32_t btl_shape_class(BTL_AREA_SHAPE shape) {
+    const ShapeKind* k = kind_of(shape);
+    return k ? k->cls : kShapeNone;
+}
+
+void btl_shape_ofs_add(int32_t dx, int32_t dy) {
+    add(btl_shape_ofs, dx, dy);
+}
+
+void btl_shape_build(BTL_AREA_SHAPE shape) {
+    const ShapePairs* p = pairs_of(shape);
+    btl_shape_ofs.count = p ? p->offsets : 0;
+    for (int32_t i = 0; i < btl_shape_ofs.count; i++) {
+        btl_shape_ofs.dx[i] = p->ofs[i][0];
+        btl_shape_ofs.dy[i] = p->ofs[i][1];
+    }
+}
+
+BTL_SHAPE_PAIRS btl_shape_differences(BTL_AREA_SHAPE shape) {
+    const ShapePairs* p = pairs_of(shape);
+    return p ? BTL_SHAPE_PAIRS{p->differences, p->diff} : BTL_SHAPE_PAIRS{0, nullptr};
 }

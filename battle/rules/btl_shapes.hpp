@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t BTL_SHAPE_LAST = 67;
+// An action's area shape id (skl_area_kind), 0..67, 0 none.
+using BTL_AREA_SHAPE = int32_t;
+constexpr BTL_AREA_SHAPE BTL_SHAPE_LAST = 67;
 
 // The side an action of the shape targets.
 enum BtlShapeSide : int32_t { kShapeSideNone = 0, kShapeSideFoes = 1, kShapeSideOwn = 2, kShapeSideEither = 3 };
@@ -27,8 +29,8 @@ enum BtlShapeClass : int32_t {
 };
 
 // Both answer 0 for ids outside 0..67.
-int32_t btl_shape_reach_kind(int32_t shape);
-int32_t btl_shape_class(int32_t shape);
+int32_t btl_shape_reach_kind(BTL_AREA_SHAPE shape);
+int32_t btl_shape_class(BTL_AREA_SHAPE shape);
 
 // The offsets of the shape built last.
 constexpr int32_t BTL_SHAPE_OFS_MAX = 512;
@@ -41,4 +43,12 @@ extern BTL_SHAPE_OFS btl_shape_ofs;
 // Appends the pair unless it is listed already (or the list is full).
 void btl_shape_ofs_add(int32_t dx, int32_t dy);
 // Empties the list and writes the shape's offsets in their order.
-void btl_shape_build(int32_t shape);
+void btl_shape_build(BTL_AREA_SHAPE shape);
+
+// The differences of a shape's offsets as (dx, dy) pairs: offset j less offset i, for each i and then each j, every
+// difference once where it first comes. Laid once for every shape; none for ids outside 0..67.
+struct BTL_SHAPE_PAIRS {
+    int32_t count;
+    const int8_t (*xy)[2];
+};
+BTL_SHAPE_PAIRS btl_shape_differences(BTL_AREA_SHAPE shape);

@@ -1,5 +1,6 @@
 #include "battle/rules/btl_subwin.hpp"
 
+#include "battle/scene/btl_scene_services.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 WAKU_WINDOW* btl_subwin = nullptr;
@@ -15,4 +16,8 @@ void btl_subwin_destroy() {
 
 void btl_subwin_close() {
     btl_subwin_destroy();
+}
+
+void btl_courage_win_open() {
+    yuki_win_open();
 }

@@ -34,6 +34,8 @@ extern int32_t btl_sel_unit;
 extern int32_t btl_sel_unit2;
 // Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
 int32_t yuki_max_refresh();
+// Opens the courage window: the fourteen courage actions on their boards.
+void yuki_win_open();
 
 // A recruitable enemy hit by the actor moves closer to joining.
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);

@@ -249,6 +249,10 @@ void deploy_advance() {
     offer_quests();
 }
 
+void deploy_after_battle() {
+    deploy_advance();
+}
+
 int32_t retreat_ready_check() {
     if (!sys_para) return 0;
     const int64_t waiting = retreat_count();

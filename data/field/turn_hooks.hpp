@@ -16,7 +16,9 @@ void chr_turn_pass();
 void deploy_lift_all();
 // The mission is over: its units are healed and free, the lists emptied, resting units recovered.
 void deploy_mission_end();
-// The strip moves one column: units on columns 0-2 leave the map, the others move left; then the day passes.
+// The strip moves one column: units on columns 0-2 leave the map, the others move left; then the day passes. The
+// field's advance after a battle calls it by its other name, deploy_after_battle.
 void deploy_advance();
+void deploy_after_battle();
 // 2 when a retreat marker is due with units waiting to retreat, 1 when a marker is ready, else 0.
 int32_t retreat_ready_check();

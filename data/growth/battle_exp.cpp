@@ -179,8 +179,9 @@ void btl_exp_share() {
     if (!sys_para) return;
     int64_t pool_part = i64(sys_para, SP::OFF_PENDING_POOL_EXP);
     exp_pool_add(pool_part);
-    // Gold noted without a unit is paid with the rest; it would otherwise be noted only to be cleared.
-    int64_t exp_sum = pool_part, gold_sum = i64(sys_para, SP::OFF_PENDING_GOLD);
+    // Experience noted without a unit goes to the pool; gold has no pool, and what was noted without a unit (a
+    // defeat that no unit dealt) is cleared with the rest, unpaid. Only the units' gold is paid.
+    int64_t exp_sum = pool_part, gold_sum = 0;
     each_record([&](uint8_t* u) {
         gold_sum = add_cap64(gold_sum, i64(u, CHR::OFF_PENDING_GOLD));
         int64_t x = i64(u, CHR::OFF_PENDING_EXP);

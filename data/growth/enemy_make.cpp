@@ -23,7 +23,7 @@
 namespace {
 
 constexpr uint8_t kGroupBattle = 11;
-// The probe is made at this cell, never as a boss.
+// The probe is made at this cell.
 constexpr int32_t kProbeColumn = 3, kProbeRow = 3;
 
 } // namespace
@@ -58,6 +58,10 @@ void enemy_pick_skill(int32_t unit_id) {
 }
 
 void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
+    tizu_power_probe(kind, 0, level, out);
+}
+
+void tizu_power_probe(int32_t kind, int32_t special, int64_t level, uint8_t* out) {
     if (!out) return;
     std::memset(out, 0, CHR::SIZE);
     if (!sys_para) return;
@@ -65,7 +69,7 @@ void tizu_power_probe(int32_t kind, int64_t level, uint8_t* out) {
     uint32_t probe = plat::rd_u32(sys_para, SP::OFF_PROBE_MODE);
     plat::wr_u32(sys_para, SP::OFF_RUN_KIND, 1);
     plat::wr_u32(sys_para, SP::OFF_PROBE_MODE, 1);
-    int32_t id = stage_enemy_create(kProbeColumn, kProbeRow, kind, level, 0);
+    int32_t id = stage_enemy_create(kProbeColumn, kProbeRow, kind, level, special ? 1 : 0);
     if (uint8_t* u = chr_get_by_id(id)) {
         std::memcpy(out, u, CHR::SIZE);
         std::memset(u, 0, CHR::SIZE);

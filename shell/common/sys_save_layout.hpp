@@ -31,8 +31,8 @@ constexpr uint32_t OFF_SYS_SAVE_EXT_FLAG = 80;         // u8, set by writing the
 constexpr uint32_t OFF_SYS_SAVE_CFG_FLAGS_D = 81;      // u8 x 3
 constexpr uint32_t OFF_SYS_SAVE_CFG_VALUES = 84;       // u32 x 3
 constexpr uint32_t OFF_SYS_SAVE_CFG_TABLE = 1120;      // u8 x 29
-constexpr uint32_t OFF_SYS_SAVE_NAME_TABLE = 2656;     // 50 x 32-byte Shift-JIS names, the hero's first
-constexpr uint32_t OFF_SYS_SAVE_SORTIE_TARGET = 4256;  // 10 x 32-byte records
+constexpr uint32_t OFF_SYS_SAVE_NAME_TABLE = 2656;     // 100 x 32-byte Shift-JIS names, the hero's first
+constexpr uint32_t OFF_SYS_SAVE_SORTIE_TARGET = 4256;  // 10 x 32-byte records: names 50-59 of the name table
 
 // The display block: the chosen display row and its values.
 constexpr uint32_t OFF_SYS_SAVE_DISP_BLOCK = 35424;
@@ -106,7 +106,7 @@ constexpr uint32_t SIZE_SYS_SAVE_MJAUTO = 8;
 constexpr uint32_t SIZE_SYS_SAVE_CFG_FLAGS_D = 3;
 constexpr uint32_t SIZE_SYS_SAVE_CFG_VALUES = 12;
 constexpr uint32_t SIZE_SYS_SAVE_CFG_TABLE = 29;
-constexpr uint32_t SIZE_SYS_SAVE_NAME_TABLE = 1600;
+constexpr uint32_t SIZE_SYS_SAVE_NAME_TABLE = 3200;
 constexpr uint32_t SIZE_SYS_SAVE_NAME = 32;
 constexpr uint32_t SIZE_SYS_SAVE_SORTIE_TARGET = 320;
 constexpr uint32_t SIZE_SYS_SAVE_DISP_BLOCK = 72;
@@ -126,7 +126,11 @@ constexpr uint32_t SIZE_SYS_SAVE_RESERVED = 16;
 constexpr uint32_t SIZE_SYS_SAVE_CAPS_COPY = 184;
 constexpr uint32_t SIZE_SYS_SAVE_ADAPTER_COPY = 7184;
 
-static_assert(OFF_SYS_SAVE_NAME_TABLE + SIZE_SYS_SAVE_NAME_TABLE == OFF_SYS_SAVE_SORTIE_TARGET);
+// The battle set-up's target and reward texts are names 50-59, and the names end well before the display block.
+static_assert(OFF_SYS_SAVE_NAME_TABLE + 50 * SIZE_SYS_SAVE_NAME == OFF_SYS_SAVE_SORTIE_TARGET);
+static_assert(OFF_SYS_SAVE_SORTIE_TARGET + SIZE_SYS_SAVE_SORTIE_TARGET <=
+              OFF_SYS_SAVE_NAME_TABLE + SIZE_SYS_SAVE_NAME_TABLE);
+static_assert(OFF_SYS_SAVE_NAME_TABLE + SIZE_SYS_SAVE_NAME_TABLE <= OFF_SYS_SAVE_DISP_BLOCK);
 static_assert(OFF_SYS_SAVE_DISP_START_H + 4 == OFF_SYS_SAVE_DISP_BLOCK + SIZE_SYS_SAVE_DISP_BLOCK);
 static_assert(OFF_SYS_SAVE_QUEST_TEST_MODE < OFF_SYS_SAVE_DEBUG_BLOCK + SIZE_SYS_SAVE_DEBUG_BLOCK);
 static_assert(OFF_SYS_SAVE_DEBUG_BLOCK + SIZE_SYS_SAVE_DEBUG_BLOCK <= OFF_SYS_SAVE_CFG_FLAG_H);

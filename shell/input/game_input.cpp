@@ -268,6 +268,8 @@ void GameInput::Release() {
 }
 
 void GameInput::UpdateKeyboard() {
+    // A click or key quicker than a frame is read as one held for this frame.
+    plat::input_take_frame();
     PollJoysticks();
     UpdateKeyboardDevice();
     UpdateMouse();

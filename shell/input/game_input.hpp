@@ -60,7 +60,7 @@ class GameInput {
 public:
     static bool Initialize();
     static void Release();
-    // Per frame, first: joysticks, keyboard, mouse.
+    // Per frame, first: joysticks, keyboard, mouse (a tap quicker than a frame reads as held for this one).
     static void UpdateKeyboard();
     // Per frame, second: the pad words.
     static void UpdatePads();

@@ -8,6 +8,8 @@
 
 // Set by game code to end the loop.
 extern int32_t game_quit_req;
+// The title and camp menus' name for the same flag: quitting there ends the loop.
+inline constexpr int32_t& etc_quit_flag = game_quit_req;
 extern int32_t fullscreen_delay;
 // 0 normal, 1 the window has just become inactive, 2 idling until it is active again.
 extern int32_t inactive_mode;

@@ -219,4 +219,34 @@ TEST_F(Numbers, ASqueezedNumberKeepsItsAnchorAndIsSmoothed) {
     EXPECT_EQ(num_draw_c(123, sheet, 10), 1069);
 }
 
+// Squeezed or not, a number stays on its alignment's side of x: 12345 in cells of 10 at x 100, in a field of 5,
+// given room for it (60) and squeezed into 40.
+TEST_F(Numbers, EveryAlignmentKeepsItsSideOfXWhenSqueezed) {
+    struct Case {
+        int32_t align;
+        int32_t plain_left, plain_right, squeezed_left, squeezed_right;
+    };
+    const Case cases[] = {
+        {0, 100, 150, 110, 150}, // ending at the field's end
+        {1, 75, 125, 80, 120},   // centred on x
+        {2, 100, 150, 100, 140}, // starting at x
+        {3, 50, 100, 60, 100},   // ending at x
+        {7, 50, 100, 60, 100},   // any other value as 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        const struct {
+            int32_t max_w, left, right;
+        } widths[] = {{60, c.plain_left, c.plain_right}, {40, c.squeezed_left, c.squeezed_right}};
+        for (const auto& w : widths) {
+            SCOPED_TRACE(w.max_w);
+            EXPECT_EQ(num_draw_fit(5, c.align, 12345, sheet, 10, 14, 16, 0, 100, 50, w.max_w), w.left);
+            const std::vector<Digit> d = drawn();
+            ASSERT_EQ(d.size(), 5u);
+            EXPECT_FLOAT_EQ(d.back().x, static_cast<float>(w.left));       // the leftmost digit, drawn last
+            EXPECT_FLOAT_EQ(d[0].x + d[0].w, static_cast<float>(w.right)); // the rightmost, drawn first
+        }
+    }
+}
+
 } // namespace

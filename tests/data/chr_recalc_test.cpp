@@ -10,6 +10,9 @@
 
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/chr_sets.hpp"
+#include "data/item_inst_layout.hpp"
+#include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -82,6 +85,54 @@ struct Want {
     int64_t value;
     bool u32 = false;
 };
+
+// A unit's level is the percentage of its kind's curve below level 100: the curve is read at the level itself.
+TEST_F(Recalc, TheLevelCurveIsReadAtTheLevel) {
+    md.kind_of(601, "かかし").curve({0, 0, 1000, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(md.bind());
+    struct Case {
+        int64_t level, attack;
+    } cases[] = {{1, 0}, {2, 3}, {3, 7}, {49, 463}, {50, 476}, {80, 800}, {99, 990}, {100, 1000}, {101, 1010}};
+    for (const Case& c : cases) {
+        world_clear();
+        uint8_t* u = UnitSpec(601).level(c.level).recalc().make();
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(plat::rd_i64(u, F(2)), c.attack) << "level " << c.level;
+    }
+}
+
+// What a worn item adds: the finished record's values, with the features its stars have woken (a sword whose
+// first feature is physical range + 1), and its forging points as its cost, which forging raises. Base forging
+// value 100 and cap 500 put the first star at 220 points.
+TEST_F(Recalc, AWornItemAddsItsWokenFeaturesAndCostsItsForgingPoints) {
+    uint8_t* sword = md.item_of(11, "ながいけん", 1, 1).bonus(2, 8).cost(100).record();
+    plat::wr_i32(sword, ITEMD::OFF_FORGE_CAP, 500);
+    plat::wr_i32(sword, ITEMD::OFF_FEATURES, 1056); // physical range
+    plat::wr_i32(sword, ITEMD::OFF_FEATURES + 4, 1);
+    ASSERT_TRUE(md.bind());
+    struct Case {
+        const char* what;
+        uint16_t forged; // points forged into the instance
+        int64_t attack, range, cost;
+    } cases[] = {
+        {"no star: the feature sleeps", 0, 10 + 8, 0, 100},
+        {"one point short of the star", 119, 10 + 8, 0, 219},
+        {"one star: physical range + 1", 120, 10 + 8, 1, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_clear();
+        uint8_t* u = UnitSpec(2).equip({11}).make();
+        ASSERT_NE(u, nullptr);
+        const uint32_t h = plat::rd_u32(u, chr_equip_slot_off(u, 0));
+        ASSERT_NE(bag_handle_resolve(h), nullptr);
+        plat::wr_u16(bag_handle_resolve(h), IINST::OFF_FORGE, c.forged);
+        chr_recalc(u);
+        EXPECT_EQ(plat::rd_i64(u, F(2)), c.attack);
+        EXPECT_EQ(plat::rd_i64(u, F(13)), c.range);
+        EXPECT_EQ(plat::rd_i64(u, CHR::OFF_COST_USED), c.cost);
+    }
+}
 
 TEST_F(Recalc, TableOfCases) {
     struct Case {

@@ -300,6 +300,17 @@ TEST_F(Deploy, TheTavernsDayWaitsForTheCastle) {
     EXPECT_EQ(sakaba_offer_days_left(1), 5);
 }
 
+// The field's advance after a battle is the same advance under its other name: the unit on column 1 leaves, the
+// one on column 6 moves to column 5.
+TEST_F(Deploy, TheAdvanceAfterABattleIsTheSameAdvance) {
+    const int32_t near = stand(301, 1), far = stand(302, 6, 2);
+    set_list(deploy_list, {near, far});
+    deploy_after_battle();
+    EXPECT_EQ(ids_of(deploy_list), std::vector<int32_t>{far});
+    EXPECT_EQ(state(near), 3u);
+    EXPECT_EQ(cell(far), 2 * 22 + 5);
+}
+
 TEST_F(Deploy, ListsRemovalDedupeRetreatCountsAndCap) {
     for (int32_t id : {5, 7, 9}) stand(id, id);
     set_list(deploy_list, {5, 7, 5, 9});

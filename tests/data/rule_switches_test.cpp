@@ -110,6 +110,28 @@ TEST(StatScale, CurveBelowOneHundredLinearAboveCappedAtTheCeiling) {
     }
 }
 
+// Below 100 % the curve is read at the percentage itself (curve[p]), not one entry earlier: the curve's entries from
+// 79 on are p x 100 ten-thousandths, so 79 % to 99 % give exactly p % and the curve meets the plain rule of 100 %
+// and above without a step; one entry earlier would give 98 % at 99 % and read before the table at 0 %. Hence 50 %
+// of 1,000 is 476 (curve[50] = 4,763), not 463 (curve[49] = 4,632).
+TEST(StatScale, TheCurveIsReadAtThePercentageItself) {
+    world_clear();
+    set_difficulty(3);
+    struct Case {
+        int64_t percent, want, one_earlier; // one_earlier: what curve[p - 1] would give, for the record
+    } cases[] = {
+        {0, 0, -1},     {1, 0, 0},      {2, 3, 0},      {3, 7, 3},      {49, 463, 449}, {50, 476, 463},
+        {51, 489, 476}, {79, 790, 779}, {80, 800, 790}, {81, 810, 800}, {99, 990, 980}, {100, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stat_scale(1000, c.percent), c.want) << c.percent << "% (one entry earlier: " << c.one_earlier << ")";
+        // From 79 % the curve is the plain percentage, so the step into 100 % is no larger than any other.
+        if (c.percent >= 79) {
+            EXPECT_EQ(c.want, 10 * c.percent);
+        }
+    }
+}
+
 // The ids of the sorted chain, in order.
 std::vector<uint32_t> chain() {
     std::vector<uint32_t> ids;

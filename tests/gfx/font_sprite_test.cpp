@@ -1,7 +1,7 @@
 // Text sprites on the null device: the quads a screen text sprite queues for fixed and proportional pitch (places
 // from the glyph-sheet layout, half-width single bytes, spacing, signed bearings), measuring that agrees with
-// drawing, single characters stretched and turned, rebuilding; and the world text sprite's block of glyph quads
-// about its style.
+// drawing but where each walk has its own step, single characters stretched and turned, rebuilding; and the world
+// text sprite's block of glyph quads about its style.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "font_fixture.hpp"
 #include "gfx/font_sprite2d.hpp"
 #include "gfx/font_sprite3d.hpp"
+#include "gfx/qif_layout.hpp"
 #include "platform/gpu/null_device.hpp"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(FontSpriteTest, MeasuringWalksTheTextAsDrawingDoes) {
     const struct {
         const char* text;
         int32_t spacing;
-    } texts[] = {{"AB", 0}, {"AB", 2}, {"A\tB", 0}, {"AB\bC", 2}, {"A B", 1}, {"AZB", 3}, {"A\r\nB", 2}};
+    } texts[] = {{"AB", 0}, {"AB", 2}, {"A\tB", 0}, {"AB\bC", 2}, {"A B", 1}, {"AZB", 3}, {"A\r\nB", 0}};
     for (const auto& c : texts) {
         for (bool proportional : {false, true}) {
             // What follows a measured text lands where it lands after drawing that text.
@@ -134,11 +135,6 @@ TEST_F(FontSpriteTest, MeasuringWalksTheTextAsDrawingDoes) {
             EXPECT_EQ(alone.y, last.y) << c.text << (proportional ? " proportional" : " fixed");
         }
     }
-    // A line break goes down one font size in both, whatever the spacing.
-    t->Begin(2);
-    EXPECT_EQ(t->MeasureText("A\nB", 0, 0).y, 20);
-    t->DrawText("A\nB", 0, 0, 0.0f, 1);
-    EXPECT_EQ(quads()[1].y, 20.0f);
     // Proportional pitch: each glyph one pixel right of its pen, the pen moving by the cell and one.
     t->Begin(0);
     t->DrawTextEx("AB", 0, 0, 0.0f, 1);
@@ -146,6 +142,57 @@ TEST_F(FontSpriteTest, MeasuringWalksTheTextAsDrawingDoes) {
     EXPECT_EQ(q[0].x, 1.0f);
     EXPECT_EQ(q[1].x, 16.0f);
     EXPECT_EQ(t->MeasureTextEx("AB", 0, 0).x, 30);
+}
+
+// Each walk has its own step for line breaks, spaces, backspaces and characters without a glyph; the places and
+// end points they give, with the signed left bearing of a glyph that starts left of its pen.
+TEST_F(FontSpriteTest, EachWalkStepsLineBreaksSpacesAndGlyphlessCharactersByItsOwnRule) {
+    WidthFont* f = width_font(20);
+    f->widths['C'] = {-1, 12, 0}; // its record's bearing byte is 0xFF
+    text2d = fontSprite2D_mgr->Create("ABC", 64, f, false, 0);
+    ASSERT_NE(text2d, nullptr);
+    text2d->ClearHalfWidth();
+    // B's record moved to no sheet, as a font-sheet file may hold it.
+    const uint32_t record = text2d->glyphIndex[text2d->GetGlyphSlot('B')];
+    text2d->records[record * GLYPH_RECORD_SIZE + OFF_GLYPH_SHEET] = GLYPH_NO_SHEET;
+    CFontSprite2D* t = text2d;
+    t->Begin(2);
+    const auto quad = [&](auto draw, size_t i) {
+        t->Begin(2);
+        draw();
+        const std::vector<Quad> q = quads();
+        return i < q.size() ? q[i] : Quad{-999, -999, 0, 0, 0, 0};
+    };
+    const struct {
+        const char* name;
+        float got, expected;
+    } cases[] = {
+        // Size 20, spacing 2: a fixed cell of 22.
+        {"MeasureText: a line break steps by size and spacing", static_cast<float>(t->MeasureText("A\nA", 0, 0).y), 22},
+        {"DrawText: a line break steps by the size", quad([&] { t->DrawText("A\nA", 0, 0, 0.0f, 1); }, 1).y, 20},
+        {"MeasureText: a character on no sheet steps a cell", static_cast<float>(t->MeasureText("AB", 0, 0).x), 44},
+        {"DrawText: a character on no sheet steps the size", quad([&] { t->DrawText("ABA", 0, 0, 0.0f, 1); }, 1).x, 42},
+        {"MeasureText: a character with no entry steps a cell", static_cast<float>(t->MeasureText("AZ", 0, 0).x), 44},
+        {"DrawText: a character with no entry steps a cell", quad([&] { t->DrawText("AZA", 0, 0, 0.0f, 1); }, 1).x, 44},
+        {"DrawText: a bearing byte of 0xFF is one pixel left", quad([&] { t->DrawText("AC", 0, 0, 0.0f, 1); }, 1).x,
+         21},
+        {"MeasureTextEx: a character on no sheet steps half the size",
+         static_cast<float>(t->MeasureTextEx("AB", 0, 0).x), 25},
+        {"DrawTextEx: a line break steps by the size", quad([&] { t->DrawTextEx("A\nA", 0, 0, 0.0f, 1); }, 1).y, 20},
+        {"MeasureTextEx: a line break steps by the size", static_cast<float>(t->MeasureTextEx("A\nA", 0, 0).y), 20},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
+// An odd size: the proportional draw steps a space by half the size, the proportional measure by half of it in
+// whole pixels.
+TEST_F(FontSpriteTest, AProportionalSpaceOfAnOddSizeMeasuresInWholePixels) {
+    CFontSprite2D* t = letters("A", 21);
+    t->Begin(0);
+    EXPECT_EQ(t->MeasureTextEx(" ", 0, 0).x, 10);
+    EXPECT_EQ(t->MeasureTextEx("  ", 0, 0).x, 20);
+    t->DrawTextEx("  A", 0, 0, 0.0f, 1);
+    EXPECT_EQ(quads()[0].x, 22.0f); // 10.5 twice, then one pixel right of the pen
 }
 
 TEST_F(FontSpriteTest, SingleCharactersAreStretchedOverTheirRectangle) {
@@ -226,22 +273,22 @@ TEST_F(FontSpriteTest, WorldTextIsABlockOfGlyphQuadsAboutTheStylesPosition) {
     EXPECT_NEAR(p[0].w, 14 * 10 / 20.0f, 1e-4f);
     EXPECT_NEAR(p[0].h, 10.0f, 1e-4f);
 
-    // The next line one cell lower; a backspace steps back onto the glyph before it.
+    // The next line one cell lower; a backspace steps a cell on.
     text3d->Clear();
     text3d->Draw("あ\nい\bあ", style, 10, 0xFFFFFFFF);
     p = placed(text3d->batches[0]);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_NEAR(p[1].y, p[0].y - 10, 1e-4f);
-    EXPECT_NEAR(p[2].x, p[1].x, 1e-4f);
+    EXPECT_NEAR(p[2].x, p[1].x - 20, 1e-4f); // two cells of 20 at k 0.5, mirrored
     EXPECT_NEAR(p[2].y, p[1].y, 1e-4f);
 
-    // Proportional pitch: the cell and one further each glyph; lines go down as well.
+    // Proportional pitch: the cell and one further each glyph; the next line one cell higher.
     text3d->Clear();
     text3d->DrawEx("あい\nあ", style, 10, 0xFFFFFFFF);
     p = placed(text3d->batches[0]);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_NEAR(p[0].x - p[1].x, 15 * 0.5f, 1e-4f); // mirrored: the pen's way is -x
-    EXPECT_NEAR(p[2].y, p[0].y - 10, 1e-4f);
+    EXPECT_NEAR(p[2].y, p[0].y + 10, 1e-4f);
     EXPECT_NEAR(p[0].h, 11 + 10.0f, 1e-4f);
 }
 

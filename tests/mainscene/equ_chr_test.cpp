@@ -12,6 +12,7 @@
 #include "data/growth/jobs.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_recalc.hpp"
 #include "equ_fixture.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/tex_data.hpp"
@@ -134,6 +135,42 @@ TEST_F(EquChr, AResistanceRowReadsTheUnitsValueOfItsIndex) {
     EXPECT_EQ(r.multiplier, 100);
     plat::wr_u16(hero, CHR::OFF_RESIST_PCT + 2 * 6, 150); // weak: the magnitude
     EXPECT_EQ(equ_para_resist(hero, 6).shown, 50);
+}
+
+// The recalculation stores a resistance by its resistance index (an item's group k into +8,822 + 2 k; an
+// attribute's class into the index attr_to_resist gives), and the battle rules read it by that index; the
+// attribute column reads the same place, the row's index, not the index of the row's attribute. A robe of fire
+// breath 40 % and ice breath 70 %, with indexes 6 and 7 (attributes 1 and 5) at 50 % and 80 %: each row shows
+// 100 minus its own value.
+TEST_F(EquChr, TheAttributeColumnReadsTheValueTheRecalculationStoredForTheRowsIndex) {
+    uint8_t* robe = md.record(para::TBL_ITEM, kArmour);
+    const struct {
+        int32_t group;
+        int8_t value;
+    } groups[] = {{1, 40}, {2, 70}, {6, 50}, {7, 80}};
+    for (const auto& g : groups) robe[ITEMD::OFF_RESIST + g.group] = static_cast<uint8_t>(g.value);
+    ASSERT_TRUE(md.bind());
+    ASSERT_EQ(soubi_equip(hero, bag_add(kArmour), 1), 1);
+    chr_recalc(hero);
+    equ_win_open_chr(hero);
+    paint();
+    const std::vector<Glyph> g = glyphs();
+    struct Case {
+        int32_t row, index;  // the row of the column and the resistance index it shows
+        const char* shown;   // 100 minus the value stored at the index
+        const char* by_attr; // what reading at the index of the row's attribute would have shown
+    } cases[] = {
+        {0, 6, "50", "60"}, // index 6 is attribute 1, whose own index holds fire breath
+        {1, 7, "20", "0"},  // index 7 is attribute 5: index 5 holds nothing
+        {7, 1, "60", "0"},  // index 1 is attribute 26
+        {8, 2, "30", "0"},  // index 2 is attribute 27
+        {2, 8, "0", "30"},  // nothing at index 8; attribute 2's would-be place holds ice breath
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number(g, 153 + 16 * c.row, 1140, 1189), c.shown)
+            << "index " << c.index << " (not " << c.by_attr << ")";
+        EXPECT_EQ(equ_para_resist(hero, c.index).shown, std::stoi(c.shown));
+    }
 }
 
 TEST_F(EquChr, FromLevel1000TheBaseIsAShareOfTheComputedStat) {

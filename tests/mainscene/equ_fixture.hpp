@@ -11,6 +11,7 @@
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
+#include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
 #include "data/item.hpp"
@@ -67,6 +68,7 @@ protected:
         ASSERT_TRUE(md.bind());
         kana_order_clear();
         kana_order_init();
+        chr_gfx_reset(); // the faces an earlier test cached lie in its texture pool, released since
         plat::wr_u32(sys_para, kDifficulty, 3);
         hero = UnitSpec(kHuman).name("ゆうしゃ").make();
         ASSERT_NE(hero, nullptr);

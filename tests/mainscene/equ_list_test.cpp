@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/item.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_recalc.hpp"
 #include "equ_fixture.hpp"
+#include "gfx/window_pool.hpp"
 
 namespace {
 
@@ -249,6 +254,66 @@ TEST_F(EquList, TheSkillListTakesLearnedSkillsAndSpecialFormsThroughItsFilters) 
     equ_list_rebuild();
     ASSERT_GE(equ_soubi.length, 1);
     EXPECT_EQ(equ_list[0].id, static_cast<uint32_t>(kEquSkillRemove));
+}
+
+// The colour of a list row's name as its window paints it.
+uint32_t row_name_colour(int32_t row) {
+    WIN_DATA* win = equ_view.row_win[row];
+    if (!win || !win->draw_proc) return 0;
+    EquWorld::nd()->clear_draws();
+    win->draw_proc(win);
+    const std::vector<Quad> q = EquWorld::quads();
+    return q.empty() ? 0 : q.front().colour;
+}
+
+// A skill shows light blue when the character already has it: in the current skill set, or given by what it
+// wears (the ability lists the recalculation fills from the equipment). How many items carry a feature byte (the
+// attribute counters) has nothing to do with it: one worn item of feature 1 leaves skill 1 white.
+TEST_F(EquList, TheSkillListShowsLightBlueTheSkillsTheCharacterHolds) {
+    const int32_t learned[] = {1, 48, 84, 937, 401, 424, 425};
+    for (int32_t id : learned) {
+        md.skill(id, ("わざ" + std::to_string(id)).c_str(), id == 1 ? 0 : id == 401 ? 8 : 1);
+        plat::wr_u16(hero, CHR::OFF_SKILL_FLAGS + 4 * id + 2, 3); // usable and learned
+    }
+    uint8_t* sword = md.record(para::TBL_ITEM, kSword);
+    plat::wr_i32(sword, ITEMD::OFF_ABILITIES_A, 48); // the sword gives 48 (the first list)
+    sword[ITEMD::OFF_SPECIAL_FEATURE] = 1;           // and feature 1: attribute counter 1 becomes 1
+    uint8_t* armour = md.record(para::TBL_ITEM, kArmour);
+    plat::wr_i32(armour, ITEMD::OFF_ABILITIES_B + 4, 401); // the robe gives 401 (the second list)
+    ASSERT_TRUE(md.bind());
+    plat::wr_i32(hero, chr_skillset_entry_off(hero, 2), 937); // 937 sits in the skill set
+    ASSERT_EQ(soubi_equip(hero, bag_add(kSword), 0), 0);
+    ASSERT_EQ(soubi_equip(hero, bag_add(kArmour), 1), 1);
+    chr_recalc(hero);
+    ASSERT_EQ(plat::rd_u16(hero, CHR::OFF_ATTR_COUNTERS + 2 * 1), 1); // the count that must not mark skill 1
+
+    equ_win_open_soubi(hero);
+    click_at(1146 + 32, 30 + 10); // the skill list's mode cell
+    ASSERT_EQ(equ_soubi.mode, kEquModeSkills);
+    constexpr uint32_t kWhite = 0xFFFFFFFF, kLightBlue = 0xFFC0C0FF;
+    struct Case {
+        const char* what;
+        int32_t type_filter;
+        std::vector<std::pair<int32_t, uint32_t>> rows; // skill id and colour, in list order
+    };
+    const Case cases[] = {
+        {"all but types 0, 8 and 11",
+         0,
+         {{48, kLightBlue}, {84, kWhite}, {424, kWhite}, {425, kWhite}, {937, kLightBlue}}},
+        {"neither spells nor techniques", 1, {{1, kWhite}, {401, kLightBlue}, {424, kWhite}, {425, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        equ_soubi.skl_category = 0;
+        equ_soubi.skl_type = c.type_filter;
+        equ_soubi.skl_sort = 0;
+        equ_list_rebuild();
+        ASSERT_EQ(equ_soubi.length, static_cast<int32_t>(c.rows.size()));
+        for (int32_t i = 0; i < equ_soubi.length; i++) {
+            EXPECT_EQ(static_cast<int32_t>(equ_list[i].id), c.rows[i].first) << "row " << i;
+            EXPECT_EQ(row_name_colour(i), c.rows[i].second) << "skill " << c.rows[i].first;
+        }
+    }
 }
 
 TEST_F(EquList, TheKnobMapsToTheFirstRow) {

@@ -2,8 +2,15 @@
 // the refused drop, a slot whose item is gone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "data/chr_gfx.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "equ_fixture.hpp"
+#include "gfx/tex_data.hpp"
+#include "gfx/texture.hpp"
 
 namespace {
 
@@ -34,6 +41,44 @@ TEST_F(EquPage, AHumanOnNormalDifficultyGetsTheRowsOfItsLayoutAndADraggedSwordIs
     EXPECT_EQ(std::string(worn.text), std::string(item_name(kSword)));
     EXPECT_EQ(worn.g, 255);
     EXPECT_TRUE(listed_items().empty()); // the worn sword left the list
+}
+
+// The panel paints the character's face: the main picture of its kind (an egg's while it is one) from the unit
+// image cache, at (5, 27) of the panel, scaled to 80 x 80; not in strengthen mode.
+TEST_F(EquPage, ThePanelPaintsTheFaceOfTheCharactersKind) {
+    // The places, in the panel, where a paint of it drew the kind's main picture.
+    auto faces_of = [](int32_t kind) {
+        nd()->clear_draws();
+        equ_main_paint(equ_view.main->surface, equ_view.main);
+        std::vector<std::vector<int32_t>> out;
+        const CHR_GFX* g = chr_gfx_find(kind);
+        plat::gpu::Texture* t = g && g->main && g->main->texture ? g->main->texture->GetTexture() : nullptr;
+        for (const plat::gpu::DrawRecord& d : nd()->draws()) {
+            if (!t || d.textures[0] != t || d.vertices.size() < 3 * 52) continue;
+            float x0, y0, x1, y2;
+            std::memcpy(&x0, d.vertices.data(), 4);
+            std::memcpy(&y0, d.vertices.data() + 4, 4);
+            std::memcpy(&x1, d.vertices.data() + 52, 4);
+            std::memcpy(&y2, d.vertices.data() + 2 * 52 + 4, 4);
+            out.push_back({static_cast<int32_t>(std::lround(x0 + 0.5f)), static_cast<int32_t>(std::lround(y0 + 0.5f)),
+                           static_cast<int32_t>(std::lround(x1 - x0)), static_cast<int32_t>(std::lround(y2 - y0))});
+        }
+        if (t) t->Release(); // GetTexture counted a reference
+        return out;
+    };
+    const std::vector<std::vector<int32_t>> at_5_27 = {{5, 27, 80, 80}};
+    equ_win_open_soubi(hero);
+    ASSERT_NE(equ_view.main, nullptr);
+    EXPECT_EQ(faces_of(kHuman), at_5_27);
+    // An egg shows the egg's picture.
+    plat::wr_u32(hero, CHR::OFF_EGG_MARK, 1);
+    EXPECT_EQ(faces_of(604), at_5_27);
+    EXPECT_TRUE(faces_of(kHuman).empty());
+    plat::wr_u32(hero, CHR::OFF_EGG_MARK, 0);
+    // Strengthening hides it.
+    equ_win.forge_mode = 1;
+    EXPECT_TRUE(faces_of(kHuman).empty());
+    equ_win.forge_mode = 0;
 }
 
 class EquPageSound : public EquSound {};

@@ -82,6 +82,76 @@ TEST(InputEvents, MouseButtonsAndCursorInClientPixels) {
     plat::input_reset();
 }
 
+// A press and its release between two frames' readings (a touchpad tap, a quick click or key) is read as down by
+// the next frame and as up by the one after; a press that a frame has read is released at once.
+TEST(InputEvents, ATapBetweenTwoFramesIsHeldForTheNextFrameOnly) {
+    struct TapCase {
+        const char* name;
+        void (*press)(bool down);
+        uint8_t vk;
+        int scan; // -1: a mouse button, no keyboard code
+    } cases[] = {
+        {"Z", [](bool d) { push_key(SDL_SCANCODE_Z, SDLK_z, d); }, 0x5A, 0x2C},
+        {"Enter", [](bool d) { push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, d); }, 0x0D, 0x1C},
+        {"left button", [](bool d) { push_button(SDL_BUTTON_LEFT, d, 10, 20); }, 0x01, -1},
+        {"right button", [](bool d) { push_button(SDL_BUTTON_RIGHT, d, 10, 20); }, 0x02, -1},
+        {"middle button", [](bool d) { push_button(SDL_BUTTON_MIDDLE, d, 10, 20); }, 0x04, -1},
+    };
+    const uint8_t* vk = plat::input_vk_state();
+    const uint8_t* scan = plat::input_scan_state();
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::input_reset();
+        plat::input_take_frame();
+        c.press(true);
+        c.press(false);
+        plat::input_take_frame(); // the next frame
+        EXPECT_EQ(vk[c.vk], 0x80);
+        if (c.scan >= 0) {
+            EXPECT_EQ(scan[c.scan], 1);
+        }
+        plat::input_take_frame(); // the one after
+        EXPECT_EQ(vk[c.vk], 0);
+        if (c.scan >= 0) {
+            EXPECT_EQ(scan[c.scan], 0);
+        }
+
+        // Held across a reading: up as soon as it is released.
+        c.press(true);
+        plat::input_take_frame();
+        EXPECT_EQ(vk[c.vk], 0x80);
+        c.press(false);
+        EXPECT_EQ(vk[c.vk], 0);
+        plat::input_take_frame();
+        EXPECT_EQ(vk[c.vk], 0);
+
+        // Two taps before one reading are one press; a reset forgets a tap not yet read.
+        for (int i = 0; i < 2; i++) c.press(true), c.press(false);
+        plat::input_take_frame();
+        EXPECT_EQ(vk[c.vk], 0x80);
+        c.press(true);
+        c.press(false);
+        plat::input_reset();
+        plat::input_take_frame();
+        EXPECT_EQ(vk[c.vk], 0);
+    }
+    // A key's repeat while it is held is no new press: its release after a reading is not kept.
+    plat::input_reset();
+    push_key(SDL_SCANCODE_X, SDLK_x, true);
+    plat::input_take_frame();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = 1;
+    e.key.keysym.scancode = SDL_SCANCODE_X;
+    e.key.keysym.sym = SDLK_x;
+    plat::input_on_event(&e);
+    push_key(SDL_SCANCODE_X, SDLK_x, false);
+    plat::input_take_frame();
+    EXPECT_EQ(vk[0x58], 0);
+    plat::input_reset();
+}
+
 TEST(InputEvents, LosingTheFocusReleasesEverything) {
     plat::input_reset();
     push_key(SDL_SCANCODE_Z, SDLK_z, true);

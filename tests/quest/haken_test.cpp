@@ -41,9 +41,9 @@ protected:
         QuestWorld::SetUp();
         set_level(30);
         // Probes of both kinds have 100 in every stat the maps measure: at level 30 a stage unit keeps its kind's
-        // base values.
-        for (int32_t kind : {kEnemy, kBoss})
-            md.kind_of(kind, "てき").base({50, 10, 100, 100, 100, 100, 100, 100, 100, 100});
+        // base values, and the boss is measured with its boss's quarter more on 80.
+        md.kind_of(kEnemy, "てき").base({50, 10, 100, 100, 100, 100, 100, 100, 100, 100});
+        md.kind_of(kBoss, "てき").base({50, 10, 80, 80, 80, 80, 80, 80, 80, 80});
     }
 
     // A cleared, idle 0-star map with one enemy and one boss, measuring stats 2, 3 and 4 on both expeditions.

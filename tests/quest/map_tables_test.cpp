@@ -1,15 +1,22 @@
-// The map tables: loaded from the archives at their sizes, refused when damaged, and edited by the map editor's
-// operations.
+// The map tables: loaded from the archives at their sizes, refused when damaged (and named to the player at the
+// start), and edited by the map editor's operations.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "archive_bytes.hpp"
+#include "data/para_dat.hpp"
+#include "data_fixtures.hpp"
 #include "editor/mapedit.hpp"
 #include "game_folder.hpp"
 #include "quest/map_cells.hpp"
+#include "recorded_boxes.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
+#include "shell/main/frame_loop.hpp"
+#include "shell/main/scene.hpp"
 #include "stage_world.hpp"
 
 namespace {
@@ -75,6 +82,7 @@ TEST_F(MapTables, BothTablesLoadFromTheArchivesAndTheStripReadsThem) {
 
 TEST_F(MapTables, DamagedOrShortTablesAreRefusedWithALogLine) {
     plat::wr_u32(sys_save, OFF_SYS_SAVE_LOG_ON, 1);
+    RecordedBoxes boxes;
     struct Case {
         const char* what;
         std::vector<ArcEntry> entries;
@@ -109,10 +117,107 @@ TEST_F(MapTables, DamagedOrShortTablesAreRefusedWithALogLine) {
         EXPECT_EQ(zoku, c.zoku_loaded ? zoku_bytes() : std::string(MAPTBL::ZOKU_SIZE, '\0')) << c.what;
         EXPECT_EQ(haiti, c.haiti_loaded ? haiti_bytes() : std::string(MAPTBL::HAITI_SIZE, '\0')) << c.what;
         EXPECT_NE(log_text().find(c.log_part), std::string::npos) << c.what << ": " << log_text();
+        // A table in the archives but damaged is also named in a box; one missing from them is not.
+        const size_t box_count = (c.zoku_loaded && c.haiti_loaded) || c.entries.size() < 2 ? 0 : 1;
+        EXPECT_EQ(boxes.boxes.size(), box_count) << c.what;
+        boxes.boxes.clear();
     }
     // With the tables refused, every cell of a stage is open.
     map_setup(5);
     for (int32_t cell = 0; cell < 7 * 22; cell++) ASSERT_EQ(map_cell_attr(cell), 0u);
+}
+
+// The start: the tables come from the archives the boot list names, and a damaged one is refused and named to the
+// player in one box, while the start goes on.
+class MapTablesAtStart : public ::testing::Test {
+protected:
+    // Mounts the master data and the tables, cuts `cut` bytes off the archive's end after the mount, and runs the
+    // start's boot.
+    void start(const std::vector<ArcEntry>& tables, size_t cut) {
+        std::vector<ArcEntry> entries = {{"DID_VB_PARA_DAT", master_data_image()}};
+        entries.insert(entries.end(), tables.begin(), tables.end());
+        std::vector<unsigned char> archive = archive_bytes(entries);
+        folder_.write("QX_MD.DAT", archive);
+        folder_.write("QX_BOOT.DAT", "QX_MD.DAT\r\n");
+        cls_filectrl_init();
+        testing::internal::CaptureStdout();
+        ASSERT_GE(cls_filectrl_open_boot(), 0);
+        testing::internal::GetCapturedStdout();
+        archive.resize(archive.size() - cut);
+        folder_.write("QX_MD.DAT", archive);
+        std::memset(map_zoku_tbl, 0xEE, sizeof(map_zoku_tbl));
+        std::memset(map_haiti_tbl, 0xEE, sizeof(map_haiti_tbl));
+        scene_req_boot();
+        scene_update();
+    }
+    void TearDown() override {
+        cls_filectrl_init();
+        para_dat_unbind();
+        scene_req_boot();
+    }
+    TempGameFolder folder_;
+    RecordedBoxes boxes_;
+};
+
+TEST_F(MapTablesAtStart, ADamagedTableIsNamedInOneBox) {
+    const std::string zoku = zoku_bytes(), haiti = haiti_bytes();
+    const std::string zero_zoku(MAPTBL::ZOKU_SIZE, '\0'), zero_haiti(MAPTBL::HAITI_SIZE, '\0');
+    struct Case {
+        const char* what;
+        std::vector<ArcEntry> tables;
+        size_t cut;
+        const char* named; // in the box; null: no box
+        bool zoku_loaded, haiti_loaded;
+    };
+    const Case cases[] = {
+        {"intact", {{kMapZokuLabel, zoku}, {kMapHaitiLabel, haiti}}, 0, nullptr, true, true},
+        {"short attributes",
+         {{kMapZokuLabel, zoku_bytes(40000)}, {kMapHaitiLabel, haiti}},
+         0,
+         "DID_MAP_ZOKU_SAV",
+         false,
+         true},
+        {"long placements",
+         {{kMapZokuLabel, zoku}, {kMapHaitiLabel, haiti_bytes(327682)}},
+         0,
+         "DID_MAP_HAITI_SAV",
+         true,
+         false},
+        {"empty placements", {{kMapZokuLabel, zoku}, {kMapHaitiLabel, ""}}, 0, "DID_MAP_HAITI_SAV", true, false},
+        {"placements cut off the archive's end",
+         {{kMapZokuLabel, zoku}, {kMapHaitiLabel, haiti}},
+         1000,
+         "DID_MAP_HAITI_SAV",
+         true,
+         false},
+        {"both short",
+         {{kMapZokuLabel, zoku_bytes(100)}, {kMapHaitiLabel, haiti_bytes(100)}},
+         0,
+         "DID_MAP_ZOKU_SAVとDID_MAP_HAITI_SAV",
+         false,
+         false},
+        {"not in the archives", {}, 0, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.boxes.clear();
+        start(c.tables, c.cut);
+        ASSERT_TRUE(para_dat_loaded());
+        EXPECT_EQ(game_quit_req, 0); // the start goes on
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(map_zoku_tbl), sizeof(map_zoku_tbl)),
+                  c.zoku_loaded ? zoku : zero_zoku);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(map_haiti_tbl), sizeof(map_haiti_tbl)),
+                  c.haiti_loaded ? haiti : zero_haiti);
+        if (!c.named) {
+            EXPECT_TRUE(boxes_.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].caption, "INFO");
+        EXPECT_EQ(boxes_.boxes[0].text, std::string("データ") + c.named +
+                                            "は壊れているため使えません。\nステージが正しく作れません。"
+                                            "ゲームを入れ直してください。");
+    }
 }
 
 TEST_F(MapTables, EditorOperationsOnTheCurrentStage) {

@@ -1,6 +1,8 @@
 // The door screen: which doors it offers, and the road from a pick through the question to the chapter's floor.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../ui/ui_fixture.hpp"
 #include "quest/tobira.hpp"
 #include "stage_world.hpp"
@@ -25,6 +27,24 @@ protected:
         UiFixture::TearDown();
     }
     static uint8_t* bytes() { return sys_para + SP::OFF_CHAPTER_FLOORS; }
+    // Picks the door and answers "はい"; what the screen's last frame returned.
+    static int32_t take(int32_t door) {
+        hit_select_by_value(tobira.window->hit, door);
+        frame(KEY_CONFIRM);
+        frame();
+        if (!yesno_window) return -1;
+        hit_select_by_value(yesno_window->hit, 0);
+        frame(KEY_CONFIRM);
+        return frame();
+    }
+    // The floor records a chapter owns.
+    static std::vector<int32_t> records_of(int32_t chapter) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < 10; i++)
+            if (plat::rd_i32(map_floor_at(i), FLOOR::OFF_CHAPTER) == chapter) out.push_back(i);
+        return out;
+    }
+    static int32_t current() { return plat::rd_i32(sys_para, SP::OFF_FLOOR_CURRENT); }
     // One frame with these keys newly pressed.
     static int32_t frame(uint32_t keys = 0) {
         key_trg = keys;
@@ -129,6 +149,42 @@ TEST_F(Doors, APickedDoorAskedAndTakenOpensTheChaptersFloor) {
     tobira_close();
     EXPECT_EQ(tobira.window, nullptr);
     EXPECT_EQ(frame(KEY_CONFIRM), 0); // a closed screen does nothing
+}
+
+// A chapter's door can be taken again while none of its floors is cleared: it leads back to the chapter's own floor,
+// begun afresh, and claims no second record (which the floor strip would never show).
+TEST_F(Doors, ADoorTakenAgainLeadsBackToItsChaptersOwnFloor) {
+    tobira_open(0);
+    ASSERT_EQ(take(5), 1);
+    ASSERT_EQ(take(2), 1);
+    EXPECT_EQ(records_of(5), std::vector<int32_t>{0});
+    EXPECT_EQ(records_of(2), std::vector<int32_t>{1});
+    EXPECT_EQ(current(), 1);
+
+    uint8_t* floor5 = map_floor_at(0);
+    plat::wr_u32(floor5, FLOOR::OFF_WORD, 7);
+    EXPECT_EQ(take(5), 1);
+    EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_CHAPTER), 5);
+    EXPECT_EQ(records_of(5), std::vector<int32_t>{0});
+    EXPECT_EQ(records_of(0).size(), 8u); // records 2-9 stay free
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(plat::rd_u32(floor5, FLOOR::OFF_WORD), 0u); // begun afresh
+    // The home field lays that floor.
+    map_setup(kStageHomeField);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(plat::rd_i32(strip(), STRIP::column_map(0)),
+              static_cast<int16_t>(plat::rd_u16(floor5, FLOOR::OFF_SEGMENTS)));
+
+    // With every record taken, taking a door again remakes the plans as for any chapter and takes the first record.
+    for (int32_t chapter = 1; chapter <= 10; chapter++) {
+        plat::wr_i32(sys_para, SP::OFF_CHAPTER, chapter);
+        map_floor_open();
+    }
+    EXPECT_EQ(records_of(0).size(), 0u);
+    EXPECT_EQ(take(5), 1);
+    EXPECT_EQ(records_of(5), std::vector<int32_t>{0});
+    EXPECT_EQ(records_of(0).size(), 9u);
+    EXPECT_EQ(current(), 0);
 }
 
 } // namespace

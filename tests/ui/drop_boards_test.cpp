@@ -2,6 +2,7 @@
 // under the pointer, where the label opens and how the icon is drawn.
 #include "../mainscene/squad_fixture.hpp"
 #include "castle/castle_services.hpp"
+#include "data/para_dat.hpp"
 #include "gfx/texture_pool.hpp"
 #include "quest/quest_services.hpp"
 #include "ui/toolkit/drop_boards.hpp"
@@ -112,6 +113,53 @@ TEST_F(DropBoards, TheHeldIconFollowsAndAStageUnitsIsFlagged) {
     EXPECT_EQ(chr_drag.icon, 0);
     EXPECT_EQ(chr_drag.chr, u);
     chr_drag_release();
+}
+
+// The picture that follows the pointer is the small picture of the unit's base kind, not of its current kind; an
+// egg shows the egg's, a unit with a borrowed skill set the borrowed kind's.
+TEST_F(DropBoards, TheHeldIconShowsTheBaseKindsSmallPicture) {
+    into_squad();
+    uint8_t* u = hero();
+    ASSERT_NE(u, nullptr);
+    const int32_t id = plat::rd_i32(u, CHR::OFF_UNIT_ID);
+    struct Case {
+        const char* what;
+        int32_t base, egg, borrowed, want;
+    } cases[] = {
+        {"base kind 2, now of kind 8", 2, 0, 0, 2},
+        {"base kind 3, now of kind 8", 3, 0, 0, 3},
+        {"a borrowed kind", 2, 0, 5, 5},
+        {"an egg (held on the castle's screens; the squad takes none)", 2, 1, 0, 604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::wr_i32(u, CHR::OFF_BASE_KIND, c.base);
+        plat::wr_i32(u, CHR::OFF_KIND, 8);
+        plat::wr_u32(u, CHR::OFF_EGG_MARK, static_cast<uint32_t>(c.egg));
+        plat::wr_u32(u, CHR::OFF_BORROWED, c.borrowed ? 1u : 0u);
+        plat::wr_i32(u, CHR::OFF_BORROWED_KIND, c.borrowed);
+        const std::string want = chr_cid_sd(c.want);
+        // Picked up from the list as the player does, held, and let go where it was taken.
+        if (c.egg) {
+            chr_drag_begin_icon(id);
+            chr_drag_draw();
+        } else {
+            press_at(row_x(), row_y(0));
+            mouse_x = row_x() + 40;
+            frame();
+        }
+        ASSERT_EQ(chr_drag.icon, 1);
+        ASSERT_NE(chr_drag.tex, nullptr);
+        EXPECT_EQ(std::string(chr_drag.tex->name), want);
+        EXPECT_EQ(picture(chr_drag.sprite), want);
+        if (c.egg) {
+            chr_drag_release();
+        } else {
+            release_at(row_x(), row_y(0));
+            frame();
+        }
+        EXPECT_EQ(chr_drag.active, 0);
+    }
 }
 
 } // namespace

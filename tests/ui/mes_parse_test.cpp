@@ -123,11 +123,13 @@ TEST_F(MesParse, ContinuationRowsHangUnderTheTextAfterTheSpeaker) {
     EXPECT_EQ(parse("NA00「あいうえおかき」", kMesNameHang, 6).codes, "ゆうしゃ「あいうえおかき」");
 }
 
-// Entries past the system file's 50 live for the run; no entry is read past its 32 bytes.
+// All hundred entries lie in the system file, 50-59 over the battle set-up's target records; no entry is read
+// past its 32 bytes.
 TEST_F(MesParse, TheNameTableKeepsItsFileLayoutAndEndsEveryName) {
     EXPECT_EQ(mes_name_table(0), reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE));
     EXPECT_EQ(mes_name_table(49), reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE + 49 * 32));
-    ASSERT_NE(mes_name_table(50), nullptr);
+    EXPECT_EQ(mes_name_table(50), reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_SORTIE_TARGET));
+    EXPECT_EQ(mes_name_table(99), reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE + 99 * 32));
     EXPECT_EQ(mes_name_table(100), nullptr);
     EXPECT_EQ(mes_name_table(-1), nullptr);
     std::strcpy(mes_name_table(52), "やくそう");

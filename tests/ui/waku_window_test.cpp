@@ -1,7 +1,13 @@
 // Menu windows: the pool's round search, the size formula and the frame cut from the board, priorities by
-// cursor kind, the text buffer's overflow, entries drawn by font size, typed text, title, cursor and row marks.
+// cursor kind, the text buffer's overflow, entries drawn by font size, typed text, title, cursor and row marks,
+// and the text drawn straight onto the screen with its surface's zoom (on the real device against a picture too).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "png_file.hpp"
+#include "screen_capture.hpp"
+#include "shell/common/sys_save.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -138,6 +144,100 @@ TEST_F(Waku, AnEntryThatDoesNotFitIsDroppedWithTheRestAndLoggedOnce) {
     waku_text_reset(w);
     waku_print(w, 0, 0, "Ｉ");
     EXPECT_EQ(w->entry_count, 1);
+}
+
+// A window of two entries at (100, 50): "ＡＢＣ" in the 20 font at (10, 4), "ＸＹ" in the 16 font at (10, 30).
+WAKU_WINDOW* two_entry_window() {
+    WAKU_WINDOW* w = waku_create();
+    waku_layout_text(w, 20, 10, 4);
+    waku_text_alloc(w, 1024);
+    waku_text_put(w, 10, 4, 255, 255, 255, 255, "ＡＢＣ", 20);
+    waku_text_put(w, 10, 30, 255, 255, 255, 255, "ＸＹ", 16);
+    waku_set_pos(w, 100, 50);
+    waku_set_priority(w, 10);
+    waku_show(w);
+    return w;
+}
+
+struct ZoomCase {
+    const char* name;
+    uint8_t direct;
+    int32_t zoom_x, zoom_y;
+    std::vector<float> xs; // the glyphs' left edges, "ＡＢＣ" then "ＸＹ"
+    float first_y, second_y;
+    float wide; // the glyph width against the unzoomed one
+    float high;
+};
+
+// Drawn straight onto the screen, a window's text takes its surface's zoom: the entries' places and the glyphs'
+// scales (an axis of 0 is not zoomed); drawn into the surface, the zoom is not used.
+TEST_F(Waku, DrawnStraightOntoTheScreenTheTextTakesItsSurfacesZoom) {
+    const ZoomCase cases[] = {
+        {"into the surface: no zoom", 0, 150, 50, {10, 30, 50, 10, 26}, 4, 30, 1, 1},
+        {"direct, no zoom: where the sprite stands", 1, 0, 0, {110, 130, 150, 110, 126}, 54, 80, 1, 1},
+        {"direct, 150 by 50", 1, 150, 50, {115, 145, 175, 115, 139}, 52, 65, 1.5f, 0.5f},
+        {"direct, 200 across only", 1, 200, 0, {120, 160, 200, 120, 152}, 54, 80, 2, 1},
+    };
+    std::vector<Quad> plain;
+    for (const ZoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WAKU_WINDOW* w = two_entry_window();
+        ASSERT_NE(w->surface, nullptr);
+        EXPECT_EQ(w->surface->zoom_x_pct, 0); // a new text surface has no zoom
+        EXPECT_EQ(w->surface->zoom_y_pct, 0);
+        w->surface->zoom_x_pct = c.zoom_x;
+        w->surface->zoom_y_pct = c.zoom_y;
+        win_draw_mode2 = c.direct;
+        nd()->clear_draws();
+        if (c.direct)
+            spr_draw(w->text_sprite);
+        else
+            win_update_all();
+        const std::vector<Quad> q = quads();
+        win_draw_mode2 = 0;
+        ASSERT_EQ(q.size(), 5u);
+        if (plain.empty()) plain = q;
+        for (size_t i = 0; i < 5; i++) {
+            EXPECT_EQ(q[i].x, c.xs[i]) << i;
+            EXPECT_EQ(q[i].y, i < 3 ? c.first_y : c.second_y) << i;
+            EXPECT_EQ(q[i].w, static_cast<float>(static_cast<int32_t>(plain[i].w * c.wide))) << i;
+            EXPECT_EQ(q[i].h, static_cast<float>(static_cast<int32_t>(plain[i].h * c.high))) << i;
+        }
+        waku_destroy(w);
+    }
+}
+
+// On the real device: the window drawn straight onto the screen, once as it stands and once with its text zoomed
+// to 150 by 200 %, against a picture.
+struct WakuOnScreen : Waku {
+    bool real_device() const override { return true; }
+};
+
+TEST_F(WakuOnScreen, ZoomedTextDrawnStraightOntoTheScreenMatchesItsPicture) {
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_W, 1280);
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_DISP_PICTURE_H, 720);
+    two_entry_window(); // as it stands
+    WAKU_WINDOW* zoomed = two_entry_window();
+    waku_set_pos(zoomed, 100, 250);
+    zoomed->surface->zoom_x_pct = 150;
+    zoomed->surface->zoom_y_pct = 200;
+    win_draw_mode2 = 1;
+    Game3D::SetRenderTarget(nullptr);
+    Game3D::ClearTarget(0xFF203040);
+    ASSERT_TRUE(Game3D::BeginScene());
+    spr_draw_all();
+    Game3D::EndScene();
+    win_draw_mode2 = 0;
+    const std::vector<uint8_t> picture = capture_back_buffer();
+    ASSERT_FALSE(picture.empty());
+    const char* out = std::getenv("TEST_OUTPUT_DIR");
+    write_png(std::string(out ? out : ".") + "/waku_zoom_drawn.png", kCaptureWidth, kCaptureHeight, picture);
+    const std::string golden = std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/fixtures/ui/waku_zoom.png";
+    if (std::getenv("QX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(write_png(golden, kCaptureWidth, kCaptureHeight, picture));
+        return;
+    }
+    EXPECT_TRUE(matches_golden(picture, golden));
 }
 
 struct EntryCase {

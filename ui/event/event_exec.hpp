@@ -204,6 +204,8 @@ void event_fx_clear();
 void event_fx_set_speed(int32_t speed);
 int32_t event_fx_busy();
 void event_fx_add(int32_t code, int32_t value, const char* label);
+// Once a frame, in the game and in the gallery's replay, also after the event that filled the list has ended.
+void event_fx_update();
 void event_exec_fx_speed(int32_t code);
 void event_exec_fx_clear(int32_t code);
 void event_exec_fx_wait(int32_t code);

@@ -14,9 +14,8 @@ constexpr uint16_t kKagi = 0x81 | 0x75 << 8;      // 「
 constexpr uint16_t kColon = 0x81 | 0x46 << 8;     // ：
 constexpr uint16_t kWideSpace = 0x81 | 0x40 << 8; // the full-width space of the hanging indent
 constexpr int32_t kSpeakerChars = 127;            // characters of a line that can still belong to the speaker
-constexpr int32_t kFileNames = SIZE_SYS_SAVE_NAME_TABLE / SIZE_SYS_SAVE_NAME;
-
-char run_names[kMesNameCount - kFileNames][kMesNameSize];
+// Every entry lives in the system file, so names set in play survive a restart.
+static_assert(kMesNameCount * kMesNameSize == SIZE_SYS_SAVE_NAME_TABLE && kMesNameSize == SIZE_SYS_SAVE_NAME);
 
 bool is_digit(uint8_t c) {
     return c >= '0' && c <= '9';
@@ -88,10 +87,7 @@ const uint8_t* read_tag(const uint8_t* p, char* content) {
 
 char* mes_name_table(int32_t n) {
     if (n < 0 || n >= kMesNameCount) return nullptr;
-    if (n < kFileNames)
-        return reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE +
-                                       SIZE_SYS_SAVE_NAME * static_cast<uint32_t>(n));
-    return run_names[n - kFileNames];
+    return reinterpret_cast<char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE + SIZE_SYS_SAVE_NAME * static_cast<uint32_t>(n));
 }
 
 int32_t mes_parse_line(const char* line, uint16_t* codes, char* voice, char* speaker, int32_t name_mode,

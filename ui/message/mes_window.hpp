@@ -101,8 +101,8 @@ extern int32_t mes_name_placeholder_once;
 extern TEX_DATA* mes_frame_tex;
 extern TEX_DATA* mes_icon_tex;
 
-// Entry n (0-99) of the message name table: 32 bytes of Shift-JIS; the first 50 are kept in the system file,
-// the rest for the run. Null outside 0-99.
+// Entry n (0-99) of the message name table: 32 bytes of Shift-JIS, all kept in the system file (50-59 are the
+// battle set-up's target and reward texts). Null outside 0-99.
 char* mes_name_table(int32_t n);
 
 // One script line into codes ended by a zero word (at most kMesCodeMax with it), the voice name and the speaker

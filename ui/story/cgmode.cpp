@@ -421,6 +421,8 @@ void cgmode_update() {
     default:
         break;
     }
+    // A scene's sounds and picture changes play beside its script, and after its end until the replay closes.
+    event_fx_update();
 }
 
 void cgmode_leave() {

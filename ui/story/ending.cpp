@@ -316,6 +316,8 @@ int32_t ending_update() {
         ew.plate_timer += gained;
     }
     ew.last_ticks = ew.ticks;
+    // Icons that have run off the strips give their pictures back, one a frame, as in the main scene.
+    chr_gfx_age_tick();
     if ((key_trg & KEY_CONFIRM) && ew.row >= kConfirmRow) return 1;
 
     switch (ew.state) {

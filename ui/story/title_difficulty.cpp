@@ -64,7 +64,7 @@ void title_difficulty_list() {
         waku_set_priority(w, 174);
         waku_items_begin(w);
         waku_grid_begin(w, nullptr);
-        for (int32_t i = 0; i < 3; i++) waku_add_item(w, i, kOffered[i], 1, difficulty_name_tbl[kOffered[i]]);
+        for (int32_t i = 0; i < 3; i++) waku_add_item(w, i, kOffered[i], 1, title_difficulty_tbl[kOffered[i]]);
         waku_items_end(w);
         waku_input_on(w);
         waku_show(w);

@@ -99,7 +99,7 @@ void quit_question() {
     const bool yes = it->value1 == 0; // the window's items go with it
     yesno_close();
     if (yes) {
-        game_quit_req = 1; // the menu stays greyed while the program ends
+        etc_quit_flag = 1; // the menu stays greyed while the program ends
         return;
     }
     title_menu_state = kMenuInput;

@@ -21,11 +21,12 @@ constexpr int32_t kEggKind = 604;
 constexpr int32_t kStageRole = 2;
 constexpr uint8_t kStageUnitFlag = 1;
 
-// The kind whose small picture stands for the unit: an egg's, a borrowed kind's, or its own.
+// The kind whose small picture stands for the unit: an egg's, a borrowed kind's, or its base kind (a room kit is
+// told by its current kind).
 int32_t icon_kind(const uint8_t* unit) {
     if (plat::rd_u32(unit, CHR::OFF_EGG_MARK) != 0) return kEggKind;
     if (plat::rd_u32(unit, CHR::OFF_BORROWED) != 0) return plat::rd_i32(unit, CHR::OFF_BORROWED_KIND);
-    return plat::rd_i32(unit, CHR::OFF_KIND);
+    return plat::rd_i32(unit, CHR::OFF_BASE_KIND);
 }
 
 } // namespace

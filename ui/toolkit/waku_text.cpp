@@ -81,11 +81,20 @@ EntryLook entry_look(int32_t size, int32_t fit, int32_t chars) {
 void draw_entry(WIN_DATA* surface, const WAKU_WINDOW* w, const uint8_t* e) {
     const char* text = reinterpret_cast<const char*>(e + OFF_ENTRY_TEXT);
     const int32_t length = static_cast<int32_t>(std::strlen(text));
-    const EntryLook look = entry_look(plat::rd_i32(e, OFF_ENTRY_FONT), plat::rd_i32(e, OFF_ENTRY_FIT), length / 2);
-    const int32_t x = plat::rd_i32(e, OFF_ENTRY_X), y = plat::rd_i32(e, OFF_ENTRY_Y);
+    EntryLook look = entry_look(plat::rd_i32(e, OFF_ENTRY_FONT), plat::rd_i32(e, OFF_ENTRY_FIT), length / 2);
+    int32_t x = plat::rd_i32(e, OFF_ENTRY_X), y = plat::rd_i32(e, OFF_ENTRY_Y);
     const uint8_t* colour = e + OFF_ENTRY_COLOUR;
-    // Drawn straight onto the screen, the glyphs take the colour of the window's sprite.
+    // Drawn straight onto the screen, the glyphs take the colour of the window's sprite, and the surface's zoom
+    // stands for the scale its sprite would have given the picture (an axis of 0 is not zoomed).
     SPR_DATA* direct = surface->direct_sprite;
+    if (direct && surface->zoom_x_pct) {
+        x = x * surface->zoom_x_pct / 100;
+        look.scale_x = look.scale_x * surface->zoom_x_pct / 100;
+    }
+    if (direct && surface->zoom_y_pct) {
+        y = y * surface->zoom_y_pct / 100;
+        look.scale_y = look.scale_y * surface->zoom_y_pct / 100;
+    }
     uint8_t kept[4] = {};
     if (direct) {
         kept[0] = direct->r, kept[1] = direct->g, kept[2] = direct->b, kept[3] = direct->a;
@@ -137,6 +146,7 @@ void waku_text_alloc(WAKU_WINDOW* w, int32_t bytes) {
     if (!w->surface) return;
     w->surface->draw_proc = waku_draw_text;
     w->surface->owner[0] = static_cast<uint32_t>(w->index);
+    w->surface->zoom_x_pct = w->surface->zoom_y_pct = 0;
     if (w->text_sprite) {
         spr_set_texture(w->text_sprite, w->surface->target);
         spr_fit_texture(w->text_sprite);

@@ -147,7 +147,8 @@ int32_t btl_ai_pick_target() {
     DeployCellFreeze placed;
     BtlAuraFreeze auras;
     const int32_t kept = plat::rd_i32(actor, CHR::OFF_AI_TARGET);
-    // The remembered target stays while it is in reach and can still be felled.
+    // The remembered target stays while it is in reach and can still be felled. A trial strike at its cell does not
+    // ask the reach, so a unit beyond it would rate as well as any, and a blow struck at it would land out of reach.
     if (kept >= 0 && listed(kept) && btl_ai_rate_target(actor, chr_get_by_id(kept)) < 2) return kept;
     btl_list_shuffle(btl_target_list.ids);
     int32_t possible = -1, last = -1;

@@ -7,6 +7,7 @@
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/rules/btl_standing.hpp"
+#include "battle/rules/btl_subwin.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
@@ -362,6 +363,17 @@ TEST_F(Grid, TargetCellsAreListedOnceUpToTheirCapacity) {
     for (int32_t c = 100; btl_target_cells.count < BTL_CELL_MAP; c++) btl_target_cell_add(c);
     EXPECT_EQ(btl_target_cell_add(9999), -1);
     EXPECT_EQ(btl_target_cells.count, BTL_CELL_MAP);
+}
+
+// The battle sub-window is closed while no window is held, and closing it then is harmless; the courage window opens
+// through the battle scene's own opener and leaves the sub-window alone.
+TEST_F(Grid, TheSubWindowAndTheCourageWindow) {
+    EXPECT_FALSE(btl_subwin_open());
+    btl_subwin_close();
+    EXPECT_FALSE(btl_subwin_open());
+    btl_courage_win_open();
+    EXPECT_EQ(calls("yuki_win_open"), 1);
+    EXPECT_FALSE(btl_subwin_open());
 }
 
 } // namespace

@@ -2,17 +2,22 @@
 // on after moving, and the chests beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_shapes.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "platform/bytes.hpp"
 #include "rules_world.hpp"
 
@@ -162,6 +167,78 @@ TEST_F(Move, TheUnitsItCouldActOnAfterMoving) {
     EXPECT_FALSE(btl_move_range_build(u));
     EXPECT_TRUE(cells_of(btl_move_map, 1).empty());
     EXPECT_TRUE(cells_of(btl_mark_map, 2).empty());
+}
+
+// The marks as the rule states them: the unit stands on each cell of its move range in turn (rows top to bottom,
+// columns left to right), its targets are listed from there, and each one but itself is marked on its cell.
+std::vector<int32_t> marks_standing_on_each_cell(uint8_t* unit) {
+    const int32_t col = btl_unit::col(unit), row = btl_unit::row(unit);
+    std::vector<int32_t> marks(BTL_CELL_MAP, 0);
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
+        for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
+            if (btl_move_map[btl_cell(c, r)] == 0) continue;
+            plat::wr_i32(unit, CHR::OFF_CELL_X, c);
+            plat::wr_i32(unit, CHR::OFF_CELL_Y, r);
+            btl_target_cells_mark(unit);
+            for (int32_t i = 0; i < btl_target_list.count; i++) {
+                const uint8_t* t = chr_get_by_id(btl_target_list.ids[i]);
+                if (t && btl_target_list.ids[i] != unit_id(unit))
+                    marks[btl_cell(btl_unit::col(t), btl_unit::row(t))] = 2;
+            }
+        }
+    plat::wr_i32(unit, CHR::OFF_CELL_X, col);
+    plat::wr_i32(unit, CHR::OFF_CELL_Y, row);
+    return marks;
+}
+
+// Every shape at reaches 0, 1 and 4, for an enemy in the middle and in a corner of a crowded strip and for a party
+// unit: the marks are those of the unit standing on each cell of its move range in turn.
+TEST_F(Move, TheMarksOfEveryShapeAreThoseFromEachCellOfTheRangeInTurn) {
+    const struct Actor {
+        const char* what;
+        uint32_t side;
+        int32_t col, row;
+        int64_t move;
+    } actors[] = {
+        {"an enemy in the middle", 2, 12, 3, 6},
+        {"an enemy in the corner", 2, 15, 0, 2},
+        {"a party unit", 1, 4, 5, 3},
+    };
+    int32_t none = 0, some = 0;
+    for (const Actor& a : actors)
+        for (int64_t reach : {0, 1, 4})
+            for (BTL_AREA_SHAPE shape = 0; shape <= BTL_SHAPE_LAST; shape++) {
+                battle_world_clear();
+                const int32_t skill = 700 + shape;
+                action(skill).area(shape).target_kind(3);
+                // 14 enemies on columns 9-15 and 10 party units on columns 2-6, each on a cell of its own, with a
+                // chest, a fallen enemy and a unit on row 7 among them.
+                for (int32_t i = 0; i < 14; i++)
+                    if (btl_cell(11 + i % 5, i % 7) != btl_cell(a.col, a.row))
+                        BattleUnit(i == 3 ? 661 : 30).side(2).cell(11 + i % 5, i % 7).state(i == 5 ? 5 : 4).make();
+                for (int32_t i = 0; i < 10; i++)
+                    if (btl_cell(2 + i % 5, i % 7) != btl_cell(a.col, a.row))
+                        BattleUnit(8).side(1).cell(2 + i % 5, i % 7).make();
+                BattleUnit(30).side(2).cell(9, 7).make();
+                BattleUnit(8).side(1).cell(7, 7).make();
+                uint8_t* u = BattleUnit(a.side == 2 ? 30 : 8)
+                                 .side(a.side)
+                                 .cell(a.col, a.row)
+                                 .stat(kMove, a.move)
+                                 .stat(kReach, reach)
+                                 .skill(skill)
+                                 .make();
+                btl_move_range_build(u);
+                const std::vector<int32_t> got(btl_mark_map, btl_mark_map + BTL_CELL_MAP);
+                EXPECT_EQ(got, marks_standing_on_each_cell(u)) << a.what << ", shape " << shape << ", reach " << reach;
+                const auto marked = std::count(got.begin(), got.end(), 2);
+                (marked == 0 ? none : some)++;
+            }
+    // Ranges that reach nobody and ranges that reach some: the table tries both.
+    EXPECT_GT(none, 20);
+    EXPECT_GT(some, 300);
 }
 
 TEST_F(Move, ChestsBesideAPartyUnit) {

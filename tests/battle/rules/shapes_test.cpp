@@ -2,6 +2,7 @@
 // aims it right, down, left and up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,6 +282,26 @@ TEST_F(Shapes, HandWrittenCells) {
     EXPECT_EQ(btl_target_cells.cells[0], 0);
     EXPECT_EQ(btl_target_cells.cells[16], 22);
     EXPECT_EQ(btl_target_cells.cells[127], 7 * 22 + 15);
+}
+
+// The differences of every shape's offsets, laid once, are those of all the pairs of its built offsets, offset j less
+// offset i for each i and then each j, each once in the order it first comes.
+TEST_F(Shapes, TheDifferencesOfEveryShapeAreThoseOfAllItsPairs) {
+    for (BTL_AREA_SHAPE shape = -1; shape <= BTL_SHAPE_LAST + 1; shape++) {
+        btl_shape_build(shape);
+        std::vector<Offset> want;
+        for (int32_t i = 0; i < btl_shape_ofs.count; i++)
+            for (int32_t j = 0; j < btl_shape_ofs.count; j++) {
+                const Offset d{btl_shape_ofs.dx[j] - btl_shape_ofs.dx[i], btl_shape_ofs.dy[j] - btl_shape_ofs.dy[i]};
+                if (std::find(want.begin(), want.end(), d) == want.end()) want.push_back(d);
+            }
+        const BTL_SHAPE_PAIRS got = btl_shape_differences(shape);
+        std::vector<Offset> laid;
+        for (int32_t k = 0; k < got.count; k++) laid.push_back({got.xy[k][0], got.xy[k][1]});
+        EXPECT_EQ(laid, want) << "shape " << shape;
+    }
+    // The block of 8 x 8 differs by up to 7 cells each way: 15 x 15 differences.
+    EXPECT_EQ(btl_shape_differences(26).count, 225);
 }
 
 TEST_F(Shapes, TheOffsetListTakesEachPairOnceUpToItsCapacity) {

@@ -108,7 +108,7 @@ TEST_F(BattleExp, AfterTheBattleExperienceIsSharedAndGoldPaidAsOneSum) {
     plat::wr_u32(g, CHR::OFF_ROOM_TYPE, 25);
     btl_exp_share();
     EXPECT_EQ(pool_of(), 60);
-    EXPECT_EQ(i64(sys_para, SP::OFF_GOLD), 175);
+    EXPECT_EQ(i64(sys_para, SP::OFF_GOLD), 150); // the units' gold; the 25 noted without a unit is not paid
     EXPECT_EQ(i64(earner, CHR::OFF_EXP), 40);
     EXPECT_EQ(i64(g, CHR::OFF_EXP), 5); // (60 + 40) x 5 %
     for (uint8_t* u : {earner, b}) {
@@ -124,6 +124,20 @@ TEST_F(BattleExp, AfterTheBattleExperienceIsSharedAndGoldPaidAsOneSum) {
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
     pool_exp_bonus(1000);
     EXPECT_EQ(i64(g, CHR::OFF_EXP), 6);
+}
+
+// Gold of a defeat that no unit dealt is noted for the battle and cleared at the sharing, unpaid: experience has
+// the pool to go to, gold has none. The units' gold is paid.
+TEST_F(BattleExp, GoldNotedWithoutAUnitIsClearedUnpaid) {
+    const int64_t gold = i64(sys_para, SP::OFF_GOLD);
+    btl_gold_pending_add(nullptr, 30);
+    btl_gold_pending_add(earner, 40);
+    btl_exp_pending_add(nullptr, 20);
+    EXPECT_EQ(i64(sys_para, SP::OFF_PENDING_GOLD), 30);
+    btl_exp_share();
+    EXPECT_EQ(i64(sys_para, SP::OFF_GOLD) - gold, 40);
+    EXPECT_EQ(i64(sys_para, SP::OFF_PENDING_GOLD), 0);
+    EXPECT_EQ(pool_of(), 20); // while the experience noted without a unit reached the pool
 }
 
 TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {

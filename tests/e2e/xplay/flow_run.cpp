@@ -161,6 +161,10 @@ private:
             if (s.verb != "buttondown" && !driver_->button(b, false)) return fail(s, "the button cannot be released");
             return true;
         }
+        if (s.verb == "tap") {
+            if (a.size() == 3 && !driver_->pointer(std::stoi(a[1]), std::stoi(a[2]))) return fail(s, "no pointer move");
+            return driver_->tap(button_number(a[0])) || fail(s, "the button cannot be tapped");
+        }
         if (s.verb == "drag") return drag(s);
         if (s.verb == "capture") {
             std::string error;

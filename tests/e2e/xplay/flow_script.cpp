@@ -14,8 +14,9 @@ struct Verb {
     size_t min_args, max_args;
 };
 constexpr Verb kVerbs[] = {
-    {"key", 1, 1},      {"keydown", 1, 1}, {"keyup", 1, 1},   {"move", 2, 2},  {"click", 1, 3}, {"buttondown", 1, 1},
-    {"buttonup", 1, 1}, {"drag", 5, 5},    {"capture", 1, 5}, {"close", 0, 0}, {"wheel", 1, 1}, {"start", 0, 0},
+    {"key", 1, 1},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
+    {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 5}, {"close", 0, 0},
+    {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},
 };
 
 struct Condition {
@@ -109,9 +110,10 @@ std::string parse_wait(std::istringstream& words, FlowStep* step) {
 std::string check(const FlowStep& s) {
     const std::vector<std::string>& a = s.args;
     if (s.verb == "move" && !position(a[0], a[1])) return "a position is x 0-1279 and y -20-719";
-    if (s.verb == "click" || s.verb == "buttondown" || s.verb == "buttonup" || s.verb == "drag") {
+    if (s.verb == "click" || s.verb == "tap" || s.verb == "buttondown" || s.verb == "buttonup" || s.verb == "drag") {
         if (!button_name(a[0])) return "a button is left, middle or right";
-        if (s.verb == "click" && a.size() == 2) return "click takes a button, or a button and x and y";
+        if ((s.verb == "click" || s.verb == "tap") && a.size() == 2)
+            return s.verb + " takes a button, or a button and x and y";
         if (a.size() >= 3 && !position(a[1], a[2])) return "a position is x 0-1279 and y -20-719";
         if (s.verb == "drag" && !position(a[3], a[4])) return "a position is x 0-1279 and y -20-719";
     }

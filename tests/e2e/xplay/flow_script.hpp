@@ -8,6 +8,8 @@
 //   keydown <name> / keyup <name> a key pressed, or released
 //   move <x> <y>                  the pointer to that position
 //   click <button> [<x> <y>]      left, middle or right, pressed and released as a key is (moved there first)
+//   tap <button> [<x> <y>]        pressed and released at once, with no frame between (a touchpad tap, a quick
+//                                 click), moved there first
 //   buttondown <button> / buttonup <button>
 //   drag <button> <x0> <y0> <x1> <y1>
 //                                 pressed at the first position, moved to the second a frame at a time, released

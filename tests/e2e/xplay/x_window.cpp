@@ -186,6 +186,14 @@ bool XWindowDriver::button(int button, bool down) {
     return flush();
 }
 
+bool XWindowDriver::tap(int button) {
+    if (!window_ || lost_) return false;
+    Display* d = dpy(display_);
+    XTestFakeButtonEvent(d, static_cast<unsigned int>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned int>(button), False, CurrentTime);
+    return flush();
+}
+
 bool XWindowDriver::wheel(int notches) {
     // X reports each notch as a press and release of button 4 (away from the user) or 5.
     const unsigned int b = notches > 0 ? 4 : 5;

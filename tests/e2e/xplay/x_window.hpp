@@ -38,6 +38,9 @@ public:
     bool key(unsigned long symbol, bool down);
     bool pointer(int x, int y);
     bool button(int button, bool down); // 1 left, 2 middle, 3 right
+    // The button pressed and released in one go, both sent before the program can read either: a click quicker
+    // than a frame, as a touchpad tap is.
+    bool tap(int button);
     // The wheel turned by notches, away from the user when positive.
     bool wheel(int notches);
     // The client area as RGBA rows (1280 x 720); empty when it cannot be read, with the reason in `error`.

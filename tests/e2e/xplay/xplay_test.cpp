@@ -58,6 +58,7 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "  key Return\n"
                                   "click left 640 -10\n"
                                   "drag right 0 0 1279 719\n"
+                                  "tap left 100 89\n"
                                   "wheel -3\n"
                                   "start\n"
                                   "wait 1.5s\n"
@@ -65,7 +66,7 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "wait exit 0\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 11u);
+    ASSERT_EQ(s.size(), 12u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -74,11 +75,13 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[1].text, "wait 5s log_part save:");
     EXPECT_EQ(s[3].verb, "key");
     EXPECT_EQ(s[4].args, (std::vector<std::string>{"left", "640", "-10"}));
-    EXPECT_EQ(s[6].args, std::vector<std::string>{"-3"});
-    EXPECT_EQ(s[7].verb, "start");
-    EXPECT_EQ(s[8].args, std::vector<std::string>{"time"});
-    EXPECT_EQ(s[8].bound, 1.5);
-    EXPECT_EQ(s[10].bound, kExitBound);
+    EXPECT_EQ(s[6].verb, "tap");
+    EXPECT_EQ(s[6].args, (std::vector<std::string>{"left", "100", "89"}));
+    EXPECT_EQ(s[7].args, std::vector<std::string>{"-3"});
+    EXPECT_EQ(s[8].verb, "start");
+    EXPECT_EQ(s[9].args, std::vector<std::string>{"time"});
+    EXPECT_EQ(s[9].bound, 1.5);
+    EXPECT_EQ(s[11].bound, kExitBound);
 
     struct Case {
         const char* text;
@@ -92,6 +95,9 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
         {"move 0 -21\n", "line 1: a position is x 0-1279 and y -20-719"},
         {"click top\n", "line 1: a button is left, middle or right"},
         {"click left 5\n", "line 1: click takes a button, or a button and x and y"},
+        {"tap left 5\n", "line 1: tap takes a button, or a button and x and y"},
+        {"tap Return\n", "line 1: a button is left, middle or right"},
+        {"tap left 0 720\n", "line 1: a position is x 0-1279 and y -20-719"},
         {"capture logo\n", "line 1: a capture is named <name>.png"},
         {"wheel 0\n", "line 1: wheel takes notches, -100 to 100 but not 0"},
         {"start now\n", "line 1: start takes 0 words"},

@@ -167,6 +167,43 @@ TEST_F(InputWords, FunctionWordFollowsTheConfiguredKeys) {
     push_key(SDL_SCANCODE_K, SDLK_k, false);
 }
 
+// A click or key pressed and released between two frames triggers once on the next frame, as a press held for one
+// frame does, and is released on the frame after.
+TEST_F(InputWords, APressAndReleaseBetweenFramesTriggersOnTheNextFrame) {
+    const struct {
+        const char* name;
+        void (*press)(bool down);
+        uint32_t bit;
+    } cases[] = {
+        {"left button", [](bool d) { push_button(SDL_BUTTON_LEFT, d); }, KEY_LBUTTON},
+        {"right button", [](bool d) { push_button(SDL_BUTTON_RIGHT, d); }, KEY_RBUTTON},
+        {"Z", [](bool d) { push_key(SDL_SCANCODE_Z, SDLK_z, d); }, 0x10000},
+        {"Enter", [](bool d) { push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, d); }, KEY_ENTER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame();
+        frame();
+        c.press(true);
+        c.press(false);
+        frame();
+        EXPECT_EQ(key_trg & c.bit, c.bit);
+        EXPECT_EQ(key_rep & c.bit, c.bit & (KEY_LBUTTON | KEY_RBUTTON)); // the mouse word repeats on its first frame
+        frame();
+        EXPECT_EQ(key_trg & c.bit, 0u);
+        EXPECT_EQ(key_hold & c.bit, 0u);
+        frame();
+        EXPECT_EQ(key_trg & c.bit, 0u);
+    }
+    // The function word likewise.
+    push_key(SDL_SCANCODE_F3, SDLK_F3, true);
+    push_key(SDL_SCANCODE_F3, SDLK_F3, false);
+    frame();
+    EXPECT_EQ(key_fn_trg, KEY_FN_F1 << 2);
+    frame();
+    EXPECT_EQ(key_fn, 0u);
+}
+
 // The scene runs a frame or two after the window lost the focus without new key words: what triggered in the
 // last active frame must not trigger again.
 TEST_F(InputWords, InactiveFramesDoNotReplayTheLastTrigger) {

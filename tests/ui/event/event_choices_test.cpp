@@ -2,6 +2,7 @@
 // the lesson lists that must not hold a script for ever, and the medal collector's commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "data/item.hpp"
 #include "exec_fixture.hpp"
 #include "mainscene/medal.hpp"
+#include "shell/common/sys_save.hpp"
 #include "ui/event/event_choice_table.hpp"
 #include "ui/message/mes_window.hpp"
 
@@ -210,6 +212,30 @@ TEST_F(EventChoices, AHandedInMedalGivesItsReward) {
     EXPECT_EQ(flag(89), 0u);
     EXPECT_EQ(event_queue.count, 1);
     EXPECT_EQ(bag_count_of(reward), 1);
+}
+
+// The item word is name 52, kept in the system file with the other names: written with the file and read back at
+// the next start, a line's token shows the medal's reward again, and so does any other name the game stored.
+TEST_F(EventChoices, TheItemWordIsKeptInTheSystemFileAcrossARestart) {
+    ASSERT_FALSE(folder.exists("QX_SYS.SAV"));
+    std::memset(sys_save, 0, SYS_SAVE_SIZE); // the start: the system file made from its defaults
+    ASSERT_EQ(sys_save_load(), 1);
+    plat::wr_u32(sys_para, SP::OFF_MEDALS, 1);
+    const int32_t reward = medal_reward_item(0);
+    start({"#MEDARU_LIST_ON", "#MEDARU_CHK", "A"});
+    ASSERT_STREQ(mes_name_table(52), item_name(reward));
+    std::strcpy(mes_name_table(99), "さいごの　なまえ");
+    ASSERT_EQ(sys_save_write(), 1);
+
+    // The next start: nothing of this run's memory is left, names or record.
+    for (int32_t n = 0; n < kMesNameCount; n++) std::memset(mes_name_table(n), 0, kMesNameSize);
+    std::memset(sys_save, 0, SYS_SAVE_SIZE);
+    ASSERT_EQ(sys_save_load(), 1);
+    EXPECT_STREQ(mes_name_table(52), item_name(reward));
+    EXPECT_STREQ(mes_name_table(99), "さいごの　なまえ");
+    start({"NA52を　てにいれた！"});
+    ASSERT_TRUE(until_text());
+    EXPECT_EQ(row_text(0), std::string(item_name(reward)) + "を　てにいれた！");
 }
 
 // The exchange: the items the bag can take; cancel refuses (418); a choice asks for the confirmation (416), whose

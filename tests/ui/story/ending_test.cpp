@@ -1,6 +1,7 @@
 // The ending on a fake clock: its rows at their ticks, the end, confirm from the second heroine page on, the slides
 // and the shrinking, the title page's name plates and the icon strips.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/chr_gfx.hpp"
@@ -162,6 +163,44 @@ TEST_F(Ending, TheStripsRunThroughTheirListsOnceTheHeroinePagesBegin) {
     ASSERT_TRUE(run_to(kEndingLogoRow, kEndingHold));
     step();
     EXPECT_EQ(ending_work.strips_on, 0); // they stop under the logo
+}
+
+// The unit image cache ages with the ending's frames: a picture that no strip shows is given back on the sixth
+// frame after it was last asked for, while the icons the strips draw every frame keep theirs.
+TEST_F(Ending, TheImageCacheAgesEveryFrameAndKeepsTheStripsIcons) {
+    const CHR_GFX* left = chr_gfx_get_main(5); // a field unit's picture, asked for before the ending began
+    ASSERT_NE(left, nullptr);
+    for (int i = 0; i < kChrGfxFreshAge; i++) step(); // the title page: no strip runs
+    ASSERT_EQ(chr_gfx_find(5), left);
+    EXPECT_EQ(left->age, 0);
+    const int32_t textures = tex_count;
+    step();
+    EXPECT_EQ(chr_gfx_find(5), nullptr);
+    EXPECT_EQ(tex_count, textures - 1);
+
+    // The frame's drawing follows each update, as the sprites are drawn after the top-level machine.
+    const auto frame = [&] {
+        step();
+        ending_draw_strips(ending_work.strips);
+    };
+    ASSERT_TRUE(run_to(1, kEndingFadeIn));
+    for (int i = 0; i < 600; i++) frame();
+    ASSERT_EQ(ending_work.strips_on, 1);
+    // Each strip kind drawn has one entry, asked for again this frame, and still the picture it was first given.
+    std::vector<std::pair<uint32_t, const TEX_DATA*>> held;
+    for (int32_t i = 0; i < chr_gfx_used; i++) {
+        const CHR_GFX& g = chr_gfx_cache[i];
+        if (g.state == kChrGfxFree) continue;
+        EXPECT_EQ(g.age, kChrGfxFreshAge) << g.kind;
+        held.emplace_back(g.kind, g.main);
+    }
+    ASSERT_GE(held.size(), 18u); // at least a screen's width of icons
+    for (int i = 0; i < 120; i++) frame();
+    for (const auto& [kind, main] : held) {
+        const CHR_GFX* g = chr_gfx_find(static_cast<int32_t>(kind));
+        ASSERT_NE(g, nullptr) << kind;
+        EXPECT_EQ(g->main, main) << kind;
+    }
 }
 
 TEST_F(Ending, ReleaseGivesBackEverythingAndIsHarmlessTwice) {

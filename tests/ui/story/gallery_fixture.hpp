@@ -78,9 +78,12 @@ struct GalleryFixture : MesFixture {
         testing::internal::GetCapturedStdout();
     }
 
-    // One frame of the loop as the gallery sees it: the top-level machine (with the message queue and window
-    // after it), the hit areas, the fade and the windows' redraws; `trg` is pressed in this frame only.
+    // One frame of the loop as the gallery sees it: the sound slots, the top-level machine (with the message queue
+    // and window after it), the hit areas, the fade and the windows' redraws, then the frame's sound mixed;
+    // `trg` is pressed in this frame only.
     void frame(uint32_t trg = 0) {
+        se_update(); // a sound slot ends with its sound
+        voice_update();
         key_trg = trg;
         scene_update();
         hit_update();
@@ -90,6 +93,7 @@ struct GalleryFixture : MesFixture {
         }
         win_update_all();
         key_trg = 0;
+        render_frames(kFrameSamples);
         frames++;
     }
     // Frames until the top-level machine stands in `state` and, in the gallery, the gallery in `gallery`.

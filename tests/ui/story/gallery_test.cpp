@@ -13,6 +13,8 @@
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
+#include "ui/event/event_pictures.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story_services.hpp"
 
@@ -226,6 +228,40 @@ TEST_F(Gallery, ReplayingASceneWithNoGameBoundWritesNothing) {
     EXPECT_EQ(cgmode_flag, 0);
     EXPECT_EQ(folder.read("SAV/QX_001.SAV"), slot_file);
     EXPECT_FALSE(folder.exists("SAV/QX_002.SAV"));
+}
+
+// The first heroine's scene queues its sounds and picture changes on the effect list and waits for them before
+// each line: the replay plays them, so each line comes over its new picture and the scene ends.
+TEST_F(Gallery, AReplayedScenesEffectsPlayAndItsEffectWaitsEnd) {
+    fileok_add("CID_EV_K0002_A");
+    open_gallery();
+    choose(kSwitch);
+    choose(heroine(kRowAina));
+    const auto name_of = [](const EVENT_PIC& p) { return std::string(p.tex ? p.tex->name : ""); };
+    std::vector<std::string> under_lines, crossed;
+    std::vector<uint32_t> sounds;
+    bool flashed = false;
+    for (int i = 0; i < 2000 && !(under_lines.size() > 1 && cgmode_work.state == kCgChoose); i++) {
+        if (se_single && (sounds.empty() || sounds.back() != se_single->size)) sounds.push_back(se_single->size);
+        if (event_pics.pic[3].tex && name_of(event_pics.pic[3]) != "CID_SIRO")
+            crossed.push_back(name_of(event_pics.pic[3]));
+        flashed = flashed || name_of(event_pics.pic[kEventWhiteSlot]) == "CID_SIRO";
+        const bool waits = scene_state == kSceneGallery && cgmode_work.state == kCgReplayText && mes_typing_done();
+        if (waits) {
+            under_lines.push_back(name_of(event_pics.pic[0]));
+            EXPECT_EQ(event_pics.pic[3].tex, nullptr); // no white or second picture left over it
+            EXPECT_EQ(event_pics.pic[kEventWhiteSlot].tex, nullptr);
+        }
+        frame(waits ? KEY_CONFIRM : 0);
+    }
+    EXPECT_EQ(cgmode_work.state, kCgChoose); // the scene ended and the page is back
+    ASSERT_EQ(under_lines.size(), 3u);       // two lines, and the end of the script
+    EXPECT_EQ(under_lines[0], "CID_EV_K0002_B");
+    EXPECT_EQ(under_lines[1], "CID_EV_K0002_C");
+    EXPECT_NE(std::find(crossed.begin(), crossed.end(), "CID_EV_K0002_C"), crossed.end()); // faded in over B
+    EXPECT_TRUE(flashed);
+    // The fanfare with the white, then the thud after the cross-fade, each in the single slot.
+    EXPECT_EQ(sounds, (std::vector<uint32_t>{cls_filectrl_size("SEID_PF_AGARI"), cls_filectrl_size("SEID_MA_DON")}));
 }
 
 TEST_F(Gallery, LeavingGivesBackEverythingAndASecondLeaveDoesNothing) {

@@ -9,6 +9,7 @@
 
 #include "ai_world.hpp"
 #include "battle/rules/ai/btl_ai_choice.hpp"
+#include "battle/rules/ai/btl_ai_simulate.hpp"
 #include "battle/rules/btl_commit.hpp"
 #include "battle/rules/btl_path.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
@@ -32,7 +33,23 @@ std::vector<int32_t> cells_of(const int32_t* map) {
     return out;
 }
 
-using Choice = AiWorld;
+class Choice : public AiWorld {
+protected:
+    // Three foes in reach of an enemy's blow of reach 2: A keeps 76 of 100 HP, B (24 HP) falls for sure, C (25 HP)
+    // may fall. The enemy acts, its targets listed.
+    struct ThreeInReach {
+        uint8_t* e;
+        int32_t a;
+        uint8_t *b, *c;
+    };
+    static ThreeInReach three_in_reach() {
+        ThreeInReach t{enemy(9, 3, 3, 2), unit_id(member(8, 3)), member(10, 3), member(9, 2)};
+        plat::wr_i64(t.b, CHR::OFF_HP, 24);
+        plat::wr_i64(t.c, CHR::OFF_HP, 25);
+        acting(t.e);
+        return t;
+    }
+};
 
 // A 16 x 7 home strip: an enemy at (12, 3) with movement 3 and a blow of reach 1, a party unit at (4, 3).
 TEST_F(Choice, AnEnemyWalksTowardThePartyOnTheHomeStrip) {
@@ -79,15 +96,8 @@ TEST_F(Choice, AnEnemyWalksTowardThePartyOnTheHomeStrip) {
     EXPECT_EQ(e[CHR::OFF_MOVED], 1);
 }
 
-// Three foes in reach of a blow of reach 2: A keeps 76 of 100 HP, B (24 HP) falls for sure, C (25 HP) may fall.
 TEST_F(Choice, TheTargetPicked) {
-    uint8_t* e = enemy(9, 3, 3, 2);
-    const int32_t a = unit_id(member(8, 3));
-    uint8_t* b = member(10, 3);
-    uint8_t* c = member(9, 2);
-    plat::wr_i64(b, CHR::OFF_HP, 24);
-    plat::wr_i64(c, CHR::OFF_HP, 25);
-    acting(e);
+    const auto [e, a, b, c] = three_in_reach();
     ASSERT_EQ(btl_target_list.count, 3);
     const std::vector<int32_t> listed(btl_target_list.ids, btl_target_list.ids + btl_target_list.count);
 
@@ -115,6 +125,40 @@ TEST_F(Choice, TheTargetPicked) {
     btl_actor = -1;
     btl_target_list.count = 3;
     EXPECT_EQ(btl_ai_pick_target(), -1);
+}
+
+// The remembered target stays the pick only while the blow reaches it and it may still fall. A unit beyond reach
+// never stays: a trial blow aimed at its cell fells it all the same (the trial does not ask the reach), but the blow
+// cannot be aimed there, and struck at it from here it would land beyond the reach.
+TEST_F(Choice, TheRememberedTargetStaysOnlyWhileInReach) {
+    const auto [e, a, b, c] = three_in_reach();
+    uint8_t* far = member(2, 0);
+    ASSERT_EQ(btl_target_list.count, 3);
+    const struct Case {
+        const char* what;
+        int32_t remembered;
+        int64_t far_hp;
+        int32_t picked;
+    } cases[] = {
+        {"nobody remembered: the first sure kill", -1, 100, unit_id(b)},
+        {"in reach and may fall: it stays, though B is surer", unit_id(c), 100, unit_id(c)},
+        {"in reach and sure to fall: it stays", unit_id(b), 100, unit_id(b)},
+        {"in reach but keeps most of its HP: the first sure kill", a, 100, unit_id(b)},
+        {"beyond reach and would fall: the first sure kill", unit_id(far), 24, unit_id(b)},
+        {"beyond reach and would not fall: the first sure kill", unit_id(far), 100, unit_id(b)},
+        {"an id no unit holds: the first sure kill", 9999, 100, unit_id(b)},
+    };
+    for (const Case& k : cases) {
+        plat::wr_i64(far, CHR::OFF_HP, k.far_hp);
+        plat::wr_i32(e, CHR::OFF_AI_TARGET, k.remembered);
+        EXPECT_EQ(btl_ai_pick_target(), k.picked) << k.what;
+    }
+
+    // Why the unit beyond reach goes: with 24 HP its trial says it falls, yet it is no cell to aim at from here.
+    plat::wr_i64(far, CHR::OFF_HP, 24);
+    EXPECT_LT(btl_ai_rate_target(e, far), 2);
+    EXPECT_FALSE(btl_targets_from_cell(e, btl_cell(2, 0)));
+    EXPECT_TRUE(btl_targets_from_cell(e, btl_cell(10, 3)));
 }
 
 TEST_F(Choice, TheHomeEdge) {
