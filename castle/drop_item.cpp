@@ -8,10 +8,10 @@
 #include "data/item.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/toolkit/info_popup.hpp"
 
 const DROP_ITEM_PAIR drop_item_tbl[kDropPairs] = {
     {2, 5},    {7, 15},   {5, 11},   {12, 25},  {8, 17},   {6, 13},   {15, 30},

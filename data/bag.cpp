@@ -6,13 +6,13 @@
 #include "castle/castle_services.hpp"
 #include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "mainscene/main_services.hpp"
+#include "data/ui_calls.hpp"
 #include "platform/bytes.hpp"
-#include "ui/ui_services.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/item_param_detail.hpp"
-#include "mainscene/main_services.hpp"
+#include "data/main_scene_calls.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "ui/ui_services.hpp"
+#include "data/ui_calls.hpp"
 
 namespace {
 

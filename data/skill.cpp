@@ -6,11 +6,11 @@
 #include "battle/rules/btl_services.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "data/chr_sets.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill_lists.hpp"
 #include "data/units/unit_rules.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/random.hpp"
 

@@ -1,10 +1,10 @@
 // Display names, description lines and bonus texts of skills.
 #include <cstring>
 
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
 #include "shell/common/sjis_text.hpp"

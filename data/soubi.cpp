@@ -3,9 +3,9 @@
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
 #include "data/item_inst_layout.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/units/chr_records.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

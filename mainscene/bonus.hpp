@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/main_scene_calls.hpp"
+
 constexpr int32_t kBonusCount = 103;
 constexpr const char* kBonusRewardList = "ボーナス";
 
@@ -31,8 +33,6 @@ int32_t bonus_grant_show();
 // Marks the picked bonus earned and forgets it.
 void bonus_mark_done();
 int32_t bonus_any_done();
-// Once per world record: remakes the special maps of granted map bonuses that went missing.
-void bonus_repair();
 // Writes the ids 1-103 and zeros up to `size` entries; returns 103.
 int32_t bonus_id_list(int32_t* buffer, int32_t size);
 

@@ -10,7 +10,7 @@
 #include "mainscene/equ_win.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "ui/toolkit/text_cut.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/info_popup.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 EQU_USE equ_use;

@@ -4,8 +4,8 @@
 
 #include "battle/rules/btl_drains.hpp"
 #include "battle/rules/btl_spawn.hpp"
-#include "battle/rules/btl_subwin.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_subwin.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_gfx.hpp"

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/main_scene_calls.hpp"
+
 #include "mainscene/camp_menu.hpp"
 #include "mainscene/go_win/butai.hpp"
 #include "mainscene/go_win/go_win.hpp"
@@ -22,14 +24,6 @@ void main_term();
 
 // Two state words of the party screens cleared at every game entry.
 extern int32_t party_state_words[2];
-
-// What the party, equipment, item-use, forging and skill screens have chosen.
-extern uint8_t* party_sel_unit;   // CHR_PARA of the chosen unit, or null
-extern uint32_t cur_item_handle;  // ITEM_HANDLE chosen for use or purchase
-extern uint32_t forge_sel_handle; // ITEM_HANDLE of the instance being forged
-extern uint32_t item_use_count;   // how many of the chosen item one use consumes
-extern uint32_t skill_sel_id;     // skill chosen on the skill screen
-extern uint32_t job_sel;          // job kind chosen on the job screen
 
 // Record `index` of a unit (0 best damage, 1 most re-actions in a turn, 2 sorties ...); 0 for a null unit.
 int64_t chr_record_value(const uint8_t* unit, int32_t index);

@@ -3,7 +3,7 @@
 #include "mainscene/save_menu.hpp"
 
 #include "data/save.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/camp_menu.hpp"

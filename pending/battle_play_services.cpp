@@ -2,7 +2,7 @@
 // counter-attacks use: each records its call with its numbers.
 #include <string>
 
-#include "battle/scene/btl_scene_play.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "pending/call_record.hpp"

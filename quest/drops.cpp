@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/scene/btl_scene_services.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
 #include "data/rules/rule_switches.hpp"

@@ -1,6 +1,6 @@
 #include "quest/encounter.hpp"
 
-#include "battle/scene/btl_scene_services.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"

@@ -1,8 +1,8 @@
 // The chapter boss: its kind and the area it holds, marked on the strip by its chapter's pattern.
 #include <cstring>
 
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_services.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/enemy_make.hpp"
 #include "data/rules/rule_switches.hpp"

@@ -1,7 +1,7 @@
 // The limit-break quests' rules on who may join them, and the developer's check of the fixed quests.
 #include "data/chr_para_layout.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/save.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_records.hpp"

@@ -9,6 +9,7 @@
 #include "data/item.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "platform/bytes.hpp"
@@ -23,7 +24,6 @@
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "ui/message/serifu.hpp"
 
 TIZU_RESULT tizu_result;
 int32_t haken_cur_map = 0;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "data/para_dat.hpp"
-#include "editor/mapedit.hpp"
 #include "platform/bytes.hpp"
 #include "quest/map_tables.hpp"
 

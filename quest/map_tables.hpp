@@ -21,7 +21,10 @@ void map_tables_load();
 uint8_t map_zoku_at(int32_t map, int32_t column, int32_t row);
 uint16_t map_haiti_at(int32_t slot, int32_t column, int32_t row);
 
-// The map editor's operations, on its current stage (edit_stage) and that stage's map.
+// The map editor's operations, on its current stage (edit_stage) and that stage's map. The editor keeps the stage
+// being edited and the terrain class the attribute tool writes (0-3).
+extern int32_t edit_stage;
+extern int32_t edit_class;
 void map_haiti_backup();
 void map_haiti_restore();
 void map_haiti_set(int32_t column, int32_t row, uint16_t value);

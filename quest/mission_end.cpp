@@ -2,7 +2,7 @@
 // home field comes back and the home field is laid again.
 #include <cstring>
 
-#include "battle/scene/btl_scene_services.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "data/field/unit_hold.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"

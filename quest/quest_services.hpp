@@ -10,7 +10,6 @@
 #include "quest/quest_records.hpp"
 #include "quest/quest_sortie.hpp"
 #include "quest/siren.hpp"
-#include "quest/tobira.hpp"
 
 // The battle set-up screen: non-zero while it is open; its usable formation slots and ready units.
 extern uint32_t btl_setup_active;

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "data/item.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_layout.hpp"
-#include "mainscene/main_services.hpp"
+#include "data/ui_calls.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"
 #include "quest/siren.hpp"
 #include "shell/common/sjis_text.hpp"
-#include "ui/story_services.hpp"
 
 namespace {
 

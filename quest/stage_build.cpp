@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_services.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_hold.hpp"

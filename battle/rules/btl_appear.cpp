@@ -1,9 +1,9 @@
 #include "battle/rules/btl_appear.hpp"
 
 #include "battle/rules/btl_playback.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
 #include "battle/rules/btl_units.hpp"
-#include "battle/scene/btl_scene_play.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"

@@ -8,8 +8,8 @@
 #include "battle/rules/btl_num_queue.hpp"
 #include "battle/rules/btl_play_steps.hpp"
 #include "battle/rules/btl_playback.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
-#include "battle/scene/btl_scene_play.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 

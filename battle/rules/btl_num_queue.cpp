@@ -1,7 +1,7 @@
 #include "battle/rules/btl_num_queue.hpp"
 
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/units/chr_records.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"

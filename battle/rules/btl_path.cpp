@@ -4,8 +4,8 @@
 
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/units/chr_records.hpp"
 
 BTL_PATH btl_path;

@@ -9,19 +9,18 @@
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_play_steps.hpp"
 #include "battle/rules/btl_playback.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/rules/btl_world.hpp"
-#include "battle/scene/btl_scene_play.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/save.hpp"
 #include "data/skill.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/toolkit/info_popup.hpp"
 
 namespace {
 

@@ -5,17 +5,16 @@
 #include "battle/rules/btl_drains.hpp"
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_play_steps.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_world.hpp"
-#include "battle/scene/btl_scene_play.hpp"
 #include "data/growth/battle_exp.hpp"
 #include "data/growth/experience.hpp"
 #include "data/growth/level_reports.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
 #include "quest/encounter.hpp"
 #include "shell/input/key_words.hpp"
-#include "ui/message/serifu.hpp"
-#include "ui/toolkit/info_popup.hpp"
 
 int32_t btl_play_state;
 int32_t btl_play_timer;

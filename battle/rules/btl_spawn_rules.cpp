@@ -3,11 +3,11 @@
 #include <iterator>
 
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "battle/rules/btl_world.hpp"
-#include "battle/scene/btl_scene_play.hpp"
 #include "data/game_rand.hpp"
 #include "data/growth/enemy_make.hpp"
 #include "data/para_dat.hpp"

@@ -2,8 +2,8 @@
 
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/field/field_rewards.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"

@@ -4,9 +4,10 @@
 
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_path.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "data/growth/battle_values.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
@@ -14,7 +15,6 @@
 #include "shell/common/numbers.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
-#include "ui/toolkit/held_icon.hpp"
 
 BTL_WALK btl_walk;
 
@@ -81,13 +81,11 @@ int32_t btl_walk_step() {
         const int32_t cell = btl_path.cells[btl_walk.step];
         if (btl_walk.half == 0) {
             const int32_t from = btl_cell(btl_unit::col(unit), btl_unit::row(unit));
-            chr_drag.icon_x = (cell_x(from) + cell_x(cell)) / 2;
-            chr_drag.icon_y = (cell_y(from) + cell_y(cell)) / 2;
+            chr_drag_icon_at((cell_x(from) + cell_x(cell)) / 2, (cell_y(from) + cell_y(cell)) / 2);
         } else {
             stand_on(unit, cell);
             btl_walk.last_cell = cell;
-            chr_drag.icon_x = cell_x(cell);
-            chr_drag.icon_y = cell_y(cell);
+            chr_drag_icon_at(cell_x(cell), cell_y(cell));
         }
         if (btl_walk.timer >= kHalfStep) {
             const bool whole = btl_walk.timer >= kWholeStep;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/rules/btl_scene_calls.hpp" // the starters the rules call
+
 struct SPR_DATA;
 struct TEX_DATA;
 
@@ -72,17 +74,10 @@ void btl_eff_clear_all();
 BTL_EFFECT* btl_eff_alloc();
 void btl_eff_free(BTL_EFFECT* e);
 
-BTL_EFFECT* btl_eff_start(int32_t request, int32_t unit_id);
-BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id);
 BTL_EFFECT* btl_eff_gauge_start(int32_t unit_id, int64_t amount, int64_t mode);
-BTL_EFFECT* btl_eff_bar_hp(int32_t unit_id, int64_t amount);
-BTL_EFFECT* btl_eff_bar_mp(int32_t unit_id, int64_t amount);
 BTL_EFFECT* btl_eff_kind26_start(int32_t unit_id);
-BTL_EFFECT* btl_eff_kind26(int32_t unit_id);
 
 void btl_eff_update();
-// 1 when no effect and no pop-up is alive; polled once a frame by whoever waits.
-int32_t btl_eff_idle();
 BTL_EFFECT* btl_eff_find_on_unit(const uint8_t* unit);
 // Steps one attached record; the unit drawing passes the unit's sprite, the quiet wait none.
 void btl_eff_unit_overlay(uint8_t* unit, BTL_EFFECT* e, SPR_DATA* unit_sprite);

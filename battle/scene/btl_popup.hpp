@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/rules/btl_scene_calls.hpp" // the pop-ups the rules start
+
 struct SPR_DATA;
 
 enum BTL_POPUP_TYPE : uint32_t {
@@ -38,21 +40,12 @@ constexpr int32_t kBtlPopupCount = 600;
 extern BTL_POPUP btl_popup_pool[kBtlPopupCount];
 
 void btl_popup_add(uint8_t* unit, uint32_t type, int64_t value, uint32_t scaled);
-void btl_popup_hp_damage(uint8_t* unit, int64_t value);
-void btl_popup_mp_damage(uint8_t* unit, int64_t value);
-void btl_popup_hp_heal(uint8_t* unit, int64_t value);
-void btl_popup_mp_heal(uint8_t* unit, int64_t value);
-void btl_popup_hp_damage_scaled(uint8_t* unit, int32_t hundredths);
-void btl_popup_hp_heal_scaled(uint8_t* unit, int32_t hundredths);
-void btl_popup_status10(uint8_t* unit, int32_t skill);
-void btl_popup_status11(uint8_t* unit, int32_t skill);
 
 void btl_popup_update();
 // Draws one live record (the update's step).
 void btl_popup_step(BTL_POPUP* p);
 // 1 when no pop-up is alive, after dropping the effects' frame sequences; else 0 and nothing is dropped.
 int32_t btl_popup_idle_release();
-int32_t btl_popup_idle();
 void btl_popup_clear_all();
 // Zeroes the pool (the effects' start-up).
 void btl_popup_reset_all();

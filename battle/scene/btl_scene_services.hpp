@@ -1,7 +1,8 @@
-// What the shell, the drops and the battle rules call of the battle scene.
+// What the shell and the screens call of the battle scene (the rules call battle/rules/btl_scene_calls.hpp).
 #pragma once
 #include <cstdint>
 
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
@@ -13,35 +14,11 @@ struct WIN_DATA;
 void btl_banner_release();
 void btl_maou_banner_release();
 void bouei_banner_release();
-// Non-zero while the bonus turn runs.
-int32_t bonus_turn_active();
 // The story event played when a companion of the kind joins; 0 when the kind has none.
 int32_t nakama_join_event_id(int32_t kind);
 
-// The unit id of the acting unit, the cell its skill is aimed at, and the cell it walks to.
-extern int32_t btl_actor;
-extern int32_t btl_act_aim;
-extern int32_t btl_act_goal;
-// Puts the first n unit ids of the list in a random order, n being the count of the targets the acting unit
-// reaches (btl_target_list).
-void btl_list_shuffle(int32_t* ids);
-// Releases the stage builder's image in the field's texture table.
-void btl_ui_marker_release();
-
-// The unit chosen in the player phase, or acting in the enemy phases (-1 none); the second unit a courage action
-// moves.
-extern int32_t btl_sel_unit;
-extern int32_t btl_sel_unit2;
-// Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
-int32_t yuki_max_refresh();
 // Opens the courage window: the fourteen courage actions on their boards.
 void yuki_win_open();
-
-// A recruitable enemy hit by the actor moves closer to joining.
-void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
-// The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
-void btl_again_reset(uint8_t* unit);
-int32_t btl_again_roll(uint8_t* unit);
 
 // While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
 extern int32_t btl_ui_hide_indicator;

@@ -3,12 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/rules/btl_scene_calls.hpp"
+
 struct SPR_DATA;
 struct TEX_DATA;
-
-// Where the battle map lies on the screen; cell (c, r) is drawn at (x + 80 c, y + 80 r).
-extern int32_t btl_map_ofs_x;
-extern int32_t btl_map_ofs_y;
 
 // The shared texture table: the pictures loaded by btl_ui_load, then slots that other screens fill.
 enum BtlUiTex : int32_t {

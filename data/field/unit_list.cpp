@@ -5,6 +5,7 @@
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/haigo.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/kana_order.hpp"
@@ -14,7 +15,6 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "data/units/unit_rules.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/numbers.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/scene/btl_scene_services.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/rules/rule_switches.hpp"

@@ -5,13 +5,13 @@
 #include <iterator>
 
 #include "data/chr_para_layout.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/numbers.hpp"
 

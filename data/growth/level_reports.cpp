@@ -10,12 +10,12 @@
 #include "data/save.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/message/serifu.hpp"
 
 namespace {
 

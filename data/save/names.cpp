@@ -6,7 +6,7 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "shell/common/sys_save.hpp"
-#include "ui/toolkit/text_cut.hpp"
+#include "shell/common/text_cut.hpp"
 
 void name_copy(uint8_t* field, uint32_t cap, const char* text) {
     std::memset(field, 0, cap);

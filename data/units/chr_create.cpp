@@ -11,12 +11,12 @@
 #include "data/save_layout.hpp"
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
-#include "ui/ui_services.hpp"
 
 namespace {
 

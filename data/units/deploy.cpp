@@ -7,8 +7,8 @@
 
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_services.hpp"
-#include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"

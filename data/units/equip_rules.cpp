@@ -5,6 +5,7 @@
 #include "data/chr_sets.hpp"
 #include "data/item.hpp"
 #include "data/item_lists.hpp"
+#include "data/main_scene_calls.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/rules/rule_switches.hpp"
@@ -12,7 +13,6 @@
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/unit_rules.hpp"
-#include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/main_scene_calls.hpp"
+
 #include "battle/scene/btl_scene_services.hpp"
 #include "ui/toolkit/list_bar.hpp"
 
@@ -79,7 +81,6 @@ struct GO_WIN {
 };
 extern GO_WIN go_win;
 
-extern int32_t go_win_purpose;
 extern int32_t go_win_drag_state; // GoWinDrag, or a state of the set-up and placement handlers (10-20)
 extern int32_t go_win_step;
 extern int32_t go_win_dialog_state; // the egg question: 0, 110, 111, 113, 115
@@ -96,7 +97,6 @@ void go_win_update();
 void go_win_rows_refresh();
 // Every row panel that shows the unit forgets it; then the rows are bound again.
 void go_win_slot_clear(const uint8_t* unit);
-void go_win_page_calc();
 // Binds a unit (or none) to a row panel at a row slot.
 void go_win_row_set(BTL_PANEL* panel, uint8_t* unit, int32_t slot);
 

@@ -12,7 +12,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "recorded_boxes.hpp"

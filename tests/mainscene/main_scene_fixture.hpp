@@ -13,7 +13,7 @@
 #include "../ui/ui_fixture.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/save.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "gfx/fade.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../ui/ui_fixture.hpp"
-#include "quest/tobira.hpp"
+#include "quest/screens/tobira.hpp"
 #include "stage_world.hpp"
 #include "ui/toolkit/yesno.hpp"
 

@@ -1,6 +1,7 @@
 // The tree's layers, checked on every source file: only platform/ includes the libraries it stands on (SDL, OpenGL,
 // FreeType, iconv ...); the game's folders stand in layers, and a file includes headers of its own folder, of the
-// layers below it, or of a folder beside it only where the layer's folders call each other; the updater and the
+// layers below it, or of a folder beside it only where the layer's folders call each other. Among the subsystems the
+// rules lie below the screens, so no circle of includes runs through both; the updater and the
 // tools include the platform layer (and the tools the byte layouts they write) and nothing of the game.
 #include <gtest/gtest.h>
 
@@ -34,8 +35,12 @@ const std::vector<Layer> kLayers = {
     {"graphics engine", {"gfx"}, false},
     {"on graphics", {"shell/display", "shell/sysinfo", "shell/images"}, false},
     {"system dialogs", {"shell/dialogs"}, false},
-    {"subsystems",
-     {"data", "ui", "mainscene", "battle/rules", "battle/scene", "quest", "castle", "model3d", "editor", "pending"},
+    {"3D model engine", {"model3d"}, false},
+    // The game's logic over the save block, which tests drive headless.
+    {"rules", {"data", "battle/rules", "quest", "castle"}, true},
+    // What draws and takes input; the stand-ins of pending/ stand in for screens.
+    {"screens",
+     {"ui", "mainscene", "battle/scene", "data/screens", "quest/screens", "castle/screens", "editor", "pending"},
      true},
     {"boot, loop and scenes", {"shell/main"}, false},
 };
@@ -49,9 +54,10 @@ const CallUp kCallsUp[] = {
     {"gfx", "model3d/shader.hpp", "the device tells the model engine's effects of a lost device"},
     {"gfx", "ui/toolkit/bitmap_font.hpp", "off-screen windows draw their text with the bitmap fonts"},
     {"shell/sysinfo", "data/save.hpp", "the environment report names the save files"},
-    {"subsystems", "shell/main/scene.hpp", "screens and scripts ask the scene machine for their next state"},
-    {"subsystems", "shell/main/ingame.hpp", "story events set the in-game controller's state"},
-    {"subsystems", "shell/main/frame_loop.hpp", "game code sets the quit request"},
+    {"rules", "shell/main/scene.hpp", "a save adds the play time the scene machine counts, a load restarts it"},
+    {"screens", "shell/main/scene.hpp", "screens and scripts ask the scene machine for their next state"},
+    {"screens", "shell/main/ingame.hpp", "story events set the in-game controller's state"},
+    {"screens", "shell/main/frame_loop.hpp", "the title and the camp menu set the quit request"},
 };
 
 // The separate programs, which include only their own folder and the platform layer.
@@ -258,7 +264,10 @@ TEST(Layers, TheCheckSeesEveryKindOfBreak) {
                          "#include \"model3d/shader.hpp\"\n#include \"data/bag.hpp\"\n#include <SDL2/SDL.h>\n");
     plant("data/bag.cpp", "#include \"quest/drops.hpp\"\n#include \"shell/main/scene.hpp\"\n"
                           "#include \"shell/main/boot.hpp\"\n#include <iconv.h>\n");
-    plant("quest/strip/cells.cpp", "#include \"data/bag.hpp\"\n#include FT_FREETYPE_H\n#include \"tools/arc.hpp\"\n");
+    plant("quest/strip/cells.cpp", "#include \"data/bag.hpp\"\n#include FT_FREETYPE_H\n#include \"tools/arc.hpp\"\n"
+                                   "#include \"ui/toolkit/yesno.hpp\"\n#include \"battle/scene/btl_effect.hpp\"\n");
+    plant("quest/screens/board.cpp", "#include \"ui/toolkit/yesno.hpp\"\n#include \"quest/drops.hpp\"\n");
+    plant("battle/scene/field.cpp", "#include \"battle/rules/btl_grid.hpp\"\n#include \"quest/screens/board.hpp\"\n");
     plant("shell/main/top.cpp", "#include \"gfx/game3d.hpp\"\n#include \"quest/drops.hpp\"\n#include <GL/gl.h>\n");
     plant("shell/stray.cpp", "#include \"platform/fs.hpp\"\n");
     plant("updater/copy.cpp", "#include \"platform/fs.hpp\"\n#include \"updater/copy.hpp\"\n"
@@ -276,7 +285,9 @@ TEST(Layers, TheCheckSeesEveryKindOfBreak) {
         "gfx/mid.cpp: includes data/bag.hpp (a higher layer)",
         "platform/fs.cpp: includes shell/common/log.hpp (a higher layer)",
         "quest/strip/cells.cpp: includes FT_FREETYPE_H (FreeType belongs to the platform layer)",
+        "quest/strip/cells.cpp: includes battle/scene/btl_effect.hpp (a higher layer)",
         "quest/strip/cells.cpp: includes tools/arc.hpp (outside the game)",
+        "quest/strip/cells.cpp: includes ui/toolkit/yesno.hpp (a higher layer)",
         "shell/common/low.cpp: includes shell/main/boot.hpp (a higher layer)",
         "shell/main/top.cpp: includes GL/gl.h (OpenGL belongs to the platform layer)",
         "shell/sound/side.cpp: includes shell/input/key_words.hpp (a folder beside it)",

@@ -5,9 +5,9 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "shell/common/sys_save.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/seen_merge.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/yesno.hpp"
 #include "ui_fixture.hpp"
 

@@ -17,9 +17,9 @@
 #include "quest/tizu_names.hpp"
 #include "shell/common/numbers.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/toolkit/font_text.hpp"
-#include "ui/toolkit/text_cut.hpp"
 
 namespace {
 

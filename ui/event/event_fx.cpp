@@ -6,6 +6,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/log.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/event/event_commands.hpp"
@@ -13,7 +14,6 @@
 #include "ui/event/event_pictures.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/message/mes_window.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/ui_services.hpp"
 
 EVENT_FX_LIST event_fx;

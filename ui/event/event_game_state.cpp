@@ -9,7 +9,7 @@
 #include "platform/bytes.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_rewards.hpp"
-#include "quest/tobira.hpp"
+#include "quest/screens/tobira.hpp"
 #include "shell/common/log.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"

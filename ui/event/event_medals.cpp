@@ -12,6 +12,7 @@
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/event/event_commands.hpp"
@@ -20,7 +21,6 @@
 #include "ui/event/event_runner.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/toolkit/info_popup.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 EVENT_MEDALS event_medals;

@@ -13,6 +13,7 @@
 #include "data/units/roster.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/event/event_exec.hpp"
@@ -20,7 +21,6 @@
 #include "ui/event/event_tables.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story/name_input.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/ui_services.hpp"
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/ui_calls.hpp"
+
 constexpr int32_t kEventChoiceMax = 32, kEventChoiceSize = 64; // entries of a choice list, each with its zero byte
 constexpr int32_t kEventLabelSize = 256;
 constexpr int32_t kEventCallDepth = 8; // nested CALLs each keep their way back
@@ -81,9 +83,6 @@ extern int32_t event_choice_state;
 // The last answer of a choice (-100 declined) and the choice mode the quest board sets (0 normal, 13-15).
 extern int32_t event_choice_result;
 extern int32_t event_choice_mode;
-// What the running script has selected: its current speaker's unit kind and its current item.
-extern uint32_t event_sel_kind;
-extern uint32_t event_sel_item;
 // The driver's skip flag: the window was in skip mode at the last text wait; carried into the next event.
 extern uint8_t event_skip_flag;
 
@@ -115,10 +114,6 @@ int32_t event_wait_text();
 // The event that replays a gallery picture, 0 when none.
 int32_t cg_scene_event_find(int32_t group, int32_t index);
 int32_t cg_scene_event_fwd(int32_t group, int32_t index);
-// The fallback text of name token n while its name-table entry is empty: a 32-byte slot that starts with the
-// token's own text, null outside 0-59. Quests and trials write the slots of tokens 50-59 before their messages.
-constexpr int32_t kMesSubstTokens = 60, kMesSubstLen = 32;
-char* mes_subst_text(int32_t n);
 
 // For the executors: a wait of the kind from its start, and a fade's progress 0-255 over `duration` frame-step units
 // (the wait timer adds this frame's step; no duration counts as done).

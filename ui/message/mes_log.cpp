@@ -1,8 +1,8 @@
 // The message log's records: lines appended as written, the oldest 512 dropped when all 1,008 are used.
 #include <cstring>
 
+#include "shell/common/text_cut.hpp"
 #include "ui/message/mes_log.hpp"
-#include "ui/toolkit/text_cut.hpp"
 
 MES_LOG mes_log;
 

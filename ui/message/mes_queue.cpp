@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story_services.hpp"
-#include "ui/toolkit/text_cut.hpp"
 
 MES_QUEUE mes_queue;
 

@@ -19,12 +19,12 @@
 #include "platform/bytes.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/sys_save.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story_services.hpp"
 #include "ui/toolkit/font_text.hpp"
-#include "ui/toolkit/text_cut.hpp"
 
 SERIFU_LINE serifu_lines;
 SERIFU_STATE serifu_state;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/ui_calls.hpp"
+
 struct SPR_DATA;
 struct TEX_DATA;
 struct WIN_DATA;
@@ -35,12 +37,8 @@ struct SERIFU_STATE {
 extern SERIFU_STATE serifu_state;
 
 void serifu_open(int32_t kind, int32_t line_id);
-void serifu_open_unit(int32_t unit_id, int32_t line_id);
 void serifu_push_line(int32_t unit_id, int32_t line_id, const char* text);
-void serifu_say(int32_t unit_id, int32_t line_id);
-void serifu_say_text(int32_t unit_id, const char* text);
 void serifu_play_event(int32_t message_id);
-int32_t serifu_active();
 void serifu_update();
 void serifu_close();
 // The text cut into rows of at most 38 bytes, each ending on a character boundary; the row count 1-4 (1 for an

@@ -10,9 +10,9 @@
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "mainscene/main_services.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
-#include "ui/toolkit/text_cut.hpp"
 
 KAIS_HALF kais_test_half[2];
 

@@ -8,11 +8,11 @@
 #include "gfx/sjis_walk.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
+#include "shell/common/text_cut.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/story/name_keys.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 char name_edit_buf[kNameBufSize];

@@ -4,7 +4,7 @@
 
 #include "data/clock.hpp"
 #include "data/save.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"

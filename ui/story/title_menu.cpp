@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "data/save.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/faq.hpp"
 #include "shell/input/key_words.hpp"

@@ -42,6 +42,11 @@ void chr_drag_begin(int32_t unit_id) {
     chr_drag.chr = chr_get_by_id(unit_id);
 }
 
+void chr_drag_icon_at(int32_t x, int32_t y) {
+    chr_drag.icon_x = x;
+    chr_drag.icon_y = y;
+}
+
 void chr_drag_begin_icon(int32_t unit_id) {
     chr_drag_release();
     chr_drag.active = 1;

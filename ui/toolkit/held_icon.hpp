@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/ui_calls.hpp"
+
 struct SPR_DATA;
 struct TEX_DATA;
 
@@ -27,9 +29,3 @@ extern CHR_DRAG chr_drag;
 void chr_drag_clear();
 // Holds the unit without a picture.
 void chr_drag_begin(int32_t unit_id);
-// Holds the unit with its icon at the pointer.
-void chr_drag_begin_icon(int32_t unit_id);
-// Lets go: the icon's sprite and texture are freed, the record cleared and the character window's bar hidden.
-void chr_drag_release();
-// Shows the icon where it is (once a frame while held).
-void chr_drag_draw();

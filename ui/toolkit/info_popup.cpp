@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "ui/toolkit/text_cut.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 WAKU_WINDOW* choice_window = nullptr;

@@ -4,11 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "data/ui_calls.hpp"
+
 struct WAKU_WINDOW;
 
 constexpr int32_t kInfoLines = 48;
 constexpr int32_t kInfoTitleSize = 512;
-constexpr int32_t kInfoLineSize = 256;
 
 struct INFO_POPUP {
     char title[kInfoTitleSize];
@@ -19,10 +20,3 @@ struct INFO_POPUP {
 
 extern WAKU_WINDOW* choice_window;
 extern INFO_POPUP info_popup;
-
-void info_reset();
-void info_set_title(const char* text);
-// Lines beyond the 48th are dropped.
-void info_add_line(const char* text);
-void info_show();
-void info_close();

@@ -12,8 +12,8 @@
 #include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
-#include "ui/toolkit/text_cut.hpp"
 #include "ui/toolkit/waku_shared.hpp"
 #include "ui/toolkit/waku_window.hpp"
 

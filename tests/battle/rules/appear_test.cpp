@@ -7,8 +7,8 @@
 
 #include "battle/rules/btl_appear.hpp"
 #include "battle/rules/btl_playback.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
-#include "battle/scene/btl_scene_play.hpp"
 #include "random_script.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "spawn_world.hpp"

@@ -13,7 +13,7 @@
 #include "data/units/party.hpp"
 #include "exec_fixture.hpp"
 #include "gfx/sprite_pool.hpp"
-#include "quest/tobira.hpp"
+#include "quest/screens/tobira.hpp"
 #include "sound_probe.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/story/name_input.hpp"

@@ -7,7 +7,7 @@
 
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"

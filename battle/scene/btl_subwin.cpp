@@ -1,4 +1,4 @@
-#include "battle/rules/btl_subwin.hpp"
+#include "battle/scene/btl_subwin.hpp"
 
 #include "battle/scene/btl_scene_services.hpp"
 #include "ui/toolkit/waku_window.hpp"

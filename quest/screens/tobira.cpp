@@ -1,4 +1,4 @@
-#include "quest/tobira.hpp"
+#include "quest/screens/tobira.hpp"
 
 #include <cstdio>
 #include <cstring>

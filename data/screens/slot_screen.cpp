@@ -1,4 +1,4 @@
-#include "data/slot_screen.hpp"
+#include "data/screens/slot_screen.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Cutting Shift-JIS text on character boundaries.
-#include "ui/toolkit/text_cut.hpp"
+#include "shell/common/text_cut.hpp"
 
 #include <cstring>
 
