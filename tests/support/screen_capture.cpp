@@ -47,7 +47,7 @@ std::vector<uint8_t> capture_back_buffer() {
             const size_t i = (static_cast<size_t>(y) * w + x) * 4;
             int most = 0;
             for (size_t c = 0; c < 4; c++) most = std::max(most, std::abs(int(want[i + c]) - int(picture[i + c])));
-            if (most <= kGoldenChannelSlack) continue;
+            if (most == 0) continue;
             off++;
             worst = std::max(worst, most);
             left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);

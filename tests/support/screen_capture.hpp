@@ -12,9 +12,7 @@ constexpr int kCaptureWidth = 1280, kCaptureHeight = 720;
 // The back buffer as RGBA rows, kCaptureWidth x kCaptureHeight; empty when it cannot be read at that size.
 std::vector<uint8_t> capture_back_buffer();
 // The program draws the same pixels on every machine (the null device and Mesa's llvmpipe both round alike): a
-// picture matches its golden one when no pixel has a channel more than kGoldenChannelSlack apart from it. The
-// failure says how many pixels differ and where.
-constexpr int kGoldenChannelSlack = 0;
+// picture matches its golden one pixel for pixel. The failure says how many pixels differ, where and by how much.
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png);
 // The same for an RGBA picture of any size.
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& picture, int w, int h,
