@@ -24,7 +24,9 @@ TEST_F(StripDraw, AFallFadesOnTheDrawnUnitAndCountsTheDefeatOnce) {
         const std::vector<Drawn> q = drawn();
         const int32_t i = find(q, unit_picture(kEnemyKind), 240, 160);
         if (i >= 0) alphas.push_back(static_cast<int32_t>(q[static_cast<size_t>(i)].colour >> 24));
-        if (f < 16) EXPECT_EQ(plat::rd_u64(sys_para, SP::OFF_DEFEAT_COUNTER), 0u) << f;
+        if (f < 16) {
+            EXPECT_EQ(plat::rd_u64(sys_para, SP::OFF_DEFEAT_COUNTER), 0u) << f;
+        }
     }
     ASSERT_EQ(alphas.size(), 15u); // the 16th step ends the fall instead of drawing
     for (size_t i = 0; i < alphas.size(); i++) EXPECT_EQ(alphas[i], 255 - 16 * static_cast<int32_t>(i + 1)) << i;

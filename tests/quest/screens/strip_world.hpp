@@ -120,8 +120,11 @@ protected:
         return entries;
     }
     static plat::gpu::NullDevice* nd() { return plat::gpu::as_null_device(Game3D::device); }
+    // The device texture of a slot, to be told apart among the draws (the slot keeps it alive).
     static const plat::gpu::Texture* gpu_of(const TEX_DATA* t) {
-        return t && t->texture ? t->texture->GetTexture() : nullptr;
+        plat::gpu::Texture* g = t && t->texture ? t->texture->GetTexture() : nullptr;
+        if (g) g->Release(); // GetTexture counted a reference
+        return g;
     }
     static const plat::gpu::Texture* unit_picture(int32_t kind) {
         const CHR_GFX* g = chr_gfx_find(kind);
