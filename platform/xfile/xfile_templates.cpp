@@ -209,9 +209,9 @@ bool walk_members(const Templates& templates, const Template& t, ValueVisitor& v
                 if (!v.Value(m.primitive, &whole)) return false;
                 if (m.dims.empty()) locals.push_back({&m.name, whole});
             }
-            if (!m.dims.empty() && i + 1 < count) v.Between();
+            if (!m.dims.empty() && i + 1 < count) v.Between(depth, sub != nullptr);
         }
-        v.MemberEnd();
+        v.MemberEnd(depth);
     }
     return true;
 }

@@ -34,9 +34,10 @@ public:
     virtual ~ValueVisitor() = default;
     // One value; `whole` receives it as a whole number (what sizes later arrays). False ends the walk.
     virtual bool Value(Primitive p, uint32_t* whole) = 0;
-    // Punctuation of the text form: between two array elements, and after each member.
-    virtual void Between() {}
-    virtual void MemberEnd() {}
+    // Punctuation of the text form: between two array elements (whole objects or single values), and after each
+    // member; depth 0 for the object's own members.
+    virtual void Between(int /*depth*/, bool /*records*/) {}
+    virtual void MemberEnd(int /*depth*/) {}
     // At most how many values can still come.
     virtual uint64_t Bound() = 0;
 };

@@ -52,10 +52,11 @@ public:
         const Template* t = d.known ? templates_.Find(d.type) : nullptr;
         if (t) {
             ViewValues values(*this, d);
+            depth_ = depth;
             if (h_.form == Form::kText) indent(depth + 1);
             if (!walk_values(templates_, *t, values) || values.left()) return false;
             flush();
-            if (h_.form == Form::kText) text("\n");
+            if (h_.form == Form::kText) trim_indent();
         }
         for (const Child& c : d.children) {
             if (c.reference) {
@@ -115,8 +116,11 @@ private:
                 return false;
             }
         }
-        void Between() override { w_.punct(','); }
-        void MemberEnd() override { w_.punct(';'); }
+        void Between(int depth, bool records) override { w_.punct(',', depth == 0 && (records || ++run_ % 8 == 0)); }
+        void MemberEnd(int depth) override {
+            run_ = 0;
+            w_.punct(';', depth == 0);
+        }
         uint64_t Bound() override { return d_.view.size() - at_; }
         size_t left() const { return d_.view.size() - at_; }
 
@@ -124,6 +128,7 @@ private:
         Writer& w_;
         const Data& d_;
         size_t at_ = 0;
+        int run_ = 0; // values on the line
     };
 
     bool integer(uint32_t v) {
@@ -169,10 +174,14 @@ private:
         }
         return true;
     }
-    void punct(char c) {
+    // In the text form a member of the object's own, or a record of an array of them, ends its line.
+    void punct(char c, bool line) {
         if (h_.form != Form::kText) return;
         out_->push_back(static_cast<uint8_t>(c));
-        if (c == ',' && ++column_ % 4 == 0) text("\n  ");
+        if (line) {
+            text("\n");
+            indent(depth_ + 1);
+        }
     }
 
     void flush() {
@@ -185,8 +194,12 @@ private:
     }
     void text(const std::string& s) { out_->insert(out_->end(), s.begin(), s.end()); }
     void indent(int depth) {
-        column_ = 0;
         for (int i = 0; i < depth; i++) text("  ");
+    }
+    // The indent after the last member's line is the next line's business.
+    void trim_indent() {
+        while (!out_->empty() && out_->back() == ' ') out_->pop_back();
+        if (!out_->empty() && out_->back() != '\n') out_->push_back('\n');
     }
     void word(uint16_t w) {
         out_->push_back(static_cast<uint8_t>(w));
@@ -208,7 +221,7 @@ private:
     std::vector<uint32_t> list_;
     uint32_t listCount_ = 0;
     bool listFloats_ = false;
-    int column_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace
@@ -216,6 +229,7 @@ private:
 bool write_file(const Document& doc, const Templates& templates, std::vector<uint8_t>* out) {
     out->clear();
     std::vector<uint8_t> body;
+    if (doc.header.form == Form::kText) body.push_back('\n'); // the header has a line of its own
     Writer w(templates, doc.header, &body);
     for (const Data* d : doc.top)
         if (!w.object(*d, 0)) return false;
