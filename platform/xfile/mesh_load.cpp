@@ -193,7 +193,7 @@ gpu::Result load_skin_mesh(const Data& data, LoadedMesh* out) {
     if (skinned) {
         std::vector<std::vector<uint32_t>> copiesOf(nVertices);
         for (size_t i = nVertices; i < source.size(); i++) copiesOf[source[i]].push_back(static_cast<uint32_t>(i));
-        out->skin = std::make_unique<SkinInfo>(static_cast<uint32_t>(source.size()));
+        out->skin = std::make_shared<SkinInfo>(static_cast<uint32_t>(source.size()));
         for (const Child& c : data.children) {
             if (!c.object || c.reference || c.object->type != "SkinWeights") continue;
             ViewReader sr(*c.object);

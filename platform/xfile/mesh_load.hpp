@@ -22,7 +22,7 @@ struct LoadedMesh {
     std::unique_ptr<Mesh> mesh;
     std::vector<uint32_t> adjacency;
     std::vector<MaterialRecord> materials;
-    std::unique_ptr<SkinInfo> skin; // null when the mesh has no skin weights
+    std::shared_ptr<SkinInfo> skin; // null when the mesh has no skin weights; a skinned mesh keeps a share
 };
 
 // ERR_INVALIDCALL for data that does not make a mesh (an index outside its list, a face of fewer than three
