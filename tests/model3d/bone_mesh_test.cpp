@@ -99,9 +99,12 @@ TEST_F(BoneMesh, TheBarConvertsIntoOneCombinationOfTwoBones) {
     for (uint32_t v = 0; v < 32; v++) {
         const MeshVertex& x = bar->vertexBuffer->GetVertices()[v];
         const uint32_t bone0 = bar->boneCombinations[0].bones[x.indices[0]];
-        if (x.position[0] == 1.0f) EXPECT_FLOAT_EQ(x.weights[0], 0.5f) << v;
-        if (x.position[0] == 0.0f) EXPECT_TRUE(bone0 == 0 && x.weights[0] == 1.0f) << v;
-        if (x.position[0] == 2.0f) EXPECT_TRUE(bone0 == 1 && x.weights[0] == 1.0f) << v;
+        if (x.position[0] == 1.0f) {
+            EXPECT_FLOAT_EQ(x.weights[0], 0.5f) << v;
+        } else {
+            EXPECT_EQ(bone0, x.position[0] == 0.0f ? 0u : 1u) << v;
+            EXPECT_EQ(x.weights[0], 1.0f) << v;
+        }
     }
     mesh->Release();
 }

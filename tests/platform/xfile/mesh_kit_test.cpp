@@ -22,7 +22,9 @@ xf::LoadedMesh load_first_mesh(const xf::Document& doc) {
     xf::LoadedMesh m;
     const xf::Data* d = find_type(doc, "Mesh");
     EXPECT_NE(d, nullptr);
-    if (d) EXPECT_EQ(xf::load_skin_mesh(*d, &m), gpu::OK);
+    if (d) {
+        EXPECT_EQ(xf::load_skin_mesh(*d, &m), gpu::OK);
+    }
     return m;
 }
 
