@@ -23,6 +23,18 @@ constexpr int kSize = 128;
 
 struct BarPixels : EngineFixture {
     bool real_device() const override { return true; }
+    // The camera's matrices are the engine's globals: other tests find them as they were.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        view = CameraTable::currentView;
+        viewProjection = CameraTable::currentViewProjection;
+    }
+    void TearDown() override {
+        CameraTable::currentView = view;
+        CameraTable::currentViewProjection = viewProjection;
+        EngineFixture::TearDown();
+    }
+    CMatrix view, viewProjection;
 };
 
 // The picture's colour at a point of the world's z = 0 plane seen through the test's view.
