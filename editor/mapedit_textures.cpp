@@ -1,0 +1,42 @@
+#include "editor/mapedit_textures.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/mapedit_files.hpp"
+#include "gfx/texture_pool.hpp"
+#include "shell/common/archive.hpp"
+
+TEX_DATA* mapedit_tex[kMapTexNumbers];
+int32_t mapedit_tex_list[kMapTexNumbers];
+int32_t mapedit_tex_count = 0;
+
+void mapedit_tex_load() {
+    mapedit_tex_release_all();
+    std::memset(mapedit_atlas, 0, sizeof(mapedit_atlas));
+    for (int32_t n = 1; n < kMapTexNumbers; n++) {
+        const char* label = mapedit_tex_name(n);
+        if (!cls_filectrl_exists(label)) continue;
+        mapedit_tex[n] = tex_load(label);
+        if (mapedit_tex[n]) mapedit_tex_list[mapedit_tex_count++] = n;
+    }
+}
+
+void mapedit_tex_release_all() {
+    for (TEX_DATA*& t : mapedit_tex) {
+        tex_release(t);
+        t = nullptr;
+    }
+    mapedit_tex_count = 0;
+}
+
+int32_t mapedit_tex_number(int32_t index) {
+    return index >= 0 && index < mapedit_tex_count ? mapedit_tex_list[index] : 0;
+}
+
+// The master data of this game names no map textures: each is shown by its archive label.
+const char* mapedit_tex_name(int32_t number) {
+    static char name[32];
+    std::snprintf(name, sizeof name, "CID_MAP_TEX_%02d", number < 0 ? 0 : number % 1000);
+    return name;
+}
