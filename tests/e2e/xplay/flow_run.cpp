@@ -19,6 +19,7 @@
 #include "run_folders.hpp"
 #include "screen_capture.hpp"
 #include "shell/main/boot.hpp"
+#include "text_lines.hpp"
 #include "x_server.hpp"
 #include "x_window.hpp"
 
@@ -107,8 +108,9 @@ private:
         how.program = game_->file("QX");
         how.cwd = game_->path();
         how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
-        how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS"});
+        how.env =
+            environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                                 "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS", "QX_MAPEDIT"});
         // In a sanitizer build the leak check at the program's end often crashes on the X11 path: it scans a
         // thread-storage entry of a library loaded at run time that is no longer valid, and the exit code then says
         // failure. Leaks are the in-process runs' concern; memory errors are still caught here.
@@ -120,6 +122,9 @@ private:
               std::string("SDL_AUDIODRIVER=dummy"), "QX_ANSWERS=" + answers_, "XDG_CONFIG_HOME=" + run_dir_ + "/config",
               "XDG_RUNTIME_DIR=" + run_dir_ + "/runtime"})
             how.env.push_back(v);
+        // The flow's own settings (environment.txt: NAME=value a line), such as the map editor's switch.
+        for (const std::string& line : read_lines((flow_.folder / "environment.txt").string()))
+            if (line.find('=') != std::string::npos && line[0] != '#') how.env.push_back(line);
         // Each start writes LOG.TXT anew: the earlier run's is put aside, so that no wait finds its lines.
         std::error_code ec;
         if (game_->exists("LOG.TXT"))
