@@ -150,14 +150,31 @@ void commands() {
     build(kPanelCommands, b);
 }
 
-void row_of(int32_t panel, const char* const* names, int32_t n, int32_t x, int32_t y, int32_t w, int32_t current) {
-    std::vector<Button> b;
-    for (int32_t i = 0; i < n; i++) {
-        Button x0{i, x + (w + 2) * i, y, w, 20, names[i]};
-        x0.lit = i == current;
-        b.push_back(x0);
+// The panels of one row of choices, the current one lit.
+struct ChoiceRow {
+    int32_t panel;
+    const char* const* names;
+    int32_t count, x, y, w;
+    const int32_t* current;
+};
+const ChoiceRow kChoiceRows[] = {
+    {kPanelModes, kModeNames, 4, 824, 8, 84, &edit_mode},
+    {kPanelBrushes, kBrushNames, 6, 824, 30, 44, &edit_brush},
+    {kPanelClasses, kClassNames, 4, 824, 50, 40, &edit_class},
+    {kPanelFloors, kFloorNames, 4, 1124, 30, 44, &edit_floor},
+};
+
+void row_of(int32_t panel) {
+    for (const ChoiceRow& r : kChoiceRows) {
+        if (r.panel != panel) continue;
+        std::vector<Button> b;
+        for (int32_t i = 0; i < r.count; i++) {
+            Button x{i, r.x + (r.w + 2) * i, r.y, r.w, 20, r.names[i]};
+            x.lit = i == *r.current;
+            b.push_back(x);
+        }
+        build(panel, b);
     }
-    build(panel, b);
 }
 
 void tools() {
@@ -257,16 +274,10 @@ void mapedit_panel_build(int32_t panel) {
         tools();
         break;
     case kPanelModes:
-        row_of(kPanelModes, kModeNames, 4, 824, 8, 84, edit_mode);
-        break;
     case kPanelBrushes:
-        row_of(kPanelBrushes, kBrushNames, 6, 824, 30, 44, edit_brush);
-        break;
     case kPanelClasses:
-        row_of(kPanelClasses, kClassNames, 4, 824, 50, 40, edit_class);
-        break;
     case kPanelFloors:
-        row_of(kPanelFloors, kFloorNames, 4, 1124, 30, 44, edit_floor);
+        row_of(panel);
         break;
     case kPanelScroll:
         scroll();

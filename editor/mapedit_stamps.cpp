@@ -26,6 +26,16 @@ void entry_begin(Entry e, uint32_t kind) {
     plat::wr_u32(e, STAMP::OFF_KIND, kind);
 }
 
+// An entry of a rectangle: a texture's (kind 0) or the map's (kind 1).
+void entry_rect(Entry e, uint32_t kind, int32_t texture, int32_t src_x, int32_t src_y, int32_t width, int32_t height) {
+    entry_begin(e, kind);
+    plat::wr_i32(e, STAMP::OFF_TEXTURE, texture);
+    plat::wr_i32(e, STAMP::OFF_SRC_X, src_x);
+    plat::wr_i32(e, STAMP::OFF_SRC_Y, src_y);
+    plat::wr_i32(e, STAMP::OFF_W, width);
+    plat::wr_i32(e, STAMP::OFF_H, height);
+}
+
 void drop_copy(int32_t i) {
     mem_free(mapedit_stamp_copies[i]);
     mapedit_stamp_copies[i] = nullptr;
@@ -78,12 +88,7 @@ void mapedit_stamp_clear() {
 
 bool mapedit_stamp_add_piece(int32_t texture, int32_t src_x, int32_t src_y, int32_t width, int32_t height) {
     Entry e;
-    entry_begin(e, STAMP::KIND_PIECE);
-    plat::wr_i32(e, STAMP::OFF_TEXTURE, texture);
-    plat::wr_i32(e, STAMP::OFF_SRC_X, src_x);
-    plat::wr_i32(e, STAMP::OFF_SRC_Y, src_y);
-    plat::wr_i32(e, STAMP::OFF_W, width);
-    plat::wr_i32(e, STAMP::OFF_H, height);
+    entry_rect(e, STAMP::KIND_PIECE, texture, src_x, src_y, width, height);
     return insert(e);
 }
 
@@ -102,11 +107,7 @@ bool mapedit_stamp_add_area(int32_t src_x, int32_t src_y, int32_t width, int32_t
     if (!copy) return false;
     std::memcpy(copy, doc, MAPDOC::SIZE);
     Entry e;
-    entry_begin(e, STAMP::KIND_AREA);
-    plat::wr_i32(e, STAMP::OFF_SRC_X, src_x);
-    plat::wr_i32(e, STAMP::OFF_SRC_Y, src_y);
-    plat::wr_i32(e, STAMP::OFF_W, width);
-    plat::wr_i32(e, STAMP::OFF_H, height);
+    entry_rect(e, STAMP::KIND_AREA, 0, src_x, src_y, width, height);
     plat::wr_u32(e, STAMP::OFF_COPY, ++copy_serial == 0 ? ++copy_serial : copy_serial);
     push_front(e, copy);
     return true;

@@ -2,30 +2,22 @@
 // at the offsets of the file format; the attribute atlas; a bad statement refused with its line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "game_folder.hpp"
+#include "host_tool.hpp"
 #include "platform/bytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace mapsav_test {
 
-std::string mapsav() {
-    const char* dir = std::getenv("QX_GAME_DIR");
-    return dir ? (fs::path(dir).parent_path() / "tools" / "mapsav").string() : "mapsav";
-}
-
 int run(const TempGameFolder& g, const std::string& source) {
     g.write("editor.txt", source);
     fs::create_directories(g.file("out"));
-    const std::string cmd = mapsav() + " " + g.file("editor.txt") + " " + g.file("out") + " 2>" + g.file("err.txt");
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_built_tool("mapsav", g.file("editor.txt") + " " + g.file("out"), g.file("err.txt"));
 }
 
 TEST(Mapsav, StatementsWriteTheDocumentsAndTheAtlas) {
