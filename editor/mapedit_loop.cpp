@@ -177,6 +177,7 @@ int32_t group_of(int32_t pos) {
 // A confirm click on a panel's button; false when the pointer is on none.
 bool panel_click() {
     if (!pressed(KEY_CONFIRM)) return false;
+
     for (int32_t p = 0; p < kPanelCount; p++) {
         const int32_t v = mapedit_panel_pick(p);
         if (v < 0) continue;
@@ -364,11 +365,15 @@ void drag_end() {
     }
 }
 
+// The rectangle follows the pointer while the right button is held; it is taken as it last stood.
 void drag_frame() {
+    if (!(key_hold & KEY_RBUTTON)) {
+        drag_end();
+        return;
+    }
     const bool texture = edit_state == kEditDragTexture;
     const int32_t px = mouse_x - (texture ? kTexViewX : kMapViewX), py = mouse_y - (texture ? kTexViewY : kMapViewY);
     mapedit_drag_size(edit_state, mapedit_drag.x, mapedit_drag.y, px, py, &mapedit_drag.w, &mapedit_drag.h);
-    if (!(key_hold & KEY_RBUTTON)) drag_end();
 }
 
 void question_frame() {
@@ -380,7 +385,10 @@ void question_frame() {
         return;
     }
     if (!pressed(KEY_CONFIRM) || !yesno_window || !yesno_window->hit) return;
-    const HIT_DATA* answer = hit_current_item(yesno_window->hit);
+    // The answer under the pointer (a click may come in the frame the pointer arrived), else the one the keys chose.
+    HIT_MAS* group = yesno_window->hit;
+    const int32_t under = hit_test(group);
+    const HIT_DATA* answer = under >= 0 ? &group->items[under] : hit_current_item(group);
     if (!answer) return;
     play(SEID_SYS_OK);
     hit_resume_all();

@@ -13,6 +13,8 @@ extern int32_t mapedit_tex_count;
 // Lets the textures go, clears the attribute atlas, then loads every map texture there is.
 void mapedit_tex_load();
 void mapedit_tex_release_all();
-// The texture number at a place of the list (0 outside), and a number's name as the lists show it.
+// The texture number at a place of the list (0 outside); a number's archive label, and its name as the panels and
+// lists show it (each in a buffer of its own that the next call overwrites).
 int32_t mapedit_tex_number(int32_t index);
+const char* mapedit_tex_label(int32_t number);
 const char* mapedit_tex_name(int32_t number);
