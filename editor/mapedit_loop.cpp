@@ -63,10 +63,12 @@ bool wheel_rule() {
     const int32_t step = pressed(KEY_WHEEL_UP) ? -1 : 1;
     uint8_t* e = mapedit_stamps[mapedit_stamp_cur];
     const uint32_t kind = plat::rd_u32(e, STAMP::OFF_KIND);
-    if ((edit_mode == kModeEnemies && kind == STAMP::KIND_ENEMY) ||
-        (edit_mode == kModeAllies && kind == STAMP::KIND_ALLY)) {
-        const uint16_t* codes = kind == STAMP::KIND_ENEMY ? mapedit_enemy_codes : mapedit_ally_codes;
-        const int32_t n = kind == STAMP::KIND_ENEMY ? kEnemyCodeCount : kAllyCodeCount;
+    const bool code = kind == STAMP::KIND_ENEMY || kind == STAMP::KIND_ALLY;
+    if (code && (edit_mode == kModeEnemies || edit_mode == kModeAllies)) {
+        // The mode's palette; a code from the other one steps from its first place.
+        const bool enemies = edit_mode == kModeEnemies;
+        const uint16_t* codes = enemies ? mapedit_enemy_codes : mapedit_ally_codes;
+        const int32_t n = enemies ? kEnemyCodeCount : kAllyCodeCount;
         int32_t at = 0;
         for (int32_t i = 0; i < n; i++)
             if (codes[i] == plat::rd_u32(e, STAMP::OFF_CODE)) at = i;

@@ -1,4 +1,5 @@
 // The map-object dialog's resource and the names it shows.
+#include <cstdio>
 #include <string>
 
 #include "data/para_dat.hpp"
@@ -171,7 +172,7 @@ plat::dlg::Dialog mapedit_obj_resource() {
 
     for (int k = 0; k < OBJDLG::SKILLS; k++) {
         const int ry = 4 + 13 * k;
-        char label[16];
+        char label[32];
         std::snprintf(label, sizeof label, "スキル%02d", k + 1);
         add(Ctl::text, 0, 672, ry + 1, 36, 9, label);
         add(Ctl::combo, OBJDLG::skill_list[k], 710, ry, 116, kRowH);

@@ -308,6 +308,10 @@ TEST_F(MapEditorScreen, PaletteClicksPastTheCodesAddNothing) {
     frame(500, 500, KEY_WHEEL_UP);
     frame(500, 500, KEY_WHEEL_UP);
     EXPECT_EQ(plat::rd_u32(mapedit_stamp_current(), STAMP::OFF_CODE), 777u); // wrapped to the last
+    // In the allies' mode the same stamp steps through the allies' palette, from its first place.
+    press(kPanelModes, kModeAllies);
+    frame(500, 500, KEY_WHEEL_DOWN);
+    EXPECT_EQ(plat::rd_u32(mapedit_stamp_current(), STAMP::OFF_CODE), 717u);
 }
 
 TEST_F(MapEditorScreen, TheInformationToolOpensTheObjectDialogOnTheTile) {
