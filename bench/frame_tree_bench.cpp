@@ -1,9 +1,9 @@
 // Posing a model each frame: a chain of 40 bones, each with translation, scale and rotation tracks, animated with
-// a halfway blend of two sets and its world matrices propagated; and culling 100 mesh boxes against a camera's
-// frustum. Floors: a plain copy of the 40 world matrices, and of the 100 boxes.
-// Measured (release build): posing the chain 8.2 us against a 60 ns floor (about 140 times the floor, 0.05% of a
-// 60 Hz frame); culling the 100 boxes 27 us against 116 ns (about 240 times, most of it the edge crossings of the
-// boxes that straddle a plane; 0.2% of a frame).
+// a halfway blend of two sets and its world matrices propagated; and culling 1,000 mesh boxes against a camera's
+// frustum. Floors: a plain copy of the 40 world matrices, and of the 1,000 boxes.
+// Measured (release build): posing the chain 8.2 us against a 62 ns floor (about 130 times the floor, 0.05% of a
+// 60 Hz frame); culling the 1,000 boxes 260 us against 1.9 us (about 140 times, most of it the edge crossings of
+// the boxes that share no outside plane with the frustum; 1.6% of a frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kBones = 40;
-constexpr int kBoxes = 100;
+constexpr int kBoxes = 1000;
 
 CAnimation* bone_animation(int bone, float speed) {
     auto* a = new CAnimation();
@@ -123,9 +123,9 @@ struct Boxes {
         for (int i = 0; i < kBoxes; i++) {
             // Spread around the camera: some ahead, some behind, some to the sides, some straddling a plane.
             holder.worldMatrix.Identity();
-            holder.worldMatrix.matrix[12] = static_cast<float>((i * 37) % 400) - 200;
-            holder.worldMatrix.matrix[13] = static_cast<float>((i * 53) % 100) - 50;
-            holder.worldMatrix.matrix[14] = static_cast<float>((i * 71) % 600) - 100;
+            holder.worldMatrix.matrix[12] = static_cast<float>((i * 37) % 401) - 200;
+            holder.worldMatrix.matrix[13] = static_cast<float>((i * 53) % 101) - 50;
+            holder.worldMatrix.matrix[14] = static_cast<float>((i * 71) % 601) - 100;
             const float lo[3] = {-5, -5, -5}, hi[3] = {5, 5, 5};
             CollisionMath::BuildBox(&boxes[i * CollisionMath::kBoxFloats], lo, hi, &holder);
         }
@@ -147,7 +147,7 @@ void BM_CopyBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBoxes);
 
-void BM_CullHundredBoxes(benchmark::State& state) {
+void BM_CullThousandBoxes(benchmark::State& state) {
     Boxes& b = boxes();
     int seen = 0;
     for (auto _ : state) {
@@ -157,6 +157,6 @@ void BM_CullHundredBoxes(benchmark::State& state) {
     }
     state.counters["seen"] = seen;
 }
-BENCHMARK(BM_CullHundredBoxes);
+BENCHMARK(BM_CullThousandBoxes);
 
 } // namespace

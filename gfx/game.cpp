@@ -265,10 +265,10 @@ void Game::DrawRectBicubic(float x, float y, float w, float h, int32_t angle, fl
     Game3D::SetStageState(1, gpu::TSS_COLOROP, gpu::TOP_DISABLE);
 }
 
-CShader* VelaShaderFx::Create(uint32_t options, uint32_t a, uint32_t b, uint32_t c) {
+CShader* VelaShaderFx::Create(uint32_t options, uint32_t maxInfluences, uint32_t paletteSize, uint32_t* paramFlags) {
     LogBlue("VelaShaderFx::Create");
     auto* fx = new CShader();
-    if (!fx->GenerateSource(options, a, b, c)) {
+    if (!fx->GenerateSource(options, maxInfluences, paletteSize, paramFlags)) {
         fx->Release();
         return nullptr;
     }

@@ -52,9 +52,10 @@ public:
 
 class CShader;
 
-// The model engine's effects: made into the effect list, released from it.
+// The model engine's effects: made into the effect list, released from it. Create generates the effect of the option
+// bits and reports its parameter flags.
 namespace VelaShaderFx {
-CShader* Create(uint32_t options, uint32_t a, uint32_t b, uint32_t c);
+CShader* Create(uint32_t options, uint32_t maxInfluences, uint32_t paletteSize, uint32_t* paramFlags);
 void Release(CShader* effect);
 } // namespace VelaShaderFx
 

@@ -81,25 +81,29 @@ void close_slot(Bar bar) {
     }
 }
 
-// The cell's picture on its sheet (the pictures are this game's own placeholders).
+// The cell's picture on its sheet. The item marks have a sheet of their own; the other bars take the places of the
+// shared icon sheet that the character window's menus leave free (the pictures are this game's own).
 void cell_source(Bar bar, int32_t value, bool selected, int32_t* sx, int32_t* sy) {
     const int32_t sel = selected ? 1 : 0;
     switch (bar) {
     case kBarCategory:
-        *sx = 64 * sel, *sy = 32 + 20 * value;
+        *sx = 192 + 40 * sel, *sy = 4 + 20 * value;
         return;
     case kBarMarks:
         *sx = 14 * (value % 16) + 256 * sel, *sy = 16 * (value / 16);
         return;
     case kBarSort:
-        *sx = value >= kArrowPage0 ? 320 + 20 * (value - kArrowPage0) : 16 * (value - 3);
-        *sy = 160 + 40 * sel;
+        if (value >= kArrowPage0) {
+            *sx = 416 + 24 * (value - kArrowPage0), *sy = 4 + 20 * sel;
+        } else {
+            *sx = 144 + 16 * value, *sy = 108 + 40 * sel;
+        }
         return;
     case kBarSkillCategory:
-        *sx = 64 * sel, *sy = 256 + 20 * value;
+        *sx = 280 + 64 * sel, *sy = 4 + 20 * value;
         return;
     default:
-        *sx = 128 + 48 * value, *sy = 256 + 20 * (bar - kBarSkillType) + 64 * sel;
+        *sx = 140 + 46 * value + 188 * sel, *sy = 418 + 20 * (bar - kBarSkillType);
         return;
     }
 }

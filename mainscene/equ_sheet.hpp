@@ -5,10 +5,11 @@
 struct TEX_DATA;
 
 namespace EQU_SHEET {
-// Small digits 8 x 10, digit d at (8 d, y); the warning digits one row lower.
-constexpr int32_t DIGIT_W = 8, DIGIT_H = 10, DIGIT_Y = 0, DIGIT_WARN_Y = 16;
+// Small digits 8 x 10, digit d at (8 d, y); the warning digits one row lower. They lie below the sheet's icon rows,
+// clear of the cells the character window's menus take.
+constexpr int32_t DIGIT_W = 8, DIGIT_H = 10, DIGIT_Y = 340, DIGIT_WARN_Y = 356;
 // The unit marks, 10 x 10: cost and count.
-constexpr int32_t MARK_COST_X = 96, MARK_COUNT_X = 112, MARK_Y = 0, MARK_W = 10, MARK_H = 10;
+constexpr int32_t MARK_COST_X = 96, MARK_COUNT_X = 112, MARK_Y = 340, MARK_W = 10, MARK_H = 10;
 } // namespace EQU_SHEET
 
 // A number in small digits ending at x + `field` digits, squeezed into max_w; into the current render target.

@@ -1,11 +1,11 @@
 // Posing, propagating, drawing, listing and dumping a frame tree.
 #include "model3d/frame.hpp"
 
-#include <cmath>
 #include <cstring>
 
 #include "gfx/ascii_case.hpp"
 #include "model3d/animation.hpp"
+#include "model3d/pose_parts.hpp"
 #include "platform/gpu/xmath.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
@@ -29,15 +29,7 @@ CBaseFrame::CBaseFrame() {
 }
 
 void CBaseFrame::decompose_base() {
-    const float* m = baseMatrix.matrix;
-    baseRotation.Identity();
-    for (int r = 0; r < 3; r++) {
-        baseTranslation[r] = m[12 + r];
-        const float len = std::sqrt(m[r * 4] * m[r * 4] + m[r * 4 + 1] * m[r * 4 + 1] + m[r * 4 + 2] * m[r * 4 + 2]);
-        baseScale[r] = len;
-        const float k = len > 0.0f ? 1.0f / len : 0.0f; // a flattened axis keeps a zero row
-        for (int c = 0; c < 3; c++) baseRotation.matrix[r * 4 + c] = m[r * 4 + c] * k;
-    }
+    pose_decompose(baseMatrix, baseTranslation, baseScale, &baseRotation);
 }
 
 // --- CFrame --------------------------------------------------------------------------------------------------------

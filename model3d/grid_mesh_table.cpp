@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "gfx/critical_section.hpp"
-#include "gfx/device_caps_layout.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/texture.hpp"
+#include "model3d/buffer_pool.hpp"
 #include "model3d/slot_table.hpp"
-#include "platform/bytes.hpp"
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
 
@@ -22,7 +21,6 @@ namespace {
 
 constexpr uint32_t kDefaultCapacity = 64;
 uint32_t slots = 0;
-CCriticalSection grid_lock;
 
 constexpr gpu::VertexElement kLongForm[] = {
     {0, 0, gpu::DECLTYPE_FLOAT3, 0, gpu::DECLUSAGE_POSITION, 0},
@@ -62,20 +60,13 @@ bool cell_failed(GridCell& c, const char* text, uint32_t y, uint32_t x, gpu::Res
     return false;
 }
 
-// The buffers of the device's software vertex processing, in memory, when it cannot run the slot's effect itself.
-bool software_processed(const GridMeshSlot& s) {
-    const bool hardware = Game3D::caps[OFF_CAPS_DEVCAPS_FLAGS + 1] != 0;
-    const uint32_t vs = plat::rd_u32(Game3D::caps, OFF_CAPS_VS_VERSION);
-    return !hardware || vs < gpu::shader_version(s.shaderMajor, s.shaderMinor);
-}
-
 bool rebuild_cell(const GridMeshSlot& s, GridCell& c, uint32_t y, uint32_t x) {
     drop_device_objects(c);
     if (c.vertexCount == 0) return true;
     gpu::Device* dev = Game3D::device;
-    const bool soft = software_processed(s);
-    const uint32_t usage = gpu::USAGE_WRITEONLY | (soft ? gpu::USAGE_SOFTWAREPROCESSING : gpu::USAGE_DYNAMIC);
-    const gpu::Pool pool = soft ? gpu::POOL_SYSTEMMEM : gpu::POOL_DEFAULT;
+    const BufferPlace place = buffer_place(s.shaderMajor, s.shaderMinor);
+    const uint32_t usage = place.usage;
+    const gpu::Pool pool = place.pool;
     const bool longForm = s.tangentFrame != 0;
 
     gpu::Result r = dev->CreateVertexDeclaration(longForm ? kLongForm : kShortForm, &c.declaration);
@@ -163,7 +154,7 @@ bool GridMeshTable::ReleaseGridMesh(int32_t index) {
 }
 
 void GridMeshTable::OnLostDevice() {
-    CSectionLock guard(grid_lock);
+    CSectionLock guard(texture_lock); // the device lock
     for (uint32_t i = 0; table && i < slots; i++) {
         GridMeshSlot& s = table[i];
         const uint64_t cellCount = static_cast<uint64_t>(s.gridSize) * s.gridSize;
@@ -175,7 +166,7 @@ void GridMeshTable::OnLostDevice() {
 }
 
 void GridMeshTable::OnResetDevice() {
-    CSectionLock guard(grid_lock);
+    CSectionLock guard(texture_lock); // the device lock
     if (!Game3D::device) return;
     for (uint32_t i = 0; table && i < slots; i++) {
         GridMeshSlot& s = table[i];

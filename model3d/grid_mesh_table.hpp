@@ -65,7 +65,7 @@ bool Initialize();
 void Release();
 // Drops one holder; frees the slot at the last. False for -1, a free slot, or holders left.
 bool ReleaseGridMesh(int32_t index);
-// Device loss and reset, under the table's own lock.
+// Device loss and reset, under the device lock (the texture manager's).
 void OnLostDevice();
 void OnResetDevice();
 } // namespace GridMeshTable

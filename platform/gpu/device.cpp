@@ -54,6 +54,8 @@ Device::~Device() = default;
 void Device::shutdown() {
     for (auto& t : textures_) hold<Texture>(t, nullptr);
     hold<VertexBuffer>(stream_, nullptr);
+    hold<VertexDeclaration>(declaration_, nullptr);
+    hold<IndexBuffer>(indices_, nullptr);
     hold<Surface>(depth_, nullptr);
     bind_target(nullptr);
     if (back_buffer_) {
@@ -140,6 +142,8 @@ void Device::reset_states() {
     hold<VertexBuffer>(stream_, nullptr);
     stream_offset_ = stream_stride_ = 0;
     fvf_ = 0;
+    hold<VertexDeclaration>(declaration_, nullptr);
+    hold<IndexBuffer>(indices_, nullptr);
     hold<Surface>(depth_, nullptr);
     bind_target(back_buffer_);
     viewport_ = {0, 0, back_buffer_->desc.Width, back_buffer_->desc.Height, 0.0f, 1.0f};
@@ -440,6 +444,16 @@ Result Device::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t offse
     return OK;
 }
 
+Result Device::SetVertexDeclaration(VertexDeclaration* declaration) {
+    hold<VertexDeclaration>(declaration_, declaration);
+    return OK;
+}
+
+Result Device::SetIndices(IndexBuffer* indices) {
+    hold<IndexBuffer>(indices_, indices);
+    return OK;
+}
+
 // --- drawing ---
 
 Result Device::BeginScene() {
@@ -497,6 +511,31 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitives, const vo
     stream_offset_ = stream_stride_ = 0;
     if (lost_ || !target_) return OK;
     on_draw(type, n, static_cast<const uint8_t*>(vertices), nullptr, 0, stride);
+    return OK;
+}
+
+Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                                    uint32_t start_index, uint32_t primitives) {
+    const uint32_t n = vertex_count(type, primitives);
+    if (!stream_ || !declaration_ || !indices_ || indices_->format != FMT_INDEX16 || n == 0 || num_vertices == 0 ||
+        stream_stride_ == 0 || n > (1u << 24) || num_vertices > (1u << 24))
+        return ERR_INVALIDCALL;
+    // The indices read, and every vertex they name, lie inside their buffers: nothing is read from beyond them.
+    if ((static_cast<uint64_t>(start_index) + n) * 2 > indices_->mem.size()) return ERR_INVALIDCALL;
+    const int64_t first = static_cast<int64_t>(base_vertex) + min_index;
+    const int64_t end = first + num_vertices;
+    if (first < 0 || stream_offset_ + static_cast<uint64_t>(end) * stream_stride_ > stream_->desc.Size)
+        return ERR_INVALIDCALL;
+    for (const VertexElement& e : declaration_->elements)
+        if (e.Stream != 0 || decl_type_bytes(e.Type) == 0 || e.Offset + decl_type_bytes(e.Type) > stream_stride_)
+            return ERR_INVALIDCALL;
+    const uint8_t* at = indices_->mem.data() + static_cast<size_t>(start_index) * 2;
+    for (uint32_t i = 0; i < n; i++) {
+        const uint32_t index = at[2 * i] | (at[2 * i + 1] << 8);
+        if (index < min_index || index - min_index >= num_vertices) return ERR_INVALIDCALL;
+    }
+    if (lost_ || !target_) return OK;
+    on_draw_indexed(type, base_vertex, min_index, num_vertices, start_index, n);
     return OK;
 }
 
@@ -621,6 +660,7 @@ Result Device::Reset(PresentParameters* params) {
     if (lost_ && lost_polls_ > 0) return ERR_DEVICELOST;
     for (auto& t : textures_) hold<Texture>(t, nullptr);
     hold<VertexBuffer>(stream_, nullptr);
+    hold<IndexBuffer>(indices_, nullptr);
     hold<Surface>(depth_, nullptr);
     bind_target(back_buffer_);
     if (default_pool_live_ > 0 || back_buffer_->ref_count() > 1) {

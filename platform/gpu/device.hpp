@@ -129,7 +129,7 @@ public:
     uint32_t lock_offset = 0, lock_size = 0, lock_flags = 0;
 };
 
-// 16- or 32-bit indices in memory; nothing draws from them yet, so they live in memory only.
+// 16- or 32-bit indices in memory; an indexed draw sends the ones it reads.
 class IndexBuffer : public Unknown {
 public:
     Result Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
@@ -213,6 +213,9 @@ public:
     int32_t GetSoftwareVertexProcessing() const { return software_vp_; }
     Result SetDialogBoxMode(int32_t on);
     Result SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t offset, uint32_t stride);
+    // The vertex layout and the indices of indexed draws (SetFVF goes on serving the other draws).
+    Result SetVertexDeclaration(VertexDeclaration* declaration);
+    Result SetIndices(IndexBuffer* indices);
 
     // Drawing.
     Result BeginScene();
@@ -220,6 +223,10 @@ public:
     Result Clear(uint32_t count, const Rect* rects, uint32_t flags, Color color, float z, uint32_t stencil);
     Result DrawPrimitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count);
     Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitive_count, const void* vertices, uint32_t stride);
+    // Triangles of 16-bit indices from start_index on, each index plus base_vertex naming a vertex of stream 0 read
+    // through the declaration; every index must lie within min_index .. min_index + num_vertices - 1.
+    Result DrawIndexedPrimitive(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                                uint32_t start_index, uint32_t primitive_count);
 
     // Copies between surfaces.
     Result StretchRect(Surface* src, const Rect* src_rect, Surface* dst, const Rect* dst_rect, TextureFilter filter);
@@ -276,6 +283,9 @@ protected:
     virtual void on_clear_depth(const Rect& /*r*/, uint32_t /*flags*/, float /*z*/, uint32_t /*stencil*/) {}
     virtual void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb,
                          uint32_t byte_offset, uint32_t stride) = 0;
+    // An indexed draw that passed the checks: the stream, the declaration and the indices are set.
+    virtual void on_draw_indexed(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                                 uint32_t start_index, uint32_t index_count) = 0;
     virtual Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) = 0;
     virtual Result on_present(const Rect& src, const Rect* dst) = 0;
     virtual bool on_reset() { return true; }
@@ -297,6 +307,8 @@ protected:
     VertexBuffer* stream_ = nullptr;
     uint32_t stream_offset_ = 0, stream_stride_ = 0;
     uint32_t fvf_ = 0;
+    VertexDeclaration* declaration_ = nullptr;
+    IndexBuffer* indices_ = nullptr;
     int32_t software_vp_ = 0;
     bool in_scene_ = false;
     uint32_t lost_polls_ = 0; // polls that still answer "lost"

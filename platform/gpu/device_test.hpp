@@ -1,6 +1,7 @@
 // Test seam of the device layer: null devices for unit tests, a simulated loss, and the last frame shown.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ inline void refuse_buffer_creation(Device* dev, uint32_t nth) {
 // The OpenGL device keeps the window picture of the last Present when asked (ARGB, rows top first).
 void keep_presented_frames(Device* dev, bool on);
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height);
+
+// Whether the OpenGL device links shaders/model.vert under the definitions with the fragment program of its current
+// stages (false on the null device); the compiler's words go to the standard error.
+bool links_vertex_twin(Device* dev, const std::string& definitions);
 
 // The OpenGL device's draw calls to the driver so far, and a switch that sends every draw on its own (on by
 // default: consecutive draws with unchanged states are gathered), for comparing the two.

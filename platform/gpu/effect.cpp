@@ -2,8 +2,10 @@
 // their passes. Function bodies, structs and sampler blocks are skipped over by their braces.
 #include "platform/gpu/effect.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 namespace plat::gpu {
 
@@ -17,10 +19,17 @@ struct Token {
 struct TypeSize {
     const char* name;
     uint32_t floats;
+    Effect::Kind kind;
 };
-constexpr TypeSize TYPES[] = {{"float", 1},     {"float2", 2},  {"float3", 3},   {"float4", 4}, {"float4x4", 16},
-                              {"matrix", 16},   {"half4", 4},   {"int", 1},      {"bool", 1},   {"texture", 0},
-                              {"texture2D", 0}, {"sampler", 0}, {"sampler2D", 0}};
+constexpr TypeSize TYPES[] = {{"float", 1, Effect::Kind::number},      {"float2", 2, Effect::Kind::number},
+                              {"float3", 3, Effect::Kind::number},     {"float4", 4, Effect::Kind::number},
+                              {"float4x4", 16, Effect::Kind::number},  {"matrix", 16, Effect::Kind::number},
+                              {"half4", 4, Effect::Kind::number},      {"int", 1, Effect::Kind::integer},
+                              {"bool", 1, Effect::Kind::boolean},      {"texture", 0, Effect::Kind::texture},
+                              {"texture2D", 0, Effect::Kind::texture}, {"sampler", 0, Effect::Kind::texture},
+                              {"sampler2D", 0, Effect::Kind::texture}, {"string", 0, Effect::Kind::string}};
+// More elements than this in one declared array is not an effect the engine makes or reads.
+constexpr uint32_t kMostElements = 4096;
 
 const TypeSize* type_of(const std::string& t) {
     for (const TypeSize& ts : TYPES)
@@ -123,11 +132,35 @@ Result CreateEffect(Device* dev, const void* text, uint32_t length, const void* 
             }
             techniques.push_back({t[i + 1].text, passes});
             i = end;
-        } else if (const TypeSize* ts = type_of(w);
-                   ts && i + 2 < t.size() && is_name(t[i + 1].text) && std::strchr(";=:<", t[i + 2].text[0])) {
-            params.push_back({t[i + 1].text, ts->floats, {}});
-            // On to the end of the declaration, over any initialiser block.
+        } else if (const TypeSize* ts = type_of(w); ts && i + 2 < t.size() && is_name(t[i + 1].text)) {
+            // type name [ "[" count "]" ] then ";", "=", ":" (a semantic) or "<" (annotations)
             size_t k = i + 2;
+            uint32_t elements = 1;
+            if (t[k].text == "[" && k + 2 < t.size() && t[k + 2].text == "]") {
+                elements = 0;
+                for (char c : t[k + 1].text) {
+                    if (!std::isdigit(static_cast<unsigned char>(c)) || elements > kMostElements) {
+                        elements = 0;
+                        break;
+                    }
+                    elements = elements * 10 + static_cast<uint32_t>(c - '0');
+                }
+                k += 3;
+            }
+            // A size that is no plain number within bounds makes no parameter of it.
+            if (elements == 0 || elements > kMostElements || k >= t.size() || !std::strchr(";=:<", t[k].text[0])) {
+                i++;
+                continue;
+            }
+            Effect::Parameter p;
+            p.name = t[i + 1].text;
+            p.kind = ts->kind;
+            p.floats = ts->floats;
+            p.elements = elements;
+            p.value.assign(static_cast<size_t>(ts->floats) * elements, 0.0f);
+            if (t[k].text == ":" && k + 1 < t.size() && is_name(t[k + 1].text)) p.semantic = t[k + 1].text;
+            params.push_back(std::move(p));
+            // On to the end of the declaration, over any initialiser block.
             while (k < t.size() && t[k].text != ";") {
                 if (t[k].text != "{") {
                     k++;
@@ -159,6 +192,8 @@ Effect::Effect(Device* dev, std::vector<Parameter> params, std::vector<Technique
 
 Effect::~Effect() {
     if (in_pass_) device_->use_effect(nullptr);
+    for (Parameter& p : params_)
+        if (p.texture) p.texture->Release();
     device_->Release();
 }
 
@@ -173,6 +208,13 @@ EffectHandle Effect::GetParameterByName(EffectHandle parent, const char* name) c
     if (parent || !name) return nullptr; // only top-level parameters
     const Parameter* p = parameter(name);
     return p ? p->name.c_str() : nullptr;
+}
+
+EffectHandle Effect::GetParameterBySemantic(EffectHandle parent, const char* semantic) const {
+    if (parent || !semantic || !*semantic) return nullptr;
+    for (const Parameter& p : params_)
+        if (strcasecmp(p.semantic.c_str(), semantic) == 0) return p.name.c_str(); // semantics ignore case
+    return nullptr;
 }
 
 const Effect::Parameter* Effect::parameter(const char* name) const {
@@ -198,31 +240,105 @@ Result Effect::SetTechnique(EffectHandle technique) {
     return ERR_INVALIDCALL;
 }
 
-Result Effect::SetVector(EffectHandle parameter, const float* v4) {
-    Parameter* p = find(parameter);
-    if (!p || !v4 || p->floats == 0) return ERR_INVALIDCALL;
-    for (uint32_t i = 0; i < 4 && i < p->floats; i++) p->value[i] = v4[i];
+Result Effect::set_numbers(EffectHandle h, const float* values, uint32_t count, uint32_t per_element) {
+    Parameter* p = find(h);
+    if (!p || !values || p->floats == 0) return ERR_INVALIDCALL;
+    if (per_element == 0) { // a run of single values over the elements, as they lie
+        std::copy_n(values, std::min<size_t>(count, p->value.size()), p->value.begin());
+        return OK;
+    }
+    const uint32_t n = std::min(count, p->elements), each = std::min(per_element, p->floats);
+    for (uint32_t e = 0; e < n; e++)
+        std::copy_n(values + static_cast<size_t>(e) * per_element, each, p->value.begin() + e * p->floats);
     return OK;
+}
+
+Result Effect::SetVector(EffectHandle parameter, const float* v4) {
+    return set_numbers(parameter, v4, 1, 4);
+}
+
+Result Effect::SetVectorArray(EffectHandle parameter, const float* v4s, uint32_t count) {
+    return set_numbers(parameter, v4s, count, 4);
 }
 
 Result Effect::GetVector(EffectHandle parameter, float* v4) const {
     const Parameter* p = parameter ? this->parameter(parameter) : nullptr;
     if (!p || !v4) return ERR_INVALIDCALL;
-    for (uint32_t i = 0; i < 4; i++) v4[i] = p->value[i];
+    for (uint32_t i = 0; i < 4; i++) v4[i] = i < p->value.size() ? p->value[i] : 0.0f;
     return OK;
 }
 
 Result Effect::SetFloat(EffectHandle parameter, float f) {
-    Parameter* p = find(parameter);
-    if (!p || p->floats == 0) return ERR_INVALIDCALL;
-    p->value[0] = f;
-    return OK;
+    return set_numbers(parameter, &f, 1, 0);
+}
+
+Result Effect::SetFloatArray(EffectHandle parameter, const float* f, uint32_t count) {
+    return set_numbers(parameter, f, count, 0);
+}
+
+namespace {
+std::vector<float> numbers_of(const int32_t* n, uint32_t count, bool truth) {
+    std::vector<float> out;
+    if (!n) return out;
+    for (uint32_t i = 0; i < count; i++) out.push_back(truth ? (n[i] ? 1.0f : 0.0f) : static_cast<float>(n[i]));
+    return out;
+}
+} // namespace
+
+Result Effect::SetInt(EffectHandle parameter, int32_t n) {
+    return SetIntArray(parameter, &n, 1);
+}
+
+Result Effect::SetIntArray(EffectHandle parameter, const int32_t* n, uint32_t count) {
+    const std::vector<float> f = numbers_of(n, count, false);
+    return set_numbers(parameter, n ? f.data() : nullptr, count, 0);
+}
+
+Result Effect::SetBool(EffectHandle parameter, int32_t b) {
+    return SetBoolArray(parameter, &b, 1);
+}
+
+Result Effect::SetBoolArray(EffectHandle parameter, const int32_t* b, uint32_t count) {
+    const std::vector<float> f = numbers_of(b, count, true);
+    return set_numbers(parameter, b ? f.data() : nullptr, count, 0);
 }
 
 Result Effect::SetMatrix(EffectHandle parameter, const Matrix* m) {
+    return SetMatrixArray(parameter, m, 1);
+}
+
+Result Effect::SetMatrixArray(EffectHandle parameter, const Matrix* m, uint32_t count) {
     Parameter* p = find(parameter);
-    if (!p || !m || p->floats != 16) return ERR_INVALIDCALL;
-    std::memcpy(p->value.data(), &m->m[0][0], sizeof(float) * 16);
+    if (!p || p->floats != 16) return ERR_INVALIDCALL;
+    return set_numbers(parameter, m ? &m->m[0][0] : nullptr, count, 16);
+}
+
+Result Effect::SetMatrixTranspose(EffectHandle parameter, const Matrix* m) {
+    return SetMatrixTransposeArray(parameter, m, 1);
+}
+
+Result Effect::SetMatrixTransposeArray(EffectHandle parameter, const Matrix* m, uint32_t count) {
+    if (!m) return ERR_INVALIDCALL;
+    std::vector<Matrix> t(count);
+    for (uint32_t i = 0; i < count; i++)
+        for (int r = 0; r < 4; r++)
+            for (int c = 0; c < 4; c++) t[i].m[r][c] = m[i].m[c][r];
+    return SetMatrixArray(parameter, t.data(), count);
+}
+
+Result Effect::SetString(EffectHandle parameter, const char* text) {
+    Parameter* p = find(parameter);
+    if (!p || !text || p->kind != Kind::string) return ERR_INVALIDCALL;
+    p->text = text;
+    return OK;
+}
+
+Result Effect::SetTexture(EffectHandle parameter, Texture* texture) {
+    Parameter* p = find(parameter);
+    if (!p || p->kind != Kind::texture) return ERR_INVALIDCALL;
+    if (texture) texture->AddRef();
+    if (p->texture) p->texture->Release();
+    p->texture = texture;
     return OK;
 }
 

@@ -227,10 +227,11 @@ public:
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (stream_buf_) glDeleteBuffers(1, &stream_buf_);
         if (batch_buf_) glDeleteBuffers(1, &batch_buf_);
+        if (index_buf_) glDeleteBuffers(1, &index_buf_);
         glDeleteSamplers(MAX_STAGES, samplers_);
         while (!spares_.empty()) drop_spare(spares_.size() - 1);
         kept_.release();
-        bicubic_ = vao_ = stream_buf_ = batch_buf_ = bound_program_ = 0;
+        bicubic_ = vao_ = stream_buf_ = batch_buf_ = index_buf_ = bound_program_ = 0;
     }
 
     static std::list<GlDevice*>& live_devices() {
@@ -252,6 +253,7 @@ public:
         glBindVertexArray(vao_);
         glGenBuffers(1, &stream_buf_);
         glGenBuffers(1, &batch_buf_);
+        glGenBuffers(1, &index_buf_);
         glGenSamplers(MAX_STAGES, samplers_);
         for (uint32_t i = 0; i < MAX_STAGES; i++) glBindSampler(i, samplers_[i]);
         glEnable(GL_DEPTH_CLAMP);
@@ -419,6 +421,9 @@ public:
     }
 
     void keep_frames(bool on) { keep_frames_ = on; }
+    bool links_twin(const std::string& definitions) {
+        return current() && programs_.get_twin(definitions, stage_key(tss_, bound_, rs_)) != nullptr;
+    }
     uint32_t draw_calls() const { return draw_calls_; }
     void watch(void (*shown)(void*), void* context) {
         shown_ = shown;
@@ -607,6 +612,35 @@ protected:
         point_attributes(vertex_layout(fvf_), stride, base);
         glDrawArrays(gl_primitive(type), 0, static_cast<GLsizei>(vertices));
         draw_calls_++;
+    }
+
+    // Meshes are drawn as they come: a frame with one is never held back as a repeat of the last.
+    void on_draw_indexed(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                         uint32_t start_index, uint32_t index_count) override {
+        unheld_step(false);
+        flush();
+        if (!current()) return;
+        if (target_ == back_buffer_) back_buffer_plain_ = false;
+        declared_ = true;
+        const bool ready = set_up_draw(effect_values(), type, false);
+        declared_ = false;
+        if (!ready) return;
+        const StageKey key = stage_key(tss_, bound_, rs_);
+        if (effect_ && !effect_->vertex_twin().empty()) {
+            if (!use_twin(key)) return;
+        } else if (const StageProgram* p = programs_.get(key)) { // the fixed stages: transformed vertices
+            glUniform1i(p->pretransformed, 0);
+        }
+        refresh_vb(stream_);
+        point_declaration(declaration_->elements, stream_stride_, stream_offset_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buf_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_count) * 2,
+                     indices_->mem.data() + static_cast<size_t>(start_index) * 2, GL_STREAM_DRAW);
+        glDrawRangeElementsBaseVertex(gl_primitive(type), min_index, min_index + num_vertices - 1,
+                                      static_cast<GLsizei>(index_count), GL_UNSIGNED_SHORT, nullptr, base_vertex);
+        draw_calls_++;
+        for (GLuint i = kDeclarationOnly; i < kAttributes; i++) glDisableVertexAttribArray(i); // FVF draws point 0-10
+        wrote(target_);
     }
 
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override {
@@ -907,13 +941,18 @@ private:
         bound_program_ = p;
     }
 
-    bool any_dirty() const { return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != fvf_; }
+    bool any_dirty() const {
+        return states_dirty_ || target_dirty_ || textures_dirty_ || viewport_fvf_ != layout_key();
+    }
+    // What the viewport's use depends on: the FVF, or the untransformed vertices of a declaration.
+    static constexpr uint32_t kDeclaredLayout = 0xFFFFFFFEu;
+    uint32_t layout_key() const { return declared_ ? kDeclaredLayout : fvf_; }
 
     // Brings the context's states up to the device's for the draw about to be made or gathered. The fixed
     // program takes the states' uniforms; the bicubic one, where the effect asks for it, is bound last.
     bool set_up_draw(const EffectValues& fx, PrimitiveType type, bool diffuse_full) {
         const bool bicubic = fx.bicubic;
-        if (viewport_fvf_ != fvf_) target_dirty_ = true;
+        if (viewport_fvf_ != layout_key()) target_dirty_ = true;
         if (target_dirty_) apply_target();
         if (states_dirty_)
             apply_states();
@@ -936,12 +975,7 @@ private:
         glUniform2f(p->target_size, static_cast<float>(target_->desc.Width), static_cast<float>(target_->desc.Height));
         Matrix wvp = multiply(multiply(world_, view_), projection_);
         glUniformMatrix4fv(p->world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
-        float tf[4], fog[4];
-        color_floats(rs_[RS_TEXTUREFACTOR], tf);
-        glUniform4fv(p->tfactor, 1, tf);
-        color_floats(rs_[RS_FOGCOLOR], fog);
-        glUniform3f(p->fog_color, fog[0], fog[1], fog[2]);
-        glUniform1f(p->alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
+        fragment_uniforms(*p);
         // Without its program the technique draws with the fixed stages, as before it was made.
         if (bicubic) use_bicubic(l.rhw, fx);
         return true;
@@ -1021,6 +1055,92 @@ private:
                 glVertexAttrib4f(3 + i, 0.0f, 0.0f, 0.0f, 1.0f);
             }
         }
+    }
+
+    // Where a declaration's elements go: position 0, colours 1 and 2 and texture sets 3 to 10 as for FVF vertices,
+    // then what only declarations carry (shaders/model.vert reads them there). An element of another usage is not
+    // read; an attribute no element names keeps the value the fixed stages expect of a missing one.
+    static constexpr GLuint kDeclarationOnly = 11, kAttributes = 16;
+    static int32_t attribute_of(const VertexElement& e) {
+        switch (e.Usage) {
+        case DECLUSAGE_POSITION:
+            return e.UsageIndex == 0 ? 0 : e.UsageIndex == 1 ? 12 : -1;
+        case DECLUSAGE_COLOR:
+            return e.UsageIndex < 2 ? 1 + e.UsageIndex : -1;
+        case DECLUSAGE_TEXCOORD:
+            return e.UsageIndex < 8 ? 3 + e.UsageIndex : -1;
+        case DECLUSAGE_NORMAL:
+            return e.UsageIndex == 0 ? 11 : e.UsageIndex == 1 ? 13 : -1;
+        case DECLUSAGE_BLENDWEIGHT:
+            return e.UsageIndex == 0 ? 14 : -1;
+        case DECLUSAGE_BLENDINDICES:
+            return e.UsageIndex == 0 ? 15 : -1;
+        default:
+            return -1;
+        }
+    }
+
+    void point_declaration(const std::vector<VertexElement>& elements, uint32_t stride, uintptr_t base) {
+        bool pointed[kAttributes] = {};
+        for (const VertexElement& e : elements) {
+            const int32_t at = attribute_of(e);
+            if (at < 0) continue;
+            const GLuint index = static_cast<GLuint>(at);
+            const void* where = reinterpret_cast<const void*>(base + e.Offset);
+            glEnableVertexAttribArray(index);
+            if (e.Type == DECLTYPE_D3DCOLOR)
+                glVertexAttribPointer(index, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), where);
+            else
+                glVertexAttribPointer(index, static_cast<GLint>(decl_type_bytes(e.Type) / 4), GL_FLOAT, GL_FALSE,
+                                      static_cast<GLsizei>(stride), where);
+            pointed[index] = true;
+        }
+        for (GLuint i = 0; i < kAttributes; i++) {
+            if (pointed[i]) continue;
+            glDisableVertexAttribArray(i);
+            const float missing = i == 1 ? 1.0f : 0.0f; // no diffuse colour: white
+            glVertexAttrib4f(i, missing, missing, missing, i == 1 || i == 2 ? missing : 1.0f);
+        }
+    }
+
+    // The effect's vertex twin before the stages' fragment program, its parameters as the uniforms of their names.
+    bool use_twin(const StageKey& key) {
+        TwinProgram* p = programs_.get_twin(effect_->vertex_twin(), key);
+        if (!p) return false;
+        use_program(p->id);
+        fragment_uniforms(*p);
+        for (const Effect::Parameter& e : effect_->parameters()) {
+            if (e.floats == 0) continue;
+            const GLint at = p->uniform(e.name);
+            if (at < 0) continue;
+            const GLsizei n = static_cast<GLsizei>(e.elements);
+            const float* v = e.value.data();
+            if (e.kind != Effect::Kind::number) {
+                std::vector<GLint> whole(e.value.begin(), e.value.end());
+                glUniform1iv(at, static_cast<GLsizei>(whole.size()), whole.data());
+            } else if (e.floats == 16) {
+                glUniformMatrix4fv(at, n, GL_FALSE, v);
+            } else if (e.floats == 4) {
+                glUniform4fv(at, n, v);
+            } else if (e.floats == 3) {
+                glUniform3fv(at, n, v);
+            } else if (e.floats == 2) {
+                glUniform2fv(at, n, v);
+            } else {
+                glUniform1fv(at, n, v);
+            }
+        }
+        return true;
+    }
+
+    // The fixed fragment stage's values: texture factor, fog colour and the alpha test's reference.
+    void fragment_uniforms(const StageProgram& p) {
+        float tf[4], fog[4];
+        color_floats(rs_[RS_TEXTUREFACTOR], tf);
+        glUniform4fv(p.tfactor, 1, tf);
+        color_floats(rs_[RS_FOGCOLOR], fog);
+        glUniform3f(p.fog_color, fog[0], fog[1], fog[2]);
+        glUniform1f(p.alpha_ref, static_cast<float>(rs_[RS_ALPHAREF] & 0xFF));
     }
 
     // Textures given back, ready for the next one of the same format and size.
@@ -1185,7 +1305,7 @@ private:
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        if (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid) {
+        if (!declared_ && (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)) {
             glViewport(0, 0, tw, th);
             glDepthRange(0.0, 1.0);
             glEnable(GL_DEPTH_CLAMP);
@@ -1200,7 +1320,7 @@ private:
         attach_depth();
         apply_depth_states();
         target_dirty_ = false;
-        viewport_fvf_ = fvf_;
+        viewport_fvf_ = layout_key();
     }
 
     void create_depth(Surface* s) {
@@ -1307,7 +1427,7 @@ private:
     SDL_GLContext context_;
     StagePrograms programs_;
     bool bound_[MAX_STAGES] = {};
-    GLuint bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, bound_program_ = 0;
+    GLuint bicubic_ = 0, vao_ = 0, stream_buf_ = 0, batch_buf_ = 0, index_buf_ = 0, bound_program_ = 0;
     bool bicubic_failed_ = false;
     GLint b_pretransformed_ = -1, b_target_size_ = -1, b_vsize_ = -1, b_d2u_ = -1;
     DrawBatch batch_;
@@ -1336,6 +1456,7 @@ private:
     bool states_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
     int blend_on_ = -1; // whether the context blends; -1 when not known
     uint32_t viewport_fvf_ = 0xFFFFFFFFu;
+    bool declared_ = false; // an indexed draw is being set up: its vertices are read through a declaration
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
     bool has_client_ = false;
@@ -1392,6 +1513,10 @@ void window_closing(void* sdl_window) {
 
 void keep_presented_frames(Device* dev, bool on) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->keep_frames(on);
+}
+
+bool links_vertex_twin(Device* dev, const std::string& definitions) {
+    return dev && !dev->is_null() && static_cast<GlDevice*>(dev)->links_twin(definitions);
 }
 
 uint32_t driver_draw_calls(Device* dev) {

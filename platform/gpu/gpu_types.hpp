@@ -141,9 +141,18 @@ enum ResourceType : uint32_t {
 };
 
 // Vertex declarations: one element per vertex member, ended by an element of stream 0xFF.
-enum DeclType : uint8_t { DECLTYPE_FLOAT2 = 1, DECLTYPE_FLOAT3 = 2, DECLTYPE_D3DCOLOR = 4, DECLTYPE_UNUSED = 17 };
+enum DeclType : uint8_t {
+    DECLTYPE_FLOAT1 = 0,
+    DECLTYPE_FLOAT2 = 1,
+    DECLTYPE_FLOAT3 = 2,
+    DECLTYPE_FLOAT4 = 3,
+    DECLTYPE_D3DCOLOR = 4,
+    DECLTYPE_UNUSED = 17
+};
 enum DeclUsage : uint8_t {
     DECLUSAGE_POSITION = 0,
+    DECLUSAGE_BLENDWEIGHT = 1,
+    DECLUSAGE_BLENDINDICES = 2,
     DECLUSAGE_NORMAL = 3,
     DECLUSAGE_TEXCOORD = 5,
     DECLUSAGE_TANGENT = 6,
@@ -159,6 +168,15 @@ struct VertexElement {
     uint8_t UsageIndex;
 };
 constexpr VertexElement DECL_END = {0xFF, 0, DECLTYPE_UNUSED, 0, 0, 0};
+// Bytes of one element of the type; 0 for a type the device does not read.
+constexpr uint32_t decl_type_bytes(uint8_t type) {
+    return type == DECLTYPE_FLOAT1     ? 4
+           : type == DECLTYPE_FLOAT2   ? 8
+           : type == DECLTYPE_FLOAT3   ? 12
+           : type == DECLTYPE_FLOAT4   ? 16
+           : type == DECLTYPE_D3DCOLOR ? 4
+                                       : 0;
+}
 enum DevType : uint32_t { DEVTYPE_HAL = 1, DEVTYPE_REF = 2, DEVTYPE_SW = 3 };
 enum BackBufferType : uint32_t { BACKBUFFER_TYPE_MONO = 0 };
 
@@ -428,6 +446,16 @@ struct Viewport {
 struct Matrix {
     float m[4][4];
 };
+// A surface's colours for lighting: diffuse, ambient, specular and emissive (r, g, b, a each), then the specular
+// power; 17 floats.
+struct ColorValue {
+    float r, g, b, a;
+};
+struct Material {
+    ColorValue Diffuse, Ambient, Specular, Emissive;
+    float Power;
+};
+static_assert(sizeof(Material) == 68);
 struct DisplayMode {
     uint32_t Width, Height, RefreshRate;
     gpu::Format Format;

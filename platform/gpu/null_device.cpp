@@ -50,6 +50,31 @@ void NullDevice::on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* d
     rec.stride = stride;
     const uint8_t* from = data ? data : vb->mem.data() + offset;
     rec.vertices.assign(from, from + static_cast<size_t>(vertices) * stride);
+    record_states(&rec);
+}
+
+void NullDevice::on_draw_indexed(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                                 uint32_t start_index, uint32_t index_count) {
+    DrawRecord rec{};
+    rec.type = type;
+    rec.indexed = true;
+    rec.base_vertex = base_vertex;
+    rec.min_index = min_index;
+    rec.start_index = start_index;
+    rec.vertex_count = num_vertices;
+    rec.stride = stream_stride_;
+    const uint8_t* from =
+        stream_->mem.data() + stream_offset_ + (static_cast<int64_t>(base_vertex) + min_index) * stream_stride_;
+    rec.vertices.assign(from, from + static_cast<size_t>(num_vertices) * stream_stride_);
+    const uint8_t* at = indices_->mem.data() + static_cast<size_t>(start_index) * 2;
+    for (uint32_t i = 0; i < index_count; i++)
+        rec.indices.push_back(static_cast<uint16_t>(at[2 * i] | (at[2 * i + 1] << 8)));
+    rec.declaration = declaration_->elements;
+    record_states(&rec);
+}
+
+void NullDevice::record_states(DrawRecord* r) {
+    DrawRecord& rec = *r;
     for (uint32_t i = 0; i < MAX_STAGES; i++) rec.textures[i] = textures_[i];
     rec.target = target_;
     rec.viewport = viewport_;

@@ -22,6 +22,13 @@ struct DrawRecord {
     uint32_t stage0[STAGE_STATE_SLOTS];
     uint32_t sampler0[SAMPLER_STATE_SLOTS];
     std::string technique; // the effect technique drawn with, empty for the fixed-function stages
+    // Indexed draws: the vertices are those of min_index .. min_index + vertex_count - 1 (after base_vertex), read
+    // through the declaration; the indices are the ones the draw read.
+    bool indexed = false;
+    int32_t base_vertex = 0;
+    uint32_t min_index = 0, start_index = 0;
+    std::vector<uint16_t> indices;
+    std::vector<VertexElement> declaration;
 };
 
 class NullDevice : public Device {
@@ -39,11 +46,15 @@ protected:
     void on_clear(const Rect& r, Color color) override;
     void on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
                  uint32_t stride) override;
+    void on_draw_indexed(PrimitiveType type, int32_t base_vertex, uint32_t min_index, uint32_t num_vertices,
+                         uint32_t start_index, uint32_t index_count) override;
     Result on_stretch(Surface* src, const Rect& sr, Surface* dst, const Rect& dr, TextureFilter f) override;
     Result on_present(const Rect&, const Rect*) override { return OK; }
     bool on_reset() override;
 
 private:
+    // The states every draw is made under, and the record kept.
+    void record_states(DrawRecord* rec);
     std::vector<DrawRecord> draws_;
     uint32_t resets_ = 0;
 };

@@ -52,8 +52,9 @@ std::string prelude_of(const StageKey& key) {
 
 } // namespace
 
-GLuint link_program(const char* vertex, const char* fragment, const std::string& fragment_prelude) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, {});
+GLuint link_program(const char* vertex, const char* fragment, const std::string& fragment_prelude,
+                    const std::string& vertex_prelude) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, vertex_prelude);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, fragment_prelude);
     GLuint program = 0;
     if (vs && fs) {
@@ -143,35 +144,65 @@ bool stages_give_full_alpha(const StageKey& key, const bool opaque_texture[MAX_S
     return full;
 }
 
+namespace {
+
+// The samplers of a program made from fixed.frag take texture units 0 to 3, and its uniforms are found.
+void locate_uniforms(StageProgram* p) {
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(p->id);
+    for (int i = 0; i < static_cast<int>(MAX_STAGES); i++) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "u_sampler%d", i);
+        glUniform1i(glGetUniformLocation(p->id, name), i);
+    }
+    glUseProgram(static_cast<GLuint>(previous));
+    p->pretransformed = glGetUniformLocation(p->id, "u_pretransformed");
+    p->target_size = glGetUniformLocation(p->id, "u_target_size");
+    p->pixel_nudge = glGetUniformLocation(p->id, "u_pixel_nudge");
+    p->world_view_proj = glGetUniformLocation(p->id, "u_world_view_proj");
+    p->tfactor = glGetUniformLocation(p->id, "u_tfactor");
+    p->fog_color = glGetUniformLocation(p->id, "u_fog_color");
+    p->alpha_ref = glGetUniformLocation(p->id, "u_alpha_ref");
+}
+
+} // namespace
+
 const StageProgram* StagePrograms::get(const StageKey& key) {
     auto at = programs_.find(key);
     if (at != programs_.end()) return at->second.id ? &at->second : nullptr;
     StageProgram& p = programs_[key]; // a combination that does not build is not tried again
     p.id = link_program(shader_fixed_vert, shader_fixed_frag, prelude_of(key));
     if (!p.id) return nullptr;
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(p.id);
-    for (int i = 0; i < static_cast<int>(MAX_STAGES); i++) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "u_sampler%d", i);
-        glUniform1i(glGetUniformLocation(p.id, name), i);
-    }
-    glUseProgram(static_cast<GLuint>(previous));
-    p.pretransformed = glGetUniformLocation(p.id, "u_pretransformed");
-    p.target_size = glGetUniformLocation(p.id, "u_target_size");
-    p.pixel_nudge = glGetUniformLocation(p.id, "u_pixel_nudge");
-    p.world_view_proj = glGetUniformLocation(p.id, "u_world_view_proj");
-    p.tfactor = glGetUniformLocation(p.id, "u_tfactor");
-    p.fog_color = glGetUniformLocation(p.id, "u_fog_color");
-    p.alpha_ref = glGetUniformLocation(p.id, "u_alpha_ref");
+    locate_uniforms(&p);
     return &p;
+}
+
+TwinProgram* StagePrograms::get_twin(const std::string& definitions, const StageKey& key) {
+    auto at = twins_.find({definitions, key});
+    if (at != twins_.end()) return at->second.id ? &at->second : nullptr;
+    TwinProgram& p = twins_[{definitions, key}]; // nor is a twin that does not
+    p.id = link_program(shader_model_vert, shader_fixed_frag, prelude_of(key), definitions);
+    if (!p.id) return nullptr;
+    locate_uniforms(&p);
+    return &p;
+}
+
+GLint TwinProgram::uniform(const std::string& name) {
+    auto at = uniforms.find(name);
+    if (at != uniforms.end()) return at->second;
+    const GLint where = glGetUniformLocation(id, name.c_str());
+    uniforms[name] = where;
+    return where;
 }
 
 void StagePrograms::release() {
     for (auto& [key, p] : programs_)
         if (p.id) glDeleteProgram(p.id);
     programs_.clear();
+    for (auto& [key, p] : twins_)
+        if (p.id) glDeleteProgram(p.id);
+    twins_.clear();
 }
 
 } // namespace plat::gpu

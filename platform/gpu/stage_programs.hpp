@@ -37,19 +37,29 @@ struct StageProgram {
           alpha_ref = -1;
 };
 
+// The model engine's vertex twin (shaders/model.vert under an effect's definitions) before the stages of a key; its
+// other uniforms carry the effect's parameter names and are looked up as they are first set.
+struct TwinProgram : StageProgram {
+    GLint uniform(const std::string& name);
+    std::map<std::string, GLint> uniforms;
+};
+
 class StagePrograms {
 public:
     // The program for the combination, made at first use; null when it does not build.
     const StageProgram* get(const StageKey& key);
+    TwinProgram* get_twin(const std::string& definitions, const StageKey& key);
     size_t size() const { return programs_.size(); }
     void release(); // with the context current
 
 private:
     std::map<StageKey, StageProgram> programs_;
+    std::map<std::pair<std::string, StageKey>, TwinProgram> twins_;
 };
 
-// A program of two stages, the fragment stage's source preceded by the given lines (after its version line);
-// 0 when either does not compile or they do not link.
-GLuint link_program(const char* vertex, const char* fragment, const std::string& fragment_prelude = {});
+// A program of two stages, each stage's source preceded by the given lines (after its version line); 0 when either
+// does not compile or they do not link.
+GLuint link_program(const char* vertex, const char* fragment, const std::string& fragment_prelude = {},
+                    const std::string& vertex_prelude = {});
 
 } // namespace plat::gpu

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct CLS_FILECTRL {
 CLS_FILECTRL* sets = nullptr;
 // The one live record of each label name over all sets; records met earlier were blanked.
 std::unordered_map<std::string, std::pair<int, uint32_t>> live_labels;
+// The labels asked for and not found since the archives were last set up: each is named in LOG.TXT once.
+std::unordered_set<std::string> missing_named;
 
 // The engine's debugging hook: this program discards what it is given.
 __attribute__((format(printf, 1, 2))) void trace(const char* format, ...) {
@@ -78,6 +81,7 @@ void release_all() {
     mem_free(sets);
     sets = nullptr;
     live_labels.clear();
+    missing_named.clear();
 }
 
 // One line of the list, at most kLineLimit - 1 bytes of it; false at the end of the file.
@@ -395,7 +399,9 @@ int cls_filectrl_lookup(const char* label, CLS_FILECTRL_FIND* result) {
     }
     auto it = live_labels.find(std::string(label, len));
     if (it == live_labels.end()) {
-        if (result) trace("ファイル_DATA:%s のラベルが見つかりません。\n", label);
+        // A load of a missing label gives nothing; the player's log names the label once.
+        if (result && missing_named.insert(std::string(label, len)).second)
+            log_txt_printf("ファイル_DATA:%s のラベルが見つかりません。\n", label);
         return 0;
     }
     if (result) {

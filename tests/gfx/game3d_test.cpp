@@ -193,16 +193,28 @@ TEST_F(Game3DTest, AForcedRecoveryVisitsEveryHolderInItsOrderAndSendsTheCachesAg
     for (Holder* h : holders) h->Release();
 }
 
+// An effect that writes into the call record on loss and reset.
+class HeardShader : public CShader {
+public:
+    void OnLostDevice() override { stand_in_record("effect lost"); }
+    void OnResetDevice() override { stand_in_record("effect reset"); }
+};
+
 TEST_F(Game3DTest, TheEffectListHearsOfLossAndResetAndLetsItsEffectsGo) {
-    EXPECT_EQ(VelaShaderFx::Create(0, 0, 0, 0), nullptr); // no effect text can be made yet
+    uint32_t flags = 0;
+    CShader* made = VelaShaderFx::Create(0, 0, 0, &flags); // the static, unlit effect
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(flags, 0x08E1u);
+    EXPECT_EQ(VelaShaderFx::list.count, 1);
+    VelaShaderFx::Release(made);
     EXPECT_EQ(VelaShaderFx::list.count, 0);
-    auto* fx = new CShader();
+    auto* fx = new HeardShader();
     VelaShaderFx::list.InsertTail(fx);
     fx->AddRef();
     stand_in_calls().clear();
     Game3D::RestoreDevice(true);
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "CShader::OnLostDevice"), 1);
-    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "CShader::OnResetDevice"), 1);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "effect lost"), 1);
+    EXPECT_EQ(std::count(stand_in_calls().begin(), stand_in_calls().end(), "effect reset"), 1);
     VelaShaderFx::Release(fx); // two references: stays listed
     EXPECT_EQ(VelaShaderFx::list.count, 1);
     VelaShaderFx::Release(fx); // the last one: unlisted and gone

@@ -66,6 +66,10 @@ TEST_F(Tracks, BadDataAndNoTrackGiveAnswersInsteadOfFaults) {
     // A duplicated key time steps rather than dividing by zero; unsorted keys fall back to key 0.
     const uint32_t dup = track({{0, 0}, {5, 1}, {5, 4}, {10, 4}});
     EXPECT_TRUE(std::isfinite(AnimationTable::Interpolate(dup, AnimationTable::kLinear, 5, 0)));
+    for (uint32_t mode : {AnimationTable::kStep, AnimationTable::kLinear, AnimationTable::kHermite})
+        EXPECT_EQ(AnimationTable::Interpolate(dup, mode, 5, -1), 1.0f) << mode; // the earlier of the two keys
+    EXPECT_EQ(AnimationTable::Interpolate(dup, AnimationTable::kLinear, 2.5f, -1), 0.5f);
+    EXPECT_EQ(AnimationTable::Interpolate(dup, AnimationTable::kLinear, 7.5f, -1), 4.0f);
     const uint32_t unsorted = track({{0, 2}, {8, 4}, {3, 6}, {10, 8}});
     EXPECT_TRUE(std::isfinite(AnimationTable::Interpolate(unsorted, AnimationTable::kLinear, 9, 0)));
     // Two keys in the Hermite mode: the tangents have no run to measure, so the curve stays finite and in range.
@@ -173,6 +177,16 @@ TEST_F(Tracks, TheHermiteRotationIndexStaysOnTheQuaternions) {
     for (float t = 0.5f; t < 102; t += 3.5f) {
         a->Evaluate(&out, t, AnimationTable::kHermite, kBaseT, kBaseS, &id);
         EXPECT_TRUE(std::isfinite(out.matrix[0])) << t;
+    }
+    // The sampled index runs far past the last key (12.75 at time 50); the pose stays on the quaternions there
+    // are, turned no further than the last key's 0.3 radians, nor back past the first's 0.
+    EXPECT_GT(AnimationTable::Interpolate(h, AnimationTable::kHermite, 50, 0), 3.0f);
+    for (float t = 0.5f; t < 102; t += 0.5f) {
+        float parts_t[3], parts_s[3], q[4];
+        a->EvaluateParts(parts_t, parts_s, q, t, AnimationTable::kHermite, kBaseT, kBaseS, &id);
+        const float angle = 2 * std::atan2(q[2], q[3]);
+        EXPECT_GE(angle, -1e-6f) << t;
+        EXPECT_LE(angle, 0.3f + 1e-6f) << t;
     }
     a->Release();
 }

@@ -98,6 +98,35 @@ TEST_F(Frames, TheRestPoseSplitsIntoTranslationRowLengthsAndRotation) {
     f->Release();
 }
 
+// The matrix's own split gives the reciprocals of the axis lengths; the rest pose keeps the lengths themselves, so
+// that a pose built from its parts (scale, then rotation, then translation) is the rest pose again, also for an
+// animation that only moves the frame.
+TEST_F(Frames, ARestPoseRebuiltFromItsPartsIsTheRestPose) {
+    const float m[16] = {0, 2, 0, 0, -4, 0, 0, 0, 0, 0, 0.5f, 0, 7, 8, 9, 1}; // turned, scaled 2, 4 and a half
+    CMatrix rest, rot;
+    std::memcpy(rest.matrix, m, sizeof(m));
+    float t[3], reciprocal[3];
+    rest.Decompose(t, reciprocal, &rot);
+    EXPECT_EQ(std::vector<float>(reciprocal, reciprocal + 3), (std::vector<float>{0.5f, 0.25f, 2.0f}));
+    CFrame* f = frame("Bone");
+    f->SetLocalMatrix(m);
+    EXPECT_EQ(std::vector<float>(f->baseScale, f->baseScale + 3), (std::vector<float>{2, 4, 0.5f}));
+    auto* moves = new CAnimation();
+    moves->SetName("Bone");
+    for (int i = CAnimation::kTx; i <= CAnimation::kTz; i++) {
+        moves->tracks[i] = AnimationTable::Create(1);
+        AnimationTable::SetKey(moves->tracks[i], 0, 0, 1.0f + i);
+    }
+    CAnimationSet* set = set_of("Walk", {moves});
+    f->AllocateAnimations(1);
+    f->SetAnimation(0, set);
+    f->Animate(3, 3, AnimationTable::kLinear);
+    for (int i = 0; i < 12; i++) EXPECT_NEAR(f->localMatrix.matrix[i], m[i], 1e-6) << i;
+    EXPECT_EQ(f->localMatrix.matrix[12], 1.0f);
+    f->Release();
+    set->Release();
+}
+
 TEST_F(Frames, WorldMatricesFollowTheTreeAndTheModelMatrixReachesTheMeshes) {
     CFrame* root = frame("Root");
     CFrame* child = frame("Child");

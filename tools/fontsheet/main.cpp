@@ -1,9 +1,8 @@
-// fontsheet: draws the bitmap font sheets of the demo data and writes their character lists; and the demo pictures
-// drawn with the same font.
+// fontsheet: draws the bitmap font sheets of the demo data and writes their character lists; and the name-entry
+// boards, drawn with the same font.
 //
 //   fontsheet OUTDIR INPUTS
 //   fontsheet board HIRAGANA.png KATAKANA.png
-//   fontsheet digits OUT.png WxH ROW...
 //
 // INPUTS names one file a line whose characters the sheets must hold: C++ sources (the characters of their string
 // literals) and demo data texts (all their characters). Full-width digits and letters, kana, the symbols of the
@@ -12,24 +11,18 @@
 // glyph look-up never finds that cell). For each sheet OUTDIR receives <image label>.png (white glyphs with a
 // shadow on transparency, for imgpack) and <list label> (the CP932 character list, rows ended by CR LF).
 // Files whose content would not change are left alone, so that nothing downstream is rebuilt.
-// "board" draws the two name-entry boards, 540 x 240, each key's character where the key is. "digits" draws a digit
-// sheet of that size: each ROW ("x,y,w,h,step,h|v,RRGGBB[,CHARS]") puts "0123456789-" (or CHARS) in cells of w x h,
-// step apart across (h) or down (v) from (x, y). Exit status 0 on success; 1 with a message on the standard error
-// stream otherwise.
-#include <png.h>
-
+// "board" draws the two name-entry boards, 540 x 240, each key's character where the key is. Exit status 0 on
+// success; 1 with a message on the standard error stream otherwise.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "boards.hpp"
 #include "charset.hpp"
 #include "platform/text.hpp"
-#include "sheet.hpp"
 #include "ui/toolkit/font_sheets.hpp"
 
 namespace {
@@ -45,48 +38,13 @@ std::string cp932_of(uint16_t code) {
 
 // The code point of a double-byte character, or 0 when it is no character of CP932.
 uint32_t codepoint_of(uint16_t code) {
-    const std::string u = plat::cp932_to_utf8(cp932_of(code));
-    const auto* b = reinterpret_cast<const unsigned char*>(u.data());
-    uint32_t cp = 0;
-    size_t n = 0;
-    if (u.size() == 2 && (b[0] & 0xE0) == 0xC0) cp = (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu), n = 2;
-    if (u.size() == 3 && (b[0] & 0xF0) == 0xE0) cp = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu), n = 3;
-    if (n == 0 || cp == 0xFFFD) return 0;
-    return cp;
+    const std::vector<uint32_t> cps = codepoints(plat::cp932_to_utf8(cp932_of(code)));
+    return cps.size() == 1 && cps[0] >= 0x80 && cps[0] != 0xFFFD ? cps[0] : 0;
 }
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Writes the bytes unless the file already holds them; through a temporary name.
-void write_if_changed(const std::string& path, const std::string& bytes) {
-    if (std::filesystem::exists(path) && read_all(path) == bytes) return;
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) fail("cannot write " + temp);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) fail("cannot rename " + temp + " to " + path);
-}
-
-std::string png_bytes(Sheet& s) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s.width);
-    image.height = static_cast<png_uint_32>(s.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, s.rgba.data(), 0, nullptr)) fail(image.message);
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, s.rgba.data(), 0, nullptr)) fail(image.message);
-    out.resize(size);
-    return out;
+// Writes the bytes unless the file already holds them.
+void write_file(const std::string& path, const std::string& bytes) {
+    if (bytes.empty() || !write_if_changed(path, bytes)) fail("cannot write " + path);
 }
 
 void make_sheet(GlyphDrawer& drawer, const FONT_SET_ROW& set, const FONT_SHEET_ROW& sheet_row,
@@ -117,8 +75,8 @@ void make_sheet(GlyphDrawer& drawer, const FONT_SET_ROW& set, const FONT_SHEET_R
             std::fprintf(stderr, "fontsheet: no glyph for U+%04X (%04X)\n", cp, cells[i]);
     }
     list += "\r\n";
-    write_if_changed(outdir + "/" + sheet_row.image_label + ".png", png_bytes(sheet));
-    write_if_changed(outdir + "/" + sheet_row.list_label, list);
+    write_file(outdir + "/" + sheet_row.image_label + ".png", sheet_png(sheet));
+    write_file(outdir + "/" + sheet_row.list_label, list);
 }
 
 } // namespace
@@ -128,22 +86,11 @@ int main(int argc, char** argv) {
         GlyphDrawer drawer;
         Sheet hira, kata;
         make_name_boards(drawer, hira, kata);
-        write_if_changed(argv[2], png_bytes(hira));
-        write_if_changed(argv[3], png_bytes(kata));
+        write_file(argv[2], sheet_png(hira));
+        write_file(argv[3], sheet_png(kata));
         return 0;
     }
-    if (argc >= 4 && std::string(argv[1]) == "digits") {
-        GlyphDrawer drawer;
-        Sheet sheet;
-        if (std::sscanf(argv[3], "%dx%d", &sheet.width, &sheet.height) != 2 || sheet.width <= 0 || sheet.height <= 0)
-            fail(std::string("bad size ") + argv[3]);
-        sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
-        for (int i = 4; i < argc; i++)
-            if (!make_digit_sheet(drawer, sheet, argv[i])) fail(std::string("bad row ") + argv[i]);
-        write_if_changed(argv[2], png_bytes(sheet));
-        return 0;
-    }
-    if (argc != 3) fail("usage: fontsheet OUTDIR INPUTS | board HIRA.png KATA.png | digits OUT.png WxH ROW...");
+    if (argc != 3) fail("usage: fontsheet OUTDIR INPUTS | board HIRA.png KATA.png");
     const std::string outdir = argv[1];
     CodeSet found;
     std::ifstream inputs(argv[2]);

@@ -1,8 +1,15 @@
-// imgpack: turns a PNG into packed image data ("CLS_TEXFILE"), the form the game's CID_ images take in the
-// archives; or makes a labelled placeholder picture in that form for the demo data.
+// imgpack: turns PNGs into packed image data ("CLS_TEXFILE"), the form the game's CID_ images take in the
+// archives; draws the demo pictures from their descriptions in that form; or makes a labelled placeholder picture.
 //
-//   imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] input.png output
+//   imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] input.png output [input.png output]...
+//   imgpack draw OUTDIR [--styles FILE]... [--png DIR] FILE...
 //   imgpack --placeholder WxH [--label TEXT] [--colour RRGGBB] [--type ...] [--origin X,Y] output
+//
+//   draw          draws every picture that the description files describe (demo/pictures/README.md) into
+//                 OUTDIR/<label>, colour with alpha; a file whose bytes would not change is left alone. Styles
+//                 are shared by all the files; --styles FILE adds the styles of a file without its pictures;
+//                 --png DIR writes each picture as DIR/<label>.png too. Nothing is written when a description is
+//                 not understood or a picture would show a label's name.
 //
 //   --type 5      colour with alpha (the default)
 //   --type 4      colour without alpha (the PNG's alpha is dropped)
@@ -27,12 +34,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "description.hpp"
 #include "gfx/texfile_layout.hpp"
 #include "picture.hpp"
 #include "platform/bytes.hpp"
@@ -50,7 +56,7 @@ struct Options {
     uint8_t alpha = 255;
     std::vector<PaintRect> rects;
     std::vector<PaintText> texts;
-    std::string input, output;
+    std::vector<std::string> inputs, outputs;
 };
 
 [[noreturn]] void fail(const std::string& text) {
@@ -126,11 +132,14 @@ Options parse(int argc, char** argv) {
     }
     if (o.placeholder_w) {
         if (files.size() != 1) fail("usage: imgpack --placeholder WxH [--label TEXT] [--colour RRGGBB] out");
-        o.output = files[0];
+        o.outputs = files;
     } else {
-        if (files.size() != 2) fail("usage: imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] in.png out");
-        o.input = files[0];
-        o.output = files[1];
+        if (files.empty() || files.size() % 2 != 0)
+            fail("usage: imgpack [--type 5|4|2] [--storage 1|0] [--trim] [--origin X,Y] in.png out [in.png out]...");
+        for (size_t i = 0; i < files.size(); i += 2) {
+            o.inputs.push_back(files[i]);
+            o.outputs.push_back(files[i + 1]);
+        }
     }
     if (o.storage == TEXFILE_STORAGE_RAW && o.type != TEXFILE_TYPE_RGB) fail("raw storage is for type 4 only");
     return o;
@@ -294,29 +303,66 @@ std::vector<uint8_t> encode(const Picture& p, const Options& o) {
     return assemble(p, o, planes, palette);
 }
 
+// Writes the bytes unless the file already holds them, so that nothing made from it is made again.
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) fail("cannot write " + temp);
+    if (!write_if_changed(path, std::string(bytes.begin(), bytes.end()))) fail("cannot write " + path);
+}
+
+Picture from_sheet(const Sheet& s) {
+    Picture p;
+    p.width = static_cast<uint32_t>(s.width);
+    p.height = static_cast<uint32_t>(s.height);
+    p.bgra = s.rgba;
+    for (size_t i = 0; i < p.bgra.size(); i += 4) std::swap(p.bgra[i], p.bgra[i + 2]);
+    return p;
+}
+
+// imgpack draw OUTDIR [--styles FILE]... [--png DIR] FILE...
+int draw(int argc, char** argv) {
+    if (argc < 4) fail("usage: imgpack draw OUTDIR [--styles FILE]... [--png DIR] FILE...");
+    const std::string outdir = argv[2];
+    std::string png_dir, error;
+    Descriptions all;
+    for (int i = 3; i < argc; i++) {
+        const std::string a = argv[i];
+        if ((a == "--styles" || a == "--png") && i + 1 >= argc) fail("missing value after " + a);
+        if (a == "--png") {
+            png_dir = argv[++i];
+        } else if (!read_descriptions(a == "--styles" ? argv[++i] : a, a == "--styles", all, &error)) {
+            fail(error);
+        }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) fail("cannot rename " + temp + " to " + path);
+    // Every picture is drawn before any is written, so that a fault leaves the earlier pictures as they were.
+    GlyphDrawer drawer;
+    std::vector<Sheet> sheets(all.pictures.size());
+    for (size_t i = 0; i < all.pictures.size(); i++)
+        if (!paint_picture(all.pictures[i], all, drawer, sheets[i], &error)) fail(error);
+    Options o;
+    for (size_t i = 0; i < all.pictures.size(); i++) {
+        write_file(outdir + "/" + all.pictures[i].label, encode(from_sheet(sheets[i]), o));
+        if (png_dir.empty()) continue;
+        const std::string png = sheet_png(sheets[i]), path = png_dir + "/" + all.pictures[i].label + ".png";
+        if (png.empty() || !write_if_changed(path, png)) fail("cannot write " + path);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options o = parse(argc, argv);
-    Picture p = o.placeholder_w
-                    ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.alpha, o.rects, o.label, o.texts)
-                    : read_png(o.input);
-    if (o.trim) p = trim(p, o);
-    uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x, bottom = static_cast<uint64_t>(p.height) + o.origin_y;
-    if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS)
-        fail("the picture and its origin exceed 8,192 pixels");
-    write_file(o.output, encode(p, o));
+    if (argc > 1 && std::string(argv[1]) == "draw") return draw(argc, argv);
+    const Options given = parse(argc, argv);
+    for (size_t i = 0; i < given.outputs.size(); i++) {
+        Options o = given;
+        Picture p = o.placeholder_w ? make_placeholder(o.placeholder_w, o.placeholder_h, o.colour, o.alpha, o.rects,
+                                                       o.label, o.texts)
+                                    : read_png(o.inputs[i]);
+        if (o.trim) p = trim(p, o);
+        uint64_t right = static_cast<uint64_t>(p.width) + o.origin_x,
+                 bottom = static_cast<uint64_t>(p.height) + o.origin_y;
+        if (right > TEXFILE_MAX_CANVAS || bottom > TEXFILE_MAX_CANVAS)
+            fail("the picture and its origin exceed 8,192 pixels");
+        write_file(o.outputs[i], encode(p, o));
+    }
     return 0;
 }

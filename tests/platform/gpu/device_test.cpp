@@ -538,4 +538,60 @@ TEST_F(Null, AcceptsEveryCallAndRecordsDraws) {
     t->Release();
 }
 
+// Indexed draws read their vertices through the declaration and refuse whatever would read past a buffer.
+TEST_F(Null, IndexedDrawsCheckEveryIndexAndRecordTheRangeTheyRead) {
+    NullDevice* nd = as_null_device(dev_);
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+    VertexDeclaration* decl = nullptr;
+    ASSERT_EQ(dev_->CreateVertexBuffer(6 * 16, USAGE_WRITEONLY, 0, POOL_DEFAULT, &vb), OK);
+    ASSERT_EQ(dev_->CreateIndexBuffer(12, USAGE_WRITEONLY, FMT_INDEX16, POOL_DEFAULT, &ib), OK);
+    const VertexElement elements[] = {
+        {0, 0, DECLTYPE_FLOAT3, 0, DECLUSAGE_POSITION, 0}, {0, 12, DECLTYPE_D3DCOLOR, 0, DECLUSAGE_COLOR, 0}, DECL_END};
+    ASSERT_EQ(dev_->CreateVertexDeclaration(elements, &decl), OK);
+    void* p = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), OK);
+    const uint16_t indices[6] = {2, 3, 4, 4, 3, 5};
+    std::memcpy(p, indices, sizeof(indices));
+    ib->Unlock();
+    ASSERT_EQ(dev_->BeginScene(), OK);
+    // Nothing set yet: refused.
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 2, 4, 0, 2), ERR_INVALIDCALL);
+    dev_->SetStreamSource(0, vb, 0, 16);
+    dev_->SetIndices(ib);
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 2, 4, 0, 2), ERR_INVALIDCALL); // no declaration
+    dev_->SetVertexDeclaration(decl);
+    struct Case {
+        int32_t base;
+        uint32_t min, count, start, triangles;
+        Result want;
+    } cases[] = {
+        {0, 2, 4, 0, 2, OK},
+        {0, 2, 3, 0, 2, ERR_INVALIDCALL},  // index 5 outside 2..4
+        {0, 3, 3, 0, 2, ERR_INVALIDCALL},  // index 2 below the range
+        {0, 2, 4, 3, 2, ERR_INVALIDCALL},  // indices past the buffer's six
+        {1, 2, 4, 0, 2, ERR_INVALIDCALL},  // vertex 6 past the buffer's six
+        {-3, 2, 4, 0, 2, ERR_INVALIDCALL}, // vertex -1
+        {-2, 2, 4, 0, 2, OK},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, c.base, c.min, c.count, c.start, c.triangles), c.want)
+            << c.base << " " << c.min << " " << c.count << " " << c.start;
+    ASSERT_EQ(nd->draws().size(), 2u);
+    const DrawRecord& d = nd->draws()[0];
+    EXPECT_TRUE(d.indexed);
+    EXPECT_EQ(d.indices, std::vector<uint16_t>(indices, indices + 6));
+    EXPECT_EQ(d.vertices.size(), 4u * 16);
+    EXPECT_EQ(d.declaration.size(), 2u);
+    EXPECT_EQ(nd->draws()[1].base_vertex, -2);
+    // The device holds what is set, until a reset lets the stream and the indices go.
+    vb->Release();
+    ib->Release();
+    decl->Release();
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 2, 4, 0, 2), OK);
+    ASSERT_EQ(dev_->EndScene(), OK);
+    PresentParameters pp = params_;
+    EXPECT_EQ(dev_->Reset(&pp), OK);
+}
+
 } // namespace

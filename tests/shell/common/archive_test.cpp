@@ -8,6 +8,7 @@
 
 #include "archive_bytes.hpp"
 #include "game_folder.hpp"
+#include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
 #include "shell/common/archive.hpp"
@@ -139,6 +140,34 @@ TEST_F(ArchiveTest, TwoArchivesThroughABootList) {
     EXPECT_EQ(cls_filectrl_load("CID_ONE"), nullptr);
     EXPECT_EQ(cls_filectrl_exists("CID_ONE"), 1);
     EXPECT_EQ(load_text("CID_TWO"), "two");
+}
+
+// A label asked for and missing loads as nothing (a picture as no image) and is named in the player's log once,
+// however often it is asked for, until the archives are set up again; asking whether it exists names nothing.
+TEST_F(ArchiveTest, MissingLabelsAreNamedOnceInTheLog) {
+    g.write("QX_A.DAT", archive_bytes({{"CID_ONE", "one"}}));
+    g.write("QX_BOOT.DAT", "QX_A.DAT\r\n");
+    auto lines_naming = [&](const std::string& label) {
+        int n = 0;
+        const std::string whole = "ファイル_DATA:" + label + " のラベルが見つかりません。";
+        std::string all = g.exists("LOG.TXT") ? log() : "";
+        for (size_t at = 0; (at = all.find(whole + "\n", at)) != std::string::npos; at += whole.size()) n++;
+        return n;
+    };
+    ASSERT_EQ(mount(), 0);
+    EXPECT_EQ(cls_filectrl_exists("CID_GONE"), 0);
+    EXPECT_EQ(lines_naming("CID_GONE"), 0);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(cls_filectrl_load("CID_GONE"), nullptr);
+    EXPECT_EQ(tex_load("CID_GONE"), nullptr);
+    EXPECT_EQ(cls_filectrl_size("CID_GONE"), 0u);
+    EXPECT_EQ(cls_filectrl_load("DID_GONE"), nullptr);
+    EXPECT_EQ(load_text("CID_ONE"), "one");
+    EXPECT_EQ(lines_naming("CID_GONE"), 1);
+    EXPECT_EQ(lines_naming("DID_GONE"), 1);
+    EXPECT_EQ(lines_naming("CID_ONE"), 0);
+    ASSERT_EQ(mount(), 0);
+    EXPECT_EQ(tex_load("CID_GONE"), nullptr);
+    EXPECT_EQ(lines_naming("CID_GONE"), 2);
 }
 
 TEST_F(ArchiveTest, SetsFillUpAndAMissingBootListGivesNone) {

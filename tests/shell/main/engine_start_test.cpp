@@ -12,8 +12,11 @@
 #include "model3d/model_tables.hpp"
 #include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
+#include "platform/window.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/engine_config.hpp"
+#include "shell/common/screen.hpp"
+#include "shell/main/boot.hpp"
 #include "shell/main/engine_start.hpp"
 #include "shell/services/engine_services.hpp"
 
@@ -64,6 +67,30 @@ TEST_F(EngineStart, FullStartAndShutdownInTheirOrders) {
     stand_in_calls().clear();
     ShutdownEngine(); // a second time does nothing
     EXPECT_TRUE(stand_in_calls().empty());
+}
+
+// The model engine lives from the engine's start to its shutdown: its four tables are made with the window, the
+// manager with the others, an effect joins the effect list, and shutdown lets every one of them go.
+TEST_F(EngineStart, TheModelEngineIsMadeAtStartAndFreedAtShutdown) {
+    ASSERT_TRUE(InitEngine());
+    EXPECT_NE(AnimationTable::table, nullptr);
+    EXPECT_NE(CameraTable::table, nullptr);
+    EXPECT_NE(ModelTable::table, nullptr);
+    EXPECT_NE(GridMeshTable::table, nullptr);
+    ASSERT_TRUE(StartEngine());
+    EXPECT_NE(model_mgr, nullptr);
+    uint32_t flags = 0;
+    EXPECT_NE(VelaShaderFx::Create(0x0004 | 0x0010, 2, 26, &flags), nullptr);
+    EXPECT_NE(AnimationTable::Create(4), AnimationTable::kNoTrack);
+    ShutdownEngine();
+    EXPECT_EQ(AnimationTable::table, nullptr);
+    EXPECT_EQ(CameraTable::table, nullptr);
+    EXPECT_EQ(ModelTable::table, nullptr);
+    EXPECT_EQ(GridMeshTable::table, nullptr);
+    EXPECT_EQ(model_mgr, nullptr);
+    EXPECT_EQ(VelaShaderFx::list.count, 0);
+    if (main_window) plat::window_destroy(main_window);
+    main_window = game_window = nullptr;
 }
 
 TEST_F(EngineStart, StopAtTheLastManagerDeletesExactlyWhatWasMade) {

@@ -1,4 +1,5 @@
-// Glyph pictures through FreeType from IPA Gothic, and the icon badges.
+// Glyph pictures through FreeType from IPA Gothic: font-sheet cells, icon badges and written lines.
+#include <errno.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sheet.hpp"
+#include "canvas.hpp"
 
 struct GlyphDrawer::Impl {
     FT_Library library = nullptr;
@@ -17,7 +18,7 @@ struct GlyphDrawer::Impl {
 namespace {
 
 [[noreturn]] void fail(const char* text) {
-    std::fprintf(stderr, "fontsheet: %s\n", text);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
     std::exit(1);
 }
 
@@ -41,42 +42,38 @@ std::string gothic_file() {
     return found;
 }
 
-// Source-over of a colour with coverage onto the sheet pixel.
-void blend(uint8_t* px, uint8_t r, uint8_t g, uint8_t b, uint8_t coverage) {
-    const int a = coverage, keep = 255 - a;
-    const int out_a = a + px[3] * keep / 255;
-    if (out_a == 0) return;
-    const uint8_t src[3] = {r, g, b};
-    for (int i = 0; i < 3; i++) px[i] = static_cast<uint8_t>((src[i] * a + px[i] * px[3] * keep / 255) / out_a);
-    px[3] = static_cast<uint8_t>(out_a);
-}
-
 struct Box {
     int x, y, w, h;
     bool inside(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
-// Renders the code point's coverage with its top-left em corner at (ox, oy), `size` pixels high.
-bool render(FT_Face face, uint32_t cp, int size, Sheet& sheet, const Box& box, int ox, int oy, uint8_t r, uint8_t g,
-            uint8_t b, bool shadow) {
+// Loads the code point's glyph at `size` pixels, rendered when asked; false when the font has none.
+bool load(FT_Face face, uint32_t cp, int size, bool rendered) {
     const FT_UInt index = FT_Get_Char_Index(face, cp);
     if (index == 0) return false;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size))) return false;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
+    return FT_Load_Glyph(face, index, rendered ? FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL : FT_LOAD_DEFAULT) == 0;
+}
+
+// Renders the code point's coverage with its top-left em corner at (ox, oy), `size` pixels high, over a shadow
+// `shadow` pixels down and right (0: none).
+bool render(FT_Face face, uint32_t cp, int size, Sheet& sheet, const Box& box, int ox, int oy, uint32_t rgb,
+            int shadow) {
+    if (!load(face, cp, size, true)) return false;
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int baseline = size * face->ascender / (face->ascender - face->descender);
     const int left = ox + face->glyph->bitmap_left, top = oy + baseline - face->glyph->bitmap_top;
-    for (int pass = shadow ? 0 : 1; pass < 2; pass++) {
-        const int d = pass == 0 ? 1 : 0;
+    for (int pass = shadow > 0 ? 0 : 1; pass < 2; pass++) {
+        const int d = pass == 0 ? shadow : 0;
         for (unsigned row = 0; row < bm.rows; row++)
             for (unsigned col = 0; col < bm.width; col++) {
                 const uint8_t c = bm.buffer[row * bm.pitch + col];
                 const int px = left + static_cast<int>(col) + d, py = top + static_cast<int>(row) + d;
                 if (!c || !box.inside(px, py)) continue;
                 if (pass == 0)
-                    blend(sheet.at(px, py), 0, 0, 0, static_cast<uint8_t>(c * 3 / 4));
+                    sheet.blend(px, py, 0x000000FF, c * 3 / 4);
                 else
-                    blend(sheet.at(px, py), r, g, b, c);
+                    sheet.blend(px, py, rgb << 8 | 0xFF, c);
             }
     }
     return true;
@@ -102,12 +99,11 @@ GlyphDrawer::~GlyphDrawer() {
 }
 
 bool GlyphDrawer::text(Sheet& sheet, uint32_t cp, int size, int x, int y, int w, int h) {
-    return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, 255, 255, 255, true);
+    return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, 0xFFFFFF, 1);
 }
 
 bool GlyphDrawer::text_rgb(Sheet& sheet, uint32_t cp, int size, int x, int y, int w, int h, uint32_t rgb) {
-    return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, static_cast<uint8_t>(rgb >> 16),
-                  static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), true);
+    return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, rgb, 1);
 }
 
 void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, int y, int w, int h) {
@@ -126,5 +122,28 @@ void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, in
         }
     const int inner = side * 3 / 4;
     const int at = (side - inner) / 2;
-    render(impl_->face, cp, inner, sheet, box, x + at, y + at, 255, 255, 255, false);
+    render(impl_->face, cp, inner, sheet, box, x + at, y + at, 0xFFFFFF, 0);
+}
+
+int GlyphDrawer::measure(const std::string& utf8, int size) {
+    int width = 0;
+    for (uint32_t cp : codepoints(utf8)) {
+        if (!load(impl_->face, cp, size, false)) return -1;
+        width += static_cast<int>((impl_->face->glyph->advance.x + 32) >> 6);
+    }
+    return width;
+}
+
+int GlyphDrawer::write(Sheet& sheet, const std::string& utf8, int size, int x, int y, uint32_t rgb, int shadow) {
+    const int width = measure(utf8, size);
+    if (width < 0) return -1;
+    const Box whole{0, 0, sheet.width, sheet.height};
+    int at = x;
+    for (uint32_t cp : codepoints(utf8)) {
+        load(impl_->face, cp, size, false);
+        const int advance = static_cast<int>((impl_->face->glyph->advance.x + 32) >> 6);
+        render(impl_->face, cp, size, sheet, whole, at, y, rgb, shadow);
+        at += advance;
+    }
+    return width;
 }
