@@ -34,6 +34,8 @@ extern CSprite2DMgr* sprite2D_mgr;
 extern CSprite3DMgr* sprite3D_mgr;
 extern CFontSprite2DMgr* fontSprite2D_mgr;
 extern CFontSprite3DMgr* fontSprite3D_mgr;
+// How many font managers have been made: a font kept across a manager's deletion went with that manager.
+extern uint32_t font_mgr_made;
 
 bool CreateSurfaceMgr();
 bool CreateTextureMgr();

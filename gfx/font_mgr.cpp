@@ -8,6 +8,7 @@
 #include "shell/common/log.hpp"
 
 CFontMgr* font_mgr = nullptr;
+uint32_t font_mgr_made = 0;
 
 CFontMgr::CFontMgr(EngineDevice* device) : CBaseMgr(device), stack(new CFont* [kCapacity] {}) {}
 
@@ -89,6 +90,7 @@ void DrawTextFormat(int32_t x, int32_t y, uint32_t colour, const char* format, .
 
 bool CreateFontMgr() {
     font_mgr = new (std::nothrow) CFontMgr(engine_device());
+    font_mgr_made++;
     return font_mgr != nullptr;
 }
 

@@ -135,12 +135,6 @@ void btl_panels_reset() {
 void btl_panels_release() {
     stand_in_record("btl_panels_release");
 }
-void btl_font_create() {
-    stand_in_record("btl_font_create");
-}
-void btl_font_release() {
-    stand_in_record("btl_font_release");
-}
 void btl_overlay_create() {
     stand_in_record("btl_overlay_create");
 }

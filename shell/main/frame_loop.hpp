@@ -22,5 +22,8 @@ intptr_t WindowProc(plat::Window* window, uint32_t message, uintptr_t wparam, in
 // Called first for every message of the window; carries out menu commands.
 bool game_menu_proc(plat::Window* window, uint32_t message, uintptr_t wparam);
 void scene_frame();
+// The frame once its input and sounds are read: the scene, the hit areas, the fade, then the drawing (the windows'
+// redraws, or their ticks while suspended, the sprites and the fade's layer).
+void scene_frame_run();
 // The statistics line of the frame clock: the window title with the frame's figures.
 void title_statistics(int64_t window_ticks, uint32_t frames, int64_t frequency);

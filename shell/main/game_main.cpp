@@ -113,20 +113,7 @@ void frame() {
     se_update();
     bgm_update();
     voice_update();
-    scene_frame();
-    hit_update();
-    fade_update();
-
-    Game3D::ClearTarget(0xFF000000u);
-    if (Game3D::BeginScene()) {
-        if (!win_suspended && !win_draw_mode2)
-            win_update_all();
-        else
-            win_tick_all();
-        spr_draw_all();
-        fade_draw();
-        Game3D::EndScene();
-    }
+    scene_frame_run();
 
     if (fullscreen_delay != 0 && ++fullscreen_delay >= 4) {
         fullscreen_delay = 0;
@@ -160,6 +147,23 @@ void run_loop() {
 
 void scene_frame() {
     scene_update();
+}
+
+void scene_frame_run() {
+    scene_frame();
+    hit_update();
+    fade_update();
+
+    Game3D::ClearTarget(0xFF000000u);
+    if (Game3D::BeginScene()) {
+        if (!win_suspended && !win_draw_mode2)
+            win_update_all();
+        else
+            win_tick_all();
+        spr_draw_all();
+        fade_draw();
+        Game3D::EndScene();
+    }
 }
 
 bool game_main() {

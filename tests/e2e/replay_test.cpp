@@ -4,7 +4,7 @@
 //
 //   expected/states.txt     the road: "<frame> <state>" whenever the scene state, or in the game the in-game
 //                           controller's sub-state or the mode of the scene "main", changes
-//   expected/<name>.png     a capture the input takes, within a small tolerance
+//   expected/<name>.png     a capture the input takes, pixel for pixel
 //
 // QX_UPDATE_GOLDEN=1 writes states.txt and the captures from the run instead of comparing them.
 #include <gtest/gtest.h>

@@ -42,6 +42,7 @@
 #include "record_fields.hpp"
 #include "recorded_boxes.hpp"
 #include "screen_capture.hpp"
+#include "shell/common/screen.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/boot.hpp"
@@ -166,6 +167,9 @@ struct Startup : ::testing::Test {
         setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
         clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
         close_at_pump = 8;
+        // A start that failed after making its window leaves the handles behind, as the ended process would: each
+        // test starts with none, as a new process does.
+        main_window = game_window = nullptr;
         plat::window_test_hook(close_when_due);
     }
     void TearDown() override {

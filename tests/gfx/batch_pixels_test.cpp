@@ -22,6 +22,7 @@
 #include "gfx/surface.hpp"
 #include "gfx/texture.hpp"
 #include "png_file.hpp"
+#include "screen_capture.hpp"
 
 namespace {
 
@@ -114,22 +115,14 @@ std::vector<uint8_t> save_for_looking(const std::vector<uint32_t>& px, int x0, i
     return rgba;
 }
 
-// The part of the frame against its reference picture: no more than 1 % of the channels more than 8 apart.
+// The part of the frame against its reference picture, pixel for pixel.
 void expect_matches_reference(const std::vector<uint32_t>& px, int x0, int y0, int w, int h, const std::string& name) {
     const std::vector<uint8_t> rgba = save_for_looking(px, x0, y0, w, h, name);
     if (std::getenv("QX_UPDATE_GOLDEN")) {
         ASSERT_TRUE(write_png(golden_path(name), w, h, rgba));
         return;
     }
-    int gw = 0, gh = 0;
-    std::vector<uint8_t> want;
-    ASSERT_TRUE(read_png(golden_path(name), &gw, &gh, &want)) << name;
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    size_t off = 0;
-    for (size_t i = 0; i < want.size(); ++i)
-        if (std::abs(int(want[i]) - int(rgba[i])) > 8) ++off;
-    EXPECT_LT(off, want.size() / 100) << name;
+    EXPECT_TRUE(matches_golden(rgba, w, h, golden_path(name))) << name;
 }
 
 bool black(uint32_t p) {

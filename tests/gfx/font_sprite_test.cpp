@@ -300,9 +300,22 @@ TEST_F(FontSpriteTest, DrawTextFormatDrawsTheFormattedTextWithTheTopFont) {
     draw_on(f, plain, [] { font_mgr->DrawText(2, 3, 0xFFFFFFFF, "42あ"); });
     EXPECT_EQ(words(formatted), words(plain));
     EXPECT_NE(words(plain), std::vector<uint32_t>(128 * 32, 0u));
-    // A text past the buffer is cut, not written beyond it.
+    // A text past the 1,024-byte buffer is cut to its first 1,023 bytes, not written beyond it: drawn from far to
+    // the left, so that its end falls inside the target, it ends where 1,023 characters end.
     const std::string longer(3000, 'x');
-    draw_on(f, formatted, [&] { DrawTextFormat(0, 0, 0xFFFFFFFF, "%s", longer.c_str()); });
+    int32_t step = 0;
+    draw_on(f, target(32, 32, gpu::FMT_A8R8G8B8), [&] { step = font_mgr->DrawText(0, 0, 0xFFFFFFFF, "x"); });
+    ASSERT_GT(step, 0);
+    const int32_t x0 = 64 - 1023 * step;
+    CTexture* cut = target(128, 32, gpu::FMT_A8R8G8B8);
+    CTexture* kept = target(128, 32, gpu::FMT_A8R8G8B8);
+    CTexture* one_more = target(128, 32, gpu::FMT_A8R8G8B8);
+    draw_on(f, cut, [&] { DrawTextFormat(x0, 3, 0xFFFFFFFF, "%s", longer.c_str()); });
+    draw_on(f, kept, [&] { font_mgr->DrawText(x0, 3, 0xFFFFFFFF, longer.substr(0, 1023).c_str()); });
+    draw_on(f, one_more, [&] { font_mgr->DrawText(x0, 3, 0xFFFFFFFF, longer.substr(0, 1024).c_str()); });
+    EXPECT_NE(words(kept), std::vector<uint32_t>(128 * 32, 0u));
+    EXPECT_EQ(words(cut), words(kept));
+    EXPECT_NE(words(cut), words(one_more));
     f->Release();
 }
 

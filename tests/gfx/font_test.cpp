@@ -3,12 +3,14 @@
 // and drawing into the back buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/scene/btl_font.hpp"
+#include "battle/scene/btl_scene_services.hpp"
 #include "font_fixture.hpp"
-#include "gfx/critical_section.hpp"
 
 namespace {
 
@@ -57,22 +59,44 @@ void stamp(std::vector<uint32_t>& picture, int32_t w, int32_t left, int32_t top,
 
 struct FontTest : FontFixture {};
 
-TEST_F(FontTest, TheGameFontsAreMadeWithTheirFaceAndSizes) {
-    for (uint32_t size : {15u, 20u}) {
-        CFont* font;
-        {
-            CSectionLock guard(font_lock); // as the game makes its fonts
-            font = game_font(size);
-        }
-        ASSERT_NE(font, nullptr);
+// The game's two fonts are the battle's, made when the scene "main" starts (main_init) and let go when it ends.
+TEST_F(FontTest, TheGameMakesItsTwoFontsWithTheirFaceAndSizesAndLetsThemGo) {
+    const int32_t before = font_mgr->count;
+    btl_font_create();
+    ASSERT_NE(btl_font_15, nullptr);
+    ASSERT_NE(btl_font_20, nullptr);
+    EXPECT_EQ(font_mgr->count, before + 2);
+    for (CFont* font : {btl_font_15, btl_font_20}) {
+        const uint32_t size = font == btl_font_15 ? 15 : 20;
         EXPECT_EQ(font->GetSize(), size);
         font_mgr->PushFont(font, 0);
         EXPECT_EQ(font->metrics.height, static_cast<int32_t>(size));
         EXPECT_GT(font->metrics.ascent, 0);
         font_mgr->PopFont();
         EXPECT_EQ(font->refCount, 1);
-        font->Release();
+        // The game's Gothic face, which IPA Gothic answers.
+        EXPECT_EQ(std::filesystem::canonical(plat::font_file(font->font)).filename(), "ipag.ttf") << size;
     }
+    // A second start keeps the fonts it has.
+    CFont* twenty = btl_font_20;
+    btl_font_create();
+    EXPECT_EQ(btl_font_20, twenty);
+    EXPECT_EQ(font_mgr->count, before + 2);
+    btl_font_release();
+    EXPECT_EQ(btl_font_15, nullptr);
+    EXPECT_EQ(btl_font_20, nullptr);
+    EXPECT_EQ(font_mgr->count, before);
+    // Fonts still held when the font manager is deleted go with it; the end of the scene afterwards lets nothing go
+    // twice, and the next start makes them anew.
+    btl_font_create();
+    DeleteFontMgr();
+    ASSERT_TRUE(CreateFontMgr());
+    btl_font_release();
+    EXPECT_EQ(btl_font_20, nullptr);
+    btl_font_create();
+    ASSERT_NE(btl_font_20, nullptr);
+    EXPECT_EQ(btl_font_20->GetSize(), 20u);
+    btl_font_release();
     // A size whose glyph buffer cannot be had fails the creation and leaves nothing behind.
     const int32_t listed = font_mgr->count;
     EXPECT_EQ(font_mgr->Create(kGameFace, 5000, 0, 0), nullptr);

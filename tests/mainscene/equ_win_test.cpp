@@ -17,6 +17,8 @@ namespace {
 using namespace equ_test;
 
 constexpr int32_t kTabY = 6 + 10;
+// The job page's change buttons: the centre of row 0's.
+constexpr int32_t kJobButtonX = 916 + 286 + 37, kJobRowY = 2 + 145 + 10;
 int32_t tab_x(int32_t page) {
     return 922 + 61 * page + 20;
 }
@@ -112,16 +114,35 @@ TEST_F(EquFrame, APreviewedCharacterIsShownUntilTheRefreshMakesItCurrent) {
     EXPECT_EQ(equ_win.tab, nullptr);
 }
 
+// Busy is what the page shown is doing: the equipment page while the player holds its list's knob, the job page
+// while a job change asks its question.
 TEST_F(EquFrame, BusyFollowsThePage) {
+    for (int32_t id = 160; id < 190; id++) { // a list long enough for a knob
+        md.item_of(id, "ぶき", 1, 1);
+        bag_add(id);
+    }
     equ_win_open_soubi(hero);
     EXPECT_EQ(equ_win_busy(), 0);
-    equ_win.drag = kEquDragKnob;
+    ASSERT_NE(equ_view.bar, nullptr);
+    press_at(1257 + 8, equ_view.bar->knob_ofs + 2);
     EXPECT_EQ(equ_win_busy(), kEquDragKnob);
-    equ_win.drag = kEquDragNone;
-    equ_win_open_job(hero);
-    equ_job_dialog = 10;
+    point(1257 + 8, 300);
+    frame();
+    EXPECT_EQ(equ_win_busy(), kEquDragKnob);
+    release_at(1257 + 8, 300);
+    EXPECT_EQ(equ_win_busy(), 0);
+
+    click_at(tab_x(1), kTabY);
+    ASSERT_EQ(equ_win.page, kEquPageJob);
+    EXPECT_EQ(equ_win_busy(), 0);
+    click_at(kJobButtonX, kJobRowY + 23 * 1); // the first job to change to
     EXPECT_EQ(equ_win_busy(), 1);
-    equ_job_dialog = 0;
+    frame();
+    ASSERT_NE(yesno_window, nullptr);
+    EXPECT_EQ(equ_win_busy(), 1);
+    cancel();
+    frame();
+    EXPECT_EQ(yesno_window, nullptr);
     EXPECT_EQ(equ_win_busy(), 0);
 }
 

@@ -1,14 +1,65 @@
-// The road a player takes from a new game: the field with both bars, the camp menu from the system bar, a setting
-// written at its click, back to the field, and a save into another book that leaves the current book as it was.
+// The road a player takes from the title: the title makes a new game in slot 2, the top-level machine starts the
+// game and the in-game controller plays its new-game step and the opening into the field with both bars; the camp
+// menu from the system bar, a setting written at its click, back to the field, and a save into another book that
+// leaves the current book as it was. Every frame is the program's own (the top-level machine, the hit areas, the
+// fade).
+#include <cstring>
+
+#include "battle/scene/btl_font.hpp"
+#include "gfx/engine_managers.hpp"
+#include "gfx/font.hpp"
 #include "main_scene_fixture.hpp"
 #include "mainscene/camp_menu.hpp"
 #include "mainscene/save_menu.hpp"
+#include "ui/event/mes_data.hpp"
+#include "ui/message/mes_queue.hpp"
+#include "ui/message/mes_window.hpp"
+#include "ui/story/name_input.hpp"
+#include "ui/story/name_keys.hpp"
+#include "ui/story/title.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace main_test {
 namespace {
 
-using MainFlow = MainScene;
+class MainFlow : public MainScene {
+protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        if (HasFatalFailure()) return;
+        // What the boot makes for the whole run: a first start's system file, the message files' map, the queue and
+        // the window.
+        std::memset(sys_save, 0, SYS_SAVE_SIZE);
+        sys_save_default();
+        mes_data_init();
+        mes_queue_init();
+        mes_window_create();
+        ASSERT_TRUE(CreateFontMgr());   // the engine's font manager
+        fade_init();                    // the fade layer of the game's start, which the loop advances
+        ingame_state = kInGameContinue; // nothing started: the in-game controller sets its own state
+        whole_loop = true;
+        key_kbd_mode = 1;
+    }
+    void TearDown() override {
+        title_release();
+        mes_window_free();
+        fade_clear();
+        fade_work.primitive = nullptr; // deleted with its manager
+        main_term();
+        DeleteFontMgr();
+        MainScene::TearDown();
+    }
+    // Runs frames until the condition holds (at most `limit`); a confirm every other frame when `press`.
+    template <typename Until> void run_until(Until until, int limit, bool press = false) {
+        for (int i = 0; i < limit && !until(); i++) frame(press && i % 2 ? KEY_ENTER : 0);
+    }
+    // A confirm on the key of the name board that writes the kana (or "#F", "おわり").
+    void type(const char* kana) {
+        for (int32_t i = 0; i < kNameKeyCount; i++)
+            if (std::strcmp(kNameKeys[i].hira, kana) == 0) name_input.keys->current = i;
+        frame(KEY_ENTER);
+    }
+};
 
 // The centre of row r of a menu window whose rows are 20 pixels high from its client origin.
 int32_t row_y(const WAKU_WINDOW* w, int32_t r) {
@@ -16,15 +67,50 @@ int32_t row_y(const WAKU_WINDOW* w, int32_t r) {
 }
 
 TEST_F(MainFlow, ANewGameTheCampMenuItsSettingsAndASaveIntoAnotherBook) {
-    new_game(2);
-    enter_scene();
+    // The title entry, the slot scan and the title's picture; a confirm goes on to its menu.
+    scene_state = kSceneTitleEntry;
+    run_until([] { return scene_state == kSceneTitle && title_state == kTitlePicture; }, 60);
+    ASSERT_EQ(title_state, kTitlePicture);
+    frame(KEY_ENTER);
+    run_until([] { return scene_state == kSceneTitle && title_menu_state == kMenuInput; }, 60);
+    ASSERT_EQ(title_menu_state, kMenuInput);
+    // "冒険の書を作成する", the hero's name on the kana board, "おわり", then slot 2 on the slot screen.
+    hit_select_by_value(slot_screen.title_menu->hit, 1);
+    frame(KEY_ENTER);
+    run_until([] { return name_input.board != nullptr; }, 4);
+    ASSERT_NE(name_input.board, nullptr);
+    for (const char* kana : {"ゆ", "う", "し", "ゃ", "#F"}) type(kana);
+    EXPECT_FALSE(folder.exists(slot_name(2)));
+    pick_slot(2, 6);
+    // The title's new game is written; the machine fades out and starts the game.
+    run_until([] { return scene_state == kSceneInGame; }, 60);
+    ASSERT_EQ(scene_state, kSceneInGame);
+    EXPECT_TRUE(folder.exists(slot_name(2)));
+    EXPECT_EQ(save_slot_get(), 2);
+    EXPECT_EQ(ingame_state, kInGameNewGame); // the slot's game has not been started
+    EXPECT_FALSE(save_game_started());
+    // The new-game step: the game is started, the hero's name goes into the system file, the opening plays (its
+    // lines confirmed one by one), and the scene "main" starts its first mode, faded in.
+    run_until(
+        [] {
+            return ingame_state == kInGameMain && main_mode_cur == MAIN_MODE_FIELD && !main_fadein_pending &&
+                   scene_state == kSceneInGame;
+        },
+        800, true);
     frame();
+    EXPECT_TRUE(save_game_started());
+    EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "ゆうしゃ");
     // The field with its bars; it was left once (from nothing) before it was first entered.
     EXPECT_EQ(ingame_state, kInGameMain);
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_EQ(only({"btl_leave", "btl_enter"}), (std::vector<std::string>{"btl_leave", "btl_enter"}));
     ASSERT_NE(sysbar_win, nullptr);
     EXPECT_EQ(comk_bar.count, 8);
+    // The scene's start has made the game's two fonts.
+    ASSERT_NE(btl_font_15, nullptr);
+    ASSERT_NE(btl_font_20, nullptr);
+    EXPECT_EQ(btl_font_15->GetSize(), 15u);
+    EXPECT_EQ(btl_font_20->GetSize(), 20u);
 
     // The system bar's first button: the field requests the camp menu, which is current on the next frame.
     point(sysbar_x(0), kSysbarY);

@@ -23,6 +23,7 @@
 #include "shell/common/memory.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
+#include "shell/main/frame_loop.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "ui/bars/command_bar.hpp"
@@ -92,12 +93,19 @@ protected:
         main_init();
     }
     // One frame: the keys of this frame, the scene's update and field tick, then the hit areas as the loop runs them.
+    // With `whole_loop` the frame is the program's own once its input is read: the top-level machine (the title,
+    // the in-game controller and through it the scene), the hit areas, the fade and the drawing.
     void frame(uint32_t trg = 0) {
         key_trg = trg;
-        main_update();
-        main_field_tick();
-        key_trg = 0;
-        hit_update();
+        if (whole_loop) {
+            scene_frame_run();
+            key_trg = 0;
+        } else {
+            main_update();
+            main_field_tick();
+            key_trg = 0;
+            hit_update();
+        }
         frames++;
     }
     // The mouse on a point of the screen, taken up by the hit areas in a frame; then a click there.
@@ -158,6 +166,7 @@ protected:
 
     MasterData md;
     int frames = 0;
+    bool whole_loop = false;
 };
 
 } // namespace main_test

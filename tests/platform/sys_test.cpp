@@ -104,6 +104,7 @@ void worker(void* arg) {
 }
 
 TEST(Fiber, RunsTakesTurnsAndEndsBackInTheThread) {
+    trace.clear();
     back = plat::fiber_main();
     int base = 10;
     plat::Fiber* f = plat::fiber_create(64 * 1024, worker, &base);

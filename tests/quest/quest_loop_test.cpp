@@ -1,11 +1,14 @@
-// A headless run of the hooks that offer quests: the after-battle offers and the per-advance trial, map and ageing
-// steps, over adventure levels 1..120 on a fake wall clock.
+// A headless run of the steps that offer quests as the field's walk runs them for each column it advances: the
+// data model's column step (deploy_advance, which offers the quests) and the walk's daily steps (trial, maps,
+// ageing), over adventure levels 1..120 on a fake wall clock. The walk that calls them is not built yet: until it
+// is, the test calls its steps itself, and its name says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "data/clock.hpp"
+#include "data/field/turn_hooks.hpp"
 #include "platform/clock.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_random.hpp"
@@ -17,20 +20,10 @@ namespace {
 
 using namespace quest_test;
 
-constexpr int32_t kBattlesPerLevel = 3;
-
-class QuestLoop : public QuestWorld {
+class QuestLoopUntilTheWalkIsBuilt : public QuestWorld {
 protected:
-    // What the data model runs after each battle.
-    void after_battle() {
-        quest_random_generate();
-        for (int32_t n = 0; n < 4; n++)
-            if (const int32_t d = quest_first_offerable()) quest_offer_fixed(d);
-        quest_offer_by_level(tizu_adventure_level());
-        quest_offer_limit_break();
-    }
-    // What the home field runs once per advance.
-    void advance() {
+    // What the walk runs for each column it advances, after the data model's column step (deploy_advance).
+    static void daily_steps() {
         quest_trial_create(0);
         tizu_tick_advance();
         quest_age_daily();
@@ -57,7 +50,7 @@ protected:
 };
 
 // The generated quests on offer stay within their limits, and trial k appears at level 40 + 5k.
-TEST_F(QuestLoop, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
+TEST_F(QuestLoopUntilTheWalkIsBuilt, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
     for (int32_t d = 1; d <= 12; d++) def(d).level(static_cast<uint32_t>(d * 10)).any().kind(1);
     std::map<int32_t, int64_t> trial_at; // trial entry -> level it appeared at
     int32_t trials = 0, most_low = 0, most = 0, battles = 0;
@@ -65,17 +58,15 @@ TEST_F(QuestLoop, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
         set_level(level);
         clock.advance_ms(3'600'000); // an hour of play per level
         clock_stamp_now();
-        for (int32_t b = 0; b < kBattlesPerLevel; b++) {
-            after_battle();
-            const int32_t n = quest_offered_count();
-            if (level < 5) {
-                EXPECT_EQ(n, 0) << level;
-            }
-            if (level < 100) most_low = std::max(most_low, n);
-            most = std::max(most, n);
-            ASSERT_LE(n, level < 100 ? 5 : 10) << level;
+        deploy_advance();
+        const int32_t n = quest_offered_count();
+        if (level < 5) {
+            EXPECT_EQ(n, 0) << level;
         }
-        advance();
+        if (level < 100) most_low = std::max(most_low, n);
+        most = std::max(most, n);
+        ASSERT_LE(n, level < 100 ? 5 : 10) << level;
+        daily_steps();
         if (play_trial()) trial_at[trials++] = level;
         for (int32_t i = 0; i < quest_count(); i++) {
             const int32_t kind = quest_rec_kind(quest_at(i));
@@ -84,8 +75,10 @@ TEST_F(QuestLoop, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
             battles += battle;
         }
     }
+    // The cap of 5 below level 100 is reached; above it more are offered, though with one column step a day and a
+    // day's ageing each the list stays under the cap of 10 (RandomQuests.WhatIsMadeAfterABattle fills it).
     EXPECT_EQ(most_low, 5);
-    EXPECT_EQ(most, 10);
+    EXPECT_GT(most, 5);
     EXPECT_GT(battles, 0);
     ASSERT_EQ(trials, 17); // levels 40, 45, ..., 120
     for (const auto& [k, level] : trial_at) EXPECT_EQ(level, 40 + 5 * k) << k;

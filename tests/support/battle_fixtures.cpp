@@ -39,6 +39,7 @@ void battle_world_clear() {
     btl_log_begin_real();
     btl_log_used_clear();
     btl_sim_tally_clear();
+    btl_exec_sub = BTL_SUB_OWN; // the unit's own action, not a counter run some other test left
     btl_occupancy_build();
     btl_sel_unit = -1;
     plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_DAMAGE_NUMBERS, 1);

@@ -1,5 +1,6 @@
 #include "screen_capture.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gfx/game3d.hpp"
@@ -38,8 +39,21 @@ std::vector<uint8_t> capture_back_buffer() {
     if (gw != w || gh != h || want.size() != picture.size())
         return ::testing::AssertionFailure()
                << golden_png << " is " << gw << " x " << gh << ", the picture " << w << " x " << h;
+    // Every pixel is compared: one changed digit or icon changes a few dozen, so none may differ.
     size_t off = 0;
-    for (size_t i = 0; i < want.size(); i++) off += std::abs(int(want[i]) - int(picture[i])) > 8;
-    if (off >= want.size() / 1000) return ::testing::AssertionFailure() << off << " values differ from " << golden_png;
-    return ::testing::AssertionSuccess();
+    int worst = 0, left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+            int most = 0;
+            for (size_t c = 0; c < 4; c++) most = std::max(most, std::abs(int(want[i + c]) - int(picture[i + c])));
+            if (most == 0) continue;
+            off++;
+            worst = std::max(worst, most);
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    if (off == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << off << " pixels differ from " << golden_png << ", inside (" << left << ", "
+                                         << top << ") - (" << right << ", " << bottom << "), by up to " << worst
+                                         << " in a channel";
 }

@@ -17,18 +17,25 @@ struct MesWindow : MesFixture {
         mes_show_line(line);
         mes_window_open();
     }
-    // The frames (from 1) in which cells were revealed, with how many, over `frames` frames.
-    std::vector<std::pair<int, int>> reveals(int frames, uint32_t hold = 0) {
-        std::vector<std::pair<int, int>> out;
+    // The typing of a page over `frames` frames of the window's own: the frames (from 1) in which cells were
+    // revealed, with how many; the frame the page completed and the frame the typing was done (0: not within).
+    struct Typing {
+        std::vector<std::pair<int, int>> reveals;
+        int complete_at = 0, done_at = 0;
+    };
+    Typing typing(int frames, uint32_t hold = 0) {
+        Typing t;
         int before = shown();
         for (int f = 1; f <= frames; f++) {
             key_hold = hold;
             frame();
-            if (shown() != before) out.push_back({f, shown() - before});
+            if (shown() != before) t.reveals.push_back({f, shown() - before});
             before = shown();
+            if (!t.complete_at && mes_window->complete) t.complete_at = f;
+            if (!t.done_at && mes_typing_done()) t.done_at = f;
         }
         key_hold = 0;
-        return out;
+        return t;
     }
 };
 
@@ -95,14 +102,13 @@ TEST_F(MesWindow, SpeedHoldAndInstantSetTheFramesOfEachReveal) {
         plat::wr_u32(sys_save, OFF_SYS_SAVE_MES_SPEED, c.speed);
         sys_save[OFF_SYS_SAVE_MES_INSTANT] = c.instant;
         show(c.line);
-        EXPECT_EQ(reveals(40, c.hold), c.reveals) << c.line << " at speed " << c.speed;
-        // Typing done: at once in instant mode, else speed + 1 frames into the completion count.
-        int after = 0;
-        mes_window->complete = 1;
-        key_hold = c.hold;
-        while (!mes_typing_done() && after < 30) mes_window->complete++, after++;
-        key_hold = 0;
-        EXPECT_EQ(after, c.done_after) << c.line;
+        const Typing t = typing(60, c.hold);
+        EXPECT_EQ(t.reveals, c.reveals) << c.line << " at speed " << c.speed;
+        // Typing done: at once in instant mode, else when the completion count, 1 at the last cell and one up a
+        // frame after it, reaches speed + 1.
+        ASSERT_GT(t.complete_at, 0) << c.line;
+        ASSERT_GT(t.done_at, 0) << c.line;
+        EXPECT_EQ(t.done_at - t.complete_at, c.done_after) << c.line << " at speed " << c.speed;
     }
 }
 

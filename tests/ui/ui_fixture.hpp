@@ -21,8 +21,10 @@
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
+#include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "ui/toolkit/yesno.hpp"
 
 // A quad drawn by the device: its top-left corner and its size on the screen, and its colour.
 struct Quad {
@@ -42,9 +44,11 @@ struct UiFixture : PoolFixture {
         hit_state_clear();
         rest_keys();
         font_clear_all();
+        info_reset(); // no lines left from another test's pop-up
     }
     void TearDown() override {
         for (WAKU_WINDOW& w : waku_pool) waku_destroy(&w);
+        yesno_window = popup_window = choice_window = nullptr; // the shared windows went with the pool
         font_release_all();
         for (WIN_DATA& w : win_table) win_release(&w);
         mem_free(hit_mas_table);

@@ -25,16 +25,14 @@ struct Dialogs : UiFixture {
         info_reset();
         UiFixture::TearDown();
     }
-    // The caller's frame: the hit areas move, then a confirm reads the current item's first value and a cancel
-    // gives -1; -2 while nothing was pressed.
+    // A frame of the caller: the hit areas move, then a confirm reads the current item's first value; -2 while
+    // no item was confirmed. A cancel is the caller's own to handle (the title's quit question, say).
     static int32_t answer_frame(uint32_t trg, uint32_t rep) {
         key_trg = trg, key_rep = rep;
         hit_update();
         int32_t answer = -2;
         if (key_trg & KEY_CONFIRM) {
             if (HIT_DATA* it = hit_current_item(yesno_window->hit)) answer = it->value1;
-        } else if (key_trg & KEY_CANCEL) {
-            answer = -1;
         }
         key_trg = key_rep = 0;
         return answer;
@@ -70,7 +68,11 @@ TEST_F(Dialogs, YesNoWindowOfATenCharacterQuestion) {
     EXPECT_EQ(answer_frame(KEY_ENTER, 0), 1); // "いいえ"
     EXPECT_EQ(answer_frame(0, KEY_UP), -2);
     EXPECT_EQ(answer_frame(KEY_ENTER, 0), 0); // "はい"
-    EXPECT_EQ(answer_frame(KEY_ESC, 0), -1);  // the caller's cancel
+    // The window itself takes no cancel: it stays open with its focus where it was, for the caller to close.
+    EXPECT_EQ(answer_frame(KEY_ESC, 0), -2);
+    ASSERT_NE(yesno_window, nullptr);
+    EXPECT_EQ(yesno_window->hit->current, 0);
+    EXPECT_EQ(yesno_window->cursor->y, items[0].y);
 
     yesno_open("もう一度");
     EXPECT_EQ(waku_count_free(), kWakuCount - 1); // the open one was replaced

@@ -479,10 +479,10 @@ TEST_F(Resolve, WakingTheCallAndTheSpentCharge) {
     EXPECT_EQ(plat::rd_i32(target_, CHR::OFF_LAST_ATTACKER), unit_id(actor_));
 
     // Of its own kind always; no call while striking back.
-    btl_exec_sub = BTL_SUB_COUNTERS;
     RandomScript script;
     script.rnd({0, 0});
     strike(kBlow, [](ActionSpec& a, BattleUnit&, BattleUnit& t) {
+        btl_exec_sub = BTL_SUB_COUNTERS;
         a.call_add(30);
         t.side(1).status(37);
     });

@@ -352,8 +352,7 @@ TEST_F(Scene, SlotScanMergesTheSlotsThatExist) {
     slot_file(3, 13);
     slot_file(12, 22);
     last_slot(3);
-    save_mode_set(1);
-    scene_state = kSceneSlotScan;
+    run_to(kSceneSlotScan); // the boot's slot layer, the title entry's game mode
     frame();
     EXPECT_TRUE(seen_merged(11));
     EXPECT_TRUE(seen_merged(13));
@@ -380,8 +379,7 @@ TEST_F(Scene, SlotScanPassesOverADamagedSlot) {
     damaged.erase(damaged.end() - 100, damaged.end());
     folder_.write("SAV/QX_002.SAV", damaged);
     slot_file(3, 13);
-    save_mode_set(1);
-    scene_state = kSceneSlotScan;
+    run_to(kSceneSlotScan);
     frame();
     EXPECT_TRUE(seen_merged(11));
     EXPECT_FALSE(seen_merged(12));

@@ -16,6 +16,7 @@ struct KeyConfig : StoryFixture {
         // A first start's system file: the defaults, written.
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         sys_save_default();
+        key_config = KEY_CONFIG{}; // no screen open, nothing learned
     }
     void TearDown() override {
         title_config_free();
@@ -126,9 +127,17 @@ TEST_F(KeyConfig, ADuplicateIsRefusedWithTheNoticeAndNothingStored) {
     EXPECT_EQ(popup_window, nullptr);
     EXPECT_EQ(hit_current_item(key_config.window->hit)->value1, kPadRowSet);
 
-    EXPECT_EQ(title_key_config_store(), 1);
-    key_config.kbd_work[3] = key_config.kbd_work[9];
-    EXPECT_EQ(title_key_config_store(), 0);
+    // The keyboard's screen refuses a key learned twice the same way.
+    title_config_free();
+    title_key_config_open();
+    choose(false, 3);
+    key_kbd_learn_state = 2, key_kbd_learned = key_config.kbd_work[9]; // the input layer saw row 9's key
+    frame(false);
+    ASSERT_EQ(key_config.kbd_work[3], key_config.kbd_work[9]);
+    choose(false, kKbdRowSet);
+    EXPECT_EQ(popup_text(), "重複しているキーが設定されています！！");
+    EXPECT_EQ(plat::rd_u8(sys_save, OFF_SYS_SAVE_KEY_KBD_SET), 0);
+    EXPECT_EQ(folder.read("QX_SYS.SAV"), file);
 }
 
 TEST_F(KeyConfig, AStoredKeyboardIsWrittenAndReadBack) {

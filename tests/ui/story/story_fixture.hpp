@@ -8,6 +8,7 @@
 
 #include "../ui_fixture.hpp"
 #include "../waku_entries.hpp"
+#include "data/screens/slot_screen.hpp"
 #include "pending/call_record.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/yesno.hpp"
@@ -22,6 +23,7 @@ inline std::string popup_text() {
 struct StoryFixture : UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
+        slot_screen = SLOT_SCREEN{}; // no title menu or slot list open, the list's first row not yet chosen
         mount_demo();
         key_kbd_mode = 1;
         stand_in_calls().clear();
