@@ -82,8 +82,8 @@ void mapedit_map_load(int32_t stage, uint8_t* doc) {
     char name[64];
     map_file_name(stage, name, sizeof name);
     if (!file_exists(name)) return;
-    // A file that cannot be read leaves the document cleared: it starts again from the defaults.
-    if (file_load(name, doc, MAPDOC::SIZE) < 0) {
+    // A file that cannot be read (or is gone by now) leaves the document cleared: it starts again from the defaults.
+    if (file_load(name, doc, MAPDOC::SIZE) <= 0) {
         mapedit_map_defaults(stage, doc);
         return;
     }
