@@ -1,13 +1,16 @@
-// The cost a player pays when the pointer goes from unit to unit on the field: both status panels shown anew (a new
-// window each, as a new unit on a panel always takes) and drawn with a full skill column (the own unit's five skills,
-// the enemy's five and its eight abilities, its ground and families), with the skill line under them, then the frame
-// shown. On the OpenGL device (run under xvfb-run, or with SDL's offscreen driver) it is quoted against a bare frame
-// of the same window that only clears and shows the picture; on the null device it is the game's own work. The demo
-// game folder's archives are read in place.
+// The battle HUD's status panels on the field: both panels drawn again every frame with a full skill column (the own
+// unit's five skills, the enemy's five and its eight abilities, its ground and families), as the field does while
+// they are shown; and the cost a player pays when the pointer moves from unit to unit, where both panels are shown
+// anew (a new window each, as a new unit on a panel always takes) with the skill line under them. On the OpenGL
+// device (run under xvfb-run, or with SDL's offscreen driver) each is quoted against a bare frame of the same window
+// that only clears and shows the picture; on the null device it is the game's own work. The demo game folder's
+// archives are read in place.
 //
-// Measured (release build, an 8-core machine under a load of about 10 from other work): on OpenGL (Mesa's software
-// renderer) a frame that shows both panels anew takes 5.3 ms of wall time against the bare frame's 1.3 ms, about
-// four bare frames and well inside a 16.7 ms frame; the game's own work on the null device 0.19 ms.
+// Measured (release build, an 8-core machine under a load of about 2 from other work): both panels redrawn, 3.6 ms
+// of wall time and 1.3 ms of processor time on OpenGL (Mesa's software renderer under xvfb-run) against the bare
+// frame's 1.0 ms and 0.26 ms, about three and a half bare frames; 1.1 ms of the game's own work on the null device.
+// The pointer reaching new units: 13.0 ms and 9.9 ms on OpenGL, 11.2 ms on the null device, nearly all of it the
+// window pool clearing each new 1024 x 128 picture through a read-back; a cost of one frame, inside 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,12 +22,12 @@
 #include "battle/scene/btl_panel.hpp"
 #include "battle/scene/btl_skill_win.hpp"
 #include "battle/scene/btl_ui.hpp"
-#include "bench_engine.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
+#include "demo_frames.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
@@ -53,20 +56,6 @@ constexpr int32_t kPairs = 4;
 
 uint8_t* own[kPairs];
 uint8_t* enemy[kPairs];
-
-bool start_engine(bool null_device) {
-    if (!null_device && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
-    if (!bench_engine_start(null_device)) return false;
-    if (!null_device) plat::gpu::hold_repeated_frames(Game3D::device, false); // every frame drawn whole
-    return true;
-}
-
-bool mount_demo() {
-    if (chdir(QX_DEMO_GAME_DIR) != 0) return false;
-    std::snprintf(game_dir, sizeof(game_dir), "%s", QX_DEMO_GAME_DIR);
-    cls_filectrl_init();
-    return cls_filectrl_open_boot() >= 0 && Game::Initialize();
-}
 
 uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, const int32_t* skills) {
     uint8_t* u = chr_get_by_slot(slot);
@@ -98,7 +87,7 @@ bool make_world() {
     tex_pool_clear();
     spr_pool_clear();
     win_pool_clear();
-    if (!mount_demo()) return false;
+    if (!demo_mount()) return false;
     para_dat_load();
     font_register_all();
     hit_mas_table = static_cast<HIT_MAS*>(mem_alloc(kHitMasTableBytes, "hit_mas"));
@@ -129,44 +118,24 @@ void drop_world() {
     hit_mas_count = 0;
 }
 
-void one_frame() {
-    const bool null_device = plat::gpu::as_null_device(Game3D::device) != nullptr;
-    if (Game3D::BeginScene()) {
-        if (!null_device) Game3D::ClearTarget(0xFF000000u);
-        win_update_all();
-        spr_draw_all();
-        Game3D::EndScene();
-    }
-    if (null_device)
-        plat::gpu::as_null_device(Game3D::device)->clear_draws();
-    else
-        Game3D::Present();
-}
-
-void bare_frame() {
-    if (Game3D::BeginScene()) {
-        Game3D::ClearTarget(0xFF000000u);
-        Game3D::EndScene();
-    }
-    Game3D::Present();
-}
-
-// Each frame the pointer has reached the next pair: the own unit on the left with its skill line, the enemy on the
-// right, both drawn.
-void hud_frames(benchmark::State& state, bool null_device) {
-    if (!start_engine(null_device) || !make_world()) {
+// Each frame both panels are drawn again with their full skill columns; with `moving`, the pointer has reached the
+// next pair of units: the own unit on the left with its skill line, the enemy on the right, each panel anew.
+void hud_frames(benchmark::State& state, bool null_device, bool moving) {
+    if (!demo_engine_start(null_device) || !make_world()) {
         state.SkipWithError(null_device ? "the demo game folder cannot be read" : "no display for OpenGL");
         bench_engine_stop();
         return;
     }
     int32_t pair = 0;
     for (auto _ : state) {
-        pair = (pair + 1) % kPairs;
-        btl_panel_show_left(own[pair]);
-        btl_skill_win_open(own[pair]);
-        btl_panel_show_right(enemy[pair]);
+        if (moving || !btl_panel_left.shown) {
+            pair = (pair + 1) % kPairs;
+            btl_panel_show_left(own[pair]);
+            btl_skill_win_open(own[pair]);
+            btl_panel_show_right(enemy[pair]);
+        }
         btl_panels_refresh();
-        one_frame();
+        demo_draw_frame();
     }
     drop_world();
     bench_engine_stop();
@@ -174,24 +143,28 @@ void hud_frames(benchmark::State& state, bool null_device) {
 
 } // namespace
 
-static void BM_HudPanelsNull(benchmark::State& state) {
-    hud_frames(state, true);
+static void BM_HudPanelsRedrawNull(benchmark::State& state) {
+    hud_frames(state, true, false);
 }
-BENCHMARK(BM_HudPanelsNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudPanelsRedrawNull)->Unit(benchmark::kMicrosecond);
 
-static void BM_HudPanelsGl(benchmark::State& state) {
-    hud_frames(state, false);
+static void BM_HudPanelsRedrawGl(benchmark::State& state) {
+    hud_frames(state, false, false);
 }
-BENCHMARK(BM_HudPanelsGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudPanelsRedrawGl)->Unit(benchmark::kMicrosecond);
+
+static void BM_HudPanelsNewUnitsNull(benchmark::State& state) {
+    hud_frames(state, true, true);
+}
+BENCHMARK(BM_HudPanelsNewUnitsNull)->Unit(benchmark::kMicrosecond);
+
+static void BM_HudPanelsNewUnitsGl(benchmark::State& state) {
+    hud_frames(state, false, true);
+}
+BENCHMARK(BM_HudPanelsNewUnitsGl)->Unit(benchmark::kMicrosecond);
 
 // The floor of the OpenGL figure: the same window, cleared and shown.
 static void BM_BareFrameGl(benchmark::State& state) {
-    if (!start_engine(false) || !mount_demo()) {
-        state.SkipWithError("no display for OpenGL");
-        bench_engine_stop();
-        return;
-    }
-    for (auto _ : state) bare_frame();
-    bench_engine_stop();
+    demo_bare_frames(state);
 }
 BENCHMARK(BM_BareFrameGl)->Unit(benchmark::kMicrosecond);

@@ -194,37 +194,14 @@ void rest_turns(const uint8_t* u) {
                          kRestTensX, kRestDigitY);
 }
 
-// The stamp of the unit's display state.
+// The stamp of each display state (kGoImgCount: none).
+constexpr GoWinImage kStamps[18] = {
+    kGoImgCount,  kGoImgCount,  kGoImgDeru,   kGoImgYasumi, kGoImgDeru,   kGoImgDeru,
+    kGoImgDeru,   kGoImgDeru,   kGoImgDeru,   kGoImgCount,  kGoImgHaken,  kGoImgTansaku,
+    kGoImgTamago, kGoImgRental, kGoImgSaibai, kGoImgDoujyo, kGoImgHoudan, kGoImgJob,
+};
 GoWinImage stamp_of(uint32_t state) {
-    switch (state) {
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        return kGoImgDeru;
-    case 3:
-        return kGoImgYasumi;
-    case 10:
-        return kGoImgHaken;
-    case 11:
-        return kGoImgTansaku;
-    case 12:
-        return kGoImgTamago;
-    case 13:
-        return kGoImgRental;
-    case 14:
-        return kGoImgSaibai;
-    case 15:
-        return kGoImgDoujyo;
-    case 16:
-        return kGoImgHoudan;
-    case 17:
-        return kGoImgJob;
-    default:
-        return kGoImgCount;
-    }
+    return state < 18 ? kStamps[state] : kGoImgCount;
 }
 
 void stamps(const uint8_t* u) {

@@ -22,6 +22,16 @@ constexpr int32_t kTextBytes = 33408;
 constexpr int32_t kFont = 16, kLineChars = 54;
 constexpr int32_t kValueChars = 3, kShareChars = 2;
 
+// The action's sound: a spell's by its effect class, none for the types that make no sound, else by whom it is
+// used on.
+constexpr int32_t kSpellType = 2, kSilentTypes[2] = {6, 7};
+struct ClassSound {
+    int32_t cls, sound;
+};
+constexpr ClassSound kSpellSounds[] = {{2, 57}, {3, 57}, {4, 57}, {10, 57}, {11, 57}, {12, 57}, {5, 55},  {13, 55},
+                                       {6, 52}, {7, 56}, {8, 54}, {14, 54}, {15, 49}, {16, 49}, {17, 49}, {18, 49}};
+constexpr int32_t kSpellOtherSound = 66, kOnEnemySound = 95, kOnOtherSound = 94;
+
 struct Colour {
     uint8_t r, g, b;
 };
@@ -101,44 +111,15 @@ void skl_play_sound(const uint8_t* actor, const uint8_t* target) {
     if (!actor) return;
     const int32_t skill = plat::rd_i32(actor, CHR::OFF_SEL_SKILL);
     const int32_t type = skl_type(skill);
-    if (type == 6 || type == 7) return;
-    if (type != 2) {
+    if (type == kSilentTypes[0] || type == kSilentTypes[1]) return;
+    if (type != kSpellType) {
         const bool enemy = target && plat::rd_u32(target, CHR::OFF_ROLE) == CHR::ROLE_STAGE;
-        se_play(static_cast<SE_ID>(enemy ? 95 : 94));
+        se_play(static_cast<SE_ID>(enemy ? kOnEnemySound : kOnOtherSound));
         return;
     }
-    int32_t id = 66;
-    switch (skl_sfx_kind(skill)) {
-    case 2:
-    case 3:
-    case 4:
-    case 10:
-    case 11:
-    case 12:
-        id = 57;
-        break;
-    case 5:
-    case 13:
-        id = 55;
-        break;
-    case 6:
-        id = 52;
-        break;
-    case 7:
-        id = 56;
-        break;
-    case 8:
-    case 14:
-        id = 54;
-        break;
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-        id = 49;
-        break;
-    default:
-        break;
-    }
-    se_play(static_cast<SE_ID>(id));
+    const int32_t cls = skl_sfx_kind(skill);
+    int32_t sound = kSpellOtherSound;
+    for (const ClassSound& c : kSpellSounds)
+        if (c.cls == cls) sound = c.sound;
+    se_play(static_cast<SE_ID>(sound));
 }

@@ -81,8 +81,13 @@ protected:
     static std::vector<Draw> draws() {
         std::vector<Draw> out;
         for (const Drawn& d : drawn_quads(nd()->draws())) {
-            Draw row{"?", {}, static_cast<int32_t>(d.x), static_cast<int32_t>(d.y), static_cast<int32_t>(d.w),
-                     static_cast<int32_t>(d.h), d.colour >> 24};
+            Draw row{"?",
+                     {},
+                     static_cast<int32_t>(d.x),
+                     static_cast<int32_t>(d.y),
+                     static_cast<int32_t>(d.w),
+                     static_cast<int32_t>(d.h),
+                     d.colour >> 24};
             for (const Slot& s : kSlots)
                 if (d.tex && d.tex == gpu_of(btl_ui_tex[s.slot])) {
                     row.sheet = s.label;

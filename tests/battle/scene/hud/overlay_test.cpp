@@ -164,7 +164,8 @@ TEST_F(Overlay, TheActionButtonsStandWhereTheirCountAndCodesSay) {
          {2, {kActChest, kActAttack}, 0, cell(2, 1)},
          {{"CID_BTL_ACT_SEL_ON", {0, 64, 80, 24}, 160, 100, 80, 24, 255},
           {"CID_BTL_ACT_SEL_OFF", {0, 160, 80, 20}, 160, 80, 80, 20, 255}}},
-        {"a move under a chest", {2, {kActMove, kActChest}, 1, cell(2, 1)},
+        {"a move under a chest",
+         {2, {kActMove, kActChest}, 1, cell(2, 1)},
          {{"CID_BTL_ACT_SEL_OFF", {0, 180, 80, 44}, 160, 100, 80, 44, 255},
           {"CID_BTL_ACT_SEL_ON", {0, 64, 80, 24}, 160, 80, 80, 24, 255}}},
     };

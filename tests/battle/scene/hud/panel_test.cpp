@@ -85,9 +85,9 @@ TEST_F(Panel, EachRoleTakesItsSideAndForm) {
         uint32_t variant;
         bool skill_line;
     };
-    for (const Case& c : {Case{1, &btl_panel_left, 188, kPanelOwn, true}, Case{2, &btl_panel_right, 644, kPanelEnemy, false},
-                          Case{12, &btl_panel_left, 188, kPanelOther, false},
-                          Case{3, &btl_panel_right, 644, kPanelOther, false}}) {
+    for (const Case& c :
+         {Case{1, &btl_panel_left, 188, kPanelOwn, true}, Case{2, &btl_panel_right, 644, kPanelEnemy, false},
+          Case{12, &btl_panel_left, 188, kPanelOther, false}, Case{3, &btl_panel_right, 644, kPanelOther, false}}) {
         SCOPED_TRACE(c.side);
         btl_panels_release();
         uint8_t* u = BattleUnit(8).side(c.side).make();
@@ -198,7 +198,8 @@ TEST_F(Panel, ARestingUnitShowsItsStampAndTurnsInsteadOfGauges) {
             parts.push_back({source_rect(d, static_cast<float>(t->GetWidth()), static_cast<float>(t->GetHeight())),
                              {static_cast<int32_t>(d.x), static_cast<int32_t>(d.y)}});
     using P = std::pair<SourceRect, std::pair<int32_t, int32_t>>;
-    EXPECT_EQ(parts, (std::vector<P>{{{0, 0, 80, 32}, {0, 66}}, {{96, 32, 12, 15}, {28, 84}}, {{96, 16, 12, 15}, {16, 84}}}));
+    EXPECT_EQ(parts,
+              (std::vector<P>{{{0, 0, 80, 32}, {0, 66}}, {{96, 32, 12, 15}, {28, 84}}, {{96, 16, 12, 15}, {16, 84}}}));
     // Nine turns: no tens.
     plat::wr_i64(u, CHR::OFF_REST_PASSED, 11);
     btl_panel_left.redraw = 1;
