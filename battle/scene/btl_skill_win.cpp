@@ -96,10 +96,6 @@ void btl_skill_win_open(const uint8_t* unit) {
     waku_show(w);
 }
 
-void btl_skill_win_show(const uint8_t* unit) {
-    btl_skill_win_open(unit);
-}
-
 void btl_skill_win_close() {
     if (!btl_skill_win) return;
     waku_hide(btl_skill_win);

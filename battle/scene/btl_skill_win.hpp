@@ -10,7 +10,6 @@ extern WAKU_WINDOW* btl_skill_win;
 
 // Builds and shows the window for the unit's active skill (a window already open goes first).
 void btl_skill_win_open(const uint8_t* unit);
-void btl_skill_win_show(const uint8_t* unit);
 void btl_skill_win_close();
 // The sound of the actor's selected skill against the target.
 void skl_play_sound(const uint8_t* actor, const uint8_t* target);
