@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "../gfx/engine_fixture.hpp"
+#include "game_folder.hpp"
 #include "model3d/mesh_index.hpp"
 #include "model3d/shader.hpp"
 #include "model3d/shader_options.hpp"
 #include "model3d/vertex_buffer.hpp"
 #include "platform/gpu/null_device.hpp"
+#include "shell/common/log.hpp"
 #include "x_meshes.hpp"
 
 namespace {
@@ -110,7 +114,14 @@ TEST_F(BoneMesh, TheBarConvertsIntoOneCombinationOfTwoBones) {
 }
 
 TEST_F(BoneMesh, AFortyBoneSkinDrawsWithPalettesOfThirtyTwo) {
+    TempGameFolder folder;
+    LogConfigure(folder.file("ENGINE.HTML").c_str(), "bones", false);
+    LogOpen();
     CBaseMesh* mesh = mesh_from_text(forty_bone_strip());
+    LogClose();
+    LogConfigure(nullptr, nullptr, false);
+    const std::vector<unsigned char> log = folder.read("ENGINE.HTML");
+    EXPECT_NE(std::string(log.begin(), log.end()).find("LoadMesh -> Bone [ 32 ]"), std::string::npos);
     ASSERT_NE(mesh, nullptr);
     auto* strip = static_cast<CBoneMesh*>(mesh);
     EXPECT_EQ(strip->GetPaletteSize(), 32u);

@@ -14,7 +14,7 @@ struct Verb {
     size_t min_args, max_args;
 };
 constexpr Verb kVerbs[] = {
-    {"key", 1, 1},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
+    {"key", 1, 2},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
     {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 5}, {"close", 0, 0},
     {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},
 };
@@ -129,6 +129,8 @@ std::string check(const FlowStep& s) {
     if (s.verb == "wheel" && (!whole_number(a[0], &n) || n == 0 || n < -100 || n > 100))
         return "wheel takes notches, -100 to 100 but not 0";
     if ((s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") && key_symbol(a[0]) == 0) return "no key " + a[0];
+    if (s.verb == "key" && a.size() == 2 && (!whole_number(a[1], &n) || n < 1 || n > 100))
+        return "a key is pressed 1 to 100 times";
     return {};
 }
 
@@ -141,6 +143,15 @@ std::string parse_line(const std::string& raw, int number, std::vector<FlowStep>
     if (step.verb == "wait") {
         std::string e = parse_wait(words, &step);
         if (!e.empty()) return e;
+        out->push_back(step);
+        return {};
+    }
+    if (step.verb == "window") {
+        // The title is the rest of the line; none is the game's own window.
+        std::string title;
+        std::getline(words, title);
+        if (!trimmed(title).empty()) step.args.push_back(trimmed(title));
+        step.bound = kWaitBound;
         out->push_back(step);
         return {};
     }

@@ -3,8 +3,8 @@
 // comment. Positions are the picture's pixels (1280 x 720, the window's client area); the menu strip lies above
 // it, at y -20 to -1.
 //
-//   key <name>                    a key pressed, held for two frames, released; names as the replays name them
-//                                 ("Return", "Escape", "Z", "Left", "F1")
+//   key <name> [<times>]          a key pressed, held for two frames, released (that many times, 1 to 100);
+//                                 names as the replays name them ("Return", "Escape", "Z", "Left", "F1")
 //   keydown <name> / keyup <name> a key pressed, or released
 //   move <x> <y>                  the pointer to that position
 //   click <button> [<x> <y>]      left, middle or right, pressed and released as a key is (moved there first)
@@ -19,6 +19,10 @@
 //   close                         the window's close box
 //   start                         the program started again in the same game folder (after it has ended), to
 //                                 see what an earlier run left; the answers file is read from the top again
+//   window [<title>]              the steps that follow go to the program's window of that title (UTF-8, the rest
+//                                 of the line) once it is shown: a dialog in a window of its own, which the answers
+//                                 file leaves to the screen ("screen <dialog>"); its positions and pictures are its
+//                                 whole client area. Without a title: the game's window again
 //
 //   wait [<s>s] <condition>       until the condition holds, for at most <s> seconds (20, or 30 for exit); past
 //                                 the bound the flow fails there, naming the step:

@@ -63,10 +63,13 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "start\n"
                                   "wait 1.5s\n"
                                   "close\n"
-                                  "wait exit 0\n",
+                                  "wait exit 0\n"
+                                  "window Map object dialog  # its title\n"
+                                  "key Down 24\n"
+                                  "window\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 12u);
+    ASSERT_EQ(s.size(), 15u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -82,14 +85,21 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[9].args, std::vector<std::string>{"time"});
     EXPECT_EQ(s[9].bound, 1.5);
     EXPECT_EQ(s[11].bound, kExitBound);
+    EXPECT_EQ(s[12].verb, "window");
+    EXPECT_EQ(s[12].args, std::vector<std::string>{"Map object dialog"});
+    EXPECT_EQ(s[13].args, (std::vector<std::string>{"Down", "24"}));
+    EXPECT_TRUE(s[14].args.empty()); // the game's window again
 
     struct Case {
         const char* text;
         const char* error;
     } cases[] = {
         {"jump\n", "line 1: no such step: jump"},
-        {"\nkey\n", "line 2: key takes 1 word"},
+        {"\nkey\n", "line 2: key takes 1 to 2 words"},
         {"key Retrun\n", "line 1: no key Retrun"},
+        {"key Down 0\n", "line 1: a key is pressed 1 to 100 times"},
+        {"key Down twice\n", "line 1: a key is pressed 1 to 100 times"},
+        {"key Down 2 3\n", "line 1: key takes 1 to 2 words"},
         {"close now\n", "line 1: close takes 0 words"},
         {"move 1280 0\n", "line 1: a position is x 0-1279 and y -20-719"},
         {"move 0 -21\n", "line 1: a position is x 0-1279 and y -20-719"},
