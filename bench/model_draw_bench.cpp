@@ -8,12 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 #include <vector>
 
-#include "gfx/engine_managers.hpp"
+#include "engine_window.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/animation_table.hpp"
@@ -25,9 +23,6 @@
 #include "model3d/shader_options.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/xmath.hpp"
-#include "platform/window.hpp"
-#include "shell/common/engine_config.hpp"
-#include "shell/common/sys_save.hpp"
 #include "shell/main/boot.hpp"
 
 namespace {
@@ -41,22 +36,7 @@ struct Scene {
     Scene() {
         if (chdir(QX_DEMO_GAME_DIR) != 0) return;
         std::snprintf(game_dir, sizeof(game_dir), "%s", QX_DEMO_GAME_DIR);
-        std::memset(sys_save, 0, sizeof(sys_save));
-        engine_config.screen_width = disp_width = virtual_width = 1280;
-        engine_config.screen_height = disp_height = virtual_height = 720;
-        engine_config.windowed = 1;
-        engine_config.scale_x = engine_config.scale_y = 1.0f;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        plat::window_class_register("bench",
-                                    [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
-        plat::WindowDesc d{};
-        d.title = "bench";
-        d.client_width = 1280;
-        d.client_height = 720;
-        main_window = plat::window_create(d);
-        if (!main_window || !Game3D::Initialize() || !Game3D::Start() || !CreateSurfaceMgr() || !CreateTextureMgr() ||
-            !CreateModelMgr() || !AnimationTable::Initialize())
-            return;
+        if (!bench_engine_start(false) || !CreateModelMgr() || !AnimationTable::Initialize()) return;
         gpu::hold_repeated_frames(Game3D::device, false); // every frame here is drawn, also when it repeats
         camera();
         for (int i = 0; i < kInstances; i++) {
@@ -76,10 +56,7 @@ struct Scene {
         VelaShaderFx::Release(effect);
         AnimationTable::Release();
         DeleteModelMgr();
-        DeleteTextureMgr();
-        DeleteSurfaceMgr();
-        Game3D::Release();
-        if (main_window) plat::window_destroy(main_window);
+        bench_engine_stop();
     }
     // From (0, 0, -20) along +z, 32 units across at z = 0.
     static void camera() {
