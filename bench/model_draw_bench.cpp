@@ -8,10 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
-#include "engine_window.hpp"
+#include "bench_engine.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/animation_table.hpp"
@@ -36,6 +37,7 @@ struct Scene {
     Scene() {
         if (chdir(QX_DEMO_GAME_DIR) != 0) return;
         std::snprintf(game_dir, sizeof(game_dir), "%s", QX_DEMO_GAME_DIR);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!bench_engine_start(false) || !CreateModelMgr() || !AnimationTable::Initialize()) return;
         gpu::hold_repeated_frames(Game3D::device, false); // every frame here is drawn, also when it repeats
         camera();

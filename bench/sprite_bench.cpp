@@ -2,7 +2,10 @@
 // scaled, some clipped, some filled) sorted and drawn, on the null device and on OpenGL (offscreen).
 #include <benchmark/benchmark.h>
 
-#include "engine_window.hpp"
+#include <cstdlib>
+#include <cstring>
+
+#include "bench_engine.hpp"
 #include "gfx/critical_section.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
@@ -10,22 +13,25 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture.hpp"
 #include "gfx/texture_pool.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/gpu/null_device.hpp"
+#include "platform/window.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/main/boot.hpp"
 
 namespace {
 
 int32_t clip_rect[4] = {100, 50, 1180, 670};
 
 bool start_engine(bool null_device) {
+    if (!null_device) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!bench_engine_start(null_device)) return false;
     Game::Initialize(); // without the effect text only the quad buffer is made, which is all this needs
     return Game::quadBuffer != nullptr;
 }
 
 void stop_engine() {
-    spr_release_all();
-    tex_release_all();
-    Game::ReleaseQuad();
     bench_engine_stop();
 }
 

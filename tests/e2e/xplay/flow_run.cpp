@@ -180,17 +180,11 @@ private:
             std::string error;
             Picture p = picture(&error);
             if (p.empty()) return fail(s, error);
-            if (a.size() == 5) {
-                const int x = std::stoi(a[1]), y = std::stoi(a[2]), w = std::stoi(a[3]), h = std::stoi(a[4]);
-                if (x + w > picture_w_ || y + h > picture_h_) return fail(s, "the part lies outside the picture");
-                Picture part(static_cast<size_t>(w) * h * 4);
-                for (int r = 0; r < h; r++)
-                    std::copy_n(p.begin() + (static_cast<ptrdiff_t>(y + r) * picture_w_ + x) * 4, w * 4,
-                                part.begin() + static_cast<ptrdiff_t>(r) * w * 4);
-                compare(s, a[0], part, w, h);
-                return true;
-            }
-            compare(s, a[0], p, picture_w_, picture_h_);
+            const Part part = part_of(a, 1);
+            int w = 0, h = 0;
+            const Picture shown = cut(p, part, &w, &h);
+            if (shown.empty()) return fail(s, "the part lies outside the picture");
+            compare(s, a[0], shown, w, h);
             return true;
         }
         if (s.verb == "wheel") {
@@ -287,21 +281,26 @@ private:
         }
         if (what == "picture") {
             const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
+            const Part part = part_of(s.args, 2);
             if (update_) {
                 if (!wait_settled(s)) return false;
                 std::string error;
                 Picture p = picture(&error);
                 if (p.empty()) return fail(s, error);
-                compare(s, s.args[1], p, picture_w_, picture_h_);
+                int w = 0, h = 0;
+                const Picture shown = cut(p, part, &w, &h);
+                if (shown.empty()) return fail(s, "the part lies outside the picture");
+                compare(s, s.args[1], shown, w, h);
                 return true;
             }
             Picture last;
+            int w = 0, h = 0;
             if (!wait_picture(s, "the picture never matched " + golden, [&](const Picture& p) {
-                    last = p;
-                    return matches_golden(p, picture_w_, picture_h_, golden);
+                    last = cut(p, part, &w, &h);
+                    return !last.empty() && matches_golden(last, w, h, golden);
                 }))
                 return false;
-            compare(s, s.args[1], last, picture_w_, picture_h_);
+            compare(s, s.args[1], last, w, h);
             return true;
         }
         return fail(s, "no such thing to wait for");
@@ -361,6 +360,31 @@ private:
     }
 
     // --- pictures and failures -----------------------------------------------------------------------------------
+    // A part of the window's picture: x y w h from the word `first` on; none given, the whole picture.
+    struct Part {
+        int x = 0, y = 0, w = 0, h = 0; // w 0: the whole picture
+    };
+    static Part part_of(const std::vector<std::string>& a, size_t first) {
+        if (a.size() != first + 4) return {};
+        return {std::stoi(a[first]), std::stoi(a[first + 1]), std::stoi(a[first + 2]), std::stoi(a[first + 3])};
+    }
+    // The part of the picture last taken, with its size; empty when it lies outside the picture.
+    Picture cut(const Picture& p, const Part& part, int* w, int* h) const {
+        if (part.w == 0) {
+            *w = picture_w_, *h = picture_h_;
+            return p;
+        }
+        *w = part.w, *h = part.h;
+        if (part.x < 0 || part.y < 0 || part.w < 0 || part.h < 0 || part.x + part.w > picture_w_ ||
+            part.y + part.h > picture_h_)
+            return {};
+        Picture out(static_cast<size_t>(part.w) * part.h * 4);
+        for (int r = 0; r < part.h; r++)
+            std::copy_n(p.begin() + (static_cast<ptrdiff_t>(part.y + r) * picture_w_ + part.x) * 4, part.w * 4,
+                        out.begin() + static_cast<ptrdiff_t>(r) * part.w * 4);
+        return out;
+    }
+
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
     void compare(const FlowStep& s, const std::string& name, const Picture& p, int w, int h) {

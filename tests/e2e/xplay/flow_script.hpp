@@ -31,7 +31,9 @@
 //       settled                   the picture stays the same for 6 frames
 //       change                    the picture differs from the last one a wait saw (or, with none yet, the one
 //                                 when the step began): a quick change between two steps is not missed
-//       picture <name>.png        the picture matches expected/<name>.png (which then counts as a capture)
+//       picture <name>.png [<x> <y> <w> <h>]
+//                                 the picture (or that part of it) matches expected/<name>.png (which then counts
+//                                 as a capture)
 //       frames <n>                the program has drawn n more frames
 //       file <path>               the game folder holds the file
 //       exit <code>               the program has ended with that exit code (implied with 0 after the last

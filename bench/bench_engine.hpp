@@ -1,14 +1,19 @@
-// The engine brought up for a benchmark as the engine start does it, on the OpenGL device in a hidden offscreen
-// window of 1280 x 720 (or on the null device): the device and the surface and texture managers; and taken down.
+// The engine for the drawing benchmarks on either device: the null one, or OpenGL in a window of its own on the
+// video driver SDL is given (offscreen, or the display of xvfb-run); the screen 1280 x 720, the device, the surface
+// and texture managers. The screen quad (Game::Initialize) is the caller's: it reads the scaling effect when an
+// archive holds one.
 #pragma once
-#include <cstdlib>
 #include <cstring>
 
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/sprite_pool.hpp"
+#include "gfx/texture_pool.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "shell/common/engine_config.hpp"
+#include "shell/common/screen.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/main/boot.hpp"
 
@@ -20,7 +25,6 @@ inline bool bench_engine_start(bool null_device) {
     engine_config.scale_x = engine_config.scale_y = 1.0f;
     plat::gpu::use_null_devices(null_device);
     if (!null_device) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         plat::window_class_register("bench",
                                     [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
         plat::WindowDesc d{};
@@ -34,6 +38,9 @@ inline bool bench_engine_start(bool null_device) {
 }
 
 inline void bench_engine_stop() {
+    spr_release_all();
+    tex_release_all();
+    Game::ReleaseQuad();
     DeleteTextureMgr();
     DeleteSurfaceMgr();
     Game3D::Release();
