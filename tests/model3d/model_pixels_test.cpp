@@ -1,18 +1,21 @@
-// The two demo models on the real OpenGL device, loaded by the model manager and posed by their animations at the
-// key time 100: the skinned bar bent up at its middle, the cube turned an eighth and lifted, its red faces wearing
-// the picture beside it. Seen through a camera of the camera table. The drawing is compared with its reference
-// picture, tests/fixtures/model3d/posed_models.png (QX_UPDATE_GOLDEN=1 writes it anew), within a stated tolerance:
-// a pixel counts as different when a channel is off by more than 2, and at most 0.1% of the pixels (76) may. Mesa's
-// llvmpipe draws the same on every machine so far; the slack is for the rounding of filtered texels and of triangle
-// edges on another rasteriser, while a wrong pose, a lost texture or a missing mesh moves thousands of pixels. The
-// drawing also goes to the test output folder as posed_models.png.
+// The two demo models on the OpenGL device in a window of a virtual X server of the test's own, loaded by the model
+// manager and posed by their animations at the key time 100: the skinned bar bent up at its middle, the cube turned
+// an eighth and lifted, its red faces wearing the picture beside it. Seen through a camera of the camera table. The
+// drawing is compared with its reference picture, tests/fixtures/model3d/posed_models.png (QX_UPDATE_GOLDEN=1
+// writes it anew), within a stated tolerance: a pixel counts as different when a channel is off by more than 2, and
+// at most 0.1% of the pixels (76) may. Mesa's llvmpipe draws the same on every machine so far; the slack is for the
+// rounding of filtered texels and of triangle edges on another rasteriser, while a wrong pose, a lost texture or a
+// missing mesh moves thousands of pixels. The drawing also goes to the test output folder as posed_models.png. Runs
+// in a process of its own: the window system is chosen once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game_folder.hpp"
 #include "gfx/texture.hpp"
 #include "model3d/camera_table.hpp"
 #include "model3d/collision_math.hpp"
@@ -21,6 +24,7 @@
 #include "platform/gpu/xmath.hpp"
 #include "png_file.hpp"
 #include "screen_capture.hpp"
+#include "x_server.hpp"
 
 namespace {
 
@@ -30,10 +34,33 @@ constexpr int kW = 320, kH = 240;
 constexpr int kChannelTolerance = 2;
 constexpr double kShareTolerance = 0.001;
 
+// The server and the folder of its cookie, both gone when the program ends.
+struct OwnDisplay {
+    OwnDisplay() : folder(make_temp_dir("model_x")) {
+        if (!server.start(folder, &error)) return;
+        setenv("DISPLAY", server.display().c_str(), 1);
+        setenv("XAUTHORITY", server.auth_file().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~OwnDisplay() {
+        server.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder, error;
+    XServer server;
+};
+
 struct ModelPixels : ModelFiles {
     bool real_device() const override { return true; }
+    static void SetUpTestSuite() { display(); }
+    static OwnDisplay& display() {
+        static OwnDisplay d;
+        return d;
+    }
     // The camera's results are the engine's globals: other tests find them as they were.
     void SetUp() override {
+        ASSERT_TRUE(display().error.empty()) << display().error;
         ModelFiles::SetUp();
         saved = {CameraTable::currentView, CameraTable::currentViewProjection, CameraTable::currentProjection,
                  CameraTable::currentInverse};
