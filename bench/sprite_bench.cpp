@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_engine.hpp"
 #include "gfx/critical_section.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
@@ -24,38 +25,14 @@ namespace {
 int32_t clip_rect[4] = {100, 50, 1180, 670};
 
 bool start_engine(bool null_device) {
-    std::memset(sys_save, 0, sizeof(sys_save));
-    engine_config.screen_width = disp_width = virtual_width = 1280;
-    engine_config.screen_height = disp_height = virtual_height = 720;
-    engine_config.windowed = 1;
-    engine_config.scale_x = engine_config.scale_y = 1.0f;
-    plat::gpu::use_null_devices(null_device);
-    if (!null_device) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        plat::window_class_register("bench",
-                                    [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
-        plat::WindowDesc d{};
-        d.title = "bench";
-        d.client_width = 1280;
-        d.client_height = 720;
-        main_window = plat::window_create(d);
-        if (!main_window) return false;
-    }
-    if (!Game3D::Initialize() || !Game3D::Start() || !CreateSurfaceMgr() || !CreateTextureMgr()) return false;
+    if (!null_device) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!bench_engine_start(null_device)) return false;
     Game::Initialize(); // without the effect text only the quad buffer is made, which is all this needs
     return Game::quadBuffer != nullptr;
 }
 
 void stop_engine() {
-    spr_release_all();
-    tex_release_all();
-    Game::ReleaseQuad();
-    DeleteTextureMgr();
-    DeleteSurfaceMgr();
-    Game3D::Release();
-    if (main_window) plat::window_destroy(main_window);
-    main_window = nullptr;
-    plat::gpu::use_null_devices(false);
+    bench_engine_stop();
 }
 
 void fill_frame() {

@@ -8,6 +8,7 @@
 #include "gfx/tex_data.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/gpu/gpu_types.hpp"
+#include "shell/common/engine_config.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/common/sys_save.hpp"
 
@@ -73,6 +74,22 @@ void stretch_picture(int32_t off) {
     virtual_height = 720;
 }
 
+// The black bars or the stretch that bring the finished 1280 x 720 picture onto the window.
+void finish_picture() {
+    const int32_t kind = disp_row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
+    if (small_window_mode() || (kind < 3 && disp_width == 1280 && disp_height == 720)) return;
+    const int32_t off = (disp_height - disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H)) / 2;
+    if (!disp_row_value(OFF_SYS_SAVE_DISP_SCALED)) {
+        if (off != 0) {
+            black_bar(0, -off, disp_width, off);
+            black_bar(0, 720, disp_width, off);
+        }
+    } else {
+        stretch_picture(off);
+    }
+    Game3D::SetRenderTarget(nullptr);
+}
+
 } // namespace
 
 void spr_pool_clear() {
@@ -129,16 +146,10 @@ void spr_draw_all() {
     virtual_width = disp_width;
     virtual_height = disp_height;
     Game3D::SetRenderTarget(nullptr);
-    const int32_t kind = disp_row_value(OFF_SYS_SAVE_DISP_WINDOW_KIND);
-    if (small_window_mode() || (kind < 3 && disp_width == 1280 && disp_height == 720)) return;
-    const int32_t off = (disp_height - disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H)) / 2;
-    if (!disp_row_value(OFF_SYS_SAVE_DISP_SCALED)) {
-        if (off != 0) {
-            black_bar(0, -off, disp_width, off);
-            black_bar(0, 720, disp_width, off);
-        }
-    } else {
-        stretch_picture(off);
-    }
-    Game3D::SetRenderTarget(nullptr);
+    // What follows works on the whole picture in its own pixels, whatever layout the sprites were laid out on.
+    const float layout_sx = engine_config.scale_x, layout_sy = engine_config.scale_y;
+    engine_config.scale_x = engine_config.scale_y = 1.0f;
+    finish_picture();
+    engine_config.scale_x = layout_sx;
+    engine_config.scale_y = layout_sy;
 }

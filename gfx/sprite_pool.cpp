@@ -8,6 +8,7 @@
 #include "gfx/game3d.hpp"
 #include "gfx/tex_data.hpp"
 #include "gfx/window_pool.hpp"
+#include "shell/common/engine_config.hpp"
 #include "shell/common/sys_save.hpp"
 
 SPR_DATA spr_table[kSprCount];
@@ -111,7 +112,8 @@ void spr_setup(SPR_DATA* s, TEX_DATA* slot, int32_t x, int32_t y, int32_t src_x,
 void spr_draw(SPR_DATA* s) {
     const bool small = small_window_mode() != 0;
     Game3D::SetBlendMode(s->blend);
-    Game3D::SetFilter(s->filter == 1 || small);
+    // A layout drawn scaled down (the map editor's) is smoothed, as the small windows are.
+    Game3D::SetFilter(s->filter == 1 || small || engine_config.scale_x != 1.0f);
     if (s->tex && !s->tex->used) return;
     if (s->tex && s->tex->render_target && (win_suspended || win_draw_mode2)) {
         win_draw_direct(s->tex, s);

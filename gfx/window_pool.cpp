@@ -44,11 +44,15 @@ void redraw(WIN_DATA* w) {
         win_draw_text(w, &w->layout, 1);
 }
 
+// The drawing offsets and the layout's scale, put back when a window has drawn itself.
 struct SavedOffsets {
     float x = engine_config.draw_offset_x, y = engine_config.draw_offset_y;
+    float sx = engine_config.scale_x, sy = engine_config.scale_y;
     ~SavedOffsets() {
         engine_config.draw_offset_x = x;
         engine_config.draw_offset_y = y;
+        engine_config.scale_x = sx;
+        engine_config.scale_y = sy;
     }
 };
 
@@ -153,7 +157,9 @@ int32_t win_draw_text(WIN_DATA* w, const WIN_TEXT_LAYOUT* l, int32_t clear) {
 
 void win_update_all() {
     SavedOffsets saved;
+    // A window's target holds its own pixels: neither offset nor scaled.
     engine_config.draw_offset_x = engine_config.draw_offset_y = 0;
+    engine_config.scale_x = engine_config.scale_y = 1.0f;
     bool drawn = false;
     for (WIN_DATA& w : win_table) {
         if (!w.used || count_down(&w)) continue;
@@ -181,8 +187,8 @@ void win_draw_direct(TEX_DATA* target, SPR_DATA* sprite) {
         oy = static_cast<float>(sprite->y * disp_row_value(OFF_SYS_SAVE_DISP_PICTURE_H) / 720);
     }
     SavedOffsets saved;
-    engine_config.draw_offset_x += ox;
-    engine_config.draw_offset_y += oy;
+    engine_config.draw_offset_x += ox * engine_config.scale_x;
+    engine_config.draw_offset_y += oy * engine_config.scale_y;
     for (WIN_DATA& w : win_table) {
         if (!w.used || w.target != target) continue;
         w.direct_sprite = sprite;

@@ -1,10 +1,15 @@
 // Stand-ins for the battle scene and the battle rules not built yet: each records its call (with its numbers where
 // a test reads them).
+#include <initializer_list>
 #include <string>
 
+#include "battle/rules/btl_cells.hpp"
+#include "battle/rules/btl_grid.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/field/turn_hooks.hpp"
+#include "data/units/deploy.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
@@ -55,10 +60,6 @@ void btl_list_shuffle(int32_t*) {
     stand_in_record("btl_list_shuffle");
 }
 
-void btl_ui_marker_release() {
-    stand_in_record("btl_ui_marker_release");
-}
-
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {
     stand_in_record(("btl_recruit_tally " + id_of(actor) + " " + id_of(target)).c_str());
 }
@@ -82,19 +83,38 @@ void yuki_win_open() {
 // --- the home field as the scene "main" runs it: the mode's enter, update and leave ---
 
 int32_t btl_ui_hide_indicator = 0;
-int32_t map_draw_ofs_x = 0;
-int32_t map_draw_ofs_y = 0;
 int32_t btl_phase = 0;
 int32_t btl_phase_next = 0;
+int32_t btl_hover_unit = -100;
 
-// The field's bars: on while the field runs, off when it is left.
+namespace {
+// The player phase's look at the cell under the pointer: a deployed unit, an enemy, another unit, a guest.
+void hover_cell() {
+    btl_hover_unit = -100;
+    const int32_t x = mouse_x - btl_map_ofs_x, y = mouse_y - btl_map_ofs_y;
+    if (x < 0 || y < 0 || mouse_y >= 553 || !btl_in_view(x / 80, y / 80)) return;
+    const int32_t cell = btl_cell(x / 80, y / 80);
+    for (int32_t (*look)(int32_t) : {deploy_at_cell, btl_cell_enemy, btl_cell_non_enemy, deploy_guest_at_cell}) {
+        const int32_t id = look(cell);
+        if (id >= 0) {
+            btl_hover_unit = id;
+            return;
+        }
+    }
+}
+} // namespace
+
+// The field's bars: on while the field runs, off when it is left; the units placed meanwhile stand on the strip.
 void btl_enter() {
     stand_in_record("btl_enter");
+    btl_map_ofs_x = btl_map_ofs_y = 0;
+    deploy_lift_all();
     sysbar_build();
     sysbar_input_on();
     comk_input_on();
     btl_phase = btl_phase_next;
     btl_phase_next = 0;
+    btl_hover_unit = -1;
 }
 void btl_leave() {
     stand_in_record("btl_leave");
@@ -102,9 +122,11 @@ void btl_leave() {
     comk_input_off();
 }
 // The player phase reads the system bar itself: a confirm on an enabled button asks for its mode (the field's own
-// button does nothing); the rest of the field is not there yet.
+// button does nothing), and the unit under the pointer is looked up for the strip; the rest of the field is not
+// there yet.
 void btl_update() {
     stand_in_record("btl_update");
+    hover_cell();
     HIT_DATA* it = sysbar_win ? hit_current_item(sysbar_win->hit) : nullptr;
     if (!it || !(key_trg & KEY_CONFIRM) || it->value2 == 0) return;
     se_play(SEID_SYS_OK);
@@ -171,7 +193,6 @@ void btl_panel_clear(BTL_PANEL* panel) {
     spr_release(panel->sprite);
     *panel = BTL_PANEL{};
 }
-int32_t map_detail_on = 0;
 int32_t nakama_recruiter_count() {
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/bytes.hpp"
+#include "quest/map_col_cache.hpp"
 #include "quest/map_strip.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/common/boxes.hpp"
@@ -49,6 +50,8 @@ void map_tables_init() {
     std::memset(map_zoku_tbl, 0, sizeof(map_zoku_tbl));
     std::memset(map_haiti_tbl, 0, MAPTBL::HAITI_INIT_CLEAR);
     map_strip_active = 0;
+    // The picture cache goes with the strip: its textures went with the texture pool, cleared at boot before this.
+    std::memset(map_col_cache, 0, sizeof(map_col_cache));
     map_tables_load();
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_effect_steps.hpp"
+#include "battle/scene/btl_gauge.hpp"
 #include "battle/scene/btl_panel.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "data/chr_para_layout.hpp"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int64_t kBarLen = 74;
 constexpr int64_t kRunTicks = 15;
 constexpr int32_t kFrameW = 78;
 constexpr int32_t kBarH = 7;
@@ -26,12 +26,6 @@ struct Gauge {
     bool still; // current already equals the target
 };
 
-// Length of a bar for a value; with no maximum a bar shows 1 while the value is above 0.
-int64_t bar_len(int64_t value, int64_t max) {
-    if (max <= 0) return value > 0 ? 1 : 0;
-    return clamp_i64(static_cast<__int128>(value) * kBarLen / max);
-}
-
 // Moves `from` toward `to` by min(d, t d / 15).
 int64_t run_toward(int64_t from, int64_t to, int64_t t) {
     const __int128 d = to > from ? static_cast<__int128>(to) - from : static_cast<__int128>(from) - to;
@@ -40,10 +34,10 @@ int64_t run_toward(int64_t from, int64_t to, int64_t t) {
 }
 
 Gauge run(int64_t current, int64_t target, int64_t max, int64_t t) {
-    if (current == target) return Gauge{target, bar_len(target, max), true};
+    if (current == target) return Gauge{target, btl_gauge_len(target, max), true};
     Gauge g{};
     g.shown = std::clamp<int64_t>(run_toward(current, target, t), 0, std::max<int64_t>(max, 0));
-    g.len = run_toward(bar_len(current, max), bar_len(target, max), t);
+    g.len = run_toward(btl_gauge_len(current, max), btl_gauge_len(target, max), t);
     if (g.len <= 0) g.len = g.shown == target ? 0 : 1;
     return g;
 }

@@ -20,6 +20,7 @@
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/message/serifu.hpp"
+#include "ui/story/picture_size.hpp"
 
 namespace {
 
@@ -119,7 +120,10 @@ void step_skip(BTL_EFFECT* e) {
     SPR_DATA* s = e->sprite;
     if (s && e->unit) {
         const CHR_GFX* g = chr_gfx_get(plat::rd_i32(e->unit, CHR::OFF_KIND));
+        // The whole picture, whatever its size, in the cell's 80 x 80.
         spr_setup(s, g ? g->main : nullptr, e->x - 20 * (e->step + 1), e->y, 0, 0, kCell, kCell, kPriorityUnit);
+        s->src_w = g ? picture_width(g->main) : kCell;
+        s->src_h = g ? picture_height(g->main) : kCell;
         s->draw_flag = 1;
         s->visible = 1;
     }

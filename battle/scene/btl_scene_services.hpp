@@ -22,9 +22,6 @@ void yuki_win_open();
 
 // While set, the field HUD's blinking indicator stays hidden (the screen modes set it).
 extern int32_t btl_ui_hide_indicator;
-// The stage map's two extra drawing offsets.
-extern int32_t map_draw_ofs_x;
-extern int32_t map_draw_ofs_y;
 
 // The home field with its battles: the mode's enter, per-frame update and leave; the battle phase and the phase
 // the next enter takes over.
@@ -33,6 +30,8 @@ void btl_update();
 void btl_leave();
 extern int32_t btl_phase;
 extern int32_t btl_phase_next;
+// The unit under the pointer on the field (-100 or -1 none), which the panels and the strip show.
+extern int32_t btl_hover_unit;
 // The next quest stage: its enter steps and its update.
 void btl_stage_flag_clear();
 void btl_result_prep();
@@ -64,7 +63,5 @@ struct BTL_PANEL {
 };
 void btl_panel_init(BTL_PANEL* panel, int32_t kind);
 void btl_panel_clear(BTL_PANEL* panel);
-// While set, the stage map draws HP gauges, name plates and status icons on its units.
-extern int32_t map_detail_on;
 // The living party members able to recruit defeated monsters.
 int32_t nakama_recruiter_count();

@@ -13,6 +13,9 @@
 
 int32_t btl_map_ofs_x = 0;
 int32_t btl_map_ofs_y = 0;
+int32_t map_draw_ofs_x = 0;
+int32_t map_draw_ofs_y = 0;
+int32_t map_detail_on = 0;
 
 TEX_DATA* btl_ui_tex[kBtlTexSlots];
 TEX_DATA*& btl_tex_bg_sita_win = btl_ui_tex[kBtlTexBgSitaWin];
@@ -82,6 +85,11 @@ void btl_ui_mark_clear() {
     if (!btl_ui_mark) return;
     btl_ui_mark = 0;
     if (btl_spr_turn_banner) btl_spr_turn_banner->visible = 0;
+}
+
+void btl_ui_marker_release() {
+    tex_release(btl_ui_tex[kBtlTexStageMarker]);
+    btl_ui_tex[kBtlTexStageMarker] = nullptr;
 }
 
 void btl_comk_off() {

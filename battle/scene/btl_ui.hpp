@@ -47,6 +47,13 @@ extern SPR_DATA* btl_spr_sysbar_cursor; // the system bar's hover highlight
 // Raised by every step of a live effect and by the turn flow's own animations.
 extern uint32_t btl_ui_mark;
 
+// The stage strip's own drawing offsets, added to where its pictures stand (the scene's start sets 0 and -60): the
+// strip's map row r lies 20 pixels below grid row r - 1, so the ground of a cell shows under the feet of its unit.
+extern int32_t map_draw_ofs_x;
+extern int32_t map_draw_ofs_y;
+// While set, the stage map draws HP gauges, name plates and status icons on all its units.
+extern int32_t map_detail_on;
+
 void btl_ui_load();
 void btl_ui_release();
 void btl_ui_mark_set();

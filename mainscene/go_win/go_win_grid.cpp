@@ -40,13 +40,7 @@ void whole(TEX_DATA* tex, int32_t x, int32_t y) {
 void picture(const uint8_t* unit, int32_t x, int32_t y) {
     const bool egg = plat::rd_u32(unit, CHR::OFF_EGG_MARK) != 0;
     const CHR_GFX* g = chr_gfx_get(egg ? kEggKind : plat::rd_i32(unit, CHR::OFF_BASE_KIND));
-    if (!g || !g->main) return;
-    SPR_DATA s{};
-    spr_reset(&s);
-    spr_set_texture(&s, g->main);
-    spr_fit_texture(&s);
-    s.x = x, s.y = y, s.w = s.h = kGoWinCell;
-    spr_draw(&s);
+    if (g) sprite_draw_scaled(g->main, x, y, kGoWinCell, kGoWinCell);
 }
 
 void cell(const uint8_t* unit, int32_t x, int32_t y) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dialog/screen.hpp"
 #include "platform/text.hpp"
 
 namespace plat::dlg {
@@ -76,14 +77,14 @@ ScriptedAnswers::ScriptedAnswers(std::string_view script) {
                     continue;
                 }
                 answers_.push_back(a);
-            } else if (word == "dialog" && !arg.empty()) {
-                answers_.push_back({false, arg, BoxResult::ok, {}});
+            } else if ((word == "dialog" || word == "screen") && !arg.empty()) {
+                answers_.push_back({false, arg, BoxResult::ok, {}, word == "screen"});
             } else {
                 complain(line_no, line);
             }
             continue;
         }
-        if (answers_.empty() || answers_.back().is_box) {
+        if (answers_.empty() || answers_.back().is_box || answers_.back().on_screen) {
             complain(line_no, line);
             continue;
         }
@@ -134,7 +135,6 @@ ScriptedAnswers::~ScriptedAnswers() {
 }
 
 int ScriptedAnswers::run(Dialog& d, Handler* h) {
-    Modal m(d, h);
     std::string name = d.name.empty() ? "?" : d.name;
     if (answers_.empty() || answers_.front().is_box || answers_.front().name != d.name) {
         std::fprintf(stderr, "[dialog %s] no answer: Cancel\n", name.c_str());
@@ -142,6 +142,13 @@ int ScriptedAnswers::run(Dialog& d, Handler* h) {
     }
     Answer a = std::move(answers_.front());
     answers_.pop_front();
+    if (a.on_screen) {
+        std::fprintf(stderr, "[dialog %s] on the screen\n", name.c_str());
+        const int result = screen_dialogs().run(d, h);
+        std::fprintf(stderr, "[dialog %s] %d\n", name.c_str(), result);
+        return result;
+    }
+    Modal m(d, h);
     m.open();
     for (const Action& act : a.actions) {
         if (m.ended()) break;

@@ -2,6 +2,9 @@
 // The script is UTF-8 text, one answer a line ('#' starts a comment line):
 //
 //     box ok                  the next message box answers OK (also: cancel, not_shown)
+//     screen VB_ITEM_SEL      the next dialog must be VB_ITEM_SEL and is shown on the screen, in a window of its
+//                             own, for whoever is at the keyboard and the pointer (a played flow); without a
+//                             screen it answers Cancel
 //     dialog UPDATE           the next dialog must be UPDATE; the indented lines below act on it in order:
 //       set 1001 /home/me/qx    an edit's text (the rest of the line)
 //       value 3 7               a check, radio, track, number, combo or list value
@@ -48,6 +51,7 @@ private:
         std::string name; // dialog name
         BoxResult box;
         std::vector<Action> actions;
+        bool on_screen = false;
     };
     std::deque<Answer> answers_;
     bool installed_ = false;

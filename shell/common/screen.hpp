@@ -18,5 +18,12 @@ extern int32_t disp_width, disp_height;
 extern int32_t virtual_width, virtual_height;
 extern int32_t bar_height, bar_width;
 
-// The engine's screen and view sizes from disp_width and disp_height, in a window or in full screen, at scale 1.
+// The logical screen the game lays its picture out on: 1280 x 720. A larger layout (the map editor's 1,920 x 1,120)
+// is drawn scaled down to fit the 1280 x 720 picture, and the mouse is read in its pixels.
+extern int32_t layout_width, layout_height;
+extern float layout_scale; // picture pixels per layout pixel, 1 for the game's own layout
+void screen_layout_set(int32_t width, int32_t height);
+
+// The engine's screen and view sizes from disp_width and disp_height, in a window or in full screen, at the
+// layout's scale.
 void SetScreenMetrics(bool windowed);

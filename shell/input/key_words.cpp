@@ -157,7 +157,7 @@ void learn_pad(uint64_t trg) {
     }
 }
 
-void mouse_position() {
+void picture_position() {
     const int32_t cx = game_mouse.x, cy = game_mouse.y;
     mouse_wx = cx - bar_width;
     mouse_wy = cy - bar_height;
@@ -175,6 +175,15 @@ void mouse_position() {
     } else {
         if (ww) mouse_x = static_cast<int32_t>((cx - bar_width) * int64_t{1280} / ww);
         if (ph) mouse_y = static_cast<int32_t>((cy - bar_height) * int64_t{720} / ph);
+    }
+}
+
+// The pointer in the pixels of the logical screen: the picture's, or a larger layout's drawn scaled into it.
+void mouse_position() {
+    picture_position();
+    if (layout_scale > 0.0f && layout_scale != 1.0f) {
+        mouse_x = static_cast<int32_t>(static_cast<float>(mouse_x) / layout_scale);
+        mouse_y = static_cast<int32_t>(static_cast<float>(mouse_y) / layout_scale);
     }
 }
 

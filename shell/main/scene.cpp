@@ -1,5 +1,8 @@
 #include "shell/main/scene.hpp"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "editor/mapedit.hpp"
@@ -89,6 +92,12 @@ void boot_init() {
     map_tables_init();
 }
 
+// The developer's way into the map editor, which the game itself never opens: QX_MAPEDIT=1 in the environment.
+bool map_editor_requested() {
+    const char* v = std::getenv("QX_MAPEDIT");
+    return v && std::strcmp(v, "1") == 0;
+}
+
 void frame_tail() {
     map_kiri_update();
     uint32_t ms = static_cast<uint32_t>(frame_seconds * 1000.0f);
@@ -157,7 +166,7 @@ void scene_update() {
         scene_state = kSceneBootDone;
         break;
     case kSceneBootDone:
-        scene_state = kSceneLogoStart;
+        scene_state = map_editor_requested() ? kSceneEditorStart : kSceneLogoStart;
         break;
     case kSceneFadeWait:
     case kSceneFadeWaitB:

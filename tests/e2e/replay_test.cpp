@@ -35,6 +35,8 @@
 #include "run_folders.hpp"
 #include "scene_names.hpp"
 #include "screen_capture.hpp"
+#include "shell/common/rand_table.hpp"
+#include "shell/common/random.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/main/boot.hpp"
 #include "text_lines.hpp"
@@ -177,6 +179,10 @@ TEST_P(Replay, PlaysAsRecorded) {
     ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
 
     plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
+    // The random sources as a process starts them, so that a replay plays the same whichever ran before it.
+    rnd_state = {};
+    crt_rand_state = 1;
+    rand_table_pos = 0;
     run = &r;
     plat::window_test_hook(on_pump);
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);

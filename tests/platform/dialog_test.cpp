@@ -124,6 +124,36 @@ TEST(Dialog, AnswersGoInOrderAndNeverWait) {
     EXPECT_EQ(run(other, &h), kIdCancel);
 }
 
+// A dialog the script leaves to the screen goes to the screen's provider (here, under SDL_VIDEODRIVER=offscreen,
+// nobody: Cancel, its handler never opened); the answer is used up by it and the next one answers the next dialog.
+// Actions under a screen line belong to no dialog.
+TEST(Dialog, AScreenLineHandsItsDialogToTheScreen) {
+    ASSERT_FALSE(screen_available());
+    ScriptedAnswers answers("screen SAMPLE\n"
+                            "  press 1\n"
+                            "screen OTHER\n"
+                            "dialog SAMPLE\n"
+                            "  value 30 1\n"
+                            "  press 2\n");
+    answers.install();
+    Dialog d = sample_dialog();
+    SampleHandler on_screen;
+    EXPECT_EQ(run(d, &on_screen), kIdCancel);
+    EXPECT_EQ(on_screen.opened, 0);
+    EXPECT_EQ(answers.pending(), 2u);
+    SampleHandler wrong;
+    EXPECT_EQ(run(d, &wrong), kIdCancel); // the next answer is OTHER's: it stays
+    EXPECT_EQ(wrong.opened, 0);
+    EXPECT_EQ(answers.pending(), 2u);
+    Dialog other = sample_dialog();
+    other.name = "OTHER";
+    EXPECT_EQ(run(other, &wrong), kIdCancel);
+    SampleHandler scripted;
+    EXPECT_EQ(run(d, &scripted), kIdCancel);
+    EXPECT_EQ(scripted.commands, (std::vector<int>{30, kIdCancel}));
+    EXPECT_EQ(answers.pending(), 0u);
+}
+
 // A dialog that works on its timer, as a progress dialog does, ends by itself under a script.
 class CountingHandler : public Handler {
 public:

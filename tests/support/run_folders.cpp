@@ -106,6 +106,34 @@ void check_picture(const TempGameFolder& g, const std::string& rel, const fs::pa
     EXPECT_TRUE(matches_golden(picture, w, h, golden.string())) << rel;
 }
 
+// The file as the run found it: the start folder's (written from hex where it is a .hex), else the built game
+// folder's; absent when neither had it.
+void check_unchanged(const TempGameFolder& g, const std::string& rel, const fs::path& start) {
+    Bytes before;
+    bool existed = false;
+    std::string name, error;
+    for (const fs::path& p : {start / rel, start / (rel + ".hex")}) {
+        if (existed || !fs::exists(p)) continue;
+        if (!folder_file(p, &name, &before, &error)) ADD_FAILURE() << p << ": " << error;
+        existed = true;
+    }
+    const char* built = std::getenv("QX_GAME_DIR");
+    if (!existed && built && fs::exists(fs::path(built) / rel)) {
+        std::ifstream in(fs::path(built) / rel, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+        existed = true;
+    }
+    if (!existed) {
+        EXPECT_FALSE(g.exists(rel)) << "the run wrote " << rel;
+        return;
+    }
+    if (!g.exists(rel)) {
+        ADD_FAILURE() << "the run took " << rel << " away";
+        return;
+    }
+    EXPECT_TRUE(g.read(rel) == before) << rel << " was changed by the run";
+}
+
 } // namespace
 
 bool lay_out_run_folder(const TempGameFolder& g, const fs::path& start, bool with_program, std::string* error) {
@@ -159,6 +187,8 @@ void check_expected_files(const TempGameFolder& g, const fs::path& expected, con
             EXPECT_TRUE(in_order(log, read_lines(e.path().string()))) << "LOG.TXT against " << e.path();
         } else if (e.path().extension() == ".fields") {
             check_fields(g, prefix + e.path().stem().string(), e.path());
+        } else if (e.path().extension() == ".unchanged") {
+            check_unchanged(g, prefix + e.path().stem().string(), expected.parent_path() / "start");
         } else if (e.path().extension() == ".png") {
             check_picture(g, prefix + name, e.path(), update);
         } else {

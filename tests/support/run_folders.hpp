@@ -5,6 +5,8 @@
 //   expected/log.txt        lines that LOG.TXT holds in this order (UTF-8 here; other lines may stand between them)
 //   expected/<file>.fields  "<field> <value>" lines checked in the game folder's <file> (a record with a field table)
 //   expected/<name>.png     a picture the run wrote into the game folder, pixel for pixel
+//   expected/<file>.unchanged (empty) the game folder's <file> is as the run found it (start/, else the built game
+//                           folder), or still absent
 //   expected/<file>         any other file: the game folder's <file> as it must be at the end (<file>.hex from hex)
 #pragma once
 #include <filesystem>

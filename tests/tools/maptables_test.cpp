@@ -9,23 +9,17 @@
 #include <string>
 
 #include "game_folder.hpp"
+#include "host_tool.hpp"
 #include "platform/bytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string maptables() {
-    const char* dir = std::getenv("QX_GAME_DIR");
-    return dir ? (fs::path(dir).parent_path() / "tools" / "maptables").string() : "maptables";
-}
-
 int run(const TempGameFolder& g, const std::string& source) {
     g.write("maps.txt", source);
-    const std::string cmd = maptables() + " " + g.file("maps.txt") + " " + g.file("zoku") + " " + g.file("haiti") +
-                            " 2>" + g.file("err.txt");
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_built_tool("maptables", g.file("maps.txt") + " " + g.file("zoku") + " " + g.file("haiti"),
+                          g.file("err.txt"));
 }
 
 TEST(Maptables, StatementsSetTheCellsOfTheirRanges) {

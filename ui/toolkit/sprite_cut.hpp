@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gfx/sprite_pool.hpp"
+#include "ui/story/picture_size.hpp"
 
 // Source rectangle (sx, sy, w, h), drawn at its own size.
 inline void sprite_cut(SPR_DATA* s, int32_t sx, int32_t sy, int32_t w, int32_t h) {
@@ -47,6 +48,23 @@ inline void sprite_draw_part(TEX_DATA* tex, int32_t sx, int32_t sy, int32_t w, i
     spr_set_texture(&s, tex);
     sprite_cut(&s, sx, sy, w, h);
     s.x = x, s.y = y;
+    s.style = style;
+    spr_draw(&s);
+}
+// The sprite on the picture, cut to the picture itself (not the power-of-two canvas it lies in), at its own size.
+inline void sprite_fit_picture(SPR_DATA* s, TEX_DATA* tex) {
+    if (!s) return;
+    spr_set_texture(s, tex);
+    sprite_cut(s, 0, 0, picture_width(tex), picture_height(tex));
+}
+
+// The whole picture drawn at once into (x, y, w, h). Nothing without the picture.
+inline void sprite_draw_scaled(TEX_DATA* tex, int32_t x, int32_t y, int32_t w, int32_t h, SPR_DATA* style = nullptr) {
+    if (!tex) return;
+    SPR_DATA s{};
+    spr_reset(&s);
+    sprite_fit_picture(&s, tex);
+    s.x = x, s.y = y, s.w = w, s.h = h;
     s.style = style;
     spr_draw(&s);
 }

@@ -2,6 +2,7 @@
 
 #include "data/para_layout.hpp"
 #include "scene_world.hpp"
+#include "shell/common/numbers.hpp"
 
 namespace {
 
@@ -101,19 +102,28 @@ TEST_F(Popups, ScaledPercentages) {
     }
 }
 
-// The longest 64-bit numbers take an extra sprite for every character beyond seven, and every digit shows.
+// Long numbers take an extra sprite for every character beyond seven and every digit shows: the largest amount the
+// game keeps, below zero (17 characters), and the longest 64-bit number (20).
 TEST_F(Popups, LongNegativeNumbersFitTheirSprites) {
-    uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
-    const int32_t before = spr_count;
-    btl_popup_mp_damage(u, INT64_MIN);
-    EXPECT_EQ(spr_count - before, kPopupSprites + 13);
-    btl_popup_update();
-    const auto g = glyphs(btl_popup_pool[0]);
-    ASSERT_EQ(g.size(), 19u);
-    EXPECT_EQ(g.front().second, 8); // ...808
-    EXPECT_EQ(g.back().second, 9);  // 9223...
-    btl_popup_free(&btl_popup_pool[0]);
-    EXPECT_EQ(spr_count, before);
+    struct Case {
+        int64_t value;
+        int32_t extra, digits, units, top;
+    };
+    const Case cases[] = {{-SAT_CAP, 10, 16, 9, 9}, {INT64_MIN, 13, 19, 8, 9}};
+    for (const Case& c : cases) {
+        battle_world_clear();
+        uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+        const int32_t before = spr_count;
+        btl_popup_mp_damage(u, c.value);
+        EXPECT_EQ(spr_count - before, kPopupSprites + c.extra) << c.value;
+        btl_popup_update();
+        const auto g = glyphs(btl_popup_pool[0]);
+        ASSERT_EQ(g.size(), static_cast<size_t>(c.digits)) << c.value;
+        EXPECT_EQ(g.front().second, c.units) << c.value;
+        EXPECT_EQ(g.back().second, c.top) << c.value;
+        btl_popup_free(&btl_popup_pool[0]);
+        EXPECT_EQ(spr_count, before);
+    }
 }
 
 // Status marks take their colour sheet from the status the skill gives, and scroll down the sheet as they age.

@@ -63,4 +63,19 @@ TEST_F(ScreenResources, TheTurnBannerHidesWhileEffectsRun) {
     btl_ui_release();
 }
 
+// The stage builder's image in the table goes when a stage begins or ends; the other slots stay.
+TEST_F(ScreenResources, TheStageImageIsGivenBackAlone) {
+    btl_ui_tex[kBtlTexStageMarker] = tex_alloc(0);
+    btl_ui_tex[kBtlTexResult] = tex_alloc(0);
+    const int32_t textures = tex_count;
+    btl_ui_marker_release();
+    EXPECT_EQ(btl_ui_tex[kBtlTexStageMarker], nullptr);
+    EXPECT_NE(btl_ui_tex[kBtlTexResult], nullptr);
+    EXPECT_EQ(tex_count, textures - 1);
+    btl_ui_marker_release(); // nothing left to give back
+    EXPECT_EQ(tex_count, textures - 1);
+    tex_release(btl_ui_tex[kBtlTexResult]);
+    btl_ui_tex[kBtlTexResult] = nullptr;
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include "run_folders.hpp"
 #include "screen_capture.hpp"
 #include "shell/main/boot.hpp"
+#include "text_lines.hpp"
 #include "x_server.hpp"
 #include "x_window.hpp"
 
@@ -109,8 +110,9 @@ private:
         how.program = game_->file("QX");
         how.cwd = game_->path();
         how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
-        how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS"});
+        how.env =
+            environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                                 "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS", "QX_MAPEDIT"});
         // In a sanitizer build the leak check at the program's end often crashes on the X11 path: it scans a
         // thread-storage entry of a library loaded at run time that is no longer valid, and the exit code then says
         // failure. Leaks are the in-process runs' concern; memory errors are still caught here.
@@ -122,6 +124,9 @@ private:
               std::string("SDL_AUDIODRIVER=dummy"), "QX_ANSWERS=" + answers_, "XDG_CONFIG_HOME=" + run_dir_ + "/config",
               "XDG_RUNTIME_DIR=" + run_dir_ + "/runtime"})
             how.env.push_back(v);
+        // The flow's own settings (environment.txt: NAME=value a line), such as the map editor's switch.
+        for (const std::string& line : read_lines((flow_.folder / "environment.txt").string()))
+            if (line.find('=') != std::string::npos && line[0] != '#') how.env.push_back(line);
         // Each start writes LOG.TXT anew: the earlier run's is put aside, so that no wait finds its lines.
         std::error_code ec;
         if (game_->exists("LOG.TXT"))
@@ -149,11 +154,16 @@ private:
         if (s.verb == "wait") return wait_step(s);
         if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
             unsigned long sym = key_symbol(a[0]);
-            if (s.verb != "keyup" && !driver_->key(sym, true)) return fail(s, "the key cannot be pressed");
-            if (s.verb == "key") hold();
-            if (s.verb != "keydown" && !driver_->key(sym, false)) return fail(s, "the key cannot be released");
+            const int times = s.verb == "key" && a.size() == 2 ? std::stoi(a[1]) : 1;
+            for (int i = 0; i < times; i++) {
+                if (s.verb != "keyup" && !driver_->key(sym, true)) return fail(s, "the key cannot be pressed");
+                if (s.verb == "key") hold();
+                if (s.verb != "keydown" && !driver_->key(sym, false)) return fail(s, "the key cannot be released");
+                if (i + 1 < times) hold(); // let go as long as it was held: each press is one
+            }
             return true;
         }
+        if (s.verb == "window") return to_window(s);
         if (s.verb == "move") return driver_->pointer(std::stoi(a[0]), std::stoi(a[1])) || fail(s, "no pointer move");
         if (s.verb == "click" || s.verb == "buttondown" || s.verb == "buttonup") {
             const int b = button_number(a[0]);
@@ -170,18 +180,13 @@ private:
         if (s.verb == "drag") return drag(s);
         if (s.verb == "capture") {
             std::string error;
-            Picture p = driver_->picture(&error);
+            Picture p = picture(&error);
             if (p.empty()) return fail(s, error);
-            if (a.size() == 5) {
-                const int x = std::stoi(a[1]), y = std::stoi(a[2]), w = std::stoi(a[3]), h = std::stoi(a[4]);
-                Picture part(static_cast<size_t>(w) * h * 4);
-                for (int r = 0; r < h; r++)
-                    std::copy_n(p.begin() + (static_cast<ptrdiff_t>(y + r) * kCaptureWidth + x) * 4, w * 4,
-                                part.begin() + static_cast<ptrdiff_t>(r) * w * 4);
-                compare(s, a[0], part, w, h);
-                return true;
-            }
-            compare(s, a[0], p);
+            const Part part = part_of(a, 1);
+            int w = 0, h = 0;
+            const Picture shown = cut(p, part, &w, &h);
+            if (shown.empty()) return fail(s, "the part lies outside the picture");
+            compare(s, a[0], shown, w, h);
             return true;
         }
         if (s.verb == "wheel") {
@@ -198,6 +203,18 @@ private:
         }
         return fail(s, "no such step");
     }
+
+    // The steps that follow go to another window of the program: a dialog's own, or (no title) the game's again.
+    bool to_window(const FlowStep& s) {
+        const bool game = s.args.empty();
+        const std::string title = game ? plat::cp932_to_utf8(kGameTitle) : s.args[0];
+        last_seen_ = {}; // a change is a change of this window's picture
+        return wait_until(s, "no window \"" + title + "\" was shown",
+                          [&] { return driver_->find_window(program_.pid(), title, game); });
+    }
+
+    // The window's picture now, its size kept for the comparisons.
+    Picture picture(std::string* error) { return driver_->picture(error, &picture_w_, &picture_h_); }
 
     // Held until the program has read it in two frames: it reads its input once a frame, at the frame's start, and
     // the frame under way at the press may have read it already, so three frames must end; a key seen in one frame
@@ -266,41 +283,43 @@ private:
         if (what == "settled") return wait_settled(s);
         if (what == "change") {
             std::string error;
-            Picture first = last_seen_.empty() ? driver_->picture(&error) : last_seen_;
+            Picture first = last_seen_.empty() ? picture(&error) : last_seen_;
             if (first.empty()) return fail(s, error);
             return wait_picture(s, "the picture stayed the same", [&](const Picture& p) { return p != first; });
         }
         if (what == "picture") {
             const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
+            const Part part = part_of(s.args, 2);
             if (update_) {
                 if (!wait_settled(s)) return false;
                 std::string error;
-                Picture p = driver_->picture(&error);
+                Picture p = picture(&error);
                 if (p.empty()) return fail(s, error);
-                compare(s, s.args[1], p);
+                int w = 0, h = 0;
+                const Picture shown = cut(p, part, &w, &h);
+                if (shown.empty()) return fail(s, "the part lies outside the picture");
+                compare(s, s.args[1], shown, w, h);
                 return true;
             }
             // The golden picture is read once and each frame compared with it byte for byte, so that a loaded
             // machine still looks at every frame it can; the last one seen is described when none matched.
-            int gw = 0, gh = 0;
+            int gw = 0, gh = 0, w = 0, h = 0;
             Picture want, last;
-            if (!read_png(golden, &gw, &gh, &want) || gw != kCaptureWidth || gh != kCaptureHeight)
-                return fail(s, "no whole window's picture in " + golden);
+            if (!read_png(golden, &gw, &gh, &want)) return fail(s, "no picture in " + golden);
             const auto described = [&] {
                 return last.empty()
                            ? std::string{}
-                           : "; the last picture seen: " +
-                                 std::string(matches_golden(last, kCaptureWidth, kCaptureHeight, golden).message());
+                           : "; the last picture seen: " + std::string(matches_golden(last, w, h, golden).message());
             };
             if (!wait_picture(
                     s, "the picture never matched " + golden,
                     [&](const Picture& p) {
-                        last = p;
-                        return p == want;
+                        last = cut(p, part, &w, &h);
+                        return !last.empty() && w == gw && h == gh && last == want;
                     },
                     described))
                 return false;
-            compare(s, s.args[1], last);
+            compare(s, s.args[1], last, w, h);
             return true;
         }
         return fail(s, "no such thing to wait for");
@@ -330,7 +349,7 @@ private:
             [&] {
                 if (driver_->frames() == seen) return false;
                 seen = driver_->frames();
-                Picture p = driver_->picture(&error);
+                Picture p = picture(&error);
                 why_now = p.empty() ? why + " (" + error + ")" : why;
                 if (p.empty()) return false;
                 last_seen_ = p;
@@ -367,10 +386,34 @@ private:
     }
 
     // --- pictures and failures -----------------------------------------------------------------------------------
+    // A part of the window's picture: x y w h from the word `first` on; none given, the whole picture.
+    struct Part {
+        int x = 0, y = 0, w = 0, h = 0; // w 0: the whole picture
+    };
+    static Part part_of(const std::vector<std::string>& a, size_t first) {
+        if (a.size() != first + 4) return {};
+        return {std::stoi(a[first]), std::stoi(a[first + 1]), std::stoi(a[first + 2]), std::stoi(a[first + 3])};
+    }
+    // The part of the picture last taken, with its size; empty when it lies outside the picture.
+    Picture cut(const Picture& p, const Part& part, int* w, int* h) const {
+        if (part.w == 0) {
+            *w = picture_w_, *h = picture_h_;
+            return p;
+        }
+        *w = part.w, *h = part.h;
+        if (part.x < 0 || part.y < 0 || part.w < 0 || part.h < 0 || part.x + part.w > picture_w_ ||
+            part.y + part.h > picture_h_)
+            return {};
+        Picture out(static_cast<size_t>(part.w) * part.h * 4);
+        for (int r = 0; r < part.h; r++)
+            std::copy_n(p.begin() + (static_cast<ptrdiff_t>(part.y + r) * picture_w_ + part.x) * 4, part.w * 4,
+                        out.begin() + static_cast<ptrdiff_t>(r) * part.w * 4);
+        return out;
+    }
+
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
-    void compare(const FlowStep& s, const std::string& name, const Picture& p, int w = kCaptureWidth,
-                 int h = kCaptureHeight) {
+    void compare(const FlowStep& s, const std::string& name, const Picture& p, int w, int h) {
         write_png(out_dir_ + "/xplay_" + flow_.name + "_" + name, w, h, p);
         compared_.insert(name);
         const fs::path golden = flow_.folder / "expected" / name;
@@ -393,10 +436,10 @@ private:
     bool fail(const FlowStep& s, const std::string& why) {
         std::string more;
         std::string error;
-        Picture p = driver_ && driver_->has_window() ? driver_->picture(&error) : Picture{};
+        Picture p = driver_ && driver_->has_window() ? picture(&error) : Picture{};
         if (!p.empty()) {
             const std::string file = out_dir_ + "/xplay_" + flow_.name + "_failure.png";
-            if (write_png(file, kCaptureWidth, kCaptureHeight, p)) more += "\n  the window then: " + file;
+            if (write_png(file, picture_w_, picture_h_, p)) more += "\n  the window then: " + file;
         }
         std::vector<std::string> log = log_lines();
         more += "\n  the program: " + program_.describe_end() + ", " + std::to_string(driver_ ? driver_->frames() : 0) +
@@ -434,6 +477,7 @@ private:
     ChildProcess program_;
     size_t log_cursor_ = 0;
     Picture last_seen_; // the last picture a wait saw in this run
+    int picture_w_ = kCaptureWidth, picture_h_ = kCaptureHeight;
     int runs_ = 0;
     bool exit_waited_ = false;
     std::set<std::string> compared_;

@@ -14,7 +14,7 @@ struct Verb {
     size_t min_args, max_args;
 };
 constexpr Verb kVerbs[] = {
-    {"key", 1, 1},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
+    {"key", 1, 2},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
     {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 5}, {"close", 0, 0},
     {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},
 };
@@ -69,6 +69,14 @@ std::string trimmed(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// Words from `first` on are x y w h of a part inside the picture.
+bool part_inside(const std::vector<std::string>& a, size_t first) {
+    long x = 0, y = 0, w = 0, h = 0;
+    const bool numbers = a.size() == first + 4 && whole_number(a[first], &x) && whole_number(a[first + 1], &y) &&
+                         whole_number(a[first + 2], &w) && whole_number(a[first + 3], &h);
+    return numbers && x >= 0 && y >= 0 && w >= 1 && h >= 1 && x + w <= kCaptureWidth && y + h <= kCaptureHeight;
+}
+
 std::string parse_wait(std::istringstream& words, FlowStep* step) {
     std::string first;
     if (!(words >> first)) return "wait for what?";
@@ -95,10 +103,13 @@ std::string parse_wait(std::istringstream& words, FlowStep* step) {
         return {};
     }
     for (std::string w; words >> w;) step->args.push_back(w);
-    if (step->args.size() != cond->args + 1)
+    // A picture may be waited for in a part of the window, as a capture takes one.
+    const bool picture_part = first == "picture" && step->args.size() == 6;
+    if (step->args.size() != cond->args + 1 && !picture_part)
         return "wait " + first + " takes " + std::to_string(cond->args) + (cond->args == 1 ? " word" : " words");
     long n = 0;
     if (first == "picture" && !png_name(step->args[1])) return "a picture is named <name>.png";
+    if (picture_part && !part_inside(step->args, 2)) return "a picture's part is x y w h inside the picture";
     if (first == "frames" && (!whole_number(step->args[1], &n) || n < 1)) return "frames takes a count from 1";
     if (first == "exit" && (!whole_number(step->args[1], &n) || n < 0 || n > 255)) return "exit takes a code 0-255";
     if (first == "file" &&
@@ -118,17 +129,14 @@ std::string check(const FlowStep& s) {
         if (s.verb == "drag" && !position(a[3], a[4])) return "a position is x 0-1279 and y -20-719";
     }
     if (s.verb == "capture" && !png_name(a[0])) return "a capture is named <name>.png";
-    if (s.verb == "capture" && a.size() > 1) {
-        long x = 0, y = 0, w = 0, h = 0;
-        const bool numbers = a.size() == 5 && whole_number(a[1], &x) && whole_number(a[2], &y) &&
-                             whole_number(a[3], &w) && whole_number(a[4], &h);
-        if (!numbers || x < 0 || y < 0 || w < 1 || h < 1 || x + w > kCaptureWidth || y + h > kCaptureHeight)
-            return "a capture's part is x y w h inside the picture";
-    }
+    if (s.verb == "capture" && a.size() > 1 && (a.size() != 5 || !part_inside(a, 1)))
+        return "a capture's part is x y w h inside the picture";
     long n = 0;
     if (s.verb == "wheel" && (!whole_number(a[0], &n) || n == 0 || n < -100 || n > 100))
         return "wheel takes notches, -100 to 100 but not 0";
     if ((s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") && key_symbol(a[0]) == 0) return "no key " + a[0];
+    if (s.verb == "key" && a.size() == 2 && (!whole_number(a[1], &n) || n < 1 || n > 100))
+        return "a key is pressed 1 to 100 times";
     return {};
 }
 
@@ -141,6 +149,15 @@ std::string parse_line(const std::string& raw, int number, std::vector<FlowStep>
     if (step.verb == "wait") {
         std::string e = parse_wait(words, &step);
         if (!e.empty()) return e;
+        out->push_back(step);
+        return {};
+    }
+    if (step.verb == "window") {
+        // The title is the rest of the line; none is the game's own window.
+        std::string title;
+        std::getline(words, title);
+        if (!trimmed(title).empty()) step.args.push_back(trimmed(title));
+        step.bound = kWaitBound;
         out->push_back(step);
         return {};
     }

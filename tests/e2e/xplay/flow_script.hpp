@@ -3,9 +3,9 @@
 // comment. Positions are the picture's pixels (1280 x 720, the window's client area); the menu strip lies above
 // it, at y -20 to -1.
 //
-//   key <name>                    a key pressed, held until the program has read it in two frames, released;
-//                                 names as the replays name them
-//                                 ("Return", "Escape", "Z", "Left", "F1")
+//   key <name> [<times>]          a key pressed, held until the program has read it in two frames, released
+//                                 (that many times, 1 to 100); names as the replays name them ("Return",
+//                                 "Escape", "Z", "Left", "F1")
 //   keydown <name> / keyup <name> a key pressed, or released
 //   move <x> <y>                  the pointer to that position
 //   click <button> [<x> <y>]      left, middle or right, pressed and released as a key is (moved there first)
@@ -20,6 +20,10 @@
 //   close                         the window's close box
 //   start                         the program started again in the same game folder (after it has ended), to
 //                                 see what an earlier run left; the answers file is read from the top again
+//   window [<title>]              the steps that follow go to the program's window of that title (UTF-8, the rest
+//                                 of the line) once it is shown: a dialog in a window of its own, which the answers
+//                                 file leaves to the screen ("screen <dialog>"); its positions and pictures are its
+//                                 whole client area. Without a title: the game's window again
 //
 //   wait [<s>s] <condition>       until the condition holds, for at most <s> seconds (20, or 30 for exit); past
 //                                 the bound the flow fails there, naming the step:
@@ -28,7 +32,9 @@
 //       settled                   the picture stays the same for 6 frames
 //       change                    the picture differs from the last one a wait saw (or, with none yet, the one
 //                                 when the step began): a quick change between two steps is not missed
-//       picture <name>.png        the picture matches expected/<name>.png (which then counts as a capture)
+//       picture <name>.png [<x> <y> <w> <h>]
+//                                 the picture (or that part of it) matches expected/<name>.png (which then counts
+//                                 as a capture)
 //       frames <n>                the program has drawn n more frames
 //       file <path>               the game folder holds the file
 //       exit <code>               the program has ended with that exit code (implied with 0 after the last

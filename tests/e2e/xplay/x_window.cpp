@@ -105,7 +105,7 @@ bool XWindowDriver::connect(const XServer& server, std::string* error) {
     return true;
 }
 
-bool XWindowDriver::find_window(pid_t pid, const std::string& title) {
+bool XWindowDriver::find_window(pid_t pid, const std::string& title, bool game) {
     if (!display_ || lost_) return false;
     Display* d = dpy(display_);
     const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
@@ -123,8 +123,11 @@ bool XWindowDriver::find_window(pid_t pid, const std::string& title) {
     }
     if (children) XFree(children);
     if (!found) return false;
+    // Only the window watched now counts frames.
+    if (damage_ && window_ != found) XDamageDestroy(d, damage_);
+    if (!damage_ || window_ != found) damage_ = XDamageCreate(d, found, XDamageReportNonEmpty);
     window_ = found;
-    damage_ = XDamageCreate(d, found, XDamageReportNonEmpty);
+    game_ = game;
     // No window manager runs here: the window gets the keyboard as a click on it would give it.
     XRaiseWindow(d, found);
     XSetInputFocus(d, found, RevertToParent, CurrentTime);
@@ -177,7 +180,8 @@ bool XWindowDriver::pointer(int x, int y) {
     if (!XGetWindowAttributes(d, window_, &a) ||
         !XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &rx, &ry, &child))
         return false;
-    const int strip = a.height - kPictureHeight; // the menu strip above the picture, when the window has one
+    // The menu strip above the picture, when the game's window has one.
+    const int strip = game_ ? a.height - kPictureHeight : 0;
     XTestFakeMotionEvent(d, -1, rx + x, ry + strip + y, CurrentTime);
     return flush();
 }
@@ -205,7 +209,7 @@ bool XWindowDriver::wheel(int notches) {
     return true;
 }
 
-std::vector<uint8_t> XWindowDriver::picture(std::string* error) {
+std::vector<uint8_t> XWindowDriver::picture(std::string* error, int* width, int* height) {
     std::vector<uint8_t> out;
     if (!window_ || lost_) {
         *error = lost_ ? "the X server is gone" : "no window";
@@ -217,24 +221,28 @@ std::vector<uint8_t> XWindowDriver::picture(std::string* error) {
         *error = "the window is gone";
         return out;
     }
-    const int strip = a.height - kPictureHeight;
-    if (a.width != kPictureWidth || strip < 0 || strip > plat::kMenuStripHeight) {
+    const int strip = game_ ? a.height - kPictureHeight : 0;
+    const int w = game_ ? kPictureWidth : a.width, h = game_ ? kPictureHeight : a.height;
+    if (game_ && (a.width != kPictureWidth || strip < 0 || strip > plat::kMenuStripHeight)) {
         *error = "the window is " + std::to_string(a.width) + " x " + std::to_string(a.height) +
                  "; a flow plays a 1280 x 720 picture in a window";
         return out;
     }
-    XImage* img = XGetImage(d, window_, 0, strip, kPictureWidth, kPictureHeight, AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(d, window_, 0, strip, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!img) {
         *error = "the window's picture cannot be read";
         return out;
     }
-    out.resize(size_t{kPictureWidth} * kPictureHeight * 4);
+    if (width) *width = w;
+    if (height) *height = h;
+    out.resize(size_t(w) * size_t(h) * 4);
     const bool bgrx = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
                       img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
-    for (int y = 0; y < kPictureHeight; y++) {
+    for (int y = 0; y < h; y++) {
         const auto* row = reinterpret_cast<const uint8_t*>(img->data) + static_cast<size_t>(y) * img->bytes_per_line;
-        uint8_t* o = &out[static_cast<size_t>(y) * kPictureWidth * 4];
-        for (int x = 0; x < kPictureWidth; x++, o += 4) {
+        uint8_t* o = &out[static_cast<size_t>(y) * size_t(w) * 4];
+        for (int x = 0; x < w; x++, o += 4) {
             if (bgrx) {
                 o[0] = row[x * 4 + 2], o[1] = row[x * 4 + 1], o[2] = row[x * 4];
             } else {

@@ -21,12 +21,16 @@ public:
     XWindowDriver& operator=(const XWindowDriver&) = delete;
 
     bool connect(const XServer& server, std::string* error);
-    // A shown top-level window of the process with that title (UTF-8), which is then focused and watched; false
-    // while there is none.
-    bool find_window(pid_t pid, const std::string& title);
+    // A shown top-level window of the process with that title (UTF-8), which is then focused and watched in place
+    // of the one before; false while there is none. The game's window shows a 1280 x 720 picture under its menu
+    // strip; any other (a dialog's window of its own) is its whole client area, whatever its size.
+    bool find_window(pid_t pid, const std::string& title, bool game = true);
     bool has_window() const { return window_ != 0; }
     // Before the program starts again: its window went with its process.
-    void forget_window() { window_ = damage_ = 0; }
+    void forget_window() {
+        window_ = damage_ = 0;
+        game_ = true;
+    }
     // Handles what the server has sent, for up to `ms` milliseconds when nothing has come; false once the
     // connection is lost.
     bool pump(int ms);
@@ -35,7 +39,7 @@ public:
     uint64_t frames() const { return frames_; }
     bool lost() const { return lost_; }
 
-    // Picture positions (the client area; the menu strip above it at negative y).
+    // Picture positions (the client area; in the game's window the menu strip above it at negative y).
     bool key(unsigned long symbol, bool down);
     bool pointer(int x, int y);
     bool button(int button, bool down); // 1 left, 2 middle, 3 right
@@ -44,8 +48,9 @@ public:
     bool tap(int button);
     // The wheel turned by notches, away from the user when positive.
     bool wheel(int notches);
-    // The client area as RGBA rows (1280 x 720); empty when it cannot be read, with the reason in `error`.
-    std::vector<uint8_t> picture(std::string* error);
+    // The picture as RGBA rows (the game's 1280 x 720, or a dialog's whole window) and its size; empty when it
+    // cannot be read, with the reason in `error`.
+    std::vector<uint8_t> picture(std::string* error, int* width = nullptr, int* height = nullptr);
     // What a window manager does when the close box is clicked: the window is asked to close.
     bool close_box(std::string* error);
 
@@ -53,6 +58,7 @@ private:
     bool flush();
     void* display_ = nullptr; // Display*, kept out of the header: Xlib's names clash with everybody's
     unsigned long window_ = 0, damage_ = 0;
+    bool game_ = true;
     int damage_event_ = 0;
     uint64_t frames_ = 0;
     bool lost_ = false;

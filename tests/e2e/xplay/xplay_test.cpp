@@ -62,11 +62,15 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "wheel -3\n"
                                   "start\n"
                                   "wait 1.5s\n"
+                                  "wait picture field.png 0 553 1280 167\n"
                                   "close\n"
-                                  "wait exit 0\n",
+                                  "wait exit 0\n"
+                                  "window Map object dialog  # its title\n"
+                                  "key Down 24\n"
+                                  "window\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 12u);
+    ASSERT_EQ(s.size(), 16u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -81,15 +85,23 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[8].verb, "start");
     EXPECT_EQ(s[9].args, std::vector<std::string>{"time"});
     EXPECT_EQ(s[9].bound, 1.5);
-    EXPECT_EQ(s[11].bound, kExitBound);
+    EXPECT_EQ(s[10].args, (std::vector<std::string>{"picture", "field.png", "0", "553", "1280", "167"}));
+    EXPECT_EQ(s[12].bound, kExitBound);
+    EXPECT_EQ(s[13].verb, "window");
+    EXPECT_EQ(s[13].args, std::vector<std::string>{"Map object dialog"});
+    EXPECT_EQ(s[14].args, (std::vector<std::string>{"Down", "24"}));
+    EXPECT_TRUE(s[15].args.empty()); // the game's window again
 
     struct Case {
         const char* text;
         const char* error;
     } cases[] = {
         {"jump\n", "line 1: no such step: jump"},
-        {"\nkey\n", "line 2: key takes 1 word"},
+        {"\nkey\n", "line 2: key takes 1 to 2 words"},
         {"key Retrun\n", "line 1: no key Retrun"},
+        {"key Down 0\n", "line 1: a key is pressed 1 to 100 times"},
+        {"key Down twice\n", "line 1: a key is pressed 1 to 100 times"},
+        {"key Down 2 3\n", "line 1: key takes 1 to 2 words"},
         {"close now\n", "line 1: close takes 0 words"},
         {"move 1280 0\n", "line 1: a position is x 0-1279 and y -20-719"},
         {"move 0 -21\n", "line 1: a position is x 0-1279 and y -20-719"},
@@ -109,6 +121,9 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
         {"wait frames 0\n", "line 1: frames takes a count from 1"},
         {"wait file ../QX\n", "line 1: a file is named inside the game folder"},
         {"wait exit\n", "line 1: wait exit takes 1 word"},
+        {"wait picture field.png 0 553 1280\n", "line 1: wait picture takes 1 word"},
+        {"wait picture field.png 0 553 1280 168\n", "line 1: a picture's part is x y w h inside the picture"},
+        {"capture field.png 1 0 1280 1\n", "line 1: a capture's part is x y w h inside the picture"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parse_flow_script(c.text, &s, &error)) << c.text;

@@ -7,8 +7,9 @@
 
 class XServer {
 public:
-    // Starts the server with a 1280 x 800 screen; the cookie and the server's messages go into `folder`. Waits
-    // (bounded) until it takes connections. False with the reason.
+    // Starts the server with a 1920 x 1200 screen (a 16:10 desktop, as large as the largest dialog's window needs);
+    // the cookie and the server's messages go into `folder`. Waits (bounded) until it takes connections. False with
+    // the reason.
     bool start(const std::string& folder, std::string* error);
     const std::string& display() const { return display_; } // ":3"
     const std::string& auth_file() const { return auth_; }

@@ -86,7 +86,7 @@ bool XServer::start(const std::string& folder, std::string* error) {
     ChildStart how;
     how.program = xvfb;
     // The server writes the display number it took to descriptor 3 once it takes connections.
-    how.args = {"-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset", "-auth", auth_};
+    how.args = {"-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset", "-auth", auth_};
     how.env = environment_without({});
     how.output = log_;
     how.pass_fd = ends[1];
