@@ -6,6 +6,7 @@
 
 #include "gfx/engine_managers.hpp"
 #include "model3d/collision_math.hpp"
+#include "model3d/model_alloc.hpp"
 #include "model3d/model_mgr.hpp"
 #include "model3d/slot_table.hpp"
 #include "shell/common/log.hpp"
@@ -40,7 +41,10 @@ bool ModelTable::ReleaseModel(int32_t index) {
     if (!s.used) return false;
     if (s.refCount > 0 && --s.refCount > 0) return true;
     EngineFree(s.scratch);
-    if (s.frameRoot) model_hierarchy_destroy(s.frameRoot);
+    if (s.frameRoot) {
+        CModelAlloc alloc;
+        plat::xfile::frame_destroy(s.frameRoot, &alloc);
+    }
     if (s.animController) s.animController->Release();
     std::memset(&s, 0, sizeof(s));
     return true;

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "platform/gpu/device.hpp"
+#include "platform/xfile/hierarchy.hpp"
 
 struct ModelSlot {
     uint8_t used;
     uint32_t refCount;
     plat::gpu::Unknown* animController; // released with the slot
-    void* frameRoot;                    // the platform's frame record at the root of the slot's hierarchy
+    plat::xfile::Frame* frameRoot;      // the root of the slot's hierarchy, made by CModelAlloc
     void* scratch;                      // EngineAlloc'd, freed with the slot
 };
 
@@ -23,6 +24,3 @@ void Release();
 // Drops one holder; frees the slot at the last. False for -1 or a free slot.
 bool ReleaseModel(int32_t index);
 } // namespace ModelTable
-
-// The hierarchy below a frame record, destroyed through the model allocator.
-void model_hierarchy_destroy(void* frameRoot);

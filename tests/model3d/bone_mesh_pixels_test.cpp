@@ -13,6 +13,7 @@
 #include "model3d/shader_options.hpp"
 #include "platform/gpu/xmath.hpp"
 #include "png_file.hpp"
+#include "screen_capture.hpp"
 #include "x_meshes.hpp"
 
 namespace {
@@ -60,15 +61,8 @@ Picture draw(CBaseMesh* mesh, const char* name) {
     EXPECT_EQ(mesh->Render(), 20u);
     Game3D::EndScene();
     Picture pic;
-    gpu::LockedRect lr{};
-    EXPECT_TRUE(gpu::succeeded(Game3D::backBuffer->LockRect(&lr, nullptr, gpu::LOCK_READONLY)));
-    for (int y = 0; y < kSize; y++)
-        for (int x = 0; x < kSize; x++) {
-            uint32_t p;
-            std::memcpy(&p, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
-            pic.rgba.insert(pic.rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
-        }
-    Game3D::backBuffer->UnlockRect();
+    pic.rgba = capture_back_buffer_corner(kSize, kSize);
+    EXPECT_EQ(pic.rgba.size(), size_t{kSize} * kSize * 4);
     const char* out = std::getenv("TEST_OUTPUT_DIR");
     write_png(std::string(out ? out : ".") + "/" + name, kSize, kSize, pic.rgba);
     return pic;

@@ -20,6 +20,7 @@
 #include "model3d/vertex_buffer.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "png_file.hpp"
+#include "screen_capture.hpp"
 
 namespace {
 
@@ -118,16 +119,8 @@ TEST_F(EffectPixels, ATriangleThroughTheStaticUnlitEffectMatchesItsPicture) {
     fx->End();
     Game3D::EndScene();
 
-    std::vector<uint8_t> rgba;
-    gpu::LockedRect lr{};
-    ASSERT_TRUE(gpu::succeeded(Game3D::backBuffer->LockRect(&lr, nullptr, gpu::LOCK_READONLY)));
-    for (int y = 0; y < kSize; y++)
-        for (int x = 0; x < kSize; x++) {
-            uint32_t p;
-            std::memcpy(&p, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
-            rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
-        }
-    Game3D::backBuffer->UnlockRect();
+    std::vector<uint8_t> rgba = capture_back_buffer_corner(kSize, kSize);
+    ASSERT_EQ(rgba.size(), size_t{kSize} * kSize * 4);
     const char* out_dir = std::getenv("TEST_OUTPUT_DIR");
     write_png(std::string(out_dir ? out_dir : ".") + "/static_unlit_triangle_drawn.png", kSize, kSize, rgba);
 

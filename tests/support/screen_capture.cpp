@@ -6,15 +6,18 @@
 #include "gfx/game3d.hpp"
 #include "png_file.hpp"
 
-std::vector<uint8_t> capture_back_buffer() {
+namespace {
+
+// The top-left w x h of the back buffer; with whole set, only a back buffer of exactly that size.
+std::vector<uint8_t> read_back_buffer(uint32_t w, uint32_t h, bool whole) {
     std::vector<uint8_t> out;
     void* bits = nullptr;
     int32_t pitch = 0;
     plat::gpu::Format f{};
-    uint32_t w = 0, h = 0;
-    if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &w, &h)) return out;
-    if (bits && w == kCaptureWidth && h == kCaptureHeight) {
-        out.resize(size_t{kCaptureWidth} * kCaptureHeight * 4);
+    uint32_t bw = 0, bh = 0;
+    if (!Game3D::LockBackBuffer(&bits, &pitch, &f, &bw, &bh)) return out;
+    if (bits && (whole ? bw == w && bh == h : bw >= w && bh >= h)) {
+        out.resize(size_t{w} * h * 4);
         for (uint32_t y = 0; y < h; y++)
             for (uint32_t x = 0; x < w; x++) {
                 const uint8_t* px = static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * pitch + x * 4;
@@ -25,6 +28,16 @@ std::vector<uint8_t> capture_back_buffer() {
     Game3D::backBuffer->UnlockRect();
     Game3D::backBufferLocked = 0;
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> capture_back_buffer() {
+    return read_back_buffer(kCaptureWidth, kCaptureHeight, true);
+}
+
+std::vector<uint8_t> capture_back_buffer_corner(int w, int h) {
+    return read_back_buffer(static_cast<uint32_t>(w), static_cast<uint32_t>(h), false);
 }
 
 ::testing::AssertionResult matches_golden(const std::vector<uint8_t>& capture, const std::string& golden_png) {

@@ -30,7 +30,9 @@ namespace {
 using Picture = std::vector<uint8_t>;
 
 constexpr double kWindowBound = 60; // from the start to the shown window: the sanitizers make the start slow
-constexpr double kHoldSeconds = 0.1, kHoldLimit = 1; // a key or button is held two frames and this long at least
+// A key or button is held until the program has read it in two frames, and this long at least; a program that
+// draws nothing for kModalSeconds after the press is in a loop of its own; kHoldLimit bounds a slow one.
+constexpr double kHoldSeconds = 0.1, kModalSeconds = 3, kHoldLimit = 20;
 constexpr int kDragMoves = 8;
 constexpr const char* kStartAnswers = "dialog VB_KIDOU_EX\n  press 1\n"; // OK on the row the system file names
 
@@ -214,13 +216,19 @@ private:
     // The window's picture now, its size kept for the comparisons.
     Picture picture(std::string* error) { return driver_->picture(error, &picture_w_, &picture_h_); }
 
-    // Held for two frames of the program and a tenth of a second at least: the program reads its keys once a
-    // frame. A program that draws no frame meanwhile (a modal loop of its own) gets the release after a second.
+    // Held until the program has read it in two frames: it reads its input once a frame, at the frame's start, and
+    // the frame under way at the press may have read it already, so three frames must end; a key seen in one frame
+    // only is a press with no hold and no repeat, which moves no cursor and leaves the keyboard mode off. A loaded
+    // machine may take seconds for that. A program that draws nothing at all after the press (a modal loop of its
+    // own, such as the menu strip's) gets the release after kModalSeconds.
     void hold() {
         const uint64_t from = driver_->frames();
         const double t0 = now_seconds();
-        while (now_seconds() - t0 < kHoldLimit) {
-            if (driver_->frames() >= from + 2 && now_seconds() - t0 >= kHoldSeconds) break;
+        while (true) {
+            const double held = now_seconds() - t0;
+            const uint64_t drawn = driver_->frames() - from;
+            if ((drawn >= 3 && held >= kHoldSeconds) || (drawn == 0 && held >= kModalSeconds) || held >= kHoldLimit)
+                break;
             driver_->pump(5);
         }
     }
@@ -236,7 +244,7 @@ private:
             if (!driver_->pointer(x, y)) return fail(s, "the pointer cannot move");
             const uint64_t from = driver_->frames();
             const double t0 = now_seconds();
-            while (driver_->frames() == from && now_seconds() - t0 < kHoldLimit) driver_->pump(5);
+            while (driver_->frames() == from && now_seconds() - t0 < kModalSeconds) driver_->pump(5);
         }
         hold();
         return driver_->button(b, false) || fail(s, "the button cannot be released");
@@ -293,12 +301,23 @@ private:
                 compare(s, s.args[1], shown, w, h);
                 return true;
             }
-            Picture last;
-            int w = 0, h = 0;
-            if (!wait_picture(s, "the picture never matched " + golden, [&](const Picture& p) {
-                    last = cut(p, part, &w, &h);
-                    return !last.empty() && matches_golden(last, w, h, golden);
-                }))
+            // The golden picture is read once and each frame compared with it byte for byte, so that a loaded
+            // machine still looks at every frame it can; the last one seen is described when none matched.
+            int gw = 0, gh = 0, w = 0, h = 0;
+            Picture want, last;
+            if (!read_png(golden, &gw, &gh, &want)) return fail(s, "no picture in " + golden);
+            const auto described = [&] {
+                return last.empty()
+                           ? std::string{}
+                           : "; the last picture seen: " + std::string(matches_golden(last, w, h, golden).message());
+            };
+            if (!wait_picture(
+                    s, "the picture never matched " + golden,
+                    [&](const Picture& p) {
+                        last = cut(p, part, &w, &h);
+                        return !last.empty() && w == gw && h == gh && last == want;
+                    },
+                    described))
                 return false;
             compare(s, s.args[1], last, w, h);
             return true;
@@ -320,32 +339,39 @@ private:
         });
     }
 
-    // Checks the condition on the picture after each frame the program draws.
-    bool wait_picture(const FlowStep& s, const std::string& why, const std::function<bool(const Picture&)>& holds) {
+    // Checks the condition on the picture after each frame the program draws; `more` adds to `why` at a failure.
+    bool wait_picture(const FlowStep& s, const std::string& why, const std::function<bool(const Picture&)>& holds,
+                      const std::function<std::string()>& more = nullptr) {
         uint64_t seen = ~uint64_t{0};
         std::string error, why_now = why;
-        return wait_until(s, why_now, [&] {
-            if (driver_->frames() == seen) return false;
-            seen = driver_->frames();
-            Picture p = picture(&error);
-            why_now = p.empty() ? why + " (" + error + ")" : why;
-            if (p.empty()) return false;
-            last_seen_ = p;
-            return holds(p);
-        });
+        return wait_until(
+            s, [&] { return why_now + (more ? more() : std::string{}); },
+            [&] {
+                if (driver_->frames() == seen) return false;
+                seen = driver_->frames();
+                Picture p = picture(&error);
+                why_now = p.empty() ? why + " (" + error + ")" : why;
+                if (p.empty()) return false;
+                last_seen_ = p;
+                return holds(p);
+            });
     }
 
-    // Polls the condition until it holds, the bound passes, or the program ends; `why` is read at the failure.
-    bool wait_until(const FlowStep& s, const std::string& why, const std::function<bool()>& holds) {
+    // Polls the condition until it holds, the bound passes, or the program ends; `why` is asked at the failure.
+    bool wait_until(const FlowStep& s, const std::function<std::string()>& why, const std::function<bool()>& holds) {
         const double t0 = now_seconds();
         while (true) {
             if (!driver_->pump(0)) return fail(s, "the X server went away");
             if (holds()) return true;
             if (!program_.running())
-                return fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why);
-            if (now_seconds() - t0 > s.bound) return fail(s, "not within " + seconds_text(s.bound) + ": " + why);
+                return fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why());
+            if (now_seconds() - t0 > s.bound) return fail(s, "not within " + seconds_text(s.bound) + ": " + why());
             driver_->pump(20);
         }
+    }
+    bool wait_until(const FlowStep& s, const std::string& why, const std::function<bool()>& holds) {
+        return wait_until(
+            s, [&] { return why; }, holds);
     }
 
     bool wait_exit(const FlowStep& s, int code) {

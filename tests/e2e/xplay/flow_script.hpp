@@ -3,8 +3,9 @@
 // comment. Positions are the picture's pixels (1280 x 720, the window's client area); the menu strip lies above
 // it, at y -20 to -1.
 //
-//   key <name> [<times>]          a key pressed, held for two frames, released (that many times, 1 to 100);
-//                                 names as the replays name them ("Return", "Escape", "Z", "Left", "F1")
+//   key <name> [<times>]          a key pressed, held until the program has read it in two frames, released
+//                                 (that many times, 1 to 100); names as the replays name them ("Return",
+//                                 "Escape", "Z", "Left", "F1")
 //   keydown <name> / keyup <name> a key pressed, or released
 //   move <x> <y>                  the pointer to that position
 //   click <button> [<x> <y>]      left, middle or right, pressed and released as a key is (moved there first)

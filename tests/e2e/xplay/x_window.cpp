@@ -157,7 +157,9 @@ bool XWindowDriver::pump(int ms) {
 bool XWindowDriver::flush() {
     if (lost_) return false;
     XSync(dpy(display_), False);
-    return !lost_;
+    // The frames the server showed before it took this step are counted now: a count taken after a key, a button or
+    // a move holds only frames shown after it.
+    return pump(0);
 }
 
 bool XWindowDriver::key(unsigned long symbol, bool down) {

@@ -34,7 +34,8 @@ public:
     // Handles what the server has sent, for up to `ms` milliseconds when nothing has come; false once the
     // connection is lost.
     bool pump(int ms);
-    // Frames shown so far in the window.
+    // Frames shown so far in the window, as counted by pump and by each input step, which first counts those shown
+    // before it.
     uint64_t frames() const { return frames_; }
     bool lost() const { return lost_; }
 

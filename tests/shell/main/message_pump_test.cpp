@@ -8,6 +8,7 @@
 
 #include "fake_clock.hpp"
 #include "game_window.hpp"
+#include "gfx/game3d.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "shell/common/engine_config.hpp"
@@ -138,6 +139,23 @@ TEST_F(Pump, TheStatisticsLineCarriesItsFigures) {
     for (const char* field : {" FPS:6", " PPS:", " PPF:", " PPF3D:0 ",
                               " Time:", " VRAM:", "MB TEX:", "/1824 SPR:", "/2048 WIN:", "/192 MEM:", "KB FRAMES:"})
         EXPECT_NE(title.find(field), std::string::npos) << field << " in " << title;
+}
+
+// The 3D triangles the models draw are counted per frame like the 2D ones.
+TEST_F(Pump, TheStatisticsLineCountsTheThreeDimensionalTrianglesOfAFrame) {
+    engine_config.title_stats = 1;
+    frame_statistics = title_statistics;
+    title_statistics(1, 1, 1); // what was counted before this test is left out
+    frame_clock_start();
+    for (int i = 0; i < 62; i++) {
+        Game3D::primitive3DCount += 20; // a skinned bar a frame
+        clock.now_ns += 1000000000LL / 60;
+        UpdateFrameTime();
+    }
+    std::string title = plat::window_test_title(main_window);
+    frame_statistics = nullptr;
+    engine_config.title_stats = 0;
+    EXPECT_NE(title.find(" PPF3D:20 "), std::string::npos) << title;
 }
 
 } // namespace
