@@ -110,9 +110,9 @@ void btl_panel_body_draw(const uint8_t* unit, int32_t x, int32_t y, int32_t vari
     auto hp_mp = [&] {
         btl_num_draw(hp, x + kHpX, y + kHpMpY);
         btl_num_draw(max_hp, x + kHpMaxX, y + kHpMpY);
-        const int32_t squeeze = mp >= kMpSqueezeFrom || max_mp >= kMpSqueezeFrom ? kMpSqueezeW : 0;
-        digits(mp, x + kMpX, y + kHpMpY, mp >= kMpSqueezeFrom ? squeeze : 0);
-        digits(max_mp, x + kMpMaxX, y + kHpMpY, max_mp >= kMpSqueezeFrom ? squeeze : 0);
+        // MP of four digits or more is squeezed into the room of three.
+        digits(mp, x + kMpX, y + kHpMpY, mp >= kMpSqueezeFrom ? kMpSqueezeW : 0);
+        digits(max_mp, x + kMpMaxX, y + kHpMpY, max_mp >= kMpSqueezeFrom ? kMpSqueezeW : 0);
     };
     if (mode == kPanelGauges) {
         hp_mp();

@@ -225,6 +225,28 @@ TEST_F(Panel, AnotherRolesPanelIsItsBoardAlone) {
     EXPECT_EQ(number_at(474, 83), 67);
 }
 
+// MP of four digits or more is squeezed into the 26 pixels three digits take; fewer keep their 8-pixel cells.
+TEST_F(Panel, LargeMpIsSqueezedIntoItsRoom) {
+    uint8_t* u = BattleUnit(8).side(1).stat(1, 1500).make();
+    plat::wr_i64(u, CHR::OFF_MP, 999);
+    btl_panel_show_left(u);
+    draw_panel();
+    std::vector<Draw> mp, max_mp;
+    for (const Draw& d : of(draws(), "CID_PARA_KAZ"))
+        if (d.y == 82 && d.x >= 107 && d.x < 133)
+            mp.push_back(d);
+        else if (d.y == 82 && d.x >= 144 && d.x < 170)
+            max_mp.push_back(d);
+    ASSERT_EQ(mp.size(), 3u);
+    for (const Draw& d : mp) EXPECT_EQ(d.w, 8);
+    ASSERT_EQ(max_mp.size(), 4u);
+    int32_t left = 170, right = 0;
+    for (const Draw& d : max_mp) left = std::min(left, d.x), right = std::max(right, d.x + d.w);
+    EXPECT_EQ(left, 170 - 26);
+    EXPECT_EQ(right, 170);
+    EXPECT_EQ(number_at(170, 82), 1500);
+}
+
 // The battle digits: a negative value shows its magnitude from the second column.
 TEST_F(Panel, NegativeNumbersTakeTheirOwnColumn) {
     record([] {
