@@ -20,13 +20,13 @@
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
-#include "bench_engine.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
+#include "demo_frames.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
@@ -56,26 +56,6 @@ constexpr int32_t kHeroKind = 1, kMonsterKind = 600;
 
 uint8_t* units[kParty + kEnemies];
 
-// The engine on the chosen device: the null one, or OpenGL in a window of the display.
-bool start_engine(bool null_device) {
-    if (!null_device && !std::getenv("DISPLAY")) return false;
-    if (!bench_engine_start(null_device)) return false;
-    if (!null_device) plat::gpu::hold_repeated_frames(Game3D::device, false); // every frame drawn whole
-    return true;
-}
-
-// The demo game folder's archives, read in place, and the screen quad with its scaling effect from them.
-bool mount_demo() {
-    if (chdir(QX_DEMO_GAME_DIR) != 0) return false;
-    std::snprintf(game_dir, sizeof(game_dir), "%s", QX_DEMO_GAME_DIR);
-    cls_filectrl_init();
-    return cls_filectrl_open_boot() >= 0 && Game::Initialize();
-}
-
-void stop_engine() {
-    bench_engine_stop();
-}
-
 uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, int32_t col, int32_t row) {
     uint8_t* u = chr_get_by_slot(slot);
     plat::wr_u32(u, CHR::OFF_IN_USE, 1);
@@ -99,7 +79,7 @@ uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, int32_t 
 bool make_field() {
     tex_pool_clear();
     spr_pool_clear();
-    if (!mount_demo()) return false;
+    if (!demo_mount()) return false;
     para_dat_load();
     map_tables_init();
     font_register_all();
@@ -146,36 +126,17 @@ void start_effects() {
         btl_popup_hp_damage(units[i], 1234 + popups);
 }
 
-// The field tick's dispatch and the sprite pass; on OpenGL the frame cleared first and shown after, as the bare frame
-// is (the null device keeps a cleared picture in memory, which is the device's work, not the game's).
+// The field tick's dispatch, then the frame drawn.
 void one_frame() {
     btl_ui_mark_clear();
     btl_eff_update();
-    const bool null_device = plat::gpu::as_null_device(Game3D::device) != nullptr;
-    if (Game3D::BeginScene()) {
-        if (!null_device) Game3D::ClearTarget(0xFF000000u);
-        win_update_all();
-        spr_draw_all();
-        Game3D::EndScene();
-    }
-    if (null_device)
-        plat::gpu::as_null_device(Game3D::device)->clear_draws();
-    else
-        Game3D::Present();
-}
-
-void bare_frame() {
-    if (Game3D::BeginScene()) {
-        Game3D::ClearTarget(0xFF000000u);
-        Game3D::EndScene();
-    }
-    Game3D::Present();
+    demo_draw_frame();
 }
 
 void field_frames(benchmark::State& state, bool null_device) {
-    if (!start_engine(null_device) || !make_field()) {
+    if (!demo_engine_start(null_device) || !make_field()) {
         state.SkipWithError(null_device ? "the demo game folder cannot be read" : "no display for OpenGL");
-        stop_engine();
+        bench_engine_stop();
         return;
     }
     start_effects();
@@ -193,7 +154,7 @@ void field_frames(benchmark::State& state, bool null_device) {
     }
     map_teardown();
     btl_eff_clear_all();
-    stop_engine();
+    bench_engine_stop();
 }
 
 } // namespace
@@ -210,12 +171,6 @@ BENCHMARK(BM_FieldFrameGl)->Unit(benchmark::kMicrosecond);
 
 // The floor of the OpenGL figure: the same window, cleared and shown.
 static void BM_BareFrameGl(benchmark::State& state) {
-    if (!start_engine(false) || !mount_demo()) {
-        state.SkipWithError("no display for OpenGL");
-        stop_engine();
-        return;
-    }
-    for (auto _ : state) bare_frame();
-    stop_engine();
+    demo_bare_frames(state);
 }
 BENCHMARK(BM_BareFrameGl)->Unit(benchmark::kMicrosecond);

@@ -104,6 +104,8 @@ void siro_chr_drag_from_slot();
 int32_t siro_tamago_turns();
 void siro_tamago_start();
 int32_t haigo_pick_parent(int32_t unit_id);
+// The unit is the first parent chosen for breeding.
+bool haigo_is_first_parent(const uint8_t* unit);
 void skl_denju_pick(int32_t unit_id);
 void chr_rename_pick(int32_t unit_id);
 void owakare_pick(int32_t unit_id);

@@ -78,13 +78,6 @@ void put_lines(WAKU_WINDOW* w, int32_t n, const char* l1, const char* l2, const 
     put(w, 5, 64, rest_fit, kWhite, l3);
 }
 
-// HP cost as a share of the maximum HP; a unit without maximum HP pays no share.
-int64_t hp_share(int64_t cost, int64_t max_hp) {
-    if (max_hp == 0) return 0;
-    const __int128 share = static_cast<__int128>(cost) * 100 / max_hp;
-    return share > INT64_MAX ? INT64_MAX : share < INT64_MIN ? INT64_MIN : static_cast<int64_t>(share);
-}
-
 } // namespace
 
 void equ_item_desc_open() {
@@ -129,7 +122,7 @@ void equ_skl_desc_open() {
         if (hp != 0) {
             const int64_t max_hp = chr ? plat::rd_i64(chr, CHR::OFF_FINAL) : 0;
             put(w, 80, 5, 48, kLightCyan, "消費ＨＰ");
-            put_num(w, 128, 5, 36, kLightCyan, hp_share(hp, max_hp), 2, "％");
+            put_num(w, 128, 5, 36, kLightCyan, btl_hp_cost_pct(hp, max_hp), 2, "％");
         }
         put(w, 180, 5, 48, kLightCyan, "消費ＭＰ");
         put_num(w, 228, 5, 36, kLightCyan, btl_skill_mp_cost(chr, id), 3);

@@ -36,6 +36,8 @@ int32_t btl_counter_count = 0;
 int32_t btl_follow_list[BTL_ACT_LIST_MAX];
 int32_t btl_follow_count = 0;
 int32_t btl_follow_target = -1;
+int32_t btl_marked_list[BTL_ACT_LIST_MAX];
+int32_t btl_marked_count = 0;
 uint8_t btl_recruit_buf[CHR::SIZE];
 int32_t btl_recruit_pending = 0;
 

@@ -5,15 +5,16 @@
 
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_move.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_skill_win.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/turn_hooks.hpp"
+#include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
+#include "data/units/unit_rules.hpp"
 #include "gfx/hit_area.hpp"
-#include "gfx/sprite_pool.hpp"
-#include "gfx/texture_pool.hpp"
-#include "mainscene/go_win/go_win.hpp"
 #include "mainscene/main_mode.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
@@ -21,7 +22,6 @@
 #include "shell/sound/sound.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/bars/system_bar.hpp"
-#include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace {
@@ -88,18 +88,46 @@ int32_t btl_phase_next = 0;
 int32_t btl_hover_unit = -100;
 
 namespace {
-// The player phase's look at the cell under the pointer: a deployed unit, an enemy, another unit, a guest.
-void hover_cell() {
-    btl_hover_unit = -100;
+// The unit on the cell under the pointer, looked up as the player phase does: a deployed unit, an enemy, another
+// unit, a guest; -100 for none.
+int32_t unit_under_pointer() {
     const int32_t x = mouse_x - btl_map_ofs_x, y = mouse_y - btl_map_ofs_y;
-    if (x < 0 || y < 0 || mouse_y >= 553 || !btl_in_view(x / 80, y / 80)) return;
+    if (x < 0 || y < 0 || mouse_y >= 553 || !btl_in_view(x / 80, y / 80)) return -100;
     const int32_t cell = btl_cell(x / 80, y / 80);
     for (int32_t (*look)(int32_t) : {deploy_at_cell, btl_cell_enemy, btl_cell_non_enemy, deploy_guest_at_cell}) {
         const int32_t id = look(cell);
-        if (id >= 0) {
-            btl_hover_unit = id;
+        if (id >= 0) return id;
+    }
+    return -100;
+}
+
+// The player phase's cells: a new unit under the pointer shows its panel; a confirm on a standing unit shows where
+// it can move and whom it can reach; a cancel on a party member takes its next skill and explains it, elsewhere it
+// clears the ranges.
+void cells_input() {
+    const int32_t id = unit_under_pointer();
+    if (id != btl_hover_unit) {
+        btl_panels_hide();
+        btl_hover_unit = id;
+        if (id >= 0) btl_panel_show_unit(id);
+    }
+    uint8_t* u = id >= 0 ? chr_get(id) : nullptr;
+    if (key_trg & KEY_CONFIRM) {
+        if (!u || plat::rd_u32(u, CHR::OFF_STATE) != 4) return;
+        se_play(SEID_SYS_OK);
+        btl_move_range_build(u);
+        btl_target_cells_mark(u);
+        btl_chest_near_move(u);
+        btl_overlay_reset();
+        btl_overlay_move_on();
+        btl_overlay_targets_on(id);
+    } else if (key_trg & KEY_CANCEL) {
+        if (!u || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER) {
+            btl_overlay_reset();
             return;
         }
+        chr_skill_cycle(u, 1);
+        btl_skill_win_open(u);
     }
 }
 } // namespace
@@ -118,16 +146,18 @@ void btl_enter() {
 }
 void btl_leave() {
     stand_in_record("btl_leave");
+    btl_panels_hide();
+    btl_overlay_reset();
+    btl_hover_unit = -100;
     sysbar_input_off();
     comk_input_off();
 }
 // The player phase reads the system bar itself: a confirm on an enabled button asks for its mode (the field's own
-// button does nothing), and the unit under the pointer is looked up for the strip; the rest of the field is not
-// there yet.
+// button does nothing); off the bars the cells take the pointer; the rest of the field is not there yet.
 void btl_update() {
     stand_in_record("btl_update");
-    hover_cell();
     HIT_DATA* it = sysbar_win ? hit_current_item(sysbar_win->hit) : nullptr;
+    if (!it) cells_input();
     if (!it || !(key_trg & KEY_CONFIRM) || it->value2 == 0) return;
     se_play(SEID_SYS_OK);
     const int32_t v = it->value1;
@@ -145,53 +175,9 @@ void btl_next_stage() {
 void btl_ui_timer_tick() {
     stand_in_record("btl_ui_timer_tick");
 }
-void btl_panel_requests_flush() {
-    stand_in_record("btl_panel_requests_flush");
-}
-void btl_panels_refresh() {
-    stand_in_record("btl_panels_refresh");
-}
-void btl_panels_reset() {
-    stand_in_record("btl_panels_reset");
-}
-void btl_panels_release() {
-    stand_in_record("btl_panels_release");
-}
-void btl_overlay_create() {
-    stand_in_record("btl_overlay_create");
-}
-void btl_overlay_release() {
-    stand_in_record("btl_overlay_release");
-}
+WAKU_WINDOW* btl_grid_win = nullptr;
 void btl_grid_win_close() {
     stand_in_record("btl_grid_win_close");
-}
-void btl_text_draw(WIN_DATA*, int32_t x, int32_t y, const char* text) {
-    stand_in_record(
-        ("btl_text_draw " + std::to_string(x) + " " + std::to_string(y) + " " + (text ? text : "")).c_str());
-}
-
-// The status panels of kind 2 (the character window's rows): a sprite that shows the row's board under its unit.
-namespace {
-void panel_board_draw(SPR_DATA* s) {
-    sprite_draw_part(go_win.tex[kGoImgPanelFirst], 0, 0, s->w, s->h, s->x, s->y);
-}
-} // namespace
-void btl_panel_init(BTL_PANEL* panel, int32_t kind) {
-    if (!panel) return;
-    stand_in_record(("btl_panel_init " + std::to_string(kind)).c_str());
-    panel->kind = kind;
-    panel->unit = nullptr;
-    panel->repaint = 0;
-    if (!panel->sprite) panel->sprite = spr_create();
-    if (!panel->sprite) return;
-    panel->sprite->visible = 0;
-    panel->sprite->draw_proc = panel_board_draw;
-}
-void btl_panel_clear(BTL_PANEL* panel) {
-    if (!panel) return;
-    spr_release(panel->sprite);
-    *panel = BTL_PANEL{};
 }
 int32_t nakama_recruiter_count() {
     return 0;

@@ -19,6 +19,10 @@
 uint8_t shop_lineup[kShopLineupMax * 68];
 
 uint32_t sakaba_pick = 0;
+// Breeding has no parent chosen yet.
+bool haigo_is_first_parent(const uint8_t*) {
+    return false;
+}
 // Every unit may be chosen.
 bool skl_denju_chr_ok(const uint8_t*) {
     return true;

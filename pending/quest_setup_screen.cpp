@@ -14,6 +14,10 @@ int32_t btl_setup_ready_count_get() {
 bool btl_setup_limit_break_active() {
     return stand_in_script().limit_break != 0;
 }
+// No formation holds anybody yet.
+bool btl_setup_in_party(const uint8_t*) {
+    return false;
+}
 
 // The character selection window's calls: recorded; the drag handlers end the drag as a refused drop would.
 void btl_setup_click() {

@@ -41,3 +41,5 @@ void tizu_tabbar_close();
 
 // The battle set-up screen is open for a limit-break quest (the fixed quests 111-115).
 bool btl_setup_limit_break_active();
+// The unit stands in one of the current formation's slots.
+bool btl_setup_in_party(const uint8_t* unit);

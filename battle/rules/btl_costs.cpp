@@ -96,3 +96,8 @@ bool btl_skill_usable(const uint8_t* unit, int32_t action) {
     const int64_t courage = sys_para ? plat::rd_u32(sys_para, SP::OFF_COURAGE_POINTS) : 0;
     return btl_skill_courage_cost(unit, action) <= courage;
 }
+
+int64_t btl_hp_cost_pct(int64_t cost, int64_t max_hp) {
+    if (max_hp == 0) return 0;
+    return clamp_i64(static_cast<__int128>(cost) * 100 / max_hp);
+}

@@ -4,11 +4,15 @@
 
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_font.hpp"
+#include "battle/scene/btl_overlay.hpp"
+#include "battle/scene/btl_panel.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
 
 struct SPR_DATA;
 struct TEX_DATA;
+struct WAKU_WINDOW;
 struct WIN_DATA;
 
 void btl_banner_release();
@@ -37,31 +41,14 @@ void btl_stage_flag_clear();
 void btl_result_prep();
 void btl_next_stage();
 
-// The field's parts the scene keeps: effects, the HUD timer and marker, the status panels, fonts, the overlay
-// layer and the grid window.
+// The field's parts the scene keeps: effects, the HUD timer and marker, the status panels (btl_panel.hpp), fonts
+// (btl_font.hpp), the overlay layer (btl_overlay.hpp) and the grid window.
 void btl_ui_timer_tick();
-void btl_panel_requests_flush();
-void btl_panels_refresh();
-void btl_panels_reset();
-void btl_panels_release();
-void btl_font_create();
-void btl_font_release();
-void btl_overlay_create();
-void btl_overlay_release();
 void btl_grid_win_close();
-// Draws a text with the battle's size-20 outline font into the off-screen window, bold and dark brown.
-void btl_text_draw(WIN_DATA* win, int32_t x, int32_t y, const char* text);
-// A unit status panel; the character selection window's rows are panels of kind 2. Its owner binds a unit and
-// places the sprite; the panel paints the unit through the sprite's draw when asked to repaint.
-struct BTL_PANEL {
-    int32_t kind;
-    int32_t index;
-    int32_t ofs_y;
-    SPR_DATA* sprite;
-    uint8_t* unit;
-    int32_t repaint;
-};
-void btl_panel_init(BTL_PANEL* panel, int32_t kind);
-void btl_panel_clear(BTL_PANEL* panel);
+// The field's grid window: one item a visible cell, its value the cell; null while the field has none.
+extern WAKU_WINDOW* btl_grid_win;
+// The units the running action marked (its targets as it executes), framed by the overlay.
+extern int32_t btl_marked_list[BTL_ACT_LIST_MAX];
+extern int32_t btl_marked_count;
 // The living party members able to recruit defeated monsters.
 int32_t nakama_recruiter_count();

@@ -54,7 +54,6 @@ namespace {
 constexpr int32_t kBarX = 894, kBarY = 108, kBarLength = 430, kBarPage = 5;
 constexpr int32_t kFrameX = 320, kFrameY = 2, kFrameW = 594, kFrameH = 582;
 constexpr int32_t kFramePriority = 25, kPainterPriority = 26, kHighlightPriority = 33, kRowPriority = 26;
-constexpr int32_t kPanelKind = 2;
 constexpr uint32_t kTabs = SP::LIST_TAB_ROWS;
 // Display states that keep a unit from the list's controls (placed, away, warming ...).
 constexpr uint32_t kUnselectable[] = {2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
@@ -182,12 +181,7 @@ void go_win_sprites_create() {
     if (go_win.grid_painter) go_win.grid_painter->draw_proc = go_win_grid_draw;
     if (go_win.deploy_painter) go_win.deploy_painter->draw_proc = go_win_deploy_overlay_draw;
     if (SPR_DATA* h = go_win.highlight) h->r = 255, h->g = 255, h->b = 0, h->a = 128;
-    for (int32_t i = 0; i < kGoWinPanels; i++) {
-        BTL_PANEL& p = go_win.panel[i];
-        btl_panel_init(&p, kPanelKind);
-        p.index = i;
-        p.ofs_y = kGoWinRowH * i;
-    }
+    for (BTL_PANEL& p : go_win.panel) btl_panel_init(&p, kPanelParty);
 }
 
 void go_win_sprites_release() {
@@ -250,8 +244,10 @@ void go_win_close() {
     equ_win_close();
     hit_release(go_win.rows_hit);
     go_win.rows_hit = nullptr;
-    for (BTL_PANEL& p : go_win.panel)
-        if (p.sprite) p.sprite->visible = 0;
+    for (BTL_PANEL& p : go_win.panel) {
+        p.shown = 0;
+        btl_panel_refresh(&p);
+    }
 }
 
 // --- per frame ---
@@ -261,8 +257,10 @@ void go_win_update() {
     chr_drag_draw();
     if (go_win_over_field) {
         if (go_win.frame) go_win.frame->visible = 0;
-        for (int32_t i = 0; i < kGoWinRowsShown; i++)
-            if (SPR_DATA* s = go_win.panel[i].sprite) s->visible = 0;
+        for (int32_t i = 0; i < kGoWinRowsShown; i++) {
+            go_win.panel[i].shown = 0;
+            btl_panel_refresh(&go_win.panel[i]);
+        }
         list_bar_hide(&go_win.bar);
         go_win_icons_close_all();
         if (equ_win_is_open()) {
@@ -289,7 +287,7 @@ void go_win_update() {
 
 void go_win_row_set(BTL_PANEL* panel, uint8_t* unit, int32_t slot) {
     if (!panel) return;
-    if (panel->unit != unit) panel->repaint = 1;
+    if (panel->unit != unit) panel->redraw = 1;
     panel->unit = unit;
     SPR_DATA* s = panel->sprite;
     if (!s) return;
@@ -303,13 +301,12 @@ void go_win_rows_refresh() {
     for (int32_t slot = 0; slot < kGoWinRowsShown; slot++) {
         BTL_PANEL& p = go_win.panel[slot];
         const int32_t index = row_index(slot);
-        if (slot >= shown || index < 0 || index >= go_win_count()) {
-            if (p.sprite) p.sprite->visible = 0;
-            continue;
-        }
-        if (p.sprite) p.sprite->visible = 1;
-        go_win_row_set(&p, go_win_unit_at(index), slot);
-        p.repaint = 1;
+        const bool bound = slot < shown && index >= 0 && index < go_win_count();
+        if (bound) go_win_row_set(&p, go_win_unit_at(index), slot);
+        // A bound row is drawn again every frame: its unit's values and the pointer change what it shows.
+        p.shown = bound && p.unit ? 1 : 0;
+        p.redraw = p.shown;
+        btl_panel_refresh(&p);
     }
 }
 
@@ -317,7 +314,7 @@ void go_win_slot_clear(const uint8_t* unit) {
     for (BTL_PANEL& p : go_win.panel)
         if (unit && p.unit == unit) {
             p.unit = nullptr;
-            p.repaint = 1;
+            p.redraw = 1;
         }
     go_win_rows_refresh();
 }

@@ -8,7 +8,7 @@
 
 #include "data/main_scene_calls.hpp"
 
-#include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_panel.hpp"
 #include "ui/toolkit/list_bar.hpp"
 
 struct HIT_MAS;
@@ -48,9 +48,33 @@ enum GoWinImage : int32_t {
     kGoImgFusoku,
     kGoImgSumi,
     kGoImgNizuOver,
-    kGoImgPanelFirst, // the row panels' images from here on
-    kGoImgCount = 29,
+    // The unit panels' boards (own, enemy, other, wide, party row, party row under the pointer), their stamps, the
+    // rest label with its digits and the party rows' buttons.
+    kGoImgChr,
+    kGoImgTeki,
+    kGoImgEtc,
+    kGoImgChrW,
+    kGoImgChr2,
+    kGoImgChr3,
+    kGoImgDeru,
+    kGoImgYasumi,
+    kGoImgCost,
+    kGoImgLvup,
+    kGoImgHaken,
+    kGoImgTansaku,
+    kGoImgTamago,
+    kGoImgRental,
+    kGoImgSaibai,
+    kGoImgDoujyo,
+    kGoImgHoudan,
+    kGoImgCostOver,
+    kGoImgHaiti,
+    kGoImgJob,
+    kGoImgFukatuName,
+    kGoImgLvupCom,
+    kGoImgCount,
 };
+static_assert(kGoImgCount == 29);
 extern const char* const go_win_image_labels[kGoImgCount];
 
 // A part of a row: the level controls (1-5), the detail window's pages (6-8), the skill-set entries (9-13).

@@ -7,6 +7,7 @@
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "battle/scene/btl_overlay.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
@@ -189,6 +190,9 @@ void map_draw_strip(SPR_DATA* s) {
     const int32_t kind = map_para_kind(map);
     const bool large_map = strip_u32(STRIP::OFF_FLOOR) == 0 && kind >= kLargeMapFirst && kind <= kLargeMapLast;
     if (large_map) large_unit_pass(s, cols);
+    // The acting unit's range and the band's rows lie on the ground, under the units.
+    if (btl_overlay.area_on) btl_overlay_draw_range();
+    if (btl_overlay.band_rows > 0) btl_overlay_draw_enemies();
     row_pass(s, cols, large_map);
     if (sys_save[OFF_SYS_SAVE_OPT_GRID]) grid_lines();
     footsteps();

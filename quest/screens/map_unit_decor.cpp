@@ -27,9 +27,7 @@ constexpr int32_t kPlateTextW = 78;
 
 void bar(int32_t x, int32_t y, int32_t frame_row, int32_t fill_row, int64_t value, int64_t max) {
     TEX_DATA* sheet = btl_ui_tex[kBtlTexBgBtlPara];
-    // A unit with some of the value left always shows a sliver of it.
-    int64_t len = std::max<int64_t>(btl_gauge_len(value, max), value > 0 ? 1 : 0);
-    len = std::clamp<int64_t>(len, 0, kBtlGaugeLen);
+    const int64_t len = btl_gauge_fill(value, max);
     sprite_draw_part(sheet, 0, frame_row, kFrameW, kFrameH, x, y);
     sprite_draw_part(sheet, 0, fill_row, static_cast<int32_t>(len + 2), kFillH, x, y);
 }

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/scene/btl_ui.hpp"
 #include "castle_rooms.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
+#include "drawn_quads.hpp"
 #include "equ_fixture.hpp"
+#include "gfx/game3d.hpp"
+#include "gfx/texture.hpp"
+#include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "ui/message/serifu.hpp"
 #include "ui/toolkit/info_popup.hpp"
@@ -188,20 +193,30 @@ TEST_F(EquJob, DuringALimitBreakSetUpThePanelShowsTheLimitBreakValues) {
     plat::wr_u32(sys_para, SP::OFF_LIMIT_BREAK_MODE, 7);
     const int64_t limit_attack = plat::rd_i64(expect, CHR::OFF_FINAL + 16);
     ASSERT_NE(limit_attack, 4321);
+    // The panel body's attack (stat 2) ends at x 274 of the panel, drawn at (-18, 29) of the list window, in the
+    // battle digits.
+    TEX_DATA*& digits = btl_ui_tex[kBtlTexParaKaz];
+    digits = tex_load("CID_PARA_KAZ");
+    ASSERT_NE(digits, nullptr);
+    plat::gpu::NullDevice* device = plat::gpu::as_null_device(Game3D::device);
+    ASSERT_NE(device, nullptr);
+    plat::gpu::Texture* sheet = digits->texture->GetTexture();
+    sheet->Release(); // the slot keeps it
     for (int32_t limit : {0, 1}) {
         SCOPED_TRACE(limit);
         stand_in_script().limit_break = limit;
-        stand_in_calls().clear();
         equ_win_open_job(hero);
+        device->clear_draws();
         win_update_all();
         win_update_all();
-        const std::string panel =
-            "btl_panel_body_draw -18 29 0 0 " + std::to_string(limit ? limit_attack : int64_t{4321});
-        const std::vector<std::string>& calls = stand_in_calls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), panel), calls.end());
+        const float canvas_h = static_cast<float>(digits->texture->GetHeight());
+        EXPECT_EQ(drawn_digits(drawn_quads(device->draws()), sheet, canvas_h, 29 + 6, -18 + 274 - 48, -18 + 274),
+                  limit ? limit_attack : int64_t{4321});
         EXPECT_EQ(plat::rd_i64(hero, CHR::OFF_FINAL + 16), 4321);
         EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_LIMIT_BREAK_MODE), 7u);
     }
+    tex_release(digits);
+    digits = nullptr;
 }
 
 } // namespace

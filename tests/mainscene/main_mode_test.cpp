@@ -1,6 +1,7 @@
 // The mode machine of the scene "main": the switch at the start of the update, requests that wait, the default
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
 #include "battle/scene/btl_popup.hpp"
+#include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
@@ -111,6 +112,8 @@ TEST_F(MainMode, MusicOfTheEnters) {
 
 TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
     into_field();
+    btl_hover_unit = -100; // the pointer over no unit, so that the panel stays
+    btl_panel_show_left(hero_unit_get());
     for (uint8_t fast : {0, 1}) {
         sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] = fast;
         btl_popup_clear_all();
@@ -119,8 +122,12 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
         frame();
         EXPECT_EQ(btl_popup_pool[0].life, kPopupLife - frame_step() * (fast ? 4 : 1));
         EXPECT_EQ(count_of("btl_ui_timer_tick"), 1);
-        EXPECT_EQ(count_of("btl_panels_refresh"), 1);
+        // The panels are refreshed at the end of the tick: a shown panel's sprite is on.
+        ASSERT_NE(btl_panel_left.sprite, nullptr);
+        EXPECT_EQ(btl_panel_left.sprite->visible, 1);
+        btl_panel_left.sprite->visible = 0;
     }
+    btl_panels_hide();
     btl_popup_clear_all();
 }
 
@@ -128,10 +135,10 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
 TEST_F(MainMode, TheFieldsEveryFrameCallsDoNotGrowTheRecordWithoutEnd) {
     into_field();
     stand_in_calls().clear();
-    for (int i = 0; i < 200000; i++) stand_in_record("btl_ui_timer_tick");
+    for (int i = 0; i < 200000; i++) stand_in_record("btl_update");
     frame();
     EXPECT_LE(stand_in_calls().size(), size_t{1} << 16);
-    EXPECT_EQ(stand_in_calls().back(), "btl_panels_refresh");
+    EXPECT_EQ(stand_in_calls().back(), "btl_ui_timer_tick");
 }
 
 TEST_F(MainMode, TheSetUpRepairsTheWorldOnceAndFadesInAfterTheFirstMode) {

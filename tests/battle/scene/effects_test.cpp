@@ -307,7 +307,11 @@ TEST_F(Gauges, TheGaugeRunsToTheResolvedValueInFifteenTicks) {
     EXPECT_EQ(e->sprite4->w, 2 + 74); // the MP bar stands full
     EXPECT_EQ(e->sprite4->y, 80 + 72);
     EXPECT_EQ(u[CHR::OFF_GAUGE_MARK], 1);
-    EXPECT_EQ(calls("btl_panel_request_none " + std::to_string(id(u))), 1); // the HP form of a party unit
+    // The HP form of a party unit asks for no panel: the frame's requests only take its gauge mark away.
+    btl_panel_requests_flush();
+    EXPECT_EQ(u[CHR::OFF_GAUGE_MARK], 0);
+    EXPECT_EQ(btl_panel_left.unit, nullptr);
+    EXPECT_EQ(btl_panel_right.unit, nullptr);
     for (int32_t t = 2; t <= 15; t++) btl_eff_update();
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_SHOWN_HP), 40);
     EXPECT_EQ(e->sprite2->w, 2 + 29);
@@ -325,7 +329,9 @@ TEST_F(Gauges, NoMaximumCostsAndPanelRequests) {
     BTL_EFFECT* e = btl_eff_bar_mp(id(u), 0);
     ASSERT_NE(e, nullptr);
     btl_eff_update();
-    EXPECT_EQ(calls("btl_panel_request_right " + std::to_string(id(u))), 1);
+    btl_panel_requests_flush();
+    EXPECT_EQ(btl_panel_right.unit, u) << "a stage unit's gauge shows it on the right panel";
+    EXPECT_EQ(btl_panel_right.variant, kPanelEnemy);
     EXPECT_EQ(e->in_use, 0u) << "nothing to run: gone after one step";
 
     uint8_t* v = unit(50, 100, 50, 30, 40, 30);
@@ -333,11 +339,20 @@ TEST_F(Gauges, NoMaximumCostsAndPanelRequests) {
     plat::wr_i64(v, CHR::OFF_COST_MP, 10);
     e = btl_eff_kind26(id(v));
     ASSERT_NE(e, nullptr);
-    for (int32_t t = 0; t < 15; t++) btl_eff_update();
+    for (int32_t t = 0; t < 15; t++) {
+        btl_eff_update();
+        btl_panel_requests_flush();
+        // Each step shows the party unit on the left panel with the values the gauge has reached.
+        ASSERT_EQ(btl_panel_left.unit, v) << "tick " << t;
+        EXPECT_EQ(btl_panel_left.variant, kPanelOwn);
+        EXPECT_EQ(btl_panel_left.gauge_copy, 1u);
+        EXPECT_EQ(btl_panel_left.shown_hp, plat::rd_i64(v, CHR::OFF_SHOWN_HP));
+        EXPECT_EQ(v[CHR::OFF_GAUGE_MARK], 0) << "the panel took the mark";
+    }
     EXPECT_EQ(plat::rd_i64(v, CHR::OFF_SHOWN_HP), 0);
     EXPECT_EQ(plat::rd_i64(v, CHR::OFF_SHOWN_MP), 20);
+    EXPECT_EQ(btl_panel_left.shown_mp, 20);
     EXPECT_EQ(e->sprite2->w, 2 + 0) << "run down to the target: no fill";
-    EXPECT_EQ(calls("btl_panel_request_left " + std::to_string(id(v))), 15);
 }
 
 } // namespace

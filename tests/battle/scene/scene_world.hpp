@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_panel.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "battle_fixtures.hpp"
@@ -17,6 +18,7 @@
 #include "gfx/game3d.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
+#include "gfx/window_pool.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/device_test.hpp"
@@ -48,8 +50,10 @@ protected:
         battle_world_clear();
         for (TEX_DATA*& t : btl_eff_tex) t = nullptr;
         for (TEX_DATA*& t : btl_ui_tex) t = nullptr;
+        btl_panels_reset();
         spr_pool_clear();
         tex_pool_clear();
+        win_pool_clear();
         btl_map_ofs_x = btl_map_ofs_y = 0;
         btl_ui_mark = 0;
         measured_fps = 0; // frame_step 16
@@ -60,6 +64,7 @@ protected:
         se_play_seen = [](SE_ID id) { stand_in_record(("se_play " + std::to_string(id)).c_str()); };
     }
     void TearDown() override {
+        btl_panels_release();
         btl_eff_clear_all();
         se_play_seen = nullptr;
         logic_ticks = 0;
