@@ -8,9 +8,11 @@
 #include "battle/rules/btl_units.hpp"
 #include "battle/scene/btl_cos_table.hpp"
 #include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_skill_win.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "platform/bytes.hpp"
@@ -174,9 +176,14 @@ void draw_unit(SPR_DATA* s, int32_t alpha) {
     spr_draw(s);
 }
 
-// Kind 19: the unit blinks for 8 ticks.
+// Kind 19: the unit blinks for 8 ticks. Its first step sounds the record's actor's action; the starter names no
+// actor, so a blink started for a unit alone is silent.
 void step_blink(BTL_EFFECT* e, SPR_DATA* s) {
-    if (e->phase == 0) serifu_close();
+    if (e->phase == 0) {
+        serifu_close();
+        if (e->unit_id != 0)
+            skl_play_sound(chr_get(static_cast<int32_t>(e->unit_id)), chr_get(static_cast<int32_t>(e->unit_id2)));
+    }
     e->phase = 1;
     e->time += frame_step();
     while (e->time >= 16 && e->step < 8) e->time -= 16, e->step++;

@@ -173,6 +173,26 @@ TEST_F(Effects, TheBlinkClosesTheBalloonAndEndsVisible) {
     EXPECT_EQ(live_effects(), 0);
 }
 
+// The blink asks for its record's actor's action sound: the starter names no actor, so only an actor given to the
+// record makes it sound, once.
+TEST_F(Effects, TheBlinkSoundsOnlyForAnActor) {
+    uint8_t* u = BattleUnit(8).side(1).cell(1, 1).make();
+    uint8_t* actor = BattleUnit(8).side(1).cell(2, 1).make();
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given);
+        stand_in_calls().clear();
+        BTL_EFFECT* e = btl_eff_start_kind19(id(u));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->unit_id, 0u);
+        if (given) e->unit_id = static_cast<uint32_t>(id(actor));
+        for (int32_t i = 0; i < 8; i++) draw_unit(u, &picture);
+        int32_t sounds = 0;
+        for (const std::string& call : stand_in_calls()) sounds += call.rfind("se_play", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(sounds, given ? 1 : 0);
+        EXPECT_EQ(live_effects(), 0);
+    }
+}
+
 // Labels that wait for the speech balloon stay, unseen, until it closes; talk-auto does not wait.
 TEST_F(Effects, LabelsWaitForTheBalloon) {
     uint8_t* u = BattleUnit(8).side(1).cell(1, 1).make();
