@@ -22,6 +22,7 @@
 #include "battle/scene/btl_panel.hpp"
 #include "battle/scene/btl_skill_win.hpp"
 #include "battle/scene/btl_ui.hpp"
+#include "bench_unit.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
@@ -58,13 +59,7 @@ uint8_t* own[kPairs];
 uint8_t* enemy[kPairs];
 
 uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, const int32_t* skills) {
-    uint8_t* u = chr_get_by_slot(slot);
-    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
-    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
-    plat::wr_u32(u, CHR::OFF_ROLE, role);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
-    plat::wr_i32(u, CHR::OFF_KIND, kind);
-    plat::wr_i32(u, CHR::OFF_BASE_KIND, kind);
+    uint8_t* u = bench_standing_unit(slot, id, role, kind);
     std::memcpy(u + CHR::OFF_NAME, "\x83\x65\x83\x58\x83\x67", 6); // テスト
     plat::wr_i64(u, CHR::OFF_LEVEL, 23);
     for (uint32_t i = 0; i < CHR::STAT_COUNT; i++) {

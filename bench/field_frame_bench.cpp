@@ -20,6 +20,7 @@
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
+#include "bench_unit.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
@@ -57,13 +58,7 @@ constexpr int32_t kHeroKind = 1, kMonsterKind = 600;
 uint8_t* units[kParty + kEnemies];
 
 uint8_t* unit_at(int32_t slot, int32_t id, uint32_t role, int32_t kind, int32_t col, int32_t row) {
-    uint8_t* u = chr_get_by_slot(slot);
-    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
-    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
-    plat::wr_u32(u, CHR::OFF_ROLE, role);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
-    plat::wr_i32(u, CHR::OFF_KIND, kind);
-    plat::wr_i32(u, CHR::OFF_BASE_KIND, kind);
+    uint8_t* u = bench_standing_unit(slot, id, role, kind);
     plat::wr_i32(u, CHR::OFF_CELL_X, col);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
     plat::wr_i64(u, CHR::OFF_FINAL, 1000);
