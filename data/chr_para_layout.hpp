@@ -83,6 +83,7 @@ constexpr uint32_t OFF_COST_BONUS = 3120;
 constexpr uint32_t OFF_COST_LIMIT = 3128;
 constexpr uint32_t OFF_COST_USED = 3136;
 constexpr uint32_t OFF_GENERATION = 3144;
+constexpr uint32_t OFF_BOMB_COUNTDOWN = 3152; // u64: a countdown unit goes off once the turns counted reach it
 constexpr uint32_t OFF_COUNTDOWN_END = 3160; // u64: the turn a retreat marker is due
 constexpr uint32_t OFF_LEAVE_LEVEL = 3168;   // u64: the adventure level + 1 when the unit last left the map
 constexpr uint32_t OFF_STAGE_EXP = 3176;
