@@ -29,6 +29,7 @@ int32_t btl_sel_unit2 = -1;
 int32_t btl_bar_focus = 0;
 int32_t btl_recheck = 0;
 int32_t btl_hover_unit = -100;
+void (*btl_phase_seen)(int32_t phase) = nullptr;
 
 namespace {
 
@@ -136,6 +137,7 @@ void btl_leave() {
 }
 
 void btl_update() {
+    if (btl_phase_seen) btl_phase_seen(btl_phase);
     switch (btl_phase) {
     case kPhasePlayer:
         btl_player_phase();

@@ -42,6 +42,9 @@ extern int32_t btl_player_state;
 extern int32_t btl_bar_focus;
 extern int32_t btl_recheck;
 
+// Test seam: when set, btl_update first reports the phase it runs. Null in the game.
+extern void (*btl_phase_seen)(int32_t phase);
+
 // The field given back to the player: bars and grid on.
 void btl_field_restore();
 
