@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_auto_skill.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_chances.hpp"
@@ -12,7 +13,6 @@
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_move.hpp"
-#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"

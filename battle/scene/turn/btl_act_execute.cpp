@@ -77,7 +77,8 @@ void run() {
         btl_act_state = kActDone;
         return;
     }
-    if (plat::rd_u32(a, CHR::OFF_LEARN_MARK) != 0) btl_serifu_unit(btl_actor, skl_is_heal(skill) ? kLineLearnHeal : kLineLearn);
+    if (plat::rd_u32(a, CHR::OFF_LEARN_MARK) != 0)
+        btl_serifu_unit(btl_actor, skl_is_heal(skill) ? kLineLearnHeal : kLineLearn);
     btl_exec_actor();
     a[CHR::OFF_ACTED] = 1;
     btl_marked_count = 0;
@@ -219,8 +220,8 @@ int32_t btl_follow_start() {
     if (alive(main) && (n = joiners(cell_of(main), found)) > 0) {
         chosen = btl_act_target;
         keep_free_joiners(found, n);
-    } else if (const int32_t weakest = weakest_log_target(); weakest >= 0 &&
-                                                             (n = joiners(cell_of(chr_get(weakest)), found)) > 0) {
+    } else if (const int32_t weakest = weakest_log_target();
+               weakest >= 0 && (n = joiners(cell_of(chr_get(weakest)), found)) > 0) {
         chosen = weakest;
         keep_free_joiners(found, n);
     } else {

@@ -92,7 +92,8 @@ int32_t btl_aim_for_target(int32_t target) {
     btl_range_cells_build(a, chr_active_skill(a));
     static int32_t range[BTL_CELL_MAP], cells[BTL_CELL_MAP], hits[BTL_CELL_MAP];
     int32_t n_range = 0, n = 0, best = 0;
-    for (int32_t i = 0; i < btl_target_cells.count && i < BTL_CELL_MAP; i++) range[n_range++] = btl_target_cells.cells[i];
+    for (int32_t i = 0; i < btl_target_cells.count && i < BTL_CELL_MAP; i++)
+        range[n_range++] = btl_target_cells.cells[i];
     for (int32_t i = 0; i < n_range; i++) {
         if (!btl_targets_from_cell(a, range[i])) continue;
         bool hits_target = false;

@@ -32,8 +32,8 @@ struct Due {
 constexpr Due kSchedule[] = {{9, 20}, {10, 66}, {11, 99}, {12, 133}, {13, 166}, {14, 199}, {21, 201}};
 constexpr uint32_t kLastFlag = 21;
 // The last entry waits until all of these companion kinds have been hired.
-constexpr int32_t kHiredKinds[] = {5,   11,  13,  15,  17,  25,  30,  32,  36,  37, 53,
-                                   54,  97,  109, 120, 141, 155, 157, 196, 231, 494};
+constexpr int32_t kHiredKinds[] = {5,  11, 13,  15,  17,  25,  30,  32,  36,  37, 53,
+                                   54, 97, 109, 120, 141, 155, 157, 196, 231, 494};
 
 bool taken(const Due& d) {
     return !sys_para || sys_para[SP::OFF_LEVEL_MILESTONES + d.flag] != 0;

@@ -85,6 +85,8 @@ void left() {
         btl_status_clear_all(u);
     }
     deploy_remove(leaving);
+    // The fade's end may have sent it to rest already: it leaves whole, with no rest to take.
+    if (uint8_t* u = chr_get(leaving)) plat::wr_u32(u, CHR::OFF_STATE, 0);
     btl_phase_step = kYes;
 }
 

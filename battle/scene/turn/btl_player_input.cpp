@@ -1,9 +1,9 @@
 // The player phase's input in its resting state: the system bar's modes, the exits of a stage, the field's cells
 // (the unit under the pointer shown, a standing unit chosen, an enemy's ranges, a party member's next skill), the
 // bars' zone and the command bar's buttons.
+#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_move.hpp"
-#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"

@@ -179,7 +179,8 @@ void bombs_go_off() {
         btl_bomb_total = add_clamp64(btl_bomb_total, level);
         const int64_t blast = mul_clamp64(level, kBlastPerLevel);
         if (sys_para && !btl_mission_running())
-            plat::wr_i64(sys_para, SP::OFF_RATED_POINTS, add_clamp64(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), -blast));
+            plat::wr_i64(sys_para, SP::OFF_RATED_POINTS,
+                         add_clamp64(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), -blast));
         each_acting_member([blast](uint8_t* m) {
             const int64_t hp = add_clamp64(plat::rd_i64(m, CHR::OFF_HP), -blast);
             plat::wr_i64(m, CHR::OFF_HP, hp < 0 ? 0 : hp);

@@ -12,8 +12,8 @@
 #include "battle/rules/btl_playback.hpp"
 #include "pending/call_record.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/message/serifu.hpp"
 #include "spawn_world.hpp"
+#include "ui/message/serifu.hpp"
 
 class PlayWorld : public SpawnWorld {
 protected:

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/rules/btl_cells.hpp"
-#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "data/chr_para_layout.hpp"

@@ -9,7 +9,6 @@
 
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_scene_services.hpp"
-#include "ui/toolkit/waku_window.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/clock.hpp"
 #include "data/para_dat.hpp"
@@ -44,6 +43,7 @@
 #include "ui/story/ending.hpp"
 #include "ui/story/title.hpp"
 #include "ui/story_services.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 namespace {
 

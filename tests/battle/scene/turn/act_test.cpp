@@ -88,9 +88,7 @@ TEST_F(Act, ACellOfTwoOptionsIsSplitAtItsTwentiethPixel) {
     unit_at(5, 4, 2, 30);
     grid();
     btl_act_begin_fresh(a);
-    const struct {
-        int32_t dy, chosen;
-    } cases[] = {{0, 1}, {19, 1}, {20, 0}, {79, 0}};
+    const struct { int32_t dy, chosen; } cases[] = {{0, 1}, {19, 1}, {20, 0}, {79, 0}};
     for (const auto& c : cases) {
         point_at(4, 4, c.dy);
         tick();

@@ -116,10 +116,8 @@ TEST_F(EnemyTurn, UnitsAStatusStops) {
         bool acts; // picked to act after its passes
         int32_t passes;
     } cases[] = {
-        {"no ability", 0, 1, false, 0},
-        {"984, freed by one countdown", 984, 1, true, 1},
-        {"984, still asleep", 984, 2, false, 2},
-        {"985, freed by the second", 985, 2, true, 2},
+        {"no ability", 0, 1, false, 0},          {"984, freed by one countdown", 984, 1, true, 1},
+        {"984, still asleep", 984, 2, false, 2}, {"985, freed by the second", 985, 2, true, 2},
         {"985, still asleep", 985, 3, false, 3},
     };
     for (const auto& c : cases) {
@@ -146,9 +144,9 @@ TEST_F(EnemyTurn, UnitsAStatusStops) {
 TEST_F(EnemyTurn, TheEnemyNearestToTheWholePartyActsFirst) {
     unit_at(2, 3);
     unit_at(2, 5);
-    enemy_at(8, 3);                  // farthest member 8 cells away
-    uint8_t* near = enemy_at(5, 4);  // 4
-    enemy_at(12, 4);                 // 11
+    enemy_at(8, 3);                 // farthest member 8 cells away
+    uint8_t* near = enemy_at(5, 4); // 4
+    enemy_at(12, 4);                // 11
     EXPECT_EQ(btl_enemy_pick_first(), unit_id(near));
     btl_phase = kPhaseEnemiesAct;
     btl_player_state = 0;

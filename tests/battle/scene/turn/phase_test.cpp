@@ -29,11 +29,8 @@ TEST_F(Phase, TheDefenceQueueCountsItsUnitsThatStillExist) {
         std::vector<int32_t> ids;
         int32_t count, want;
     } cases[] = {
-        {"empty", {a}, 0, 0},
-        {"a negative count", {a}, -3, 0},
-        {"one gone", {a, 9999}, 2, 1},
-        {"both there", {a, b}, 2, 2},
-        {"a count past the list", {}, 1000000, 20},
+        {"empty", {a}, 0, 0},         {"a negative count", {a}, -3, 0},           {"one gone", {a, 9999}, 2, 1},
+        {"both there", {a, b}, 2, 2}, {"a count past the list", {}, 1000000, 20},
     };
     for (const auto& c : cases) {
         std::vector<int32_t> ids = c.ids;

@@ -101,10 +101,12 @@ protected:
     }
     // The field entered and faded in, the player's turn waiting for input; the phases are kept from here.
     void enter_field() {
-        ASSERT_TRUE(run_until([] {
-            return main_mode_cur == MAIN_MODE_FIELD && scene_state == kSceneInGame && !main_fadein_pending &&
-                   fade_work.finished != 0 && resting();
-        }, 200));
+        ASSERT_TRUE(run_until(
+            [] {
+                return main_mode_cur == MAIN_MODE_FIELD && scene_state == kSceneInGame && !main_fadein_pending &&
+                       fade_work.finished != 0 && resting();
+            },
+            200));
         phases.clear();
     }
     // The hero on a cell of the field with plain values: a blow that reaches one cell, three cells of movement.
@@ -172,9 +174,7 @@ protected:
         mouse_x = x, mouse_y = y;
         frame();
     }
-    static bool resting() {
-        return btl_phase == kPhasePlayer && btl_player_state == kPlayerInput && btl_eff_idle();
-    }
+    static bool resting() { return btl_phase == kPhasePlayer && btl_player_state == kPlayerInput && btl_eff_idle(); }
     // The player ends the turn with the command bar and the turn runs back to the player.
     void end_turn() {
         press_command(13);
