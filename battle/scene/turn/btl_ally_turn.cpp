@@ -54,20 +54,9 @@ enum Step : int32_t {
     kSave = 2000,
     kFailed = 200,
 };
-constexpr uint32_t kStatePlaced = 2, kStateStanding = 4, kStateHidden = 5, kStateActed = 6;
+constexpr uint32_t kStatePlaced = 2, kStateStanding = 4, kStateHidden = 5;
 constexpr uint32_t kLimitReached = 10;
 constexpr int32_t kBlinkQuarter = 4, kBlinkEnd = 6;
-constexpr int32_t kEffectFall = 6;
-
-template <typename F> void each_acting_member(F f) {
-    int32_t ids[SP::DEPLOY_MAX];
-    const uint32_t n = unit_list_copy(deploy_list, ids);
-    for (uint32_t i = 0; i < n; i++) {
-        uint8_t* u = chr_get(ids[i]);
-        const uint32_t s = btl_unit::state(u);
-        if (u && (s == kStateStanding || s == kStateActed)) f(u);
-    }
-}
 
 bool limit_reached() {
     return static_cast<uint64_t>(btl_world_i64(SP::OFF_TURN_COUNTER)) >=
@@ -132,43 +121,26 @@ void banner() {
 
 // The party's regeneration, the twin of the enemies': MP also gains its rest value for a unit that did nothing
 // since the last allies' turn.
-int32_t fallen[SP::DEPLOY_MAX];
-int32_t fallen_count = 0;
+BTL_FALLS falls;
 void regenerate() {
     BTL_REGEN_SHOWN shown{};
-    fallen_count = 0;
-    each_acting_member([&](uint8_t* u) {
+    falls.count = 0;
+    uint8_t* members[SP::DEPLOY_MAX];
+    const int32_t n = btl_acting_members(members);
+    for (int32_t i = 0; i < n; i++) {
+        uint8_t* u = members[i];
         const int64_t hp = add_clamp64(chr_btl_value_957(u), -chr_btl_value_35(u));
         int64_t mp = add_clamp64(chr_btl_value_959(u), -chr_btl_zero(u));
         if (u[CHR::OFF_ACTED] == 0 && u[CHR::OFF_MOVED] == 0) mp = add_clamp64(mp, chr_btl_value_818(u));
         btl_regen_apply(u, hp, mp, &shown);
-        if (btl_unit::hp(u) <= 0 && fallen_count < static_cast<int32_t>(SP::DEPLOY_MAX)) {
-            fallen[fallen_count++] = btl_unit::id(u);
+        if (btl_unit::hp(u) <= 0) {
+            btl_falls_add(&falls, btl_unit::id(u));
             stat_turn_defeat(u);
         }
         u[CHR::OFF_ACTED] = u[CHR::OFF_MOVED] = 0;
-    });
+    }
     btl_regen_sound(shown);
     btl_phase_step = shown.gained || shown.lost || shown.fell ? kRegenWait : kJoin;
-}
-
-// Members without HP still on the field fall one at a time, each once.
-void regen_falls() {
-    uint8_t* next = nullptr;
-    each_acting_member([&](uint8_t* u) {
-        if (next || btl_unit::hp(u) > 0) return;
-        for (int32_t i = 0; i < fallen_count; i++)
-            if (fallen[i] == btl_unit::id(u)) return;
-        next = u;
-    });
-    if (!next || fallen_count >= static_cast<int32_t>(SP::DEPLOY_MAX)) {
-        btl_phase_step = kJoin;
-        return;
-    }
-    fallen[fallen_count++] = btl_unit::id(next);
-    btl_eff_start(kEffectFall, btl_unit::id(next));
-    stat_turn_defeat(next);
-    btl_phase_step = kRegenWait;
 }
 
 void join() {
@@ -228,7 +200,7 @@ void btl_ally_turn_start() {
         if (btl_eff_idle()) btl_phase_step = kRegenFalls;
         break;
     case kRegenFalls:
-        regen_falls();
+        btl_phase_step = btl_fall_next(&falls, true) ? kRegenWait : kJoin;
         break;
     case kJoin:
         join();
@@ -236,10 +208,13 @@ void btl_ally_turn_start() {
     case kJoinBack:
         join_back();
         break;
-    case kStatuses:
-        each_acting_member([](uint8_t* u) { btl_status_tick_turn(u); });
+    case kStatuses: {
+        uint8_t* members[SP::DEPLOY_MAX];
+        const int32_t n = btl_acting_members(members);
+        for (int32_t i = 0; i < n; i++) btl_status_tick_turn(members[i]);
         btl_phase_step = kStatusesDone;
         break;
+    }
     case kStatusesDone:
         btl_phase_step = kSave;
         break;

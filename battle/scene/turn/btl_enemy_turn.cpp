@@ -36,22 +36,12 @@ enum Step : int32_t {
     kRegenWait = 210,
     kActing = 1000,
 };
-constexpr uint32_t kStateStanding = 4, kStateActed = 6;
-constexpr int32_t kEffectDrain = 8, kEffectFall = 6, kEffectTension = 37;
+constexpr uint32_t kStateStanding = 4;
+constexpr int32_t kEffectDrain = 8, kEffectTension = 37;
 constexpr SE_ID kSoundDrain = static_cast<SE_ID>(54);
 constexpr int32_t kAuraHpRegen = 701, kAuraMpRegen = 702, kAuraTension = 709;
 constexpr int32_t kTensionTurns = 100, kTensionTop = 3;
 constexpr uint32_t kFlagSlots = 2; // the exp and gold percentages are kept for the home field and for a stage
-
-template <typename F> void each_acting_member(F f) {
-    int32_t ids[SP::DEPLOY_MAX];
-    const uint32_t n = unit_list_copy(deploy_list, ids);
-    for (uint32_t i = 0; i < n; i++) {
-        uint8_t* u = chr_get(ids[i]);
-        const uint32_t s = btl_unit::state(u);
-        if (u && (s == kStateStanding || s == kStateActed)) f(u);
-    }
-}
 
 // The bonus percentages of the side of the battle that runs start every enemy turn at 0.
 void clear_bonus_percentages() {
@@ -70,40 +60,24 @@ void drain() {
     const int32_t pct = btl_encounter_mp_drain_pct();
     if (hp_loss == 0 && mp_loss == 0 && pct == 0) return;
     se_play(kSoundDrain);
-    bool touched = false;
-    each_acting_member([&](uint8_t* u) {
+    uint8_t* members[SP::DEPLOY_MAX];
+    const int32_t n = btl_acting_members(members);
+    for (int32_t i = 0; i < n; i++) {
+        uint8_t* u = members[i];
         int64_t hp = add_clamp64(plat::rd_i64(u, CHR::OFF_HP), -hp_loss);
         plat::wr_i64(u, CHR::OFF_HP, hp < 1 ? 1 : hp);
         const int64_t share = mul_clamp64(plat::rd_i64(u, CHR::OFF_FINAL + 8), pct) / 100;
         int64_t mp = add_clamp64(add_clamp64(plat::rd_i64(u, CHR::OFF_MP), -share), -mp_loss);
         plat::wr_i64(u, CHR::OFF_MP, mp < 0 ? 0 : mp);
         btl_eff_start(kEffectDrain, btl_unit::id(u));
-        touched = true;
-    });
-    if (touched) btl_phase_step = kDrainWait;
+    }
+    if (n > 0) btl_phase_step = kDrainWait;
 }
 
 // Those the drains left without HP fall one at a time, each once.
-int32_t fallen[SP::DEPLOY_MAX];
-int32_t fallen_count = 0;
-bool fallen_before(int32_t id) {
-    for (int32_t i = 0; i < fallen_count; i++)
-        if (fallen[i] == id) return true;
-    return false;
-}
+BTL_FALLS falls;
 void drain_falls() {
-    uint8_t* next = nullptr;
-    each_acting_member([&](uint8_t* u) {
-        if (!next && btl_unit::hp(u) <= 0 && !fallen_before(btl_unit::id(u))) next = u;
-    });
-    if (!next || fallen_count >= static_cast<int32_t>(SP::DEPLOY_MAX)) {
-        btl_phase_step = kBannerNext;
-        return;
-    }
-    fallen[fallen_count++] = btl_unit::id(next);
-    btl_eff_start(kEffectFall, btl_unit::id(next));
-    stat_turn_defeat(next);
-    btl_phase_step = kDrainWait;
+    btl_phase_step = btl_fall_next(&falls, true) ? kDrainWait : kBannerNext;
 }
 
 void tension(uint8_t* u, BTL_REGEN_SHOWN* shown) {
@@ -160,7 +134,7 @@ void btl_turn_reset() {
 void btl_enemy_turn() {
     switch (btl_phase_step) {
     case kStart:
-        fallen_count = 0;
+        falls.count = 0;
         drain();
         break;
     case kDrainWait:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/save_layout.hpp"
+#include "data/sys_para_layout.hpp"
 
 // The enemies' acting phase first looks for countdown units that go off; the levels of those that did.
 extern int32_t btl_enemy_bomb_check;
@@ -33,3 +34,15 @@ struct BTL_REGEN_SHOWN {
 };
 void btl_regen_apply(uint8_t* unit, int64_t hp_change, int64_t mp_change, BTL_REGEN_SHOWN* shown);
 void btl_regen_sound(const BTL_REGEN_SHOWN& shown);
+
+// The deployed members standing or having acted, from a copy of the list taken now; their count.
+int32_t btl_acting_members(uint8_t** out);
+// Members a turn's drains, blasts or regeneration left without HP fall one at a time, each once.
+struct BTL_FALLS {
+    int32_t count;
+    int32_t ids[SP::DEPLOY_MAX];
+};
+void btl_falls_add(BTL_FALLS* falls, int32_t unit_id);
+// The next member without HP that has not fallen yet gets the fall effect (and the defeat statistic when asked);
+// false when none is left.
+bool btl_fall_next(BTL_FALLS* falls, bool count_defeat);

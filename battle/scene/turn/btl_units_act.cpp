@@ -80,16 +80,6 @@ template <typename F> void each_countdown_due(F f) {
     }
 }
 
-template <typename F> void each_acting_member(F f) {
-    int32_t ids[SP::DEPLOY_MAX];
-    const uint32_t n = unit_list_copy(deploy_list, ids);
-    for (uint32_t i = 0; i < n; i++) {
-        uint8_t* u = chr_get(ids[i]);
-        const uint32_t s = btl_unit::state(u);
-        if (u && (s == kStateStanding || s == kStateActed)) f(u);
-    }
-}
-
 // A status stops the unit: one pass of it. True when the pass ended with the unit still standing (it is picked
 // again later), false when it lost its action.
 bool stopped_pass(uint8_t* u) {
@@ -181,18 +171,19 @@ void bombs_go_off() {
         if (sys_para && !btl_mission_running())
             plat::wr_i64(sys_para, SP::OFF_RATED_POINTS,
                          add_clamp64(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), -blast));
-        each_acting_member([blast](uint8_t* m) {
-            const int64_t hp = add_clamp64(plat::rd_i64(m, CHR::OFF_HP), -blast);
-            plat::wr_i64(m, CHR::OFF_HP, hp < 0 ? 0 : hp);
-            if (hp <= 0) btl_eff_start(kEffectBlast, btl_unit::id(m));
-        });
+        uint8_t* members[SP::DEPLOY_MAX];
+        const int32_t n = btl_acting_members(members);
+        for (int32_t i = 0; i < n; i++) {
+            const int64_t hp = add_clamp64(plat::rd_i64(members[i], CHR::OFF_HP), -blast);
+            plat::wr_i64(members[i], CHR::OFF_HP, hp < 0 ? 0 : hp);
+            if (hp <= 0) btl_eff_start(kEffectBlast, btl_unit::id(members[i]));
+        }
     });
     btl_player_state = kBombsWait;
 }
 
 // Members the blasts left without HP fall one at a time, each once.
-int32_t fallen[SP::DEPLOY_MAX];
-int32_t fallen_count = 0;
+BTL_FALLS falls;
 void after_bombs() {
     btl_timer += logic_ticks;
     if (btl_timer < kBombsAfterTicks) return;
@@ -201,19 +192,10 @@ void after_bombs() {
         btl_player_state = kPick;
         return;
     }
-    uint8_t* next = nullptr;
-    each_acting_member([&](uint8_t* m) {
-        if (next || btl_unit::hp(m) > 0) return;
-        for (int32_t i = 0; i < fallen_count; i++)
-            if (fallen[i] == btl_unit::id(m)) return;
-        next = m;
-    });
-    if (!next || fallen_count >= static_cast<int32_t>(SP::DEPLOY_MAX)) {
+    if (!btl_fall_next(&falls, false)) {
         btl_player_state = kPick;
         return;
     }
-    fallen[fallen_count++] = btl_unit::id(next);
-    btl_eff_start(kEffectFall, btl_unit::id(next));
     btl_timer = 0;
     btl_player_state = kBombsWait;
 }
@@ -246,7 +228,7 @@ int32_t btl_enemy_pick_first() {
 void btl_units_act() {
     switch (btl_player_state) {
     case kPick:
-        fallen_count = 0;
+        falls.count = 0;
         pick();
         break;
     case kBegin: {

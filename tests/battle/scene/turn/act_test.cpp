@@ -201,7 +201,7 @@ TEST_F(Act, FollowUpsByEffectClass) {
         const bool allowed = !(cls >= 2 && cls <= 5) && cls != 7 && cls != 8 && !(cls >= 10 && cls <= 16) && cls != 18;
         EXPECT_EQ(btl_follow_start(), allowed ? 1 : 0) << cls;
         EXPECT_EQ(btl_follow_count, allowed ? 1 : 0) << cls;
-        if (allowed) EXPECT_EQ(btl_follow_target, unit_id(enemy)) << cls;
+        EXPECT_EQ(btl_follow_target, allowed ? unit_id(enemy) : -1) << cls;
         rand_table_fixed = nullptr;
         btl_play_state = kPlayNone;
     }

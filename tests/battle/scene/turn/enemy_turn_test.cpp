@@ -133,8 +133,8 @@ TEST_F(EnemyTurn, UnitsAStatusStops) {
         btl_enemy_bomb_check = 0;
         for (int i = 0; i < 5 && btl_player_state == 0 && btl_phase == kPhaseEnemiesAct; i++) frame(btl_units_act);
         EXPECT_EQ(btl_player_state == 10, c.acts) << c.what;
-        if (c.acts) EXPECT_EQ(btl_sel_unit, unit_id(e)) << c.what;
-        if (!c.acts) EXPECT_EQ(state(e), 6u) << c.what << ": lost its action";
+        EXPECT_EQ(btl_sel_unit, c.acts ? unit_id(e) : -1) << c.what;
+        EXPECT_EQ(state(e), c.acts ? 4u : 6u) << c.what << ": acts, or lost its action";
         EXPECT_EQ(plat::rd_u16(e, CHR::OFF_EXTRA_TURNS), c.passes) << c.what;
         EXPECT_EQ(calls("btl_eff_start 30 " + std::to_string(unit_id(e))), c.acts && c.ability ? 1 : 0) << c.what;
     }

@@ -126,7 +126,7 @@ TEST_F(Phase, TheGridWindowsCells) {
             const int32_t col = it.x / 80, row = it.y / 80;
             EXPECT_EQ(it.value1, btl_cell(col, row));
             EXPECT_EQ(it.w, 80);
-            if (!mission) EXPECT_GE(col, 2);
+            EXPECT_GE(col, mission ? 0 : 2);
         }
     }
     // The pointer on a cell: the cell is hovered; with the input off nothing is.

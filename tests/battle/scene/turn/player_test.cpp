@@ -174,7 +174,7 @@ TEST_F(Player, EndingTheTurn) {
         }
         for (int i = 0; i < 3 && btl_phase == kPhasePlayer && btl_player_state == kPlayerEndTurn; i++) step();
         EXPECT_EQ(btl_phase, c.phase) << c.what;
-        if (c.phase == kPhasePlayer) EXPECT_EQ(btl_player_state, kPlayerInput) << c.what;
+        EXPECT_EQ(btl_player_state, c.phase == kPhasePlayer ? kPlayerInput : kPlayerEndTurn) << c.what;
     }
 }
 
