@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_auto_skill.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_chances.hpp"
@@ -131,6 +132,8 @@ void btl_act_begin_fresh(uint8_t* unit) {
 }
 
 void btl_act_begin(uint8_t* unit) {
+    // Nobody appears or falls while the unit's maps are built: the aura counts come from one scan.
+    BtlAuraFreeze auras;
     btl_act_step = 0;
     btl_act_target = btl_act_aim = btl_act_goal = -1;
     btl_serifu_wait = 0;

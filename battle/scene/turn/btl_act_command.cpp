@@ -3,6 +3,7 @@
 // and confirms one of them.
 #include "battle/rules/ai/btl_ai_choice.hpp"
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_auto_skill.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_draw.hpp"
@@ -205,6 +206,7 @@ void confirm(int32_t cell) {
 // toward the cell the rules choose.
 void automatic() {
     uint8_t* a = actor();
+    BtlAuraFreeze auras; // nobody appears or falls while the unit chooses
     if (btl_unit::stage_unit(a) && a[CHR::OFF_MADE_FLAGGED] != 0 && btl_ai_choose_action()) return;
     bool may_move = btl_move_range_build(a);
     int32_t targets = btl_target_cells_mark(a);
@@ -268,6 +270,7 @@ void btl_hover_options_build(bool aiming) {
 void btl_act_panel_follow() {
     const int32_t id = pointed_unit(btl_grid_hovered_cell());
     if (id == btl_hover_unit) return;
+    BtlAuraFreeze auras;
     btl_hover_unit = id;
     uint8_t* a = actor();
     btl_move_range_build(a);

@@ -1,6 +1,7 @@
 // The walk of an action: the unit goes to its goal cell; there it retreats through an exit marker, stays held when
 // nothing is in reach, goes on to choose its target, or, bound for the castle, steps inside and joins its defenders.
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_move.hpp"
@@ -39,6 +40,7 @@ void arrived(uint8_t* a) {
         btl_act_finish();
         return;
     }
+    BtlAuraFreeze auras;
     if (btl_target_cells_mark(a) == 0 && btl_chest_near_actor() == 0) {
         chr_hold_begin();
         btl_act_finish();

@@ -2,6 +2,7 @@
 // best), and the player's pointing at a cell to strike or at a chest beside the unit to open.
 #include "battle/rules/ai/btl_ai_choice.hpp"
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_draw.hpp"
 #include "battle/rules/btl_grid.hpp"
@@ -41,6 +42,7 @@ bool strike_target(int32_t target) {
 }
 
 void automatic() {
+    BtlAuraFreeze auras; // nobody appears or falls while the unit aims
     uint8_t* a = chr_get(btl_actor);
     btl_target_cells_mark(a);
     switch (btl_act_auto) {

@@ -163,6 +163,7 @@ void btl_enemy_turn() {
         break;
     default:
         btl_player_state = 0;
+        btl_enemy_pick_forget();
         if (sys_para && sys_para[SP::OFF_FIELD_PHASE5] != 0) {
             btl_phase = kPhaseEnemyFirstAct;
         } else {

@@ -24,8 +24,10 @@ void btl_enemy_turn();
 void btl_units_act();
 // Phase 15.
 void btl_ally_turn_start();
-// The standing enemy whose farthest party member is nearest, -1 when none.
+// The standing enemy whose farthest party member is nearest, -1 when none; what it keeps of the enemies' distances
+// forgotten (the field may have changed since the enemies last acted).
 int32_t btl_enemy_pick_first();
+void btl_enemy_pick_forget();
 
 // A turn's regeneration of one unit: its HP and MP changes applied within 0 and its battle maxima; what it showed,
 // for the one sound of the whole pass.

@@ -202,21 +202,64 @@ void after_bombs() {
 
 } // namespace
 
+// An enemy's farthest party member: the reach and distance maps of every standing enemy are asked again each time
+// an enemy is picked, and while the enemies act they change only when the enemy or a party member stands elsewhere
+// (the ways through units are open): the answer is kept by the enemy's slot with the cells it was found for, and
+// forgotten when the enemies' turn begins.
+namespace {
+
+struct FarthestKept {
+    int32_t id, cell;
+    uint64_t party; // the party's cells it was found for
+    int32_t far;
+};
+FarthestKept farthest_kept[SAVE::CHR_COUNT];
+
+// A mark of the cells the party stands on (two different sets give two different marks but by chance).
+uint64_t party_cells_mark() {
+    uint64_t mark = 1469598103934665603ull;
+    for (uint32_t i = 0; i < unit_list_count(deploy_list); i++) {
+        const uint8_t* u = chr_get(unit_list_id(deploy_list, i));
+        if (!u) continue;
+        mark = (mark ^ static_cast<uint64_t>(btl_cell(btl_unit::col(u), btl_unit::row(u)) + 1)) * 1099511628211ull;
+    }
+    return mark;
+}
+
+int32_t farthest_member(uint8_t* u, uint64_t party) {
+    const int32_t slot = static_cast<int32_t>((u - chr_get_by_slot(0)) / CHR::SIZE);
+    const int32_t cell = btl_cell(btl_unit::col(u), btl_unit::row(u));
+    FarthestKept* kept = slot >= 0 && slot < static_cast<int32_t>(SAVE::CHR_COUNT) ? &farthest_kept[slot] : nullptr;
+    if (kept && kept->id == btl_unit::id(u) && kept->cell == cell && kept->party == party) return kept->far;
+    static int32_t pass[BTL_CELL_MAP], dist[BTL_CELL_MAP];
+    btl_reach_maps_build(u, pass, dist, true);
+    int32_t far = 0;
+    for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
+        for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
+            const int32_t at = btl_cell(c, r);
+            if (dist[at] >= 1 && dist[at] > far && deploy_at_cell(at) >= 0) far = dist[at];
+        }
+    if (kept) *kept = FarthestKept{btl_unit::id(u), cell, party, far};
+    return far;
+}
+
+} // namespace
+
+void btl_enemy_pick_forget() {
+    for (FarthestKept& k : farthest_kept) k.id = -1;
+}
+
 int32_t btl_enemy_pick_first() {
     int32_t best = -1, best_far = 0;
-    static int32_t pass[BTL_CELL_MAP], dist[BTL_CELL_MAP];
     DeployCellFreeze placed;
+    BtlCellScanFreeze still;
+    BtlAuraFreeze auras;
+    const uint64_t party = party_cells_mark();
     for (int32_t col = 0; col < BTL_VIEW_COLS; col++)
         for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
             uint8_t* u = chr_get(btl_cell_enemy(btl_cell(col, row)));
             if (!can_be_picked(u)) continue;
-            btl_reach_maps_build(u, pass, dist, true);
-            int32_t far = 0;
-            for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
-                for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
-                    const int32_t cell = btl_cell(c, r);
-                    if (dist[cell] >= 1 && dist[cell] > far && deploy_at_cell(cell) >= 0) far = dist[cell];
-                }
+            const int32_t far = farthest_member(u, party);
             // An enemy that reaches no party member has no distance to compare.
             if (far == 0 || (best >= 0 && far >= best_far)) continue;
             best = btl_unit::id(u);

@@ -68,6 +68,8 @@ TEST_F(TurnRun, AWholeTurnOfThePlayerAndTheEnemy) {
     const int64_t hero_hp = plat::rd_i64(hero, CHR::OFF_HP), enemy_hp = plat::rd_i64(enemy, CHR::OFF_HP);
     hero_strikes_and_ends_the_turn(hero, enemy);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 2, 10, 11, 14, 15, 0}));
+    // The enemies' banner, then the allies': each drawn until its 480 sixteenths are full, on the thirtieth frame.
+    EXPECT_EQ(banner_frames, (std::map<int32_t, int>{{kPhaseEnemyTurn, 29}, {kPhaseAllyStart, 29}}));
     // The enemy's one action ran through to its end.
     ASSERT_FALSE(acts.empty());
     EXPECT_EQ(acts.front(), kActCommand);

@@ -7,12 +7,14 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "../../../mainscene/main_scene_fixture.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_ui.hpp"
 #include "battle/scene/turn/btl_act.hpp"
 #include "battle/scene/turn/btl_grid_win.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
@@ -162,6 +164,7 @@ protected:
     }
     void frame(uint32_t trg = 0) {
         MainScene::frame(trg);
+        if (btl_spr_turn_banner && btl_spr_turn_banner->visible && btl_spr_turn_banner->tex) banner_frames[btl_phase]++;
         if (watched >= 0 && btl_actor == watched && (acts.empty() || acts.back() != btl_act_state))
             acts.push_back(btl_act_state);
     }
@@ -190,6 +193,7 @@ protected:
     }
     std::vector<int32_t>& phases = phases_run();
     int32_t watched = -1; // the unit whose action states are kept
+    std::map<int32_t, int> banner_frames; // frames a turn banner showed, by phase
     std::vector<int32_t> acts;
 };
 
