@@ -192,7 +192,7 @@ protected:
         return p;
     }
     std::vector<int32_t>& phases = phases_run();
-    int32_t watched = -1; // the unit whose action states are kept
+    int32_t watched = -1;                 // the unit whose action states are kept
     std::map<int32_t, int> banner_frames; // frames a turn banner showed, by phase
     std::vector<int32_t> acts;
 };
