@@ -60,29 +60,15 @@ constexpr int32_t kEnemies = 30, kParty = 20;
 constexpr int32_t kKind = 30;
 constexpr int32_t kFrameLimit = 20000;
 
-void unit_at(uint8_t* u, int32_t id, uint32_t side, int32_t col, int32_t row) {
-    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
-    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
-    plat::wr_i32(u, CHR::OFF_KIND, kKind);
-    plat::wr_i32(u, CHR::OFF_BASE_KIND, kKind);
-    plat::wr_u32(u, CHR::OFF_ROLE, side);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+uint8_t* unit_at(int32_t slot, int32_t id, uint32_t side, int32_t col, int32_t row) {
+    uint8_t* u = bench_standing_unit(slot, id, side, kKind);
     plat::wr_i64(u, CHR::OFF_LEVEL, 10);
     plat::wr_i32(u, CHR::OFF_CELL_X, col);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
     plat::wr_i32(u, CHR::OFF_SEL_SKILL, kBlow);
     plat::wr_i32(u, CHR::skillset_entry(0, 0), kBlow);
-    const struct {
-        uint32_t index;
-        int64_t v;
-    } stats[] = {{0, 400}, {1, 20}, {2, 40}, {3, 20}, {7, 10}, {8, 20}, {12, 3}, {13, 1}, {18, 100}};
-    for (const auto& s : stats) {
-        plat::wr_i64(u, CHR::OFF_FINAL + 8 * s.index, s.v);
-        plat::wr_i64(u, CHR::OFF_BATTLE + 8 * s.index, s.v);
-    }
-    plat::wr_i64(u, CHR::OFF_HP, 400);
-    plat::wr_i64(u, CHR::OFF_MP, 20);
-    for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
+    bench_fight_values(u, {{0, 400}, {1, 20}, {2, 40}, {3, 20}, {7, 10}, {8, 20}, {12, 3}, {13, 1}, {18, 100}});
+    return u;
 }
 
 // The home strip with the 30 enemies on columns 10-15 (five to a column) and the 20 party units on columns 2-6
@@ -102,14 +88,12 @@ struct World {
         bench_unit(kKind);
         plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 1);
         for (int32_t i = 0; i < kEnemies; i++) {
-            uint8_t* u = chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST + i);
-            unit_at(u, 3000 + i, 2, 10 + i / 5, 1 + i % 5);
+            uint8_t* u = unit_at(CHR_SLOTS::STAGE1_FIRST + i, 3000 + i, 2, 10 + i / 5, 1 + i % 5);
             plat::wr_u32(u, CHR::OFF_STAGE_UNIT, 1);
             slots.push_back(u);
         }
         for (int32_t i = 0; i < kParty; i++) {
-            uint8_t* u = chr_get_by_slot(CHR_SLOTS::POOL_FIRST + i);
-            unit_at(u, 1 + i, 1, 2 + i / 4, 1 + i % 4);
+            uint8_t* u = unit_at(CHR_SLOTS::POOL_FIRST + i, 1 + i, 1, 2 + i / 4, 1 + i % 4);
             plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4 * static_cast<uint32_t>(i), 1 + i);
             slots.push_back(u);
         }
