@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
@@ -31,4 +32,20 @@ inline uint8_t* bench_standing_unit(int32_t slot, int32_t id, uint32_t role, int
     plat::wr_i32(u, CHR::OFF_KIND, kind);
     plat::wr_i32(u, CHR::OFF_BASE_KIND, kind);
     return u;
+}
+
+// A unit's values for a fight: each final value and its battle value alike (index 0 the HP, 1 the MP), HP and MP
+// full, every resistance at 100.
+struct BenchValue {
+    uint32_t index;
+    int64_t v;
+};
+inline void bench_fight_values(uint8_t* u, std::initializer_list<BenchValue> values) {
+    for (const BenchValue& s : values) {
+        plat::wr_i64(u, CHR::OFF_FINAL + 8 * s.index, s.v);
+        plat::wr_i64(u, CHR::OFF_BATTLE + 8 * s.index, s.v);
+    }
+    plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
+    plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_FINAL + 8));
+    for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
 }

@@ -16,6 +16,7 @@
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_move.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "bench_unit.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_build.hpp"
 #include "data/para_dat.hpp"
@@ -53,17 +54,7 @@ void unit_at(uint8_t* u, int32_t id, uint32_t side, int32_t col, int32_t row, co
     plat::wr_i32(u, CHR::OFF_CELL_X, col);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
     plat::wr_i32(u, CHR::OFF_SEL_SKILL, kBlow);
-    const struct {
-        uint32_t index;
-        int64_t v;
-    } stats[] = {{0, 100}, {1, 10}, {2, 60}, {3, 20}, {7, 10}, {kMove, l.move}, {kReach, l.reach}};
-    for (const auto& s : stats) {
-        plat::wr_i64(u, CHR::OFF_FINAL + 8 * s.index, s.v);
-        plat::wr_i64(u, CHR::OFF_BATTLE + 8 * s.index, s.v);
-    }
-    plat::wr_i64(u, CHR::OFF_HP, 100);
-    plat::wr_i64(u, CHR::OFF_MP, 10);
-    for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
+    bench_fight_values(u, {{0, 100}, {1, 10}, {2, 60}, {3, 20}, {7, 10}, {kMove, l.move}, {kReach, l.reach}});
 }
 
 // A bound save block on the home field: 15 enemies that act on their own on columns 9-15 and 15 party units on

@@ -1,5 +1,5 @@
-// Stand-ins for the battle scene's balloons and action state that the spawner, the playback of an action and the
-// counter-attacks use: each records its call with its numbers.
+// Stand-ins for what the spawner and the playback of an action ask of the recruitment, the courage and the castle
+// not built yet: each records its call with its numbers.
 #include <string>
 
 #include "battle/rules/btl_scene_calls.hpp"
@@ -22,25 +22,6 @@ std::string id_of(const uint8_t* unit) {
 
 } // namespace
 
-void btl_serifu_unit(int32_t unit_id, int32_t line_id) {
-    record("btl_serifu_unit " + n(unit_id) + " " + n(line_id));
-}
-void btl_serifu_text(int32_t unit_id, const char* text) {
-    record("btl_serifu_text " + n(unit_id) + " " + (text ? text : ""));
-}
-
-int32_t btl_act_state = 0;
-int32_t btl_timer = 0;
-int32_t btl_counter_list[BTL_ACT_LIST_MAX];
-int32_t btl_counter_count = 0;
-int32_t btl_follow_list[BTL_ACT_LIST_MAX];
-int32_t btl_follow_count = 0;
-int32_t btl_follow_target = -1;
-int32_t btl_marked_list[BTL_ACT_LIST_MAX];
-int32_t btl_marked_count = 0;
-uint8_t btl_recruit_buf[CHR::SIZE];
-int32_t btl_recruit_pending = 0;
-
 int32_t nakama_recruit_roll(uint8_t* unit) {
     record("nakama_recruit_roll " + id_of(unit));
     return stand_in_script().recruit_joins;
@@ -56,10 +37,6 @@ void btl_enemy_defeated_stats(uint8_t* killer, uint8_t* unit) {
 int32_t btl_spawn_variant_chance() {
     record("btl_spawn_variant_chance");
     return stand_in_script().variant_chance;
-}
-int32_t chest_special_due(int32_t mode) {
-    record("chest_special_due " + n(mode));
-    return stand_in_script().chest_due;
 }
 int32_t btl_aura_kind_pick(int64_t level) {
     record("btl_aura_kind_pick " + n(level));

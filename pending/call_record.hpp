@@ -20,7 +20,6 @@ struct StandInScript {
     int32_t recruit_joins = 0;  // nakama_recruit_roll
     int64_t room_bonus = 0;     // btl_room_bonus_value
     int32_t variant_chance = 0; // btl_spawn_variant_chance
-    int32_t chest_due = 0;      // chest_special_due
     int32_t aura_kind = 0;      // btl_aura_kind_pick
     int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind

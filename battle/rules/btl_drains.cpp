@@ -61,6 +61,8 @@ int32_t btl_encounter_mp_drain_pct() {
 
 void btl_start_recompute() {
     if (!sys_para) return;
+    // Values change, nobody appears or falls: every unit's recompute asks the aura counts of one scan.
+    BtlAuraFreeze auras;
     uint32_t n = plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT);
     if (n > SP::DEPLOY_MAX) n = SP::DEPLOY_MAX;
     for (uint32_t i = 0; i < n; i++)

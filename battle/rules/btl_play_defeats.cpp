@@ -166,25 +166,28 @@ int32_t btl_play_defeats() {
     return fell ? kPlayDefeatsWait : kPlayLevelUp;
 }
 
+void btl_item_take(int32_t item, char* text, size_t size) {
+    std::snprintf(text, size, "%s", item_name(item) ? item_name(item) : "");
+    const bool sold = sys_para && item >= 0 && item < static_cast<int32_t>(SP::ITEM_IDS) &&
+                      sys_para[SP::OFF_ITEM_AUTO_SELL + static_cast<uint32_t>(item)] != 0;
+    if (!sold) {
+        std::strncat(text, "を　てにいれた！！", size - std::strlen(text) - 1);
+        bag_add(item);
+        return;
+    }
+    const int32_t price = item_sell_price(item);
+    gold_add(price);
+    std::strncat(text, "を　てにいれ、", size - std::strlen(text) - 1);
+    sjis_cat_num(text, price, 1);
+    std::strncat(text, "Ｇ　で買い取ってもらった！！", size - std::strlen(text) - 1);
+}
+
 void btl_play_hand_out(const int32_t* items, int32_t count) {
     btl_play_speaker = speaker();
     btl_serifu_unit(btl_play_speaker, 0);
     for (int32_t i = 0; i < count; i++) {
-        const int32_t item = items[i];
         char text[512];
-        std::snprintf(text, sizeof text, "%s", item_name(item) ? item_name(item) : "");
-        const bool sold = sys_para && item >= 0 && item < static_cast<int32_t>(SP::ITEM_IDS) &&
-                          sys_para[SP::OFF_ITEM_AUTO_SELL + static_cast<uint32_t>(item)] != 0;
-        if (!sold) {
-            std::strncat(text, "を　てにいれた！！", sizeof text - std::strlen(text) - 1);
-            bag_add(item);
-        } else {
-            const int32_t price = item_sell_price(item);
-            gold_add(price);
-            std::strncat(text, "を　てにいれ、", sizeof text - std::strlen(text) - 1);
-            sjis_cat_num(text, price, 1);
-            std::strncat(text, "Ｇ　で買い取ってもらった！！", sizeof text - std::strlen(text) - 1);
-        }
+        btl_item_take(items[i], text, sizeof text);
         btl_serifu_text(btl_play_speaker, text);
         if (sys_para) btl_count64(sys_para, SP::OFF_ITEMS_OBTAINED_STAT);
     }

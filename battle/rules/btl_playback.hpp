@@ -3,6 +3,7 @@
 // notices, the commit with its numbers, gauges and reactions, the after-step, drops, defeats with their rewards,
 // calls for help, second counters and level-ups.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The playback's states; the appearance of new enemies shares them (400-410).
@@ -59,5 +60,8 @@ extern int32_t btl_damage_count;
 int32_t btl_playback_update();
 // The castle strike on `rows` rows (1-5) from the chosen cell's row: every enemy there that is not a chest.
 void btl_castle_strike_begin(int32_t cell, int32_t rows);
+// An item found goes into the bag or, marked for sale, is sold at once (its price to the gold); `text` gets the line
+// that says so.
+void btl_item_take(int32_t item, char* text, size_t size);
 // The item a defeated enemy drops, added to the defeat drops; 0 for none.
 int32_t btl_defeat_drop(uint8_t* unit);

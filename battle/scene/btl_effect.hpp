@@ -82,8 +82,9 @@ BTL_EFFECT* btl_eff_find_on_unit(const uint8_t* unit);
 // Steps one attached record; the unit drawing passes the unit's sprite, the quiet wait none.
 void btl_eff_unit_overlay(uint8_t* unit, BTL_EFFECT* e, SPR_DATA* unit_sprite);
 
-// Test seam: when set, every starter (and the release of the field's pictures) first reports itself as "name
-// numbers..." (unit ids as numbers). Null in the game.
+// Test seam: when set, every starter (and the release of the field's pictures, and the speech lines an action
+// says) first reports itself as "name numbers..." (unit ids as numbers; a said text follows its unit). Null in the
+// game.
 extern void (*btl_eff_seen)(const char* line);
 // The seam's report, formatted only when the seam is set.
 void btl_eff_report(const char* name, int32_t count, int64_t a = 0, int64_t b = 0);

@@ -86,7 +86,8 @@ TEST_F(CampMenu, EachEntryOpensItsSubScreenAndTheMenuComesBack) {
         EXPECT_EQ(etc_menu_win->visible, 1);
         EXPECT_EQ(etc_menu_win->color_r, 255);
         EXPECT_EQ(etc_menu_win->hit->enabled, 1);
-        EXPECT_EQ(waku_count_free(), kWakuCount - 2) << c.entry; // the menu and the system bar only
+        // The menu, the system bar and the field's grid (hidden while the field is left) only.
+        EXPECT_EQ(waku_count_free(), kWakuCount - 3) << c.entry;
     }
     EXPECT_EQ(main_mode_cur, MAIN_MODE_MENU);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "battle/scene/btl_font.hpp"
+#include "battle/scene/turn/btl_grid_win.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/font.hpp"
 #include "main_scene_fixture.hpp"
@@ -100,10 +101,12 @@ TEST_F(MainFlow, ANewGameTheCampMenuItsSettingsAndASaveIntoAnotherBook) {
     frame();
     EXPECT_TRUE(save_game_started());
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "ゆうしゃ");
-    // The field with its bars; it was left once (from nothing) before it was first entered.
+    // The field with its bars and its grid over the cells, at the player's turn.
     EXPECT_EQ(ingame_state, kInGameMain);
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
-    EXPECT_EQ(only({"btl_leave", "btl_enter"}), (std::vector<std::string>{"btl_leave", "btl_enter"}));
+    ASSERT_NE(btl_grid_win, nullptr);
+    EXPECT_TRUE(btl_grid_win_input_is_on());
+    EXPECT_EQ(btl_phase, 0);
     ASSERT_NE(sysbar_win, nullptr);
     EXPECT_EQ(comk_bar.count, 8);
     // The scene's start has made the game's two fonts.

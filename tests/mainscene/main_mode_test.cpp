@@ -2,6 +2,7 @@
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/turn/btl_grid_win.hpp"
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
@@ -51,11 +52,17 @@ TEST_F(MainMode, TheRefreshLeavesTheFieldForAFrameAndComesBack) {
     main_mode_request(MAIN_MODE_REFRESH);
     frame();
     EXPECT_EQ(main_mode_cur, MAIN_MODE_REFRESH);
-    EXPECT_EQ(only({"btl_leave", "btl_enter"}), (std::vector<std::string>{"btl_leave"}));
+    // Left: the field's grid hides and takes no input.
+    ASSERT_NE(btl_grid_win, nullptr);
+    EXPECT_EQ(btl_grid_win->visible, 0);
+    EXPECT_FALSE(btl_grid_win_input_is_on());
     frame();
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_EQ(main_mode_prev, MAIN_MODE_REFRESH);
-    EXPECT_EQ(only({"btl_leave", "btl_enter"}), (std::vector<std::string>{"btl_leave", "btl_enter"}));
+    // Entered again: a new grid, shown and taking input.
+    ASSERT_NE(btl_grid_win, nullptr);
+    EXPECT_EQ(btl_grid_win->visible, 1);
+    EXPECT_TRUE(btl_grid_win_input_is_on());
 }
 
 // Every enter tries the automatic save, also of the mode already current; the next stage never does.
@@ -112,7 +119,7 @@ TEST_F(MainMode, MusicOfTheEnters) {
 
 TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
     into_field();
-    btl_hover_unit = -100; // the pointer over no unit, so that the panel stays
+    btl_hover_unit = -1; // the pointer over no unit, so that the panel stays
     btl_panel_show_left(hero_unit_get());
     for (uint8_t fast : {0, 1}) {
         sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] = fast;

@@ -556,6 +556,7 @@ TEST_F(Commit, ARevivedUnitStandsWithTheHpItsRevivalGives) {
         // The resolution: the spell reflection draw. The commit: hit, criticals; landing and revival.
         if (c.spell) script.rnd({99});
         script.rnd({10, 99, 99}).table({0, c.landing});
+        if (c.revived) script.table({99}); // its again roll for the turn: no second action
         btl_log_resolve_pair(unit_id(healer), unit_id(fallen), c.action);
         btl_log_commit();
         EXPECT_EQ(reaction(fallen), c.revived ? kReactRevived : kReactMissed) << c.what;
@@ -564,7 +565,8 @@ TEST_F(Commit, ARevivedUnitStandsWithTheHpItsRevivalGives) {
         EXPECT_EQ(i64(fallen, CHR::OFF_HP), c.hp) << c.what;
         EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), c.revived ? 4u : 6u) << c.what;
         EXPECT_EQ(i64(fallen, CHR::OFF_TURN_REACTIONS), c.revived ? 1 : 0) << c.what; // counted as a re-action
-        EXPECT_EQ(calls("btl_again_roll " + ids(fallen)), c.revived ? 1 : 0) << c.what;
+        // The revived unit has rolled whether it acts again this turn.
+        EXPECT_EQ(plat::rd_u16(fallen, CHR::OFF_AGAIN_WORDS), c.revived ? 1u : 0u) << c.what;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "pending/call_record.hpp"
 #include "shell/sound/sound.hpp"
 #include "spawn_world.hpp"
+#include "ui/message/serifu.hpp"
 
 class PlayWorld : public SpawnWorld {
 protected:
@@ -24,13 +25,15 @@ protected:
     }
     void TearDown() override { se_play_seen = nullptr; }
 
-    // Steps the playback until it reports the end (at most `frames` frames); the states it stood in, in order.
+    // Steps the playback until it reports the end (at most `frames` frames); the states it stood in, in order. A
+    // speech balloon is read at once.
     static std::vector<int32_t> play(int32_t frames = 1000) {
         std::vector<int32_t> path;
         for (int32_t f = 0; f < frames; f++) {
             if (path.empty() || path.back() != btl_play_state) path.push_back(btl_play_state);
             if (btl_playback_update()) break;
             battle_effects_frame();
+            if (serifu_active()) serifu_close();
         }
         return path;
     }

@@ -674,6 +674,9 @@ TEST_F(Playback, TheCommitsDrops) {
                                         "btl_serifu_text B " + std::string(item_name(1889)) + "を　てにいれた！！"}));
     EXPECT_EQ(bag_count_of(1889), 1);
     btl_playback_update();
+    EXPECT_EQ(btl_play_state, kPlayDropsWait) << "the balloon is read first";
+    serifu_close(); // read by the player
+    btl_playback_update();
     EXPECT_EQ(btl_play_state, kPlayDefeats) << "the balloon was closed";
     // With no actor standing the first living deployed unit speaks, else the hero.
     btl_log_begin_real();

@@ -9,6 +9,7 @@
 
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "data/chr_para_layout.hpp"
@@ -290,21 +291,27 @@ TEST_F(Spawn, ChestRowsThatPlaceNoChest) {
     EXPECT_EQ(plat::rd_u32(sys_para, kChests), 0u);
 
     // Having gone back (the last spawn level two above), a chest row draws its chance and still places none.
+    {
+        clear();
+        home_strip_kinds();
+        plat::wr_i64(sys_para, kLastSpawnLevel, 3);
+        RandomScript script;
+        script.table({0, 99, 1, 80, 10, 0, 99, 0, 99, 0, 99, 0, 0, 0, 0});
+        btl_spawn_column(15);
+        for (const Placed& p : enemies()) EXPECT_NE(p.kind, 661);
+    }
+    // A special chest due at the next level (the schedule's first falls due at adventure level 20) makes the first
+    // row a chest's.
     clear();
     home_strip_kinds();
-    plat::wr_i64(sys_para, kLastSpawnLevel, 3);
+    adventure_level(19);
+    kinds(19, {30, 31, 32});
     RandomScript script;
-    script.table({0, 99, 1, 80, 10, 0, 99, 0, 99, 0, 99, 0, 0, 0, 0});
-    btl_spawn_column(15);
-    for (const Placed& p : enemies()) EXPECT_NE(p.kind, 661);
-    // A special chest due at the next level makes the first row a chest's.
-    clear();
-    home_strip_kinds();
-    stand_in_script().chest_due = 2;
     script.table({0, 99, 1, 0, 10, 0, 99, 0, 99, 0, 99, 0, 99, 0, 0, 0});
+    script.table(std::vector<int32_t>(20, 0)); // the further rows ordinary
     btl_spawn_column(15);
     EXPECT_EQ(plat::rd_u32(sys_para, kChests), 1u);
-    EXPECT_EQ(calls("chest_special_due 1"), 1);
+    EXPECT_EQ(chest_special_due(1), 2) << "not taken by the spawn: the chest's opening takes it";
 }
 
 TEST_F(Spawn, TheBossOfALevelStep) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <time.h>
@@ -164,6 +165,11 @@ private:
             return true;
         }
         if (s.verb == "window") return to_window(s);
+        if (s.verb == "meanwhile") {
+            meanwhile_ = FlowStep{s.line, s.text, a[1], {a.begin() + 2, a.end()}, 0};
+            meanwhile_frames_ = std::stoull(a[0]);
+            return true;
+        }
         if (s.verb == "move") return driver_->pointer(std::stoi(a[0]), std::stoi(a[1])) || fail(s, "no pointer move");
         if (s.verb == "click" || s.verb == "buttondown" || s.verb == "buttonup") {
             const int b = button_number(a[0]);
@@ -250,7 +256,37 @@ private:
         return driver_->button(b, false) || fail(s, "the button cannot be released");
     }
 
+    // A wait with the answer of a meanwhile step before it: the answer is done each time the picture has stood
+    // still for its frames while the wait runs.
     bool wait_step(const FlowStep& s) {
+        answer_ = std::move(meanwhile_);
+        meanwhile_.reset();
+        still_ = {};
+        still_since_ = 0;
+        still_seen_ = ~uint64_t{0};
+        const bool done = wait_condition(s);
+        answer_.reset();
+        return done;
+    }
+
+    // The answer, when the picture has stood still long enough; false when it could not be given.
+    bool answer_if_still() {
+        if (!answer_ || driver_->frames() == still_seen_) return true;
+        still_seen_ = driver_->frames();
+        std::string error;
+        Picture p = picture(&error);
+        if (p.empty()) return true;
+        if (p != still_) {
+            still_ = std::move(p);
+            still_since_ = still_seen_;
+            return true;
+        }
+        if (still_seen_ < still_since_ + meanwhile_frames_) return true;
+        still_ = {};
+        return step(*answer_);
+    }
+
+    bool wait_condition(const FlowStep& s) {
         const std::string& what = s.args[0];
         if (what == "time") {
             const double until = now_seconds() + s.bound;
@@ -363,6 +399,7 @@ private:
         while (true) {
             if (!driver_->pump(0)) return fail(s, "the X server went away");
             if (holds()) return true;
+            if (!answer_if_still()) return false;
             if (!program_.running())
                 return fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why());
             if (now_seconds() - t0 > s.bound) return fail(s, "not within " + seconds_text(s.bound) + ": " + why());
@@ -481,6 +518,10 @@ private:
     int runs_ = 0;
     bool exit_waited_ = false;
     std::set<std::string> compared_;
+    // The answer of a meanwhile step: kept for the next wait, then done while it runs (see wait_step).
+    std::optional<FlowStep> meanwhile_, answer_;
+    uint64_t meanwhile_frames_ = 0, still_since_ = 0, still_seen_ = ~uint64_t{0};
+    Picture still_;
 };
 
 } // namespace

@@ -161,6 +161,23 @@ std::string parse_line(const std::string& raw, int number, std::vector<FlowStep>
         out->push_back(step);
         return {};
     }
+    if (step.verb == "meanwhile") {
+        // The frames, then a step of its own on the rest of the line: a key, a click or a tap.
+        std::string frames, rest;
+        long n = 0;
+        words >> frames;
+        std::getline(words, rest);
+        if (!whole_number(frames, &n) || n < 1 || n > 600) return "meanwhile takes frames, 1 to 600, then a step";
+        std::vector<FlowStep> answer;
+        std::string e = parse_line(rest, number, &answer);
+        if (!e.empty()) return e;
+        if (answer.size() != 1 || (answer[0].verb != "key" && answer[0].verb != "click" && answer[0].verb != "tap"))
+            return "meanwhile's step is a key, a click or a tap";
+        step.args = {frames, answer[0].verb};
+        step.args.insert(step.args.end(), answer[0].args.begin(), answer[0].args.end());
+        out->push_back(step);
+        return {};
+    }
     const Verb* verb = nullptr;
     for (const Verb& v : kVerbs)
         if (v.name == step.verb) verb = &v;

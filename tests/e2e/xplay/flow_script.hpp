@@ -25,6 +25,11 @@
 //                                 file leaves to the screen ("screen <dialog>"); its positions and pictures are its
 //                                 whole client area. Without a title: the game's window again
 //
+//   meanwhile <frames> <step>     for the next wait only: each time the picture has stood still for that many
+//                                 frames, the step (a key, a click or a tap) is done, and the wait goes on. For
+//                                 what the program may or may not ask on its own while the wait runs (a notice
+//                                 that the random enemies' blows bring up when they land), answered where nothing
+//                                 else reads it
 //   wait [<s>s] <condition>       until the condition holds, for at most <s> seconds (20, or 30 for exit); past
 //                                 the bound the flow fails there, naming the step:
 //       log <line>                LOG.TXT holds the whole line (after the line the last log wait found)

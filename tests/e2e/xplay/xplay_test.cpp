@@ -67,10 +67,11 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "wait exit 0\n"
                                   "window Map object dialog  # its title\n"
                                   "key Down 24\n"
-                                  "window\n",
+                                  "window\n"
+                                  "meanwhile 30 click right 1200 570  # a notice closed if one shows\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 16u);
+    ASSERT_EQ(s.size(), 17u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -91,6 +92,8 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[13].args, std::vector<std::string>{"Map object dialog"});
     EXPECT_EQ(s[14].args, (std::vector<std::string>{"Down", "24"}));
     EXPECT_TRUE(s[15].args.empty()); // the game's window again
+    EXPECT_EQ(s[16].verb, "meanwhile");
+    EXPECT_EQ(s[16].args, (std::vector<std::string>{"30", "click", "right", "1200", "570"}));
 
     struct Case {
         const char* text;
@@ -124,6 +127,11 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
         {"wait picture field.png 0 553 1280\n", "line 1: wait picture takes 1 word"},
         {"wait picture field.png 0 553 1280 168\n", "line 1: a picture's part is x y w h inside the picture"},
         {"capture field.png 1 0 1280 1\n", "line 1: a capture's part is x y w h inside the picture"},
+        {"meanwhile click left\n", "line 1: meanwhile takes frames, 1 to 600, then a step"},
+        {"meanwhile 0 key Return\n", "line 1: meanwhile takes frames, 1 to 600, then a step"},
+        {"meanwhile 30\n", "line 1: meanwhile's step is a key, a click or a tap"},
+        {"meanwhile 30 wait settled\n", "line 1: meanwhile's step is a key, a click or a tap"},
+        {"meanwhile 30 click top\n", "line 1: a button is left, middle or right"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parse_flow_script(c.text, &s, &error)) << c.text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/scene/btl_effect.hpp"
+#include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/clock.hpp"
 #include "data/para_dat.hpp"
@@ -42,6 +43,7 @@
 #include "ui/story/ending.hpp"
 #include "ui/story/title.hpp"
 #include "ui/story_services.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 namespace {
 
@@ -213,7 +215,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
                                     kSceneGameStepB, kSceneInGameStart, kSceneInGame, kSceneFadeWait}));
     EXPECT_EQ(ingame, (std::vector<int32_t>{kInGameNewGame, kInGameEventRequest, kInGameEventRun, kInGameEventDone,
                                             kInGameMainStart, kInGameMain}));
-    EXPECT_EQ(only({"btl_enter"}), (Calls{"btl_enter"}));
+    // The field was entered: its grid over the cells shows.
+    ASSERT_NE(btl_grid_win, nullptr);
+    EXPECT_EQ(btl_grid_win->visible, 1);
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);

@@ -1,0 +1,138 @@
+// The target of an action: where the automatic side aims (at its target's cell, or at the cell that reaches it
+// best), and the player's pointing at a cell to strike or at a chest beside the unit to open.
+#include "battle/rules/ai/btl_ai_choice.hpp"
+#include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
+#include "battle/rules/btl_cells.hpp"
+#include "battle/rules/btl_draw.hpp"
+#include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_scene_calls.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
+#include "battle/scene/turn/btl_act.hpp"
+#include "battle/scene/turn/btl_grid_win.hpp"
+#include "data/field/unit_hold.hpp"
+#include "data/units/chr_records.hpp"
+#include "data/units/unit_rules.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
+
+namespace {
+
+// Stage units below this level aim at any cell that reaches their target, not the one that reaches the most.
+constexpr int64_t kCarefulLevel = 201;
+
+int32_t cell_of(const uint8_t* u) {
+    return btl_cell(btl_unit::col(u), btl_unit::row(u));
+}
+bool alive(int32_t id) {
+    return btl_unit::hp(chr_get(id)) > 0;
+}
+
+bool strike_if_found(int32_t target, int32_t aim) {
+    if (aim < 0 || !btl_targets_from_cell(chr_get(btl_actor), aim)) return false;
+    btl_act_goto_execute(target, aim);
+    return true;
+}
+
+// The target's own cell, else the cell that reaches it best.
+bool strike_target(int32_t target) {
+    const uint8_t* t = chr_get(target);
+    if (!t) return false;
+    return strike_if_found(target, cell_of(t)) || strike_if_found(target, btl_aim_for_target(target));
+}
+
+void automatic() {
+    BtlAuraFreeze auras; // nobody appears or falls while the unit aims
+    uint8_t* a = chr_get(btl_actor);
+    btl_target_cells_mark(a);
+    switch (btl_act_auto) {
+    case kAutoAimFixed:
+        if (!strike_if_found(btl_act_target, btl_act_aim)) btl_act_finish();
+        break;
+    case kAutoMoveStrike: {
+        const int32_t t = btl_act_target;
+        if (!strike_if_found(t, btl_aim_for_target(t)) && !(chr_get(t) && strike_if_found(t, cell_of(chr_get(t)))))
+            btl_act_finish();
+        break;
+    }
+    default: {
+        if (!alive(btl_act_target)) btl_act_target = btl_ai_pick_target();
+        if (strike_target(btl_act_target)) break;
+        btl_act_target = btl_ai_pick_target();
+        if (!strike_target(btl_act_target)) btl_act_finish();
+        break;
+    }
+    }
+}
+
+void player_confirm(int32_t cell) {
+    const BTL_HOVER_OPTIONS& o = btl_hover_options;
+    uint8_t* a = chr_get(btl_actor);
+    if (o.count > 0 && o.cell == cell) {
+        const int32_t code = o.chosen >= 0 ? o.codes[o.chosen] : -1;
+        if (code == kActChest && btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell)) {
+            btl_act_goto_chest(cell);
+        } else if (code == kActAttack && btl_targets_from_cell(a, cell)) {
+            se_play(SEID_SYS_OK);
+            btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+        } else {
+            se_play_sys_err();
+        }
+        return;
+    }
+    if (btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell))
+        btl_act_goto_chest(cell);
+    else if (btl_targets_from_cell(a, cell))
+        btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+}
+
+} // namespace
+
+int32_t btl_aim_for_target(int32_t target) {
+    uint8_t* a = chr_get(btl_actor);
+    if (!chr_get(target) || !a) return -1;
+    btl_range_cells_build(a, chr_active_skill(a));
+    static int32_t range[BTL_CELL_MAP], cells[BTL_CELL_MAP], hits[BTL_CELL_MAP];
+    int32_t n_range = 0, n = 0, best = 0;
+    for (int32_t i = 0; i < btl_target_cells.count && i < BTL_CELL_MAP; i++)
+        range[n_range++] = btl_target_cells.cells[i];
+    for (int32_t i = 0; i < n_range; i++) {
+        if (!btl_targets_from_cell(a, range[i])) continue;
+        bool hits_target = false;
+        for (int32_t k = 0; k < btl_hit_list.count; k++) hits_target = hits_target || btl_hit_list.ids[k] == target;
+        if (!hits_target) continue;
+        cells[n] = range[i];
+        hits[n++] = btl_hit_list.count;
+        best = btl_hit_list.count > best ? btl_hit_list.count : best;
+    }
+    if (n == 0) return -1;
+    if (!(btl_unit::stage_unit(a) && btl_unit::level(a) < kCarefulLevel)) {
+        int32_t most[BTL_CELL_MAP], m = 0;
+        for (int32_t i = 0; i < n; i++)
+            if (hits[i] == best) most[m++] = cells[i];
+        const int32_t pick = most[btl_draw_index(m)];
+        if (btl_targets_from_cell(a, pick)) return pick;
+    }
+    const int32_t pick = cells[btl_draw_index(n)];
+    return btl_targets_from_cell(a, pick) ? pick : -1;
+}
+
+void btl_act_choose_target() {
+    if (btl_act_auto != kAutoPlayer) {
+        automatic();
+        return;
+    }
+    btl_hover_options_build(true);
+    const int32_t cell = btl_grid_hovered_cell();
+    if ((key_trg & KEY_CONFIRM) && cell >= 0) {
+        player_confirm(cell);
+        return;
+    }
+    if (key_trg & KEY_CANCEL) {
+        chr_hold_begin();
+        btl_act_finish();
+        return;
+    }
+    btl_act_wheel();
+    btl_act_panel_follow();
+}
