@@ -22,13 +22,13 @@ inline uint8_t* bench_unit(int32_t kind) {
     return unit;
 }
 
-// A unit in use in a slot of the save block, standing on the field (state 4) with its id, role and kind.
+// A unit in use in a slot of the save block, standing on the field with its id, role and kind.
 inline uint8_t* bench_standing_unit(int32_t slot, int32_t id, uint32_t role, int32_t kind) {
     uint8_t* u = chr_get_by_slot(slot);
     plat::wr_u32(u, CHR::OFF_IN_USE, 1);
     plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
     plat::wr_u32(u, CHR::OFF_ROLE, role);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_i32(u, CHR::OFF_KIND, kind);
     plat::wr_i32(u, CHR::OFF_BASE_KIND, kind);
     return u;

@@ -245,6 +245,16 @@ constexpr uint32_t ROLE_PLAYER = 1;
 constexpr uint32_t ROLE_STAGE = 2;
 constexpr int32_t ID_NONE = -100;
 
+// The unit's state word (OFF_STATE) in the states the field and the battle move it through.
+constexpr uint32_t STATE_READY = 0;
+constexpr uint32_t STATE_PLACED = 2;  // on a cell, just placed
+constexpr uint32_t STATE_RESTING = 3; // after a knock-out
+constexpr uint32_t STATE_STANDING = 4;
+constexpr uint32_t STATE_HIDDEN = 5; // hidden or fallen
+constexpr uint32_t STATE_ACTED = 6;
+constexpr uint32_t STATE_RETREATED = 7;
+constexpr uint32_t STATE_WALKING = 9;
+
 // Per-skill flag bits (the high u16 of each per-skill word).
 constexpr uint16_t SKF_USABLE = 1;
 constexpr uint16_t SKF_LEARNED = 2;

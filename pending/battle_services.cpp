@@ -50,8 +50,6 @@ void yuki_win_open() {
     stand_in_record("yuki_win_open");
 }
 
-int32_t btl_ui_hide_indicator = 0;
-
 void btl_stage_flag_clear() {
     stand_in_record("btl_stage_flag_clear");
 }
@@ -60,9 +58,6 @@ void btl_result_prep() {
 }
 void btl_next_stage() {
     stand_in_record("btl_next_stage");
-}
-void btl_ui_timer_tick() {
-    stand_in_record("btl_ui_timer_tick");
 }
 int32_t nakama_recruiter_count() {
     return 0;

@@ -15,7 +15,6 @@ int32_t btl_appear_count;
 
 namespace {
 
-constexpr uint32_t kStatePlaced = 2, kStateStanding = 4, kStateHidden = 5;
 // The units blink every 4 ticks until the timer's quarter reaches 7.
 constexpr int32_t kBlinkQuarter = 4, kBlinkEnd = 7;
 
@@ -27,8 +26,8 @@ void hide_new_ones() {
     btl_appear_count = 0;
     for (int32_t i = 0; i < n; i++) {
         uint8_t* u = chr_get_by_id(present[i]);
-        if (!u || plat::rd_u32(u, CHR::OFF_STATE) != kStatePlaced) continue;
-        plat::wr_u32(u, CHR::OFF_STATE, kStateHidden);
+        if (!u || plat::rd_u32(u, CHR::OFF_STATE) != CHR::STATE_PLACED) continue;
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_HIDDEN);
         btl_appear_list[btl_appear_count++] = present[i];
     }
 }
@@ -63,12 +62,12 @@ void btl_appear_step(int32_t spawn_mode) {
         const int32_t t = btl_timer / kBlinkQuarter;
         // Uneven frames can step past the last quarter: reaching it is enough.
         if (t >= kBlinkEnd) btl_play_state = kPlayAppearStand;
-        set_listed(t % 2 != 0 ? kStateHidden : kStateStanding);
+        set_listed(t % 2 != 0 ? CHR::STATE_HIDDEN : CHR::STATE_STANDING);
         btl_timer += logic_ticks;
         break;
     }
     case kPlayAppearStand:
-        set_listed(kStateStanding);
+        set_listed(CHR::STATE_STANDING);
         btl_play_state = kPlayAppearDone;
         break;
     default:

@@ -53,10 +53,16 @@ bool btl_can_target(const uint8_t* actor, const uint8_t* target) {
     return false;
 }
 
-int32_t btl_target_cell_add(int32_t cell) {
-    BTL_TARGET_CELLS& t = btl_target_cells;
+int32_t btl_target_cell_index(int32_t cell) {
+    const BTL_TARGET_CELLS& t = btl_target_cells;
     for (int32_t i = 0; i < t.count; i++)
         if (t.cells[i] == cell) return i;
+    return -1;
+}
+
+int32_t btl_target_cell_add(int32_t cell) {
+    BTL_TARGET_CELLS& t = btl_target_cells;
+    if (const int32_t i = btl_target_cell_index(cell); i >= 0) return i;
     if (t.count >= BTL_CELL_MAP) return -1;
     t.cells[t.count] = cell;
     return t.count++;

@@ -43,5 +43,7 @@ struct BTL_TARGET_CELLS {
     int32_t cells[BTL_CELL_MAP];
 };
 extern BTL_TARGET_CELLS btl_target_cells;
+// The cell's index in the list, -1 when it is not listed.
+int32_t btl_target_cell_index(int32_t cell);
 // Appends the cell unless listed; its index (the old one when listed), -1 when the list is full.
 int32_t btl_target_cell_add(int32_t cell);

@@ -41,10 +41,6 @@ uint32_t world_u32(uint32_t off) {
     return sys_para ? plat::rd_u32(sys_para, off) : 0;
 }
 
-int32_t own_cell(const uint8_t* unit) {
-    return btl_cell(btl_unit::col(unit), btl_unit::row(unit));
-}
-
 int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -107,7 +103,7 @@ void btl_reach_maps_build(uint8_t* unit, int32_t* pass_out, int32_t* dist_out, b
             if (!open && through && unit_at_cell(cell) > 0) open = true;
             pass_out[cell] = open ? 1 : 0;
         }
-    btl_dist_map(own_cell(unit), pass_out, dist_out);
+    btl_dist_map(btl_unit::cell(unit), pass_out, dist_out);
 }
 
 void btl_dist_map(int32_t origin, const int32_t* pass, int32_t* dist) {
@@ -175,7 +171,7 @@ void btl_move_targets_mark(uint8_t* unit) {
         if (id == self) continue;
         const uint8_t* t = chr_get_by_id(id);
         if (!t) continue;
-        const int32_t cell = btl_cell(btl_unit::col(t), btl_unit::row(t));
+        const int32_t cell = btl_unit::cell(t);
         if (cell >= 0 && cell < BTL_CELL_MAP) btl_mark_map[cell] = 2;
     }
 }
@@ -208,7 +204,7 @@ void chests_around(int32_t col, int32_t row) {
 int32_t btl_chest_near_move(const uint8_t* unit) {
     btl_chest_list.count = 0;
     if (btl_unit::side(unit) != BTL_SIDE_PARTY) return 0;
-    const int32_t self = own_cell(unit);
+    const int32_t self = btl_unit::cell(unit);
     BtlCellScanFreeze still;
     for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
         for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {

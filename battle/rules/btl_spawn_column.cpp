@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kStateStanding = 4;
 constexpr int32_t kRowTries = 20;
 constexpr int32_t kCellTries = 99;
 constexpr int32_t kFirstFilledColumn = 15, kLastFilledColumn = 6;
@@ -57,7 +56,7 @@ int32_t first_unit(int32_t col, int32_t edge) {
     for (int32_t t = 0; t < kRowTries; t++) {
         const int32_t row = (s + t) % BTL_VIEW_ROWS;
         if (!enterable(kind, btl_cell(col, row), edge)) continue;
-        uint8_t* u = btl_spawn_make(kind, add_clamp64(level, edge), col, row, kStateStanding);
+        uint8_t* u = btl_spawn_make(kind, add_clamp64(level, edge), col, row, CHR::STATE_STANDING);
         if (!u) break;
         plat::wr_u32(u, CHR::OFF_STAGE_MARKER, static_cast<uint32_t>(mark));
         if (mark != 0) {
@@ -118,7 +117,7 @@ void btl_spawn_column(int32_t col) {
 
         if (category == kTreasure) {
             if (!free) continue;
-            if (btl_spawn_make(btl_aura_kind_pick(level), level, col, row, kStateStanding)) {
+            if (btl_spawn_make(btl_aura_kind_pick(level), level, col, row, CHR::STATE_STANDING)) {
                 n.extras++;
                 n.treasures++;
                 btl_world_count(SP::OFF_TREASURES);
@@ -132,7 +131,7 @@ void btl_spawn_column(int32_t col) {
                 rand_table_next() <= col * 100 / 16) {
                 rand_table_next(); // drawn and never used
                 if (n.chests == 0 && !gone_back() && free &&
-                    btl_spawn_make(kKindChest, level, col, row, kStateStanding)) {
+                    btl_spawn_make(kKindChest, level, col, row, CHR::STATE_STANDING)) {
                     n.chests++;
                     n.extras++;
                     btl_world_count(SP::OFF_SPECIAL_OBJECTS);
@@ -146,7 +145,7 @@ void btl_spawn_column(int32_t col) {
             kind = rares[(rnd_get() & 0xffff) % static_cast<uint32_t>(c)];
         else
             kind = btl_spawn_pick_kind(level);
-        if (enterable(kind, cell, edge) && btl_spawn_make(kind, level, col, row, kStateStanding))
+        if (enterable(kind, cell, edge) && btl_spawn_make(kind, level, col, row, CHR::STATE_STANDING))
             btl_world_count(SP::OFF_COLUMN_ENEMIES);
     }
 }
@@ -164,7 +163,7 @@ void btl_spawn_initial() {
             const int32_t col = 10 + crt_rand() % 5, row = crt_rand() % BTL_VIEW_ROWS;
             const int32_t kind = btl_spawn_pick_kind(level);
             if (!enterable(kind, btl_cell(col, row), 0)) continue;
-            btl_spawn_make(kind, level, col, row, kStateStanding);
+            btl_spawn_make(kind, level, col, row, CHR::STATE_STANDING);
             break;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/rules/btl_grid.hpp"
 #include "data/chr_para_layout.hpp"
 #include "platform/bytes.hpp"
 
@@ -31,6 +32,10 @@ inline int32_t col(const uint8_t* u) {
 }
 inline int32_t row(const uint8_t* u) {
     return u ? plat::rd_i32(u, CHR::OFF_CELL_Y) : 0;
+}
+// The grid cell the unit stands on.
+inline int32_t cell(const uint8_t* u) {
+    return btl_cell(col(u), row(u));
 }
 inline bool away(const uint8_t* u) {
     return u && plat::rd_u32(u, CHR::OFF_BATTLE_MARK) != 0;

@@ -6,6 +6,7 @@
 #include "battle/rules/btl_path.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/ui_calls.hpp"
 #include "data/units/chr_recalc.hpp"
@@ -20,7 +21,6 @@ BTL_WALK btl_walk;
 
 namespace {
 
-constexpr uint32_t kStateStanding = 4, kStateWalking = 9;
 constexpr int32_t kCellPixels = 80;
 // A half-step lasts 32 units of frame time; a frame of 64 or more completes the whole step.
 constexpr int32_t kHalfStep = 32, kWholeStep = 64, kFastExtra = 64;
@@ -55,7 +55,7 @@ void arrive(uint8_t* unit) {
     unit[CHR::OFF_MOVED] = 1;
     stand_on(unit, btl_walk.last_cell);
     chr_drag_release();
-    plat::wr_u32(unit, CHR::OFF_STATE, kStateStanding);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_STANDING);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ int32_t btl_walk_step() {
             chr_drag_begin_icon(btl_unit::id(unit));
             btl_walk.started = 1;
         }
-        plat::wr_u32(unit, CHR::OFF_STATE, kStateWalking);
+        plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_WALKING);
         const int32_t cell = btl_path.cells[btl_walk.step];
         if (btl_walk.half == 0) {
             const int32_t from = btl_cell(btl_unit::col(unit), btl_unit::row(unit));

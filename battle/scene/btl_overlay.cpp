@@ -60,9 +60,6 @@ int32_t cell_x(int32_t cell) {
 int32_t cell_y(int32_t cell) {
     return btl_map_ofs_y + kCell * (cell / BTL_STRIP_COLS);
 }
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
 bool cell_ok(int32_t cell) {
     return cell >= 0 && cell < BTL_CELL_MAP;
 }
@@ -145,14 +142,14 @@ void targets_layer(SPR_DATA* s) {
     bool drawn[BTL_CELL_MAP] = {};
     for (int32_t i = 0; i < btl_target_list.count && i < BTL_UNIT_LIST_MAX; i++) {
         const uint8_t* t = chr_get(btl_target_list.ids[i]);
-        if (!t || !cell_ok(cell_of(t))) continue;
-        frame(kBandTarget, cell_of(t));
-        drawn[cell_of(t)] = true;
-        judgement(s, actor, t, cell_of(t));
+        if (!t || !cell_ok(btl_unit::cell(t))) continue;
+        frame(kBandTarget, btl_unit::cell(t));
+        drawn[btl_unit::cell(t)] = true;
+        judgement(s, actor, t, btl_unit::cell(t));
     }
     for (int32_t i = 0; i < btl_chest_list.count && i < BTL_UNIT_LIST_MAX; i++)
         if (const uint8_t* chest = chr_get(btl_chest_list.ids[i]))
-            if (cell_ok(cell_of(chest))) frame(kBandTarget, cell_of(chest));
+            if (cell_ok(btl_unit::cell(chest))) frame(kBandTarget, btl_unit::cell(chest));
     for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
         for (int32_t c = 0; c < BTL_VIEW_COLS; c++) {
             const int32_t cell = btl_cell(c, r);
@@ -167,7 +164,7 @@ void targets_layer(SPR_DATA* s) {
 void marks_layer() {
     for (int32_t i = 0; i < btl_marked_count && i < BTL_ACT_LIST_MAX; i++)
         if (const uint8_t* u = chr_get(btl_marked_list[i]))
-            if (cell_ok(cell_of(u))) frame(kBandTarget, cell_of(u));
+            if (cell_ok(btl_unit::cell(u))) frame(kBandTarget, btl_unit::cell(u));
 }
 
 // The band's rows from the hovered one, those past the field's last row left out.
@@ -269,7 +266,7 @@ void btl_overlay_hit_preview(SPR_DATA* s, const uint8_t* actor, const uint8_t* t
     char text[32] = "命";
     sjis_cat_num64(text, btl_hit_chance(actor, target, skill), 3);
     std::strcat(text, "％");
-    const int32_t cell = cell_of(target);
+    const int32_t cell = btl_unit::cell(target);
     font_draw_text_fit(font_set_14, cell_x(cell) + kHitX, cell_y(cell) + kHitY, 255, 255, 255, kGlyph, kGlyph, 100, 100,
                        kHitW, text);
 }

@@ -31,6 +31,8 @@ SPR_DATA* btl_spr_field = nullptr;
 SPR_DATA* btl_spr_sysbar_cursor = nullptr;
 
 uint32_t btl_ui_mark = 0;
+uint32_t btl_ui_timer = 0;
+int32_t btl_ui_hide_indicator = 0;
 
 namespace {
 
@@ -75,6 +77,11 @@ void btl_ui_release() {
         spr_release(*s);
         *s = nullptr;
     }
+}
+
+// One step a frame, however many steps the effects take with the fast actions.
+void btl_ui_timer_tick() {
+    btl_ui_timer++;
 }
 
 void btl_ui_mark_set() {

@@ -46,6 +46,8 @@ extern SPR_DATA* btl_spr_sysbar_cursor; // the system bar's hover highlight
 
 // Raised by every step of a live effect and by the turn flow's own animations.
 extern uint32_t btl_ui_mark;
+// The field HUD's timer, stepped once a frame by the scene's field tick.
+extern uint32_t btl_ui_timer;
 
 // The stage strip's own drawing offsets, added to where its pictures stand (the scene's start sets 0 and -60): the
 // strip's map row r lies 20 pixels below grid row r - 1, so the ground of a cell shows under the feet of its unit.

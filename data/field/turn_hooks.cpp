@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kStateReady = 0, kStateOnCell = 2, kStateResting = 3, kStateStanding = 4, kStateActed = 6;
 constexpr uint32_t kRoleMarker = 8;
 constexpr int32_t kPushedColumns = 3; // columns 0-2 leave the field at an advance
 constexpr uint32_t kMapJobPointsPaid = 4000;
@@ -77,9 +76,9 @@ void heal(uint8_t* u) {
 }
 
 void tick(uint8_t* u) {
-    if (state(u) == kStateStanding && plat::rd_u32(u, CHR::OFF_WAIT_COUNT)) {
+    if (state(u) == CHR::STATE_STANDING && plat::rd_u32(u, CHR::OFF_WAIT_COUNT)) {
         plat::wr_u32(u, CHR::OFF_WAIT_COUNT, plat::rd_u32(u, CHR::OFF_WAIT_COUNT) - 1);
-        set_state(u, kStateActed);
+        set_state(u, CHR::STATE_ACTED);
     }
     plat::wr_i64(u, CHR::OFF_COUNTDOWN_TURNS, add_cap64(plat::rd_i64(u, CHR::OFF_COUNTDOWN_TURNS), 1));
     clear_turn_values(u);
@@ -87,7 +86,7 @@ void tick(uint8_t* u) {
 
 // Free again after a mission: healed, marks and per-battle values gone.
 void mission_release(uint8_t* u) {
-    set_state(u, kStateReady);
+    set_state(u, CHR::STATE_READY);
     heal(u);
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 0);
     plat::wr_i64(u, CHR::OFF_REST_PASSED, 0);
@@ -115,7 +114,7 @@ void pay_job_points(uint8_t* u) {
 }
 
 void rest(uint8_t* u) {
-    if (state(u) != kStateResting) return;
+    if (state(u) != CHR::STATE_RESTING) return;
     const int64_t passed = add_cap64(plat::rd_i64(u, CHR::OFF_REST_PASSED), 1);
     plat::wr_i64(u, CHR::OFF_REST_PASSED, passed);
     // A rest of no turns at all (or a damaged one) ends here rather than never.
@@ -124,7 +123,7 @@ void rest(uint8_t* u) {
     clear_u32(u, {CHR::OFF_NO_REVIVAL, CHR::OFF_WORD_5192});
     u[CHR::OFF_FACE_OFFSET] = 0;
     plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
-    set_state(u, kStateReady);
+    set_state(u, CHR::STATE_READY);
 }
 
 int32_t column(const uint8_t* u) {
@@ -152,13 +151,13 @@ void chr_turn_start() {
     each_unit([](uint8_t* u) {
         const bool here = role(u) == CHR::ROLE_STAGE ? chr_at_place(u) : chr_deployed_here(u);
         if (!here) return;
-        if (state(u) == kStateActed) set_state(u, kStateStanding);
+        if (state(u) == CHR::STATE_ACTED) set_state(u, CHR::STATE_STANDING);
         clear_turn_values(u);
         plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 0);
     });
     for (const UNIT_LIST* list : {&deploy_list, &deploy_guest_list})
         each_member(*list, [](uint8_t* u) {
-            if (in_use(u) && state(u) == kStateActed) set_state(u, kStateStanding);
+            if (in_use(u) && state(u) == CHR::STATE_ACTED) set_state(u, CHR::STATE_STANDING);
         });
 }
 
@@ -195,8 +194,8 @@ void chr_turn_pass() {
 void deploy_lift_all() {
     for (const UNIT_LIST* list : {&deploy_list, &deploy_guest_list})
         each_member(*list, [](uint8_t* u) {
-            if (state(u) != kStateOnCell) return;
-            set_state(u, kStateStanding);
+            if (state(u) != CHR::STATE_PLACED) return;
+            set_state(u, CHR::STATE_STANDING);
             plat::wr_u32(u, CHR::OFF_LIFT_MARK, 1);
             plat::wr_u16(u, CHR::OFF_ACTED, 0);
             plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
@@ -214,7 +213,7 @@ void deploy_mission_end() {
                          SP::OFF_GUEST_COUNT_SAVED})
         plat::wr_u32(sys_para, off, 0);
     each_unit([](uint8_t* u) {
-        if (role(u) == CHR::ROLE_PLAYER && state(u) == kStateResting) mission_release(u);
+        if (role(u) == CHR::ROLE_PLAYER && state(u) == CHR::STATE_RESTING) mission_release(u);
     });
 }
 
@@ -226,7 +225,7 @@ void deploy_advance() {
     uint32_t n_leaving = 0;
     each_member(deploy_list, [&](uint8_t* u) {
         plat::wr_u32(u, CHR::OFF_JOB_POINTS, 0);
-        if (state(u) == kStateReady) return;
+        if (state(u) == CHR::STATE_READY) return;
         if (column(u) < kPushedColumns)
             leaving[n_leaving++] = plat::rd_i32(u, CHR::OFF_UNIT_ID);
         else

@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kHoldActive = SP::OFF_UNIT_HOLD, kHoldUnit = SP::OFF_UNIT_HOLD + 4;
 constexpr uint32_t kHoldX = SP::OFF_UNIT_HOLD + 8, kHoldY = SP::OFF_UNIT_HOLD + 12;
 constexpr uint32_t kModeNone = 0, kModePlain = 1, kModeValue = 2;
-constexpr uint32_t kStateStanding = 4;
 
 void begin(int32_t unit_id, uint32_t mode, uint32_t value) {
     const uint8_t* u = chr_get_by_id(unit_id);
@@ -55,7 +54,7 @@ void chr_hold_restore() {
     if (uint8_t* u = chr_get_by_id(plat::rd_i32(sys_para, kHoldUnit))) {
         plat::wr_u32(u, CHR::OFF_CELL_X, plat::rd_u32(sys_para, kHoldX));
         plat::wr_u32(u, CHR::OFF_CELL_Y, plat::rd_u32(sys_para, kHoldY));
-        if (mode != kModeValue) plat::wr_u32(u, CHR::OFF_STATE, kStateStanding);
+        if (mode != kModeValue) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_SAVED_HP_MP));
         plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_SAVED_HP_MP + 8));
         u[CHR::OFF_MOVED] = 0;

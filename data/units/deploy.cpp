@@ -26,7 +26,6 @@ const UNIT_LIST retreat_list{SP::OFF_RETREAT_LIST, SP::OFF_RETREAT_COUNT, SP::UN
 
 namespace {
 
-constexpr uint32_t kStateReady = 0, kStateOnCell = 2, kStateStanding = 4, kStateRetreated = 7;
 constexpr uint32_t kRoleNotCounted = 13, kRoleMarker = 8;
 constexpr int32_t kMissionCap = 99;
 constexpr int32_t kRoomDeploy = 3;
@@ -68,7 +67,7 @@ bool list_append(const UNIT_LIST& list, int32_t unit_id) {
 void remove_and_reset(const UNIT_LIST& list, int32_t unit_id) {
     if (!list_take(list, unit_id)) return;
     if (uint8_t* u = chr_get_by_id(unit_id)) {
-        plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
         plat::wr_u32(u, CHR::OFF_MISSION_MARK, 0);
     }
 }
@@ -246,7 +245,7 @@ void deploy_guest_remove(int32_t unit_id) {
 
 void deploy_retreat() {
     if (!list_take(deploy_list, btl_sel_unit)) return;
-    if (uint8_t* u = chr_get_by_id(btl_sel_unit)) plat::wr_u32(u, CHR::OFF_STATE, kStateRetreated);
+    if (uint8_t* u = chr_get_by_id(btl_sel_unit)) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_RETREATED);
     list_append(retreat_list, btl_sel_unit);
 }
 
@@ -262,7 +261,7 @@ void deploy_dedupe() {
         uint32_t times = 0;
         for (uint32_t k = 0; k < n; k++) times += ids[k] == ids[i];
         const uint8_t* u = chr_get_by_id(ids[i]);
-        if (times == 1 && u && u32(u, CHR::OFF_STATE) != kStateReady)
+        if (times == 1 && u && u32(u, CHR::OFF_STATE) != CHR::STATE_READY)
             plat::wr_i32(sys_para, deploy_list.ids + 4 * kept++, ids[i]);
     }
     if (sys_para) plat::wr_u32(sys_para, deploy_list.count, kept);
@@ -294,7 +293,7 @@ bool deploy_has_lifted() {
     for (uint32_t i = 0; i < n; i++) {
         const uint8_t* u = chr_get_by_id(unit_list_id(deploy_list, i));
         if (u && plat::rd_i32(u, CHR::OFF_KIND) != kKindCastle && u32(u, CHR::OFF_LIFT_MARK) &&
-            u32(u, CHR::OFF_STATE) == kStateStanding)
+            u32(u, CHR::OFF_STATE) == CHR::STATE_STANDING)
             return true;
     }
     return false;
@@ -306,7 +305,7 @@ void chr_place_on_cell(int32_t unit_id, int32_t cell) {
     const int32_t y = cell / BTL_STRIP_COLS;
     plat::wr_i32(u, CHR::OFF_CELL_X, cell - BTL_STRIP_COLS * y);
     plat::wr_i32(u, CHR::OFF_CELL_Y, y);
-    plat::wr_u32(u, CHR::OFF_STATE, kStateOnCell);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_PLACED);
     plat::wr_i64(u, CHR::OFF_PENDING_LEVELS, 0);
     plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 1);
     plat::wr_u16(u, CHR::OFF_KO_MARK, 0);

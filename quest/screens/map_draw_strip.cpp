@@ -123,8 +123,7 @@ void front_cell(const Column& c, uint32_t r) {
 
 // A large unit's map: its cell first, then every front cell that has content.
 void large_unit_pass(SPR_DATA* s, const Column* cols) {
-    if (const uint8_t* u = map_unit_record(btl_cell_mark_last))
-        map_draw_units(s, btl_cell(btl_unit::col(u), btl_unit::row(u)), kMapUnitsLarge);
+    if (const uint8_t* u = map_unit_record(btl_cell_mark_last)) map_draw_units(s, btl_unit::cell(u), kMapUnitsLarge);
     for (int32_t i = 0; i < kMapColVisible; i++)
         for (uint32_t r = 0; r < STRIP::ROWS; r++) front_cell(cols[i], r);
 }

@@ -136,13 +136,8 @@ int32_t tobira_update() {
         tobira.state = kAnswer;
         break;
     case kAnswer:
-        if (key_trg & KEY_CANCEL) {
-            yesno_close();
-            tobira.state = kBack;
-        } else if (key_trg & KEY_CONFIRM) {
-            const HIT_DATA* item = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-            if (!item) break;
-            tobira.state = item->value1 == 0 ? kTaken : kBack;
+        if (const int yes = yesno_answer(); yes >= 0) {
+            tobira.state = yes ? kTaken : kBack;
             yesno_close();
         }
         break;

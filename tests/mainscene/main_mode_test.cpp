@@ -2,6 +2,7 @@
 // rule, the automatic save, music, the field tick, the set-up's repairs, and the rules of the bar buttons.
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_ui.hpp"
 #include "battle/scene/turn/btl_grid_win.hpp"
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
@@ -125,10 +126,10 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
         sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] = fast;
         btl_popup_clear_all();
         btl_popup_hp_damage(hero_unit_get(), 5); // a pop-up loses its life at every dispatch
-        stand_in_calls().clear();
+        const uint32_t hud_timer = btl_ui_timer;
         frame();
         EXPECT_EQ(btl_popup_pool[0].life, kPopupLife - frame_step() * (fast ? 4 : 1));
-        EXPECT_EQ(count_of("btl_ui_timer_tick"), 1);
+        EXPECT_EQ(btl_ui_timer - hud_timer, 1u); // the HUD timer steps once a frame either way
         // The panels are refreshed at the end of the tick: a shown panel's sprite is on.
         ASSERT_NE(btl_panel_left.sprite, nullptr);
         EXPECT_EQ(btl_panel_left.sprite->visible, 1);
@@ -138,14 +139,15 @@ TEST_F(MainMode, FastActionsStepTheEffectsFourTimesAFrame) {
     btl_popup_clear_all();
 }
 
-// The field calls some stand-ins every frame for as long as the game runs: their record keeps only the latest.
+// A stand-in the field calls every frame for as long as the game runs: its record keeps only the latest.
 TEST_F(MainMode, TheFieldsEveryFrameCallsDoNotGrowTheRecordWithoutEnd) {
     into_field();
     stand_in_calls().clear();
     for (int i = 0; i < 200000; i++) stand_in_record("btl_update");
     frame();
+    stand_in_record("the latest");
     EXPECT_LE(stand_in_calls().size(), size_t{1} << 16);
-    EXPECT_EQ(stand_in_calls().back(), "btl_ui_timer_tick");
+    EXPECT_EQ(stand_in_calls().back(), "the latest");
 }
 
 TEST_F(MainMode, TheSetUpRepairsTheWorldOnceAndFadesInAfterTheFirstMode) {

@@ -212,15 +212,8 @@ int32_t update(const ScreenKind& k) {
         return 0;
     }
     case kConfigResetAsk: {
-        if (key_trg & KEY_CANCEL) {
-            yesno_close();
-            cfg.state = kConfigList;
-            rebuild(k);
-            return 0;
-        }
-        const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-        if (!it || !(key_trg & KEY_CONFIRM)) return 0;
-        const bool yes = it->value1 == 0; // the window's items go with it
+        const int yes = yesno_answer();
+        if (yes < 0) return 0;
         yesno_close();
         if (yes) {
             set_default(k);

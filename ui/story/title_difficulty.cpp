@@ -115,10 +115,8 @@ int32_t title_difficulty_confirm() {
         tw.ask = 11;
         return 0;
     case 11: {
-        const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-        const bool cancel = (key_trg & KEY_CANCEL) != 0;
-        if (!cancel && (!it || !(key_trg & KEY_CONFIRM))) return 0;
-        const bool yes = !cancel && it->value1 == 0; // the window's items go with it
+        const int yes = yesno_answer();
+        if (yes < 0) return 0;
         yesno_close();
         if (yes) {
             title_difficulty_close();

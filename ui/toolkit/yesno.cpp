@@ -81,6 +81,14 @@ void yesno_open_fixed() {
     finish(yesno_window, 140, 485, false);
 }
 
+int yesno_answer() {
+    if (key_trg & KEY_CONFIRM) {
+        const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
+        if (it) return it->value1 == 0 ? 1 : 0;
+    }
+    return (key_trg & KEY_CANCEL) ? 0 : -1;
+}
+
 void yesno_close() {
     close(yesno_window);
 }

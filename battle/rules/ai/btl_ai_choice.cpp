@@ -45,9 +45,6 @@ bool defence_battle() {
     return world_u32(SP::OFF_DEFENCE_FLAG) != 0;
 }
 
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
 int32_t distance(int32_t a, int32_t b) {
     return std::abs(a % BTL_STRIP_COLS - b % BTL_STRIP_COLS) + std::abs(a / BTL_STRIP_COLS - b / BTL_STRIP_COLS);
 }
@@ -76,7 +73,7 @@ bool listed(int32_t id) {
 int32_t nearest_of(const int32_t* ids, int32_t n, int32_t from) {
     if (n == 0) return -1;
     int32_t far[BTL_CELL_MAP];
-    for (int32_t i = 0; i < n; i++) far[i] = distance(cell_of(chr_get_by_id(ids[i])), from);
+    for (int32_t i = 0; i < n; i++) far[i] = distance(btl_unit::cell(chr_get_by_id(ids[i])), from);
     for (int32_t d = 1; d <= kNearMax; d++) {
         int32_t group[BTL_CELL_MAP], g = 0;
         for (int32_t i = 0; i < n; i++)
@@ -108,7 +105,7 @@ int32_t approach_cell(const uint8_t* unit, const uint8_t* m, const int32_t* dist
                     }
                 }
             }
-    const int32_t allowance = btl_move_allowance(unit), target = cell_of(m);
+    const int32_t allowance = btl_move_allowance(unit), target = btl_unit::cell(m);
     int32_t cells[BTL_CELL_MAP], n = 0, best = kNearMax + 1;
     for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
         for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
@@ -128,13 +125,13 @@ int32_t approach_cell(const uint8_t* unit, const uint8_t* m, const int32_t* dist
 
 // Toward m over the acting unit's own maps: the shortest ways through units to m's cell, ranked by the distance to m.
 int32_t approach_over_own_maps(const uint8_t* unit, const uint8_t* m) {
-    return approach_cell(unit, m, btl_dist_through, cell_of(m), true);
+    return approach_cell(unit, m, btl_dist_through, btl_unit::cell(m), true);
 }
 // Toward m over m's maps: the shortest ways from m to the acting unit, ranked by how near m they are.
 int32_t approach_over_maps_of(const uint8_t* unit, uint8_t* m) {
     int32_t pass[BTL_CELL_MAP], dist[BTL_CELL_MAP];
     btl_reach_maps_build(m, pass, dist, true);
-    return approach_cell(unit, m, dist, cell_of(unit), false);
+    return approach_cell(unit, m, dist, btl_unit::cell(unit), false);
 }
 
 } // namespace
@@ -195,7 +192,7 @@ int32_t btl_ai_move_target(const uint8_t* unit, int32_t any) {
     } else {
         for (int32_t i = 0; i < btl_target_list.count; i++) offer(btl_target_list.ids[i]);
     }
-    return nearest_of(ids, n, cell_of(unit));
+    return nearest_of(ids, n, btl_unit::cell(unit));
 }
 
 int32_t btl_ai_no_foe_ahead(const uint8_t* unit) {

@@ -54,10 +54,6 @@ void trial_run(uint8_t* actor, int32_t aim, bool every_cell) {
     btl_log_cur = kept;
 }
 
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
-
 struct Pool {
     uint32_t now, simulated, max;
 };
@@ -111,7 +107,7 @@ int64_t chance_value(const uint8_t* u) {
 int32_t btl_ai_simulate(uint8_t* actor, uint8_t* target) {
     if (!actor || !target) return 0;
     fresh(target);
-    trial_run(actor, cell_of(target), false);
+    trial_run(actor, btl_unit::cell(target), false);
     if (target[CHR::OFF_SIM_MARK] != 0) {
         const int32_t chance = plat::rd_i32(target, CHR::OFF_SIM_CHANCE);
         return chance >= 100 ? 2 : chance >= 1 ? 1 : 0;
@@ -132,7 +128,7 @@ int32_t btl_ai_simulate(uint8_t* actor, uint8_t* target) {
 int32_t btl_ai_simulate_cell(uint8_t* actor, uint8_t* target) {
     if (!actor || !target) return 0;
     fresh(target);
-    trial_run(actor, cell_of(target), false);
+    trial_run(actor, btl_unit::cell(target), false);
     if (target[CHR::OFF_SIM_MARK] != 0) return 100 - plat::rd_i32(target, CHR::OFF_SIM_CHANCE);
     const uint32_t outcome = btl_log_sim.outcome;
     const Pool p = pool_of(outcome);
@@ -159,7 +155,7 @@ int32_t btl_ai_simulate_fwd(int32_t actor_id, int32_t target_id) {
 int32_t btl_ai_simulate_all(uint8_t* actor) {
     std::fill(std::begin(btl_ai_cell_values), std::end(btl_ai_cell_values), -1);
     if (!actor) return 0;
-    trial_run(actor, cell_of(actor), true);
+    trial_run(actor, btl_unit::cell(actor), true);
 
     const BTL_SIM_TALLY& t = btl_sim_tally;
     const BTL_TALLY_LIST* list = nullptr;
@@ -186,7 +182,7 @@ int32_t btl_ai_simulate_all(uint8_t* actor) {
         const uint8_t* u = chr_get_by_id(list->ids[i]);
         if (!u) continue;
         if (spare_own_kind && list == &t.damaged && btl_unit::stage_unit(u) == btl_unit::stage_unit(actor)) continue;
-        const int32_t cell = cell_of(u);
+        const int32_t cell = btl_unit::cell(u);
         const int64_t v = value(u);
         if (v < 0 || cell < 0 || cell >= BTL_CELL_MAP) continue;
         btl_ai_cell_values[cell] = static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));

@@ -36,9 +36,6 @@ int32_t cell_row(int32_t cell) {
 bool valid(int32_t cell) {
     return cell >= 0 && cell < BTL_CELL_MAP;
 }
-int32_t own_cell(const uint8_t* unit) {
-    return btl_cell(btl_unit::col(unit), btl_unit::row(unit));
-}
 int32_t distance(int32_t a, int32_t b) {
     return std::abs(cell_col(a) - cell_col(b)) + std::abs(cell_row(a) - cell_row(b));
 }
@@ -115,7 +112,7 @@ int32_t btl_ai_approach_at_reach(const uint8_t* unit, int32_t t) {
 
 int32_t btl_ai_ring_near(const uint8_t* unit, int32_t t) {
     if (!unit || !valid(t)) return -1;
-    const int32_t allowance = btl_move_allowance(unit), self = own_cell(unit);
+    const int32_t allowance = btl_move_allowance(unit), self = btl_unit::cell(unit);
     Nearest best;
     for (int32_t r = btl_unit_reach(unit); r >= 0; r--) {
         const Ring ring = ring_at(t, r);
@@ -132,7 +129,7 @@ int32_t btl_ai_ring_near(const uint8_t* unit, int32_t t) {
 
 int32_t btl_ai_ring_exact(const uint8_t* unit, int32_t t) {
     if (!unit || !valid(t)) return -1;
-    const int32_t allowance = btl_move_allowance(unit), self = own_cell(unit);
+    const int32_t allowance = btl_move_allowance(unit), self = btl_unit::cell(unit);
     Nearest best;
     const Ring ring = ring_at(t, btl_unit_reach(unit));
     for (int32_t cell : ring.cells) {
@@ -163,7 +160,7 @@ int32_t btl_ai_open_cell_near(const uint8_t* unit, int32_t t) {
 
 int32_t btl_ai_target_by_marks(uint8_t* unit) {
     if (!unit) return -1;
-    const int32_t self = own_cell(unit);
+    const int32_t self = btl_unit::cell(unit);
     struct Marked {
         int32_t id, cell, far, near;
     };

@@ -247,7 +247,7 @@ void btl_act_goto_execute(int32_t target, int32_t aim) {
     skl_learn_roll(actor, chr_active_skill(actor));
     btl_grid_win_input_off();
     btl_act_target = target;
-    btl_act_aim = aim >= 0 ? aim : btl_cell(btl_unit::col(t), btl_unit::row(t));
+    btl_act_aim = aim >= 0 ? aim : btl_unit::cell(t);
 }
 
 void btl_act_goto_chest(int32_t cell) {
@@ -300,6 +300,10 @@ int32_t btl_cell_adjacent(int32_t cell) {
     if (!actor || cell < 0) return 0;
     const int32_t dc = cell % BTL_STRIP_COLS - btl_unit::col(actor), dr = cell / BTL_STRIP_COLS - btl_unit::row(actor);
     return (dc < 0 ? -dc : dc) + (dr < 0 ? -dr : dr) == 1 ? 1 : 0;
+}
+
+int32_t btl_chest_beside(int32_t cell) {
+    return btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell) ? 1 : 0;
 }
 
 void btl_skill_override_clear_all() {

@@ -70,6 +70,8 @@ void btl_act_finish();
 
 // 1 when the cell lies next to the acting unit.
 int32_t btl_cell_adjacent(int32_t cell);
+// 1 when a treasure chest stands on the cell next to the acting unit.
+int32_t btl_chest_beside(int32_t cell);
 // Every unit's acting-skill override cleared.
 void btl_skill_override_clear_all();
 // The cell in the acting unit's range from which its skill reaches the target (most targets first), -1 when none.

@@ -38,24 +38,16 @@ constexpr int32_t kSplitTop = 20; // the top of a two-option cell chooses the se
 uint8_t* actor() {
     return chr_get(btl_actor);
 }
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
 
 bool in_move_range(int32_t cell) {
     return cell >= 0 && cell < BTL_CELL_MAP && btl_move_map[cell] >= 1;
-}
-bool chest_beside(int32_t cell) {
-    return btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell);
 }
 // The actor's skill reaches the cell from where it stands and finds somebody there.
 bool strikes_at(int32_t cell) {
     uint8_t* a = actor();
     if (!a || cell < 0) return false;
     btl_range_cells_build(a, chr_active_skill(a));
-    bool in_range = false;
-    for (int32_t i = 0; i < btl_target_cells.count; i++) in_range = in_range || btl_target_cells.cells[i] == cell;
-    return in_range && btl_targets_from_cell(a, cell);
+    return btl_target_cell_index(cell) >= 0 && btl_targets_from_cell(a, cell);
 }
 
 void add_option(int32_t code) {
@@ -100,9 +92,7 @@ void find_stands(uint8_t* a, int32_t aim, Stands* out) {
             plat::wr_i32(a, CHR::OFF_CELL_X, c);
             plat::wr_i32(a, CHR::OFF_CELL_Y, r);
             btl_range_cells_build(a, skill);
-            bool reaches = false;
-            for (int32_t i = 0; i < btl_target_cells.count; i++) reaches = reaches || btl_target_cells.cells[i] == aim;
-            if (!reaches) continue;
+            if (btl_target_cell_index(aim) < 0) continue;
             btl_targets_from_cell(a, stand);
             out->cells[out->count] = stand;
             out->score[out->count++] = btl_hit_list.count;
@@ -129,7 +119,7 @@ void move_and_strike(int32_t cell) {
         se_play_sys_err();
         return;
     }
-    const int32_t own = cell_of(a);
+    const int32_t own = btl_unit::cell(a);
     for (int32_t i = 0; i < stands.count; i++) {
         if (stands.cells[i] != own) continue;
         const int32_t enemy = btl_cell_enemy_not_chest(cell);
@@ -169,7 +159,7 @@ void do_option(int32_t code, int32_t cell) {
         btl_act_goto_execute(btl_cell_unit_any(cell), cell);
         break;
     case kActChest:
-        if (chest_beside(cell))
+        if (btl_chest_beside(cell))
             btl_act_goto_chest(cell);
         else
             se_play_sys_err();
@@ -194,7 +184,7 @@ void confirm(int32_t cell) {
         do_option(o.codes[o.chosen], cell);
         return;
     }
-    if (chest_beside(cell))
+    if (btl_chest_beside(cell))
         btl_act_goto_chest(cell);
     else if (in_move_range(cell))
         btl_act_goto_walk(cell);
@@ -236,7 +226,7 @@ void automatic() {
     if (goal >= 0)
         btl_act_goto_walk(goal);
     else
-        btl_act_arrive(cell_of(a));
+        btl_act_arrive(btl_unit::cell(a));
 }
 
 // The unit on the hovered cell for the panels: with a skill that needs no aim, the party member there.
@@ -258,7 +248,7 @@ void btl_hover_options_build(bool aiming) {
     if (!(key_trg & KEY_LBUTTON) && (cell != o.cell || o.count == 0)) {
         o = BTL_HOVER_OPTIONS{0, {0, 0, 0, 0}, cell, -1};
         if (!aiming && in_move_range(cell)) add_option(kActMove);
-        if (chest_beside(cell)) add_option(kActChest);
+        if (btl_chest_beside(cell)) add_option(kActChest);
         if (strikes_at(cell)) add_option(kActAttack);
         if (!aiming && o.count == 0 && btl_mark_map[cell] >= 2) add_option(kActOutOfReach);
     }

@@ -35,7 +35,6 @@ constexpr int32_t kAbilitySecondCounter = 10; // a second chance to strike back
 constexpr int32_t kSecondCounterChance = 20;
 constexpr uint32_t kCounterKindsListed = 4; // counter kinds 1-4 strike back; higher kinds only draw
 constexpr int32_t kLineLearnHeal = 4, kLineLearn = 3;
-constexpr uint32_t kStateHidden = 5, kStateActed = 6;
 
 uint8_t* actor() {
     return chr_get(btl_actor);
@@ -108,16 +107,13 @@ int32_t joiners(int32_t cell, int32_t* out) {
         uint8_t* u = chr_get(ids[i]);
         if (!u || ids[i] == btl_actor || !free_to_act(u)) continue;
         const uint32_t state = btl_unit::state(u);
-        if (party ? state == kStateActed : state == kStateHidden) continue;
+        if (party ? state == CHR::STATE_ACTED : state == CHR::STATE_HIDDEN) continue;
         if (plat::rd_i32(u, CHR::OFF_FINAL + 8 * kStatRange) < distance(u, cell)) continue;
         if (rand_table_next() < btl_follow_chance(u)) out[found++] = ids[i];
     }
     return found;
 }
 
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
 bool can_join_on(const uint8_t* u) {
     return free_to_act(u) && btl_status_count(u, kStatusConfused) == 0;
 }
@@ -217,11 +213,11 @@ int32_t btl_follow_start() {
     int32_t chosen = -1;
     const uint8_t* main = btl_act_target > 0 ? chr_get(btl_act_target) : nullptr;
     int32_t n = 0;
-    if (alive(main) && (n = joiners(cell_of(main), found)) > 0) {
+    if (alive(main) && (n = joiners(btl_unit::cell(main), found)) > 0) {
         chosen = btl_act_target;
         keep_free_joiners(found, n);
     } else if (const int32_t weakest = weakest_log_target();
-               weakest >= 0 && (n = joiners(cell_of(chr_get(weakest)), found)) > 0) {
+               weakest >= 0 && (n = joiners(btl_unit::cell(chr_get(weakest)), found)) > 0) {
         chosen = weakest;
         keep_free_joiners(found, n);
     } else {
@@ -232,7 +228,7 @@ int32_t btl_follow_start() {
             at = (at + 1) % count;
             const uint8_t* t = chr_get(log.targets[at]);
             if (!can_join_on(t)) continue;
-            n = joiners(cell_of(t), found);
+            n = joiners(btl_unit::cell(t), found);
             if (n <= btl_follow_count) continue;
             btl_follow_count = 0;
             for (int32_t i = 0; i < n; i++) list_add(btl_follow_list, btl_follow_count, found[i]);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kStateStanding = 4, kStateHidden = 5, kStateActed = 6;
 // Statuses after which the unit has acted whatever else it holds.
 constexpr int32_t kStatusesEnding[] = {82, 88, 52, 78, 90, 91, 92};
 constexpr int32_t kAbilityTwoTurns = 984, kAbilityThreeTurns = 985;
@@ -69,7 +68,7 @@ bool alternating_extra(uint8_t* u) {
 }
 
 void stands_again(uint8_t* u, int32_t effect) {
-    plat::wr_u32(u, CHR::OFF_STATE, kStateStanding);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_u32(u, CHR::OFF_LIFT_MARK, 0);
     btl_eff_start(effect, btl_unit::id(u));
     se_play_kaifuku();
@@ -98,8 +97,8 @@ void btl_act_finish() {
     if (btl_unit::hp(u) <= 0) {
         btl_act_state = kActCancelled;
         if (btl_unit::side(u) != BTL_SIDE_PARTY) {
-            if (state != kStateHidden) btl_unit_defeated(u);
-        } else if (state == kStateStanding || state == kStateActed) {
+            if (state != CHR::STATE_HIDDEN) btl_unit_defeated(u);
+        } else if (state == CHR::STATE_STANDING || state == CHR::STATE_ACTED) {
             chr_leave_map(btl_actor);
         }
         return;
@@ -107,7 +106,7 @@ void btl_act_finish() {
     if (ends_turn(u)) {
         btl_again_reset(u);
         chr_hold_clear();
-        plat::wr_u32(u, CHR::OFF_STATE, kStateActed);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_ACTED);
         btl_act_state = kActDone;
         btl_auto_skill_next(u);
         return;
@@ -120,7 +119,7 @@ void btl_act_finish() {
     bool extra = btl_again_roll(u) != 0;
     extra = alternating_extra(u) || extra;
     if (!extra) {
-        plat::wr_u32(u, CHR::OFF_STATE, kStateActed);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_ACTED);
         btl_act_again = 0;
         btl_act_state = kActDone;
         return;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kStateHidden = 5, kStateActed = 6;
 constexpr int32_t kEffectIntoCastle = 12;
 
 enum Step : int32_t { kStart = 0, kWalking = 10, kArrived = 11, kIntoCastle = 22 };
@@ -29,12 +28,12 @@ enum Step : int32_t { kStart = 0, kWalking = 10, kArrived = 11, kIntoCastle = 22
 void arrived(uint8_t* a) {
     btl_mark_clear();
     if (a && a[CHR::OFF_AI_HOLD] != 0) {
-        plat::wr_u32(a, CHR::OFF_STATE, kStateHidden);
+        plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_HIDDEN);
         btl_eff_start(kEffectIntoCastle, btl_actor);
         btl_act_step = kIntoCastle;
         return;
     }
-    if (btl_cell_side8(btl_cell(btl_unit::col(a), btl_unit::row(a))) >= 0) {
+    if (btl_cell_side8(btl_unit::cell(a)) >= 0) {
         deploy_retreat();
         btl_party_class18_reset();
         btl_act_finish();
@@ -75,7 +74,7 @@ void btl_act_move() {
         break;
     case kIntoCastle:
         if (!btl_eff_idle()) break;
-        if (a) plat::wr_u32(a, CHR::OFF_STATE, kStateActed);
+        if (a) plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_ACTED);
         btl_defence_join();
         btl_act_state = kActDone;
         break;

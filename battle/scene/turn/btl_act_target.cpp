@@ -21,9 +21,6 @@ namespace {
 // Stage units below this level aim at any cell that reaches their target, not the one that reaches the most.
 constexpr int64_t kCarefulLevel = 201;
 
-int32_t cell_of(const uint8_t* u) {
-    return btl_cell(btl_unit::col(u), btl_unit::row(u));
-}
 bool alive(int32_t id) {
     return btl_unit::hp(chr_get(id)) > 0;
 }
@@ -38,7 +35,7 @@ bool strike_if_found(int32_t target, int32_t aim) {
 bool strike_target(int32_t target) {
     const uint8_t* t = chr_get(target);
     if (!t) return false;
-    return strike_if_found(target, cell_of(t)) || strike_if_found(target, btl_aim_for_target(target));
+    return strike_if_found(target, btl_unit::cell(t)) || strike_if_found(target, btl_aim_for_target(target));
 }
 
 void automatic() {
@@ -51,7 +48,8 @@ void automatic() {
         break;
     case kAutoMoveStrike: {
         const int32_t t = btl_act_target;
-        if (!strike_if_found(t, btl_aim_for_target(t)) && !(chr_get(t) && strike_if_found(t, cell_of(chr_get(t)))))
+        if (!strike_if_found(t, btl_aim_for_target(t)) &&
+            !(chr_get(t) && strike_if_found(t, btl_unit::cell(chr_get(t)))))
             btl_act_finish();
         break;
     }
@@ -70,7 +68,7 @@ void player_confirm(int32_t cell) {
     uint8_t* a = chr_get(btl_actor);
     if (o.count > 0 && o.cell == cell) {
         const int32_t code = o.chosen >= 0 ? o.codes[o.chosen] : -1;
-        if (code == kActChest && btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell)) {
+        if (code == kActChest && btl_chest_beside(cell)) {
             btl_act_goto_chest(cell);
         } else if (code == kActAttack && btl_targets_from_cell(a, cell)) {
             se_play(SEID_SYS_OK);
@@ -80,7 +78,7 @@ void player_confirm(int32_t cell) {
         }
         return;
     }
-    if (btl_cell_chest(cell) >= 0 && btl_cell_adjacent(cell))
+    if (btl_chest_beside(cell))
         btl_act_goto_chest(cell);
     else if (btl_targets_from_cell(a, cell))
         btl_act_goto_execute(btl_cell_unit_any(cell), cell);

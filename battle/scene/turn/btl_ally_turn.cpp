@@ -54,7 +54,6 @@ enum Step : int32_t {
     kSave = 2000,
     kFailed = 200,
 };
-constexpr uint32_t kStatePlaced = 2, kStateStanding = 4, kStateHidden = 5;
 constexpr uint32_t kLimitReached = 10;
 constexpr int32_t kBlinkQuarter = 4, kBlinkEnd = 6;
 
@@ -76,8 +75,8 @@ void reinforce() {
     btl_new_unit_count = 0;
     for (int32_t i = 0; i < n; i++) {
         uint8_t* u = chr_get(ids[i]);
-        if (btl_unit::state(u) != kStatePlaced) continue;
-        plat::wr_u32(u, CHR::OFF_STATE, kStateHidden);
+        if (btl_unit::state(u) != CHR::STATE_PLACED) continue;
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_HIDDEN);
         btl_new_units[btl_new_unit_count++] = ids[i];
     }
     btl_phase_step = btl_new_unit_count > 0 ? kBlink : kBanner;
@@ -106,7 +105,7 @@ void start() {
 void blink() {
     const bool fast = sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] != 0;
     const int32_t t = fast ? btl_timer : btl_timer / kBlinkQuarter;
-    set_new_units(t % 2 != 0 ? kStateHidden : kStateStanding);
+    set_new_units(t % 2 != 0 ? CHR::STATE_HIDDEN : CHR::STATE_STANDING);
     btl_timer += logic_ticks;
     if (t > kBlinkEnd) btl_phase_step = kStand;
 }
@@ -129,8 +128,8 @@ void regenerate() {
     const int32_t n = btl_acting_members(members);
     for (int32_t i = 0; i < n; i++) {
         uint8_t* u = members[i];
-        const int64_t hp = add_clamp64(chr_btl_value_957(u), -chr_btl_value_35(u));
-        int64_t mp = add_clamp64(chr_btl_value_959(u), -chr_btl_zero(u));
+        int64_t hp, mp;
+        btl_regen_base(u, &hp, &mp);
         if (u[CHR::OFF_ACTED] == 0 && u[CHR::OFF_MOVED] == 0) mp = add_clamp64(mp, chr_btl_value_818(u));
         btl_regen_apply(u, hp, mp, &shown);
         if (btl_unit::hp(u) <= 0) {
@@ -175,7 +174,7 @@ void btl_ally_turn_start() {
         blink();
         break;
     case kStand:
-        set_new_units(kStateStanding);
+        set_new_units(CHR::STATE_STANDING);
         btl_phase_step = kBanner;
         break;
     case kAppear:

@@ -36,7 +36,6 @@ enum Step : int32_t {
     kRegenWait = 210,
     kActing = 1000,
 };
-constexpr uint32_t kStateStanding = 4;
 constexpr int32_t kEffectDrain = 8, kEffectTension = 37;
 constexpr SE_ID kSoundDrain = static_cast<SE_ID>(54);
 constexpr int32_t kAuraHpRegen = 701, kAuraMpRegen = 702, kAuraTension = 709;
@@ -100,11 +99,11 @@ void regenerate() {
         for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
             uint8_t* u = chr_get(btl_cell_enemy(btl_cell(col, row)));
             if (!u || btl_is_aura_kind(btl_unit::kind(u)) || btl_unit::kind(u) == kKindChest ||
-                btl_unit::state(u) != kStateStanding)
+                btl_unit::state(u) != CHR::STATE_STANDING)
                 continue;
             btl_status_tick_turn(u);
-            int64_t hp = add_clamp64(chr_btl_value_957(u), -chr_btl_value_35(u));
-            int64_t mp = add_clamp64(chr_btl_value_959(u), -chr_btl_zero(u));
+            int64_t hp, mp;
+            btl_regen_base(u, &hp, &mp);
             if (auras.of(kAuraHpRegen) > 0) hp = add_clamp64(hp, btl_unit::battle_value(u, 0) / 10);
             if (auras.of(kAuraMpRegen) > 0) mp = add_clamp64(mp, btl_unit::battle_value(u, 1) / 10);
             btl_regen_apply(u, hp, mp, &shown);

@@ -54,13 +54,13 @@ bool home_unit(uint8_t* u) {
         if (plat::rd_i32(u, CHR::OFF_JOB) != 0 && points_paid(u) && job_untried(u)) {
             plat::wr_u32(u, CHR::OFF_JOB_NEEDED, 0);
             plat::wr_u32(u, CHR::OFF_JOB, 0);
-            plat::wr_u32(u, CHR::OFF_STATE, 0);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
         }
         return false;
     }
     if (!points_paid(u)) return false;
     const bool shown = report(u);
-    plat::wr_u32(u, CHR::OFF_STATE, 0);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     if (job_untried(u)) plat::wr_u32(u, CHR::OFF_JOB, 0);
     return shown;
 }

@@ -45,18 +45,11 @@ void ask() {
 }
 
 void answer() {
-    int32_t step = -1;
-    if (key_trg & KEY_CONFIRM) {
-        const HIT_DATA* it = yesno_window ? hit_current_item(yesno_window->hit) : nullptr;
-        if (!it) return;
-        step = it->value1 == 0 ? kYes : kNo;
-    } else if (key_trg & KEY_CANCEL) {
-        step = kNo;
-    }
-    if (step < 0) return;
+    const int yes = yesno_answer();
+    if (yes < 0) return;
     yesno_close();
     if (hit_suspended) hit_resume_all();
-    btl_phase_step = step;
+    btl_phase_step = yes ? kYes : kNo;
 }
 
 // The first deployed unit fades out and leaves the field; the next frame the next one, until none is left.
@@ -86,7 +79,7 @@ void left() {
     }
     deploy_remove(leaving);
     // The fade's end may have sent it to rest already: it leaves whole, with no rest to take.
-    if (uint8_t* u = chr_get(leaving)) plat::wr_u32(u, CHR::OFF_STATE, 0);
+    if (uint8_t* u = chr_get(leaving)) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     btl_phase_step = kYes;
 }
 

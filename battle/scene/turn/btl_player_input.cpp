@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint32_t kStateStanding = 4;
 constexpr int32_t kBarZoneY = 553;
 // Command-bar buttons of the field.
 enum ComId : int32_t {
@@ -159,7 +158,7 @@ bool cells() {
         if (id >= 0) btl_panel_show_unit(id);
     }
     uint8_t* u = id >= 0 ? chr_get(id) : nullptr;
-    if (!u || btl_unit::state(u) != kStateStanding) return false;
+    if (!u || btl_unit::state(u) != CHR::STATE_STANDING) return false;
     if (key_trg & KEY_CONFIRM) {
         if (btl_unit_block_status(u) != 0) {
             se_play_sys_err();

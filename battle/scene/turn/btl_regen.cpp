@@ -4,6 +4,7 @@
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/turn/btl_turn.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/battle_values.hpp"
 #include "data/play_stats.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
@@ -18,8 +19,6 @@ constexpr int32_t kPopupLoss = 406;
 constexpr SE_ID kSoundGain = static_cast<SE_ID>(57), kSoundLoss = static_cast<SE_ID>(54),
                 kSoundTension = static_cast<SE_ID>(37);
 
-constexpr uint32_t kStateStanding = 4, kStateActed = 6;
-
 // The value moved by the change and held within 0 and the maximum; what it moved by.
 int64_t apply(uint8_t* u, uint32_t off, int64_t change, int64_t maximum) {
     const int64_t before = plat::rd_i64(u, off);
@@ -31,6 +30,11 @@ int64_t apply(uint8_t* u, uint32_t off, int64_t change, int64_t maximum) {
 }
 
 } // namespace
+
+void btl_regen_base(uint8_t* u, int64_t* hp_change, int64_t* mp_change) {
+    *hp_change = add_clamp64(chr_btl_value_957(u), -chr_btl_value_35(u));
+    *mp_change = add_clamp64(chr_btl_value_959(u), -chr_btl_zero(u));
+}
 
 void btl_regen_apply(uint8_t* u, int64_t hp_change, int64_t mp_change, BTL_REGEN_SHOWN* shown) {
     if (!u) return;
@@ -68,7 +72,7 @@ int32_t btl_acting_members(uint8_t** out) {
     for (uint32_t i = 0; i < n; i++) {
         uint8_t* u = chr_get(ids[i]);
         const uint32_t s = btl_unit::state(u);
-        if (u && (s == kStateStanding || s == kStateActed)) out[k++] = u;
+        if (u && (s == CHR::STATE_STANDING || s == CHR::STATE_ACTED)) out[k++] = u;
     }
     return k;
 }

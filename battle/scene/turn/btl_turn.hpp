@@ -34,6 +34,8 @@ void btl_enemy_pick_forget();
 struct BTL_REGEN_SHOWN {
     bool gained, lost, tension, fell;
 };
+// What a unit's values give it each turn before either side adds its own: HP and MP changes.
+void btl_regen_base(uint8_t* unit, int64_t* hp_change, int64_t* mp_change);
 void btl_regen_apply(uint8_t* unit, int64_t hp_change, int64_t mp_change, BTL_REGEN_SHOWN* shown);
 void btl_regen_sound(const BTL_REGEN_SHOWN& shown);
 

@@ -53,7 +53,6 @@ enum State : int32_t {
     kBombsAfter = 202,
     kDone = 1000,
 };
-constexpr uint32_t kStateStanding = 4, kStateActed = 6;
 constexpr uint32_t kSideCountdown = 5;
 constexpr int32_t kAbilityTwoPasses = 984, kAbilityThreePasses = 985;
 constexpr int32_t kEffectFreed = 30, kEffectFall = 6, kEffectBlast = 8;
@@ -62,7 +61,7 @@ constexpr int32_t kBombWaitTicks = 30, kBombsAfterTicks = 60;
 constexpr int32_t kNoticeDamage = 389;
 
 bool can_be_picked(const uint8_t* u) {
-    return u && btl_unit::state(u) == kStateStanding && !btl_is_aura_kind(btl_unit::kind(u)) &&
+    return u && btl_unit::state(u) == CHR::STATE_STANDING && !btl_is_aura_kind(btl_unit::kind(u)) &&
            btl_unit::kind(u) != kKindChest;
 }
 
@@ -93,7 +92,7 @@ bool stopped_pass(uint8_t* u) {
     };
     if (chr_ability_count(u, kAbilityTwoPasses) > 0 && passes < 2 && step(1, 2)) return true;
     if (chr_ability_count(u, kAbilityThreePasses) > 0 && passes < 3 && step(2, 3)) return true;
-    plat::wr_u32(u, CHR::OFF_STATE, kStateActed);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_ACTED);
     return false;
 }
 
@@ -221,14 +220,14 @@ uint64_t party_cells_mark() {
     for (uint32_t i = 0; i < unit_list_count(deploy_list); i++) {
         const uint8_t* u = chr_get(unit_list_id(deploy_list, i));
         if (!u) continue;
-        mark = (mark ^ static_cast<uint64_t>(btl_cell(btl_unit::col(u), btl_unit::row(u)) + 1)) * 1099511628211ull;
+        mark = (mark ^ static_cast<uint64_t>(btl_unit::cell(u) + 1)) * 1099511628211ull;
     }
     return mark;
 }
 
 int32_t farthest_member(uint8_t* u, uint64_t party) {
     const int32_t slot = static_cast<int32_t>((u - chr_get_by_slot(0)) / CHR::SIZE);
-    const int32_t cell = btl_cell(btl_unit::col(u), btl_unit::row(u));
+    const int32_t cell = btl_unit::cell(u);
     FarthestKept* kept = slot >= 0 && slot < static_cast<int32_t>(SAVE::CHR_COUNT) ? &farthest_kept[slot] : nullptr;
     if (kept && kept->id == btl_unit::id(u) && kept->cell == cell && kept->party == party) return kept->far;
     static int32_t pass[BTL_CELL_MAP], dist[BTL_CELL_MAP];
@@ -293,7 +292,7 @@ void btl_units_act() {
         if (hit_suspended) hit_resume_all();
         break;
     case kActed:
-        if (uint8_t* u = chr_get(btl_sel_unit); btl_unit::hp(u) > 0) plat::wr_u32(u, CHR::OFF_STATE, kStateActed);
+        if (uint8_t* u = chr_get(btl_sel_unit); btl_unit::hp(u) > 0) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_ACTED);
         btl_player_state = kPick;
         break;
     case kBombSound:

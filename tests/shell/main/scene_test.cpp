@@ -9,6 +9,7 @@
 
 #include "battle/scene/btl_effect.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/btl_ui.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/clock.hpp"
 #include "data/para_dat.hpp"
@@ -319,6 +320,7 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     EXPECT_EQ(scene_next_state, kSceneInGame);
     stand_in_calls().clear();
     const uint32_t played = play_time_ms;
+    const uint32_t hud_timer = btl_ui_timer;
     int fade_frames = 0;
     while (scene_state == kSceneFadeWait && fade_frames < 100) {
         frame();
@@ -326,11 +328,11 @@ TEST_F(Scene, TheEndingFadesOutAndTheGameGoesOnWithoutAnotherFrameOfTheControlle
     }
     EXPECT_EQ(scene_state, kSceneInGame);
     // While the fade ran the controller stood still, but the per-frame tail did not.
-    EXPECT_FALSE(called("btl_ui_timer_tick"));                                  // the scene's field tick
+    EXPECT_EQ(btl_ui_timer, hud_timer);                                         // the scene's field tick
     EXPECT_EQ(play_time_ms - played, 16u * static_cast<uint32_t>(fade_frames)); // 16 ms a frame at 60 FPS
     // The game starts again: the scene "main" is made anew, and its field tick runs with its bars.
-    for (int i = 0; i < 5 && !called("btl_ui_timer_tick"); i++) frame();
-    EXPECT_TRUE(called("btl_ui_timer_tick"));
+    for (int i = 0; i < 5 && btl_ui_timer == hud_timer; i++) frame();
+    EXPECT_NE(btl_ui_timer, hud_timer);
 }
 
 TEST_F(Scene, AReloadResetsAndLoadsTheCurrentSlot) {
