@@ -1,7 +1,10 @@
 // Stand-ins for the battle set-up screen: closed, eight formation slots, and the ready count and the limit-break
 // answer the test scripts.
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "pending/call_record.hpp"
 #include "pending/go_win_drag_end.hpp"
+#include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
 
 uint32_t btl_setup_active = 0;
@@ -37,4 +40,12 @@ void btl_setup_close_request() {
 }
 void btl_setup_info_refresh() {
     stand_in_record("btl_setup_info_refresh");
+}
+
+// The target's kind, stage and quest cleared, so that the stage builder lays out a defence battle; the texts the
+// set-up screen would fill are left alone.
+void btl_setup_target_clear() {
+    stand_in_record("btl_setup_target_clear");
+    if (!sys_para) return;
+    for (uint32_t off : {SP::OFF_RUN_KIND, SP::OFF_RUN_MAP, SP::OFF_RUN_QUEST}) plat::wr_u32(sys_para, off, 0);
 }

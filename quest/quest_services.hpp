@@ -25,6 +25,9 @@ bool btl_setup_is_open();
 void btl_setup_close_request();
 void btl_setup_info_refresh();
 
+// The sortie target and its block cleared (a castle-defence battle has none).
+void btl_setup_target_clear();
+
 // The quest board and the treasure-map screen, modes of the scene "main"; the map screen's current tab.
 void quest_enter();
 void quest_update();
