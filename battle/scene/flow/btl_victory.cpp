@@ -156,9 +156,10 @@ void end() {
     btl_timer = 0;
     btl_banner_release();
     btl_phase_step = kBack;
+    if (!quest_won) return;
+    // A quest names no event by 0.
     const int32_t event = static_cast<int32_t>(btl_world_u32(SP::OFF_QUEST_EVENT));
-    if (!quest_won || event <= 0) return;
-    event_request(0, event);
+    if (event > 0) event_request(0, event);
     btl_phase_step = kJoin;
 }
 
