@@ -3,6 +3,7 @@
 // numbers that the day's end, the advance, the results and the defence battles read and write at hand.
 #pragma once
 #include "../turn/turn_world.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/flow/btl_advance.hpp"
 #include "battle/scene/flow/btl_results.hpp"

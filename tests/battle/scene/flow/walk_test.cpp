@@ -3,7 +3,6 @@
 // markers that stop a longer advance and start the encounters and the chapter boss; the day's end and its cost.
 #include <vector>
 
-#include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/turn/btl_player.hpp"
 #include "flow_world.hpp"
 #include "quest/encounter.hpp"
