@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/scene/turn/btl_player.hpp"
+#include "data/units/chr_records.hpp"
 #include "flow_world.hpp"
 #include "quest/encounter.hpp"
 #include "quest/screens/map_draw.hpp"
@@ -102,6 +103,30 @@ TEST_F(Walk, TheHundredthLevelBringsTheChapterBoss) {
     EXPECT_EQ(encounter_kind(), 4);
     EXPECT_EQ(u32(SP::OFF_ENCOUNTER_BOSS_STATE), 2u) << "seen";
     EXPECT_NE(chr_get(static_cast<int32_t>(u32(SP::OFF_ENCOUNTER_BOSS_ID))), nullptr);
+}
+
+// Reaching level 3 the first of the walk's companions comes: the walk fades out, her joining event plays (the demo's
+// event adds her to the party) and the walk ends with the field faded in again.
+TEST_F(Walk, ACompanionJoinsOnTheWalk) {
+    md.kind_of(35, "けんとうし").cls(10).rank(2).curve({30, 10}).base({46, 6});
+    new_field();
+    set_i64(SP::OFF_ADVENTURE_LEVEL, 2);
+    set_u32(SP::OFF_COURAGE_POINTS, 1);
+    hero_at(4, 3);
+    enter_field();
+    btl_advance_count = 1;
+    btl_phase = kPhaseWalkPrep;
+    std::vector<int32_t> events;
+    for (int i = 0; i < 3000 && !resting(); i++) {
+        if (ingame_state != kInGameMain && (events.empty() || events.back() != event_queue.ids[0]))
+            events.push_back(event_queue.ids[0]);
+        frame(ingame_state != kInGameMain && i % 8 == 0 ? KEY_ENTER : 0); // her lines read
+    }
+    ASSERT_TRUE(resting());
+    EXPECT_EQ(level(), 3);
+    EXPECT_EQ(events, std::vector<int32_t>{357});
+    EXPECT_TRUE(chr_kind_is_hired(35));
+    EXPECT_EQ(kind_pool_count(35), 1);
 }
 
 // The day's end waits for a confirm, then clears and fills the field again and charges its price.
