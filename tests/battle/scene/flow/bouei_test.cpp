@@ -28,6 +28,16 @@ protected:
     }
     static uint8_t* castle() { return chr_get(chr_id_of_kind(kCastle)); }
     static int64_t castle_max() { return plat::rd_i64(castle(), CHR::OFF_FINAL); }
+    // The hero's field entered at level 176 with 1,001 gold, and a defence battle with its castle on it.
+    void castle_at_176(uint32_t flag = 1, int64_t turns = 1, int64_t limit = 99) {
+        new_field();
+        hero_at(4, 3);
+        enter_field();
+        set_i64(SP::OFF_ADVENTURE_LEVEL, 176);
+        set_i64(SP::OFF_GOLD, 1001);
+        defence(flag, turns, limit);
+        ASSERT_GT(bouei_castle_create(), 0);
+    }
     // The result from its first step to the field's allies' turn, the lines read.
     void result() {
         btl_phase = kPhaseBoueiResultPrep;
@@ -105,15 +115,10 @@ TEST_F(Bouei, TheCastleOnTheField) {
 // Lost on the turn limit at level 176 with the castle 2 HP down: back to 151, gold halved, 2 orb rooms broken, a
 // day and a game over counted; the field resumes at the allies' turn.
 TEST_F(Bouei, ALostDefence) {
-    new_field();
-    hero_at(4, 3);
-    enter_field();
-    set_i64(SP::OFF_ADVENTURE_LEVEL, 176);
-    set_i64(SP::OFF_GOLD, 1001);
-    const int32_t rooms = siro_room_count(kOrbRoom);
-    ASSERT_GE(rooms, 3);
-    defence(1, 100, 99);
-    ASSERT_GT(bouei_castle_create(), 0);
+    const int32_t rooms = 3; // the new castle's orb rooms
+    castle_at_176(1, 100, 99);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(siro_room_count(kOrbRoom), rooms);
     plat::wr_i64(castle(), CHR::OFF_HP, castle_max() - 2);
     result();
     if (HasFatalFailure()) return;
@@ -130,11 +135,8 @@ TEST_F(Bouei, ALostDefence) {
 
 // A castle of a billion HP that fell breaks every orb room there is, once each, and the result goes on at once.
 TEST_F(Bouei, AHugeCastleFallsAtOnce) {
-    new_field();
-    hero_at(4, 3);
-    enter_field();
-    defence();
-    ASSERT_GT(bouei_castle_create(), 0);
+    castle_at_176();
+    if (HasFatalFailure()) return;
     plat::wr_i64(castle(), CHR::OFF_FINAL, 1000000000);
     plat::wr_i64(castle(), CHR::OFF_HP, 0);
     result();
@@ -145,14 +147,9 @@ TEST_F(Bouei, AHugeCastleFallsAtOnce) {
 
 // A won defence: no line, nothing lost, the flags cleared and the field back at the allies' turn.
 TEST_F(Bouei, AWonDefence) {
-    new_field();
-    hero_at(4, 3);
-    enter_field();
-    set_i64(SP::OFF_ADVENTURE_LEVEL, 176);
-    set_i64(SP::OFF_GOLD, 1001);
+    castle_at_176();
+    if (HasFatalFailure()) return;
     const int32_t rooms = siro_room_count(kOrbRoom);
-    defence();
-    ASSERT_GT(bouei_castle_create(), 0);
     result();
     if (HasFatalFailure()) return;
     EXPECT_EQ(bouei_outcome, 1);

@@ -43,6 +43,12 @@ protected:
         return m;
     }
     static void recruiter(uint8_t* u) { plat::wr_i32(u, CHR::OFF_JOB, kRecruiterJob); }
+    // A new game's field with the hero recruiting and a monster beside him that rises when it falls.
+    uint8_t* recruiter_and_monster() {
+        new_field();
+        recruiter(hero_at(4, 3));
+        return risen_monster(5, 3);
+    }
     // Clicks the centre of the hit item whose first value is v.
     void click_item(WAKU_WINDOW* w, int32_t v) {
         ASSERT_NE(w, nullptr);
@@ -126,10 +132,8 @@ TEST_F(Nakama, RecruitPoints) {
 // The roll: (points + bonus) x 1,000 / divisor + per mille x 10 against a draw below 1,000; the divisor by rank,
 // times the kind's companions owned plus one (squared on the hard difficulties) unless a member has ability 970.
 TEST_F(Nakama, TheRoll) {
-    new_field();
-    uint8_t* hero = hero_at(4, 3);
-    recruiter(hero);
-    uint8_t* m = risen_monster(5, 3);
+    uint8_t* m = recruiter_and_monster();
+    uint8_t* hero = hero_unit_get();
     plat::wr_i32(m, CHR::OFF_RECRUIT_PERMILLE, 0);
     const auto roll = [m](uint16_t draw) {
         RandomScript script;
@@ -181,10 +185,7 @@ TEST_F(Nakama, TheRoll) {
 // The player meets a risen monster: it asks, the player says yes and accepts its name; a companion of its kind and
 // level joins with a quarter of its first growth values, and its kind's points start again from 0.
 TEST_F(Nakama, ARecruitmentAsThePlayerMeetsIt) {
-    new_field();
-    uint8_t* hero = hero_at(4, 3);
-    recruiter(hero);
-    uint8_t* m = risen_monster(5, 3);
+    uint8_t* m = recruiter_and_monster();
     plat::wr_i64(m, CHR::OFF_LEVEL, 7);
     plat::wr_i64(m, CHR::OFF_GROWTH, 400);
     plat::wr_i64(m, CHR::OFF_GROWTH + 8, 1000);
@@ -228,10 +229,7 @@ TEST_F(Nakama, ARecruitmentAsThePlayerMeetsIt) {
 // With every record of the player's units taken the monster cannot join: the offer ends without announcing a
 // companion, and the kind keeps its points.
 TEST_F(Nakama, NoFreeRecordAnnouncesNothing) {
-    new_field();
-    uint8_t* hero = hero_at(4, 3);
-    recruiter(hero);
-    uint8_t* m = risen_monster(5, 3);
+    uint8_t* m = recruiter_and_monster();
     std::copy(m, m + CHR::SIZE, btl_recruit_buf);
     for (int32_t slot = CHR_SLOTS::POOL_FIRST; slot <= CHR_SLOTS::POOL_LAST; slot++) {
         uint8_t* u = chr_get_by_slot(slot);

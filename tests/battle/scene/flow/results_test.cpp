@@ -8,6 +8,7 @@
 #include "data/item.hpp"
 #include "data/para_layout.hpp"
 #include "flow_world.hpp"
+#include "gfx/sprite_pool.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_records.hpp"
@@ -142,6 +143,25 @@ TEST_F(Results, AThreeStarMapClearedAlone) {
     EXPECT_EQ(bag_count_of(kHerb), herbs + 6);
     ASSERT_TRUE(back_to(MAIN_MODE_TIZU));
     EXPECT_TRUE(called("tizu_enter"));
+}
+
+// The cut-in fades in over 480 time units: opaque on the 31st frame at 60 frames a second, then given back.
+TEST_F(Results, TheCutInFadesInHalfASecond) {
+    field();
+    btl_result = 2;
+    btl_timer = 0;
+    btl_banner_load();
+    int32_t frames = 1;
+    while (!btl_banner_fade() && frames < 100) frames++;
+    EXPECT_EQ(frames, 31);
+    const TEX_DATA* picture = btl_ui_tex[kBtlTexResult];
+    ASSERT_NE(picture, nullptr) << "the demo's failure cut-in";
+    int32_t shown = 0;
+    for (const SPR_DATA& sp : spr_table)
+        if (sp.used && sp.tex == picture) shown += sp.visible && sp.a == 255 && sp.priority == 25 ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    btl_banner_release();
+    EXPECT_EQ(btl_ui_tex[kBtlTexResult], nullptr);
 }
 
 // The demon king's gold grows with the adventure level up to level 500; its experience follows the level curve.
