@@ -54,5 +54,8 @@ extern YUKI_WIN yuki_win;
 extern struct WAKU_WINDOW* yuki_waku;
 // One frame of the window: the highlight over the hovered action and its description line.
 void yuki_win_update();
+// The window's own drawing after its text: every board, at half brightness when its action may not be bought now.
+struct WIN_DATA;
+void yuki_win_draw(WIN_DATA* surface, WAKU_WINDOW* window);
 // The description line of an action (-1 closes it).
 void yuki_win_info(int32_t action);
