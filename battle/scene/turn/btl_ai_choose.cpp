@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "battle/rules/ai/btl_ai_simulate.hpp"
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_costs.hpp"
 #include "battle/rules/btl_log.hpp"
@@ -19,8 +21,10 @@
 #include "battle/scene/btl_panel.hpp"
 #include "battle/scene/turn/btl_act.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/save_layout.hpp"
 #include "data/skill.hpp"
 #include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/random.hpp"
@@ -34,6 +38,22 @@ uint32_t btl_ai_aim_best[kAiSlots][BTL_CELL_MAP];
 namespace {
 
 constexpr BTL_AI_CAND kNoPick{0, 0, kAiNoCell, kAiNoCell};
+constexpr int32_t kUnitIds = 4096; // unit ids are 0..4095
+
+// Where each unit stands while the unit tries its skills: nobody but the actor moves meanwhile.
+int32_t unit_cells[kUnitIds];
+void unit_cells_note() {
+    std::fill(std::begin(unit_cells), std::end(unit_cells), -1);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT); slot++) {
+        const uint8_t* u = chr_get_by_slot(slot);
+        const int32_t id = btl_unit::id(u);
+        if (btl_unit::in_use(u) && id >= 0 && id < kUnitIds) unit_cells[id] = btl_unit::cell(u);
+    }
+}
+int32_t cell_of(int32_t id, const uint8_t* actor) {
+    if (id == btl_unit::id(actor)) return btl_unit::cell(actor);
+    return id >= 0 && id < kUnitIds ? unit_cells[id] : -1;
+}
 
 // The first of the trial run's outcome lists that holds a unit, in the order the rules keep them.
 int32_t outcome_class() {
@@ -59,6 +79,9 @@ bool one_stand(const uint8_t* a, int32_t skill) {
 // Every aim of the skill from the stand cell: the candidates that reach the slot's running bests.
 void score_stand(uint8_t* a, int32_t slot, int32_t skill, int32_t stand, uint32_t* best_sum, uint32_t* best_defeats) {
     place(a, stand);
+    // Nobody else moves while the aims are tried from here: who stands where is looked up from one pass.
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     btl_range_cells_build_at(a, skill);
     // The area of each aim is laid in the same cell list: the range is kept aside first.
     static int32_t aims[BTL_CELL_MAP];
@@ -70,7 +93,7 @@ void score_stand(uint8_t* a, int32_t slot, int32_t skill, int32_t stand, uint32_
         bool on_aim = false;
         uint32_t sum = 0, defeats = 0;
         for (int32_t t = 0; t < btl_target_list.count; t++) {
-            const int32_t cell = btl_unit::cell(chr_get(btl_target_list.ids[t]));
+            const int32_t cell = cell_of(btl_target_list.ids[t], a);
             if (cell < 0 || cell >= BTL_CELL_MAP) continue;
             on_aim |= cell == aim;
             const int32_t v = btl_ai_cell_values[cell];
@@ -171,6 +194,7 @@ int32_t btl_ai_area_targets(const uint8_t* actor, int32_t aim, int32_t skill) {
 int32_t btl_ai_choose_action() {
     uint8_t* a = chr_get(btl_actor);
     if (!a) return 0;
+    BtlAuraFreeze auras; // nobody appears or falls while the unit tries its skills
     const int32_t home = btl_unit::cell(a);
     btl_move_range_build(a);
     btl_target_cells_mark(a);
@@ -179,6 +203,7 @@ int32_t btl_ai_choose_action() {
     a[CHR::OFF_CHOICE_MARK] = 0;
     const int32_t allowance = btl_move_allowance(a);
     btl_ai_reset();
+    unit_cells_note();
     const uint32_t set = plat::rd_u32(a, CHR::OFF_SKILLSET_CUR) % CHR::SKILLSET_COUNT;
     int32_t skills[kAiSlots];
     for (int32_t slot = 0; slot < kAiSlots; slot++) {
