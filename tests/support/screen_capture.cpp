@@ -52,7 +52,10 @@ std::vector<uint8_t> capture_back_buffer_corner(int w, int h) {
     if (gw != w || gh != h || want.size() != picture.size())
         return ::testing::AssertionFailure()
                << golden_png << " is " << gw << " x " << gh << ", the picture " << w << " x " << h;
-    // Every pixel is compared: one changed digit or icon changes a few dozen, so none may differ.
+    // Every pixel is compared: one changed digit or icon changes a few dozen by far more than a step of rounding, so
+    // none may differ by more. A step or two is the software rasterizer's rounding of anti-aliased edges, which
+    // follows the processor's instruction set (fused multiply-add or not), not the picture.
+    constexpr int kRounding = 2;
     size_t off = 0;
     int worst = 0, left = w, top = h, right = -1, bottom = -1;
     for (int y = 0; y < h; y++)
@@ -60,7 +63,7 @@ std::vector<uint8_t> capture_back_buffer_corner(int w, int h) {
             const size_t i = (static_cast<size_t>(y) * w + x) * 4;
             int most = 0;
             for (size_t c = 0; c < 4; c++) most = std::max(most, std::abs(int(want[i + c]) - int(picture[i + c])));
-            if (most == 0) continue;
+            if (most <= kRounding) continue;
             off++;
             worst = std::max(worst, most);
             left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
