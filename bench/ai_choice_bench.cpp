@@ -27,18 +27,15 @@ constexpr uint32_t kMove = 12, kReach = 13;
 // The five skills: a plain blow, an 8 x 8 block, a 3 x 9 block, a diamond around the aim, a five-row beam.
 constexpr int32_t kShapes[5] = {5, 26, 67, 41, 51};
 
-void unit_at(uint8_t* u, int32_t id, uint32_t side, int32_t col, int32_t row) {
-    plat::wr_u32(u, CHR::OFF_IN_USE, 1);
-    plat::wr_i32(u, CHR::OFF_UNIT_ID, id);
-    plat::wr_i32(u, CHR::OFF_KIND, 30);
-    plat::wr_i32(u, CHR::OFF_BASE_KIND, 30);
-    plat::wr_u32(u, CHR::OFF_ROLE, side);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+// A unit of the slot standing on a cell with the five skills, the blow selected.
+uint8_t* unit_at(int32_t slot, int32_t id, uint32_t side, int32_t col, int32_t row) {
+    uint8_t* u = bench_standing_unit(slot, id, side, 30);
     plat::wr_i32(u, CHR::OFF_CELL_X, col);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
     plat::wr_i32(u, CHR::OFF_SEL_SKILL, 1);
     for (int32_t s = 0; s < 5; s++) plat::wr_i32(u, CHR::skillset_entry(0, static_cast<uint32_t>(s)), 1 + s);
     bench_fight_values(u, {{0, 100}, {1, 10}, {2, 60}, {3, 20}, {7, 10}, {kMove, 6}, {kReach, 5}});
+    return u;
 }
 
 struct World {
@@ -55,11 +52,9 @@ struct World {
         std::memset(game_para, 0, SAVE::GAME_PARA_SIZE);
         for (int32_t i = 0; i < kSide; i++) {
             // Enemies on columns 11-15, the party on columns 3-7, every unit on a cell of its own.
-            uint8_t* e = chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST + i);
-            unit_at(e, 3000 + i, 2, 11 + i % 5, i % 7);
+            uint8_t* e = unit_at(CHR_SLOTS::STAGE1_FIRST + i, 3000 + i, 2, 11 + i % 5, i % 7);
             plat::wr_u32(e, CHR::OFF_STAGE_UNIT, 1);
-            uint8_t* p = chr_get_by_slot(CHR_SLOTS::POOL_FIRST + i);
-            unit_at(p, 1 + i, 1, 3 + i % 5, i % 7);
+            unit_at(CHR_SLOTS::POOL_FIRST + i, 1 + i, 1, 3 + i % 5, i % 7);
             plat::wr_i32(sys_para, deploy_list.ids + 4 * static_cast<uint32_t>(i), 1 + i);
         }
         plat::wr_u32(sys_para, deploy_list.count, kSide);
