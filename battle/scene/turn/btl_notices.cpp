@@ -105,9 +105,9 @@ int32_t first_time() {
 }
 
 // A facility's notice is not shown when the facility is already there: it is only marked seen.
-int32_t unless_built(int32_t id, int64_t from, bool built) {
+template <typename Built> int32_t unless_built(int32_t id, int64_t from, Built built) {
     if (seen(id) || level() < from) return 0;
-    if (!built) return balloon(id);
+    if (!built()) return balloon(id);
     mark_seen(id);
     return 0;
 }
@@ -118,10 +118,13 @@ int32_t facilities() {
     if (due(388, plat::rd_i64(sys_para, SP::OFF_STAT_DEFEATS) != 0)) return balloon(388);
     if (due(504, level() >= 7)) return balloon(504);
     if (due(498, level() >= 12)) return balloon(498);
-    shop_level_calc();
-    if (unless_built(499, 13, shop_level_cur >= 2)) return 1;
-    if (unless_built(500, 15, unlock_treasure_maps())) return 1;
-    if (unless_built(501, 23, siro_has_alchemy())) return 1;
+    if (unless_built(499, 13, [] {
+            shop_level_calc();
+            return shop_level_cur >= 2;
+        }))
+        return 1;
+    if (unless_built(500, 15, unlock_treasure_maps)) return 1;
+    if (unless_built(501, 23, siro_has_alchemy)) return 1;
     if (due(502, level() >= 22)) return balloon(502);
     return 0;
 }
