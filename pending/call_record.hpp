@@ -16,10 +16,9 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     std::string failing;        // the stand-in of this name answers failure
-    int bonus_turn = 0;         // bonus_turn_active's answer
-    int64_t room_bonus = 0;     // btl_room_bonus_value
     int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t recipe_percent = 0; // renkin_made_percent's answer
     int setup_ready = 0;        // btl_setup_ready_count_get's answer
+    int32_t shop_level = 1;     // shop_level_calc's level
 };
 StandInScript& stand_in_script();

@@ -24,10 +24,10 @@ struct Answer {
 };
 // Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
-    {"bonus_turn", &StandInScript::bonus_turn},
     {"limit_break", &StandInScript::limit_break},
     {"recipe_percent", &StandInScript::recipe_percent},
     {"setup_ready", &StandInScript::setup_ready},
+    {"shop_level", &StandInScript::shop_level},
 };
 
 bool whole_number(const std::string& w, long* v) {

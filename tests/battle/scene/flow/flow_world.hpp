@@ -24,6 +24,12 @@ protected:
         sys_save[OFF_SYS_SAVE_MES_INSTANT] = 1; // the lines show whole at once
     }
 
+    // A new game's field whose facility notices have been read too: the levels the tests jump to would call them.
+    void new_field() {
+        TurnWorld::new_field();
+        for (uint32_t id : {392u, 393u, 394u, 395u, 396u, 401u, 406u}) sys_para[SP::OFF_EVENT_SEEN + id] = 1;
+    }
+
     static int64_t i64(uint32_t off) { return plat::rd_i64(sys_para, off); }
     static void set_i64(uint32_t off, int64_t v) { plat::wr_i64(sys_para, off, v); }
     static uint32_t u32(uint32_t off) { return plat::rd_u32(sys_para, off); }

@@ -231,12 +231,12 @@ TEST_F(Nakama, ARecruitmentAsThePlayerMeetsIt) {
 TEST_F(Nakama, NoFreeRecordAnnouncesNothing) {
     uint8_t* m = recruiter_and_monster();
     std::copy(m, m + CHR::SIZE, btl_recruit_buf);
+    set_points(9);
+    enter_field();
     for (int32_t slot = CHR_SLOTS::POOL_FIRST; slot <= CHR_SLOTS::POOL_LAST; slot++) {
         uint8_t* u = chr_get_by_slot(slot);
         if (plat::rd_u32(u, CHR::OFF_IN_USE) == 0) plat::wr_u32(u, CHR::OFF_IN_USE, 1);
     }
-    set_points(9);
-    enter_field();
     nakama_offer(btl_recruit_buf);
     // The offer stepped with the keys of the frame, then the rest of the frame.
     const auto step = [this](uint32_t trg) {
