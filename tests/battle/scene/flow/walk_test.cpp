@@ -105,10 +105,10 @@ TEST_F(Walk, TheHundredthLevelBringsTheChapterBoss) {
     EXPECT_NE(chr_get(static_cast<int32_t>(u32(SP::OFF_ENCOUNTER_BOSS_ID))), nullptr);
 }
 
-// Reaching level 3 the first of the walk's companions comes: the walk fades out, her joining event plays (the demo's
-// event adds her to the party) and the walk ends with the field faded in again.
+// Reaching level 3 the first of the walk's companions comes, the merchant: the walk fades out, her joining event
+// plays (the demo's event adds her to the party) and the walk ends with the field faded in again.
 TEST_F(Walk, ACompanionJoinsOnTheWalk) {
-    md.kind_of(35, "けんとうし").cls(10).rank(2).curve({30, 10}).base({46, 6});
+    md.kind_of(35, "しょうにん").cls(10).rank(2).curve({30, 10}).base({46, 6});
     new_field();
     set_i64(SP::OFF_ADVENTURE_LEVEL, 2);
     set_u32(SP::OFF_COURAGE_POINTS, 1);
