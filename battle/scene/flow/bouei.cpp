@@ -175,8 +175,7 @@ void bouei_start() {
         break;
     case kEnter:
         btl_phase = kPhasePlayer;
-        main_fadein_pending = 1; // the scene's input lock: the field fades in before it reads input
-        main_mode_request(MAIN_MODE_FIELD);
+        btl_screen_request(MAIN_MODE_FIELD);
         break;
     default:
         break;
@@ -204,8 +203,7 @@ void bouei_result() {
         break;
     case kBack:
         sysbar_input_off();
-        main_fadein_pending = 1;
-        main_mode_request(MAIN_MODE_FIELD);
+        btl_screen_request(MAIN_MODE_FIELD);
         btl_phase = btl_phase_next = kPhaseTurnReset;
         break;
     default:

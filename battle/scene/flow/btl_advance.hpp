@@ -22,3 +22,7 @@ void btl_advance_daily();
 // A stage was just built (the next stage or a defence battle): the field's grid and bars made again for it, the
 // timer reset and the music stopped until the field is entered.
 void btl_stage_built();
+
+// The field's flow hands the scene to a screen (the field, the quest board, the map): the scene's input lock set
+// until the player phase reads input, the screen's fade-in pending and its mode asked for.
+void btl_screen_request(int32_t mode);

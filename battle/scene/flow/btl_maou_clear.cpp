@@ -8,6 +8,7 @@
 #include "battle/rules/btl_world.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/flow/btl_advance.hpp"
 #include "battle/scene/flow/btl_results.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "data/chr_gfx.hpp"
@@ -119,8 +120,7 @@ void btl_maou_clear_update() {
         btl_phase_step = kBack;
         break;
     case kBack:
-        main_fadein_pending = 1; // the scene's input lock: the field fades in before it reads input
-        main_mode_request(MAIN_MODE_FIELD);
+        btl_screen_request(MAIN_MODE_FIELD);
         break;
     default:
         break;

@@ -55,10 +55,15 @@ void btl_next_stage() {
     case kEnter:
         btl_phase = kPhasePlayer;
         field_info_reset();
-        main_fadein_pending = 1; // the scene's input lock: the field fades in before it reads input
-        main_mode_request(MAIN_MODE_FIELD);
+        btl_screen_request(MAIN_MODE_FIELD);
         break;
     default:
         break;
     }
+}
+
+void btl_screen_request(int32_t mode) {
+    main_input_lock = 1;
+    main_fadein_pending = 1;
+    main_mode_request(mode);
 }

@@ -7,6 +7,7 @@
 #include "battle/rules/btl_world.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/flow/btl_advance.hpp"
 #include "battle/scene/flow/btl_results.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "battle/scene/turn/btl_player.hpp"
@@ -170,10 +171,9 @@ void join() {
 }
 
 void back() {
-    main_fadein_pending = 1; // the scene's input lock: the next screen fades in before it reads input
     switch (sortie()) {
     case kMapSortie:
-        main_mode_request(MAIN_MODE_TIZU);
+        btl_screen_request(MAIN_MODE_TIZU);
         break;
     case kQuestSortie:
         if (won()) {
@@ -181,10 +181,10 @@ void back() {
             plat::wr_i64(sys_para, SP::OFF_STAT_QUESTS_COMPLETED,
                          add_cap64(btl_world_i64(SP::OFF_STAT_QUESTS_COMPLETED), 1));
         }
-        main_mode_request(MAIN_MODE_QUEST);
+        btl_screen_request(MAIN_MODE_QUEST);
         break;
     default:
-        main_mode_request(MAIN_MODE_FIELD);
+        btl_screen_request(MAIN_MODE_FIELD);
         break;
     }
 }
