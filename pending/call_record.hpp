@@ -21,9 +21,7 @@ struct StandInScript {
     int64_t room_bonus = 0;     // btl_room_bonus_value
     int32_t variant_chance = 0; // btl_spawn_variant_chance
     int32_t aura_kind = 0;      // btl_aura_kind_pick
-    int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
-    int setup_ready = 0;        // btl_setup_ready_count_get's answer
 };
 StandInScript& stand_in_script();

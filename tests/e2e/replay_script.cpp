@@ -26,8 +26,7 @@ struct Answer {
 constexpr Answer kAnswers[] = {
     {"bonus_turn", &StandInScript::bonus_turn},         {"recruit_joins", &StandInScript::recruit_joins},
     {"variant_chance", &StandInScript::variant_chance}, {"aura_kind", &StandInScript::aura_kind},
-    {"limit_break", &StandInScript::limit_break},       {"join_event", &StandInScript::join_event},
-    {"recipe_percent", &StandInScript::recipe_percent}, {"setup_ready", &StandInScript::setup_ready},
+    {"join_event", &StandInScript::join_event},         {"recipe_percent", &StandInScript::recipe_percent},
 };
 
 bool whole_number(const std::string& w, long* v) {
