@@ -92,6 +92,7 @@ void filter_select(int32_t filter) {
 
 void sort_select(int32_t mode) {
     B.sort[B.filter] = std::clamp(mode, 0, kQuestSorts - 1);
+    quest_list_filter();
     quest_list_sort();
     quest_list_window();
     quest_sortbar_build();

@@ -53,8 +53,15 @@ constexpr int32_t kQuestBoardSeen = 394, kMapsSeen = 398;
 // The system bar's quest board and treasure-map buttons.
 constexpr int32_t kSysbarQuest = 6, kSysbarTizu = 7;
 
+inline para::TableCounts sortie_counts() {
+    para::TableCounts c = MasterData::default_counts();
+    c.n[para::TBL_QUEST] = QUESTP::COUNT;
+    return c;
+}
+
 class SortieWorld : public main_test::MainScene {
 protected:
+    SortieWorld() : data(sortie_counts()) {}
     void SetUp() override {
         MainScene::SetUp();
         if (HasFatalFailure()) return;
@@ -68,11 +75,14 @@ protected:
         fade_init();
         measured_fps = 0; // 16 sixteenths, one tick a frame
         logic_ticks = 1;
-        md.kind_of(kClient, "むらのおさ");
-        md.kind_of(kCompanion, "ぷるぷる").cls(1).curve({20, 5}).base({30, 8}).cost(10, 50);
-        plat::wr_i32(md.record(para::TBL_STAGE, 1), STAGEP::OFF_MAP_ID, 1);
-        plat::wr_i32(md.record(para::TBL_MAP, 1), MAPP::OFF_LAYERS, 1); // "E_D_01": its view is the demo's
-        ASSERT_TRUE(md.bind());
+        // The scene's own master data, with room for every quest definition.
+        data.kind_of(8, "ヒーロー").cls(10).curve({40, 10}).base({35, 12}).dword(36, 100);
+        items_standard(data);
+        data.kind_of(kClient, "むらのおさ");
+        data.kind_of(kCompanion, "ぷるぷる").cls(1).curve({20, 5}).base({30, 8}).cost(10, 50);
+        plat::wr_i32(data.record(para::TBL_STAGE, 1), STAGEP::OFF_MAP_ID, 1);
+        plat::wr_i32(data.record(para::TBL_MAP, 1), MAPP::OFF_LAYERS, 1); // "E_D_01": its view is the demo's
+        ASSERT_TRUE(data.bind());
     }
     void TearDown() override {
         serifu_close();
@@ -191,6 +201,8 @@ protected:
         }
         return false;
     }
+    MasterData data;
+
     std::vector<std::string> window_texts(const WAKU_WINDOW* w) {
         std::vector<std::string> out;
         for (const main_test::Entry& e : main_test::entries(w)) out.push_back(e.text);
