@@ -5,8 +5,8 @@
 
 #include "data/ui_calls.hpp"
 #include "quest/quest_offers.hpp"
-#include "quest/quest_services.hpp"
 #include "quest/quest_records.hpp"
+#include "quest/quest_services.hpp"
 #include "quest/quest_texts.hpp"
 #include "quest/siren.hpp"
 #include "sortie_world.hpp"

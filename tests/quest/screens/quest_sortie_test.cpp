@@ -33,7 +33,7 @@ TEST_F(QuestSortie, AGeneratedQuestTakenLaunchesFourUnitsOnTheirCells) {
     EXPECT_EQ(event_choice_result, 0);
 
     // The set-up screen of the quest: four usable cells in the quest area's first group.
-    ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupRunning && fade_work.finished != 0; }, 100));
+    ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupRunning && settled(); }, 100));
     EXPECT_EQ(btl_setup_purpose, kSortieQuest);
     EXPECT_EQ(btl_setup_target, quest);
     EXPECT_EQ(btl_setup_capacity, 4);

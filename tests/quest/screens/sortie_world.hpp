@@ -28,11 +28,13 @@
 #include "quest/formation.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"
+#include "quest/quest_services.hpp"
 #include "quest/screens/btl_setup.hpp"
 #include "quest/screens/quest_board.hpp"
 #include "quest/screens/tizu_screen.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
+#include "quest/tizu_view.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/scene.hpp"
@@ -65,6 +67,10 @@ protected:
     void SetUp() override {
         MainScene::SetUp();
         if (HasFatalFailure()) return;
+        // The boards' settings live for a run: each test starts from a new one.
+        quest_board = QUEST_BOARD{};
+        tizu_screen = TIZU_SCREEN{};
+        tizu_tab = kTizuTabBattle;
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         sys_save_default();
         sys_save[OFF_SYS_SAVE_OPT_TALK_AUTO] = 1;
@@ -108,7 +114,7 @@ protected:
         scene_state = kSceneInGame;
         ingame_state = kInGameMain;
         whole_loop = true;
-        ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && fade_work.finished != 0; }, 200));
+        ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && settled(); }, 200));
     }
     // `n` companions ready in the castle, ids 300 ... (the hero is the game's first unit).
     std::vector<int32_t> companions(int32_t n) {
@@ -136,6 +142,8 @@ protected:
         return plat::rd_i32(q, QUEST::OFF_ID);
     }
 
+    // The scene runs again after its last fade.
+    static bool settled() { return scene_state == kSceneInGame && fade_work.finished != 0; }
     // Frames until the condition holds (at most `limit`).
     bool run_until(const std::function<bool()>& until, int limit = 600) {
         for (int i = 0; i < limit; i++) {
@@ -175,7 +183,7 @@ protected:
     // The system bar's button, clicked; then frames until the mode is current and faded in.
     void open_from_sysbar(int32_t position, int32_t mode) {
         tap(main_test::sysbar_x(position), main_test::kSysbarY);
-        ASSERT_TRUE(run_until([mode] { return main_mode_cur == mode && fade_work.finished != 0; }, 100));
+        ASSERT_TRUE(run_until([mode] { return main_mode_cur == mode && settled(); }, 100));
     }
     // Confirms the message window's lines until a choice is open (or at most `limit` frames).
     bool read_until_choice(int limit = 400) {
