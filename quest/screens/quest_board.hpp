@@ -47,7 +47,8 @@ struct QUEST_BOARD {
     int32_t event_state;
     int32_t info_shown; // the quest the information window shows, 0 none
     SPR_DATA* bg;
-    SPR_DATA* hover; // the bars' hover frame
+    SPR_DATA* hover;    // the bars' hover frame
+    SPR_DATA* row_band; // the list's row under the pointer
     TEX_DATA* bg_tex;
     TEX_DATA* sort_tex; // the tab labels
     WAKU_WINDOW* info;

@@ -134,5 +134,6 @@ void quest_windows_close() {
     quest_list_scrollbar_close();
     sakaba_list_close();
     spr_release(B.hover);
-    B.hover = nullptr;
+    spr_release(B.row_band);
+    B.hover = B.row_band = nullptr;
 }

@@ -227,10 +227,8 @@ void quest_list_scrollbar_open() {
 }
 
 void quest_list_rebuild() {
-    if (!B.hover) {
-        B.hover = spr_create();
-        if (B.hover) B.hover->visible = 0;
-    }
+    slot_sprite_take(B.hover);
+    slot_sprite_take(B.row_band);
     B.event_state = kQuestEvIdle;
     clock_latest_update();
     quest_list_collect();
@@ -259,6 +257,7 @@ void quest_list_update() {
     if (scroll_input()) return;
     if (bars_input()) return;
     const HIT_DATA* row = sakaba_list_win && sakaba_list_win->hit ? hit_current_item(sakaba_list_win->hit) : nullptr;
+    slot_hover_frame(B.row_band, row, kListWinPriority + 1, kRowBandColour);
     B.hovered = row ? row->value1 : 0;
     quest_info_show_hovered();
     if (key_trg & KEY_CANCEL) {

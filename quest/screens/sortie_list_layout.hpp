@@ -9,3 +9,5 @@ constexpr int32_t kListWinW = 912, kListWinH = 600, kListWinPriority = 30;
 constexpr int32_t kListBarX = 892, kListBarY = 52, kListBarLength = 505;
 constexpr int32_t kListCloseX = 889, kListCloseY = 5, kListCloseSize = 20;
 constexpr int32_t kLabelStep = 24, kLabelSelectedShift = 64;
+// The band over the row under the pointer (alpha, red, green, blue).
+constexpr uint32_t kRowBandColour = 0x40FFFF80;

@@ -244,5 +244,6 @@ void tizu_windows_close() {
     tizu_info_close();
     close_window(T.buttons);
     spr_release(T.hover);
-    T.hover = nullptr;
+    spr_release(T.row_band);
+    T.hover = T.row_band = nullptr;
 }

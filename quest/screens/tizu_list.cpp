@@ -277,10 +277,8 @@ void tizu_bars_build() {
 }
 
 void tizu_list_rebuild() {
-    if (!T.hover) {
-        T.hover = spr_create();
-        if (T.hover) T.hover->visible = 0;
-    }
+    slot_sprite_take(T.hover);
+    slot_sprite_take(T.row_band);
     clock_latest_update();
     if (!T.mark_tex[0]) T.mark_tex[0] = tex_load("CID_URI_MOJI");
     if (!T.mark_tex[1]) T.mark_tex[1] = tex_load("CID_LOCK_MOJI");
@@ -300,6 +298,7 @@ void tizu_list_input() {
     if (rows_input()) return;
     if (tizu_sell_press()) return;
     const HIT_DATA* row = sakaba_list_win && sakaba_list_win->hit ? hit_current_item(sakaba_list_win->hit) : nullptr;
+    slot_hover_frame(T.row_band, row, kListWinPriority + 1, kRowBandColour);
     T.hovered = row ? row->value1 : 0;
     tizu_info_show_hovered();
     if (key_trg & KEY_CANCEL) {

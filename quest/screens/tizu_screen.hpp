@@ -45,7 +45,8 @@ struct TIZU_SCREEN {
     int32_t preview_for; // the second map the fusion preview was made for
     int32_t built;
     SPR_DATA* bg;
-    SPR_DATA* hover;
+    SPR_DATA* hover;    // the bars' hover frame
+    SPR_DATA* row_band; // the list's row under the pointer
     TEX_DATA* bg_tex;
     TEX_DATA* sort_tex;
     TEX_DATA* mark_tex[2]; // the sale and lock marks

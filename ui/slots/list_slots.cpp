@@ -85,6 +85,12 @@ void slot_bar_end(WAKU_WINDOW* w) {
     waku_show(w);
 }
 
+void slot_sprite_take(SPR_DATA*& s) {
+    if (s) return;
+    s = spr_create();
+    if (s) s->visible = 0;
+}
+
 void slot_hover_frame(SPR_DATA* hl, const HIT_DATA* it, int32_t priority, uint32_t argb) {
     if (!hl) return;
     hl->visible = 0;

@@ -39,6 +39,8 @@ struct SLOT_BUTTON {
 WAKU_WINDOW* slot_bar_begin(WAKU_WINDOW*& slot, const char* frame, int32_t count, int32_t priority);
 SPR_DATA* slot_bar_button(WAKU_WINDOW* bar, int32_t index, const SLOT_BUTTON& button, TEX_DATA* sheet);
 void slot_bar_end(WAKU_WINDOW* bar);
+// A hidden sprite taken into the record when it holds none (the hover frames of the lists).
+void slot_sprite_take(SPR_DATA*& sprite);
 // Frames the highlight over the item at the priority in a colour word (alpha, red, green, blue from the top
 // byte down); hidden when there is no item.
 void slot_hover_frame(SPR_DATA* highlight, const HIT_DATA* item, int32_t priority, uint32_t argb);
