@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct HIT_DATA;
 struct SPR_DATA;
 struct TEX_DATA;
 struct WAKU_WINDOW;
@@ -75,7 +76,8 @@ void quest_windows_close();
 
 void quest_tabbar_build();
 void quest_sortbar_build();
-void quest_bar_hover();
+// The hover frame of the filter and sort bars; the button under the pointer, null when none.
+const HIT_DATA* quest_bar_hover();
 
 // The description cut for the information window's two lines: the first at most 40 bytes, ending on a character
 // boundary, and the rest.

@@ -127,8 +127,7 @@ void row_confirm(int32_t id) {
 
 // The bars' confirms and the keys that step them; true when they took the frame.
 bool bars_input() {
-    WAKU_WINDOW* const bars[] = {shop_cat_bar_win, shop_sort_bar_win};
-    const HIT_DATA* it = slot_bars_hover(B.hover, bars, 2);
+    const HIT_DATA* it = quest_bar_hover();
     if (it && (key_trg & KEY_CONFIRM)) {
         se_play(SEID_SYS_OK);
         if (it->value2 == kFilterColumn)
@@ -248,9 +247,9 @@ void quest_sortbar_build() {
     bar_build(shop_sort_bar_win, kSortX, kSortColumn, B.sort[B.filter]);
 }
 
-void quest_bar_hover() {
+const HIT_DATA* quest_bar_hover() {
     WAKU_WINDOW* const bars[] = {shop_cat_bar_win, shop_sort_bar_win};
-    slot_bars_hover(B.hover, bars, 2);
+    return slot_bars_hover(B.hover, bars, 2);
 }
 
 void quest_list_update() {

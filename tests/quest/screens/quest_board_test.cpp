@@ -45,6 +45,11 @@ protected:
         event_queue.count = 0;
         event_choice_result = answer;
     }
+    static int32_t trials() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < quest_count(); i++) n += quest_in_use(quest_at(i)) && quest_rec_kind(quest_at(i)) == 19;
+        return n;
+    }
     void choose(int32_t id) {
         quest_board.selected = id;
         btl_setup_target_quest(id);
@@ -171,6 +176,28 @@ TEST_F(QuestBoard, EachAnswerLeadsWhereTheQuestsKindSays) {
     board_frame();
     EXPECT_EQ(quest_current_id(), trial);
     EXPECT_EQ(quest_board.event_state, kQuestEvTrialBack);
+}
+
+// The developer's test mode (the start-up dialog's switch in the system file): entering the board offers every
+// definition that may be offered and ten trials at a raised level, then the real level comes back and the switch is
+// turned off and written.
+TEST_F(QuestBoard, TheDevelopersTestOffersEverythingOnce) {
+    new_field();
+    for (int32_t d : {2, 5}) plat::wr_u32(data.record(para::TBL_QUEST, d), QUESTP::OFF_OFFER_ANY, 1);
+    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 7);
+    sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] = 1;
+    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    EXPECT_TRUE(quest_has_fixed(2));
+    EXPECT_TRUE(quest_has_fixed(5));
+    EXPECT_FALSE(quest_has_fixed(3));
+    EXPECT_EQ(trials(), 10);
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL), 7);
+    EXPECT_EQ(sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE], 0);
+    EXPECT_EQ(sys_file_byte(OFF_SYS_SAVE_QUEST_TEST_MODE), 0);
+    // Once only: the next visit forces no more trials.
+    tap(main_test::sysbar_x(kSysbarQuest), main_test::kSysbarY); // back to the field
+    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    EXPECT_EQ(trials(), 10);
 }
 
 TEST_F(QuestBoard, TheInformationWindowCutsTheDescriptionOnACharacterBoundary) {

@@ -9,6 +9,7 @@
 #include "quest/tizu_names.hpp"
 #include "quest/tizu_view.hpp"
 #include "sortie_world.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/toolkit/yesno.hpp"
 
@@ -144,6 +145,42 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_RUN_KIND), 1u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_RUN_MAP), fused);
     EXPECT_EQ(tizu_screen.info_shown, fused);
+}
+
+// A long list: twenty rows and the scroll bar; each kind filter keeps its own first row.
+TEST_F(TizuScreen, ALongListScrollsAndEachKindFilterKeepsItsFirstRow) {
+    new_field();
+    for (int32_t i = 0; i < 25; i++) map(1 + i % 5, 1 + i % 7);
+    open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+    ASSERT_EQ(tizu_screen.shown_count, 25);
+    ASSERT_NE(sakaba_list_win, nullptr);
+    EXPECT_EQ(sakaba_list_win->hit->count, kTizuRowsShown);
+    ASSERT_NE(quest_list_bar, nullptr);
+    EXPECT_EQ(quest_list_bar->steps, 25);
+    // Three rows down with the wheel over the list.
+    point(kListRowX, list_row_y(3));
+    for (int32_t i = 0; i < 3; i++) {
+        key_hold = KEY_WHEEL_DOWN;
+        mouse_wheel_delta = -120; // one notch
+        frame();
+        key_hold = 0;
+        mouse_wheel_delta = 0;
+        frame();
+    }
+    const int32_t first = tizu_screen.first[0];
+    EXPECT_GT(first, 0);
+    // The demon-king maps (none) and back: the first row of the treasure maps is kept.
+    tizu_screen.kind_filter = 2;
+    tizu_list_filter();
+    tizu_list_window();
+    EXPECT_EQ(tizu_screen.shown_count, 0);
+    EXPECT_EQ(tizu_screen.first[2], 0);
+    tizu_screen.kind_filter = 0;
+    tizu_list_filter();
+    tizu_list_sort();
+    tizu_list_window();
+    EXPECT_EQ(tizu_screen.first[0], first);
+    EXPECT_EQ(sakaba_list_win->hit->items[0].value1, tizu_screen.shown[first]);
 }
 
 } // namespace
