@@ -21,6 +21,7 @@
 #include "quest/siren.hpp"
 #include "quest/stage_build.hpp"
 #include "quest/tizu_block.hpp"
+#include "quest/tizu_view.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/input/key_words.hpp"
@@ -157,8 +158,9 @@ void setup_step() {
 bool tab_press() {
     const HIT_DATA* it = comk_bar.hit ? hit_current_item(comk_bar.hit) : nullptr;
     if (!it || !(key_trg & KEY_CONFIRM)) return false;
+    // The sortie hub's tabs: the treasure-map screen's six.
     const int32_t tab = main_com_to_tab(it->value1);
-    if (tab < 0) return false;
+    if (tab < kTizuTabBattle || tab > kTizuTabLock) return false;
     se_play(SEID_SYS_OK);
     if (tab != B.tab) {
         quest_windows_close();

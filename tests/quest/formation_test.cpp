@@ -149,8 +149,8 @@ TEST_F(Formation, TheSortieListTakesTheReadyUnitsWithTheLimitBreakQuestsRules) {
     struct Case {
         int32_t definition; // 0: a generated quest
         bool no_drop, enemy_first, sequence, limit_break;
-    } cases[] = {{0, false, false, false, false},  {110, true, true, false, true}, {111, true, false, false, true},
-                 {112, true, true, false, true},   {113, true, true, false, true}, {114, true, false, true, true},
+    } cases[] = {{0, false, false, false, false}, {110, true, true, false, true}, {111, true, false, false, true},
+                 {112, true, true, false, true},  {113, true, true, false, true}, {114, true, false, true, true},
                  {115, true, true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);

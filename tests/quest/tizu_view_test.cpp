@@ -90,9 +90,9 @@ TEST_F(TizuView, TheWordsOfADropChanceAndOfAStatus) {
     const struct {
         int32_t chance;
         const char* words;
-    } grades[] = {{0, "出ない"},   {1, "超出にくい"}, {5, "超出にくい"}, {6, "出にくい"},   {15, "出にくい"},
-                  {16, "普通"},    {24, "普通"},      {25, "出やすい"},   {49, "出やすい"}, {50, "超出やすい"},
-                  {100, "超出やすい"}};
+    } grades[] = {{0, "出ない"},    {1, "超出にくい"},  {5, "超出にくい"},  {6, "出にくい"},
+                  {15, "出にくい"}, {16, "普通"},       {24, "普通"},       {25, "出やすい"},
+                  {49, "出やすい"}, {50, "超出やすい"}, {100, "超出やすい"}};
     for (const auto& g : grades) EXPECT_STREQ(tizu_drop_grade(g.chance), g.words) << g.chance;
 
     uint8_t* r = blank_map();

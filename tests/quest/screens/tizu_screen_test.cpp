@@ -9,8 +9,8 @@
 #include "quest/tizu_names.hpp"
 #include "quest/tizu_view.hpp"
 #include "sortie_world.hpp"
-#include "ui/toolkit/scroll_bar.hpp"
 #include "ui/bars/command_bar.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace sortie_test {
