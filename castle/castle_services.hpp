@@ -102,3 +102,11 @@ void owakare_pick(int32_t unit_id);
 // Egg warming: the unit leads an egg group; turns until its egg hatches.
 bool siro_tamago_is_lead(int32_t unit_id);
 int32_t tamago_turns_left(const uint8_t* unit);
+
+// --- the field's player phase ---
+// The shop level (1 + the shop-upgrade items obtained), recomputed; the egg that hatches, its sequence begun and
+// one frame of it (1 once it has ended).
+extern int32_t shop_level_cur;
+void shop_level_calc();
+void tamago_hatch_begin();
+int32_t tamago_hatch_update();

@@ -72,6 +72,10 @@ constexpr uint32_t OFF_KO_COUNT_TURN = 3000;
 constexpr uint32_t OFF_KO_COUNT_TRAMPLED = 3008;
 constexpr uint32_t OFF_STEALS = 3016;           // u64
 constexpr uint32_t OFF_ENEMIES_DEFEATED = 2936; // u64
+constexpr uint32_t OFF_CLASS_DEFEATS = 2808;    // u64 x 16, enemies defeated by their kind's class
+constexpr uint32_t CLASS_DEFEATS = 16;
+constexpr uint32_t OFF_MARKED_DEFEATS = 2944;  // u64, defeated enemies that bore the boss mark
+constexpr uint32_t OFF_SPECIAL_DEFEATS = 2952; // u64, defeated enemies of the six special kinds
 constexpr uint32_t OFF_LIFETIME_GOLD = 3024;
 constexpr uint32_t OFF_LIFETIME_EXP = 3032;
 constexpr uint32_t OFF_DROP_COUNTER = 3040; // u64 items enemies the unit defeated dropped
@@ -286,6 +290,7 @@ static_assert(OFF_OWN_ENTRIES_SAVED + SKILLSET_ENTRIES * 4 == OFF_OWN_SPECIALS_S
 static_assert(OFF_OWN_SPECIALS_SAVED + SPECIAL_SKILLS * 4 <= OFF_STAGE_SCALED);
 static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SKILLS);
 static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
+static_assert(OFF_CLASS_DEFEATS + CLASS_DEFEATS * 8 == OFF_ENEMIES_DEFEATED);
 static_assert(OFF_EGG_TURNS > OFF_TRIP_WORDS && OFF_EGG_TURNS + 4 <= OFF_TRIP_WORDS + TRIP_WORDS_LEN);
 static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
 static_assert(OFF_SLOT_INDEX + 4 <= SIZE);

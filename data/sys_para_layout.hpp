@@ -225,10 +225,12 @@ constexpr uint32_t OFF_STAT_TIZU_TANSAKU_CLEARS = 2333000;
 constexpr uint32_t OFF_STAT_MAOU_WINS = 2333008;
 constexpr uint32_t OFF_STAT_MAOU_HAKEN_CLEARS = 2333016;
 constexpr uint32_t OFF_STAT_MAOU_TANSAKU_CLEARS = 2333024;
-constexpr uint32_t OFF_STAT_DEFEATS = 2333032;        // "敵をたおした総数"
-constexpr uint32_t OFF_STAT_FAMILY_DEFEATS = 2333056; // u64 x 7, defeats by kind family
-constexpr uint32_t OFF_STAT_SCOUTS = 2333176;         // "スカウトが成功した回数"
-constexpr uint32_t OFF_STAT_MAOU_SCOUTS = 2333184;    // "魔王にスカウトが成功した回数"
+constexpr uint32_t OFF_STAT_DEFEATS = 2333032;         // "敵をたおした総数"
+constexpr uint32_t OFF_STAT_SPECIAL_DEFEATS = 2333040; // defeats of the six special kinds
+constexpr uint32_t OFF_STAT_CLASS_DEFEATS = 2333048;   // u64 x 16 by kind class; classes 1-7 are the families below
+constexpr uint32_t OFF_STAT_FAMILY_DEFEATS = 2333056;  // u64 x 7, defeats by kind family
+constexpr uint32_t OFF_STAT_SCOUTS = 2333176;          // "スカウトが成功した回数"
+constexpr uint32_t OFF_STAT_MAOU_SCOUTS = 2333184;     // "魔王にスカウトが成功した回数"
 constexpr uint32_t OFF_ITEMS_OBTAINED_STAT = 2333192;
 constexpr uint32_t OFF_STAT_FUSIONS = 2333216;             // "地図融合した回数"
 constexpr uint32_t OFF_STAT_STEALS = 2333224;              // "盗みが成功した回数"
@@ -281,6 +283,7 @@ constexpr uint32_t OFF_COUNT_TURNS_B = 2369436;
 constexpr uint32_t OFF_ADVANCED_FLAG = 2369440;
 constexpr uint32_t QUEST_COUNTERS = 9;
 constexpr uint32_t OFF_TRIAL_COUNTER = 2369428; // dword 592357
+constexpr uint32_t OFF_COUNT_DEFEATS = 2369432; // dword 592358: stage enemies defeated, for the trials
 constexpr uint32_t OFF_PROBE_MODE = 2369444;
 constexpr uint32_t OFF_LIST_EXCL_MODE = 2369452;
 constexpr uint32_t OFF_LIST_EXCL_IDS = 2369456; // 4 x u32
@@ -306,7 +309,14 @@ constexpr uint32_t OFF_PARTY_LIMIT = 2369732;
 constexpr uint32_t OFF_RUN_736 = 2369736; // u16; +2,369,737 a notice mark
 constexpr uint32_t OFF_RUN_738 = 2369738; // u8
 constexpr uint32_t OFF_INST_COUNT_CACHE = 2369740;
-constexpr uint32_t OFF_BAG_FULL_WARN = 2369744;    // u8 x 2
+constexpr uint32_t OFF_BAG_FULL_WARN = 2369744; // u8 x 2
+// The field's warnings, each shown once until its limit is left again (u8 each): the scout cap reached, the bag full,
+// the bag nearly full, the treasure maps and the demon-king maps at their limit.
+constexpr uint32_t OFF_WARN_MONSTER_CAP = OFF_RUN_736;
+constexpr uint32_t OFF_WARN_BAG_FULL = OFF_RUN_736 + 1;
+constexpr uint32_t OFF_WARN_BAG_LOW = OFF_RUN_738;
+constexpr uint32_t OFF_WARN_MAPS_FULL = OFF_BAG_FULL_WARN;
+constexpr uint32_t OFF_WARN_MAOU_FULL = OFF_BAG_FULL_WARN + 1;
 constexpr uint32_t OFF_MASTERY_RELEASE = 2369746;  // u8: the mastery limit is lifted
 constexpr uint32_t OFF_COST_LIMIT_FIXED = 2369747; // u8: every cost limit is 9,999
 constexpr uint32_t OFF_FIELD_PHASE5 = 2369748;     // u8: the enemies move first
@@ -380,6 +390,9 @@ static_assert(OFF_LIST_TAB_ROWS + 4 * LIST_TAB_ROWS == OFF_AREA_UNLOCKED);
 static_assert(OFF_LIST_EXCL_IDS + 4 * LIST_EXCL_IDS <= OFF_LIST_TAB_ROWS);
 static_assert(LIST_VIEW_MAX == 1042 && OFF_KIND_LIST + 4 + 4 * KIND_LIST_MAX <= OFF_BONUS_TURNS);
 static_assert(OFF_KIND_TALLIES + KIND_FLAGS * 8 <= OFF_RUN_KIND);
+static_assert(OFF_STAT_CLASS_DEFEATS + 8 == OFF_STAT_FAMILY_DEFEATS &&
+              OFF_STAT_CLASS_DEFEATS + 8 * 16 == OFF_STAT_SCOUTS);
+static_assert(OFF_TRIAL_COUNTER + 4 == OFF_COUNT_DEFEATS && OFF_COUNT_DEFEATS + 4 == OFF_COUNT_TURNS_B);
 } // namespace SP
 
 // SAKABA_OFFER: one tavern offer (16 bytes in the offer list).

@@ -32,6 +32,9 @@ extern int32_t main_mode_req;       // -1 no request
 extern int32_t main_mode_prev;      // the mode current before the last switch
 extern int32_t main_mode_entered;   // 0 at a switch, raised by the enter of the new mode
 extern int32_t main_fadein_pending; // the screen waits under black for the next mode's first update
+// Set when a game starts or is loaded; the field's player phase clears it once it reads input, and the notices that
+// wait for a settled home field (a trial's end, the facilities) hold back until then.
+extern int32_t main_input_lock;
 
 // Stores the request; a later one in the same frame replaces it.
 void main_mode_request(int32_t mode);

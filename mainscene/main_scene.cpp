@@ -45,6 +45,7 @@ int32_t main_mode_req = -1;
 int32_t main_mode_prev = -1;
 int32_t main_mode_entered = -1;
 int32_t main_fadein_pending = 0;
+int32_t main_input_lock = 0;
 
 namespace {
 
@@ -191,6 +192,7 @@ void main_mode_request_field() {
 void main_reset() {
     main_setup_done = 0;
     main_fadein_pending = 1;
+    main_input_lock = 1;
     chr_drag_clear();
     ita_reset();
     hit_suspended = 0;

@@ -61,22 +61,6 @@ void bouei_result() {
     main_mode_request(MAIN_MODE_FIELD);
 }
 
-void yuki_action_gain(uint8_t* unit) {
-    stand_in_record(("yuki_action_gain " + id_of(unit)).c_str());
-}
-void yuki_turn_gain() {
-    stand_in_record("yuki_turn_gain");
-}
-void yuki_win_close() {}
-void btl_command_menu() {
-    stand_in_record("btl_command_menu");
-    btl_player_state = 0;
-}
-
-int32_t btl_ai_choose_action() {
-    return 0;
-}
-
 void nakama_offer(uint8_t* unit) {
     stand_in_record(("nakama_offer " + id_of(unit)).c_str());
 }

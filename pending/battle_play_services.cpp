@@ -1,4 +1,4 @@
-// Stand-ins for what the spawner and the playback of an action ask of the recruitment, the courage and the castle
+// Stand-ins for what the spawner and the playback of an action ask of the recruitment and the castle
 // not built yet: each records its call with its numbers.
 #include <string>
 
@@ -25,13 +25,6 @@ std::string id_of(const uint8_t* unit) {
 int32_t nakama_recruit_roll(uint8_t* unit) {
     record("nakama_recruit_roll " + id_of(unit));
     return stand_in_script().recruit_joins;
-}
-int64_t btl_room_bonus_value() {
-    record("btl_room_bonus_value");
-    return stand_in_script().room_bonus;
-}
-void btl_enemy_defeated_stats(uint8_t* killer, uint8_t* unit) {
-    record("btl_enemy_defeated_stats " + id_of(killer) + " " + id_of(unit));
 }
 
 int32_t btl_spawn_variant_chance() {

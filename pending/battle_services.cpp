@@ -25,10 +25,6 @@ void btl_maou_banner_release() {
 void bouei_banner_release() {
     stand_in_record("bouei_banner_release");
 }
-int32_t bonus_turn_active() {
-    stand_in_record("bonus_turn_active");
-    return stand_in_script().bonus_turn;
-}
 int32_t nakama_join_event_id(int32_t kind) {
     stand_in_record(("nakama_join_event_id " + std::to_string(kind)).c_str());
     return stand_in_script().join_event;
@@ -41,13 +37,6 @@ void btl_list_shuffle(int32_t*) {
 
 void btl_recruit_tally(const uint8_t* actor, const uint8_t* target) {
     stand_in_record(("btl_recruit_tally " + id_of(actor) + " " + id_of(target)).c_str());
-}
-// The castle's rooms of type 1; the battle scene will keep the maximum with its courage.
-int32_t yuki_max_refresh() {
-    return siro_room_count(1);
-}
-void yuki_win_open() {
-    stand_in_record("yuki_win_open");
 }
 
 void btl_stage_flag_clear() {

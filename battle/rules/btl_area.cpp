@@ -382,17 +382,23 @@ int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_
     return out->count;
 }
 
+int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out) {
+    out->count = 0;
+    if (!unit || static_cast<uint32_t>(aim) >= BTL_CELL_MAP) return 0;
+    btl_area_cells_build(unit, skill, aim, 0);
+    if (btl_skill_hits_aim_only(unit, skill) && !btl_is_special_move(skill)) {
+        cells_clear();
+        put(aim % BTL_STRIP_COLS, aim / BTL_STRIP_COLS);
+    }
+    collect(out, unit, btl_skill_target_side(unit, skill));
+    return out->count;
+}
+
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim) {
     btl_hit_list.count = 0;
     if (!unit) return false;
     const int32_t action = usable_action(unit);
     btl_range_cells_build_at(unit, action);
     if (static_cast<uint32_t>(aim) >= BTL_CELL_MAP || !listed[aim]) return false;
-    btl_area_cells_build(unit, action, aim, 0);
-    if (btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action)) {
-        cells_clear();
-        put(aim % BTL_STRIP_COLS, aim / BTL_STRIP_COLS);
-    }
-    collect(&btl_hit_list, unit, btl_skill_target_side(unit, action));
-    return btl_hit_list.count > 0;
+    return btl_area_units(unit, action, aim, &btl_hit_list) > 0;
 }

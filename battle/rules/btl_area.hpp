@@ -36,3 +36,6 @@ int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_
 // Fills btl_hit_list with the units the active action hits when aimed at the cell from where the unit stands;
 // whether there is any (none when the cell is not one it may aim at).
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);
+// Fills `out` with the units of the skill's target side that the skill aimed at the cell covers, from wherever the
+// unit stands (the aim is not checked against its range); the count. The shared cells hold the area afterwards.
+int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out);

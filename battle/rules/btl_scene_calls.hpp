@@ -86,7 +86,7 @@ void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);
 // Non-zero while the bonus turn runs.
 int32_t bonus_turn_active();
-// Recomputes the courage maximum (the castle rooms of type 1), keeps it and returns it.
+// The courage maximum: the castle's placed rooms of type 1, counted anew at each call.
 int32_t yuki_max_refresh();
 // Releases the stage builder's image in the field's texture table.
 void btl_ui_marker_release();

@@ -38,3 +38,7 @@ int32_t nakama_offer_update();
 void nakama_win_close();
 // A companion kind that joins at the start of the allies' turn, 0 when none.
 int32_t nakama_special_pick();
+
+// --- the withdraw marks of the deployed members (the field's withdraw selection) ---
+void btl_withdraw_marks_on();
+void btl_withdraw_marks_off();

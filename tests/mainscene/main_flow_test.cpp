@@ -7,6 +7,8 @@
 
 #include "battle/scene/btl_font.hpp"
 #include "battle/scene/turn/btl_grid_win.hpp"
+#include "battle/scene/turn/btl_phase.hpp"
+#include "battle/scene/turn/btl_player.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/font.hpp"
 #include "main_scene_fixture.hpp"
@@ -98,6 +100,11 @@ TEST_F(MainFlow, ANewGameTheCampMenuItsSettingsAndASaveIntoAnotherBook) {
                    scene_state == kSceneInGame;
         },
         800, true);
+    frame();
+    // The field's first notice shows in the balloon before anything else; a confirm reads it.
+    EXPECT_EQ(btl_player_state, kPlayerNoticeWait);
+    EXPECT_NE(sys_para[SP::OFF_EVENT_SEEN + 386], 0);
+    run_until([] { return btl_player_state == kPlayerInput; }, 20, true);
     frame();
     EXPECT_TRUE(save_game_started());
     EXPECT_STREQ(reinterpret_cast<const char*>(sys_save + OFF_SYS_SAVE_NAME_TABLE), "ゆうしゃ");

@@ -16,6 +16,7 @@
 #include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
+#include "field_notices.hpp"
 #include "gfx/fade.hpp"
 #include "mainscene/main_services.hpp"
 #include "pending/call_record.hpp"
@@ -84,6 +85,7 @@ protected:
         save_mode_slot_from_menu();
         save_bind();
         save_new_game(9, difficulty, "テスト");
+        field_notices_seen(); // the field's first-time notices read: its input waits at once
         save_game_started_set();
         save_slot_write();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/scene/turn/btl_player.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/clock.hpp"
@@ -85,17 +86,11 @@ protected:
     void tick_advances(int32_t n) {
         for (int32_t i = 0; i < n; i++) tizu_tick_advance();
     }
-    // The player phase's handling of a returned dispatch, once it has been found.
+    // The player phase's handling of a returned dispatch, once it has been found: told, then its balloons read.
     void bring_home(int32_t id) {
-        haken_cur_map = id;
-        haken_result(id);
-        haken_result_message(id);
-        if (map(id)[TIZU::OFF_STATE] & TIZU::S_TRIP_OK)
-            haken_clear();
-        else
-            haken_release();
-        tizu_reward_commit();
-        haken_unstick();
+        btl_trip_return(kTripDispatch, id);
+        serifu_close();
+        btl_trip_home(kTripDispatch);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
+#include "field_notices.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/strip_layout.hpp"
@@ -42,6 +43,7 @@ void battle_world_clear() {
     btl_exec_sub = BTL_SUB_OWN; // the unit's own action, not a counter run some other test left
     btl_occupancy_build();
     btl_sel_unit = -1;
+    field_notices_seen(); // the player phase goes straight to its input
     plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_DAMAGE_NUMBERS, 1);
     // The effects and pop-ups the battle scene starts are reported with the stand-ins' calls.
     btl_eff_clear_all();

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Binds and zeroes the save block, empties the stand-ins' calls and answers and the battle rules' shared lists and
-// logs, and switches the damage numbers on. The current place is the home field (no mission, no stage mask).
+// logs, and switches the damage numbers on. The current place is the home field (no mission, no stage mask), its
+// first-time notices read.
 void battle_world_clear();
 // One frame of the battle scene's effects as the field runs them: the dispatch, then the unit drawing, which steps
 // each unit's attached effect (without a picture).

@@ -240,6 +240,10 @@ inline constexpr RecordField kSysParaFields[] = {
     {"HERO_NAME", SP::OFF_HERO_NAME, 32},
     {"NEW_GAME_VALUE", SP::OFF_NEW_GAME_VALUE, 4},
     {"ADVENTURE_LEVEL", SP::OFF_ADVENTURE_LEVEL, 8},
+    // The castle's rooms (each a u32: area, x, y and type, a byte each) and the courage the played runs seed.
+    {"ROOM_COUNT", SP::OFF_ROOM_COUNT, 4},
+    {"ROOMS", SP::OFF_ROOMS, 4, 1024},
+    {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
 };
 
 inline constexpr RecordField kGameParaFields[] = {

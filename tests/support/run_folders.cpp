@@ -206,3 +206,20 @@ void check_expected_files(const TempGameFolder& g, const fs::path& expected, con
         }
     }
 }
+
+bool set_record_field(const TempGameFolder& g, const std::string& rel, const std::string& field, long long value,
+                      std::string* error) {
+    if (!g.exists(rel)) {
+        *error = "no " + rel + " in the game folder";
+        return false;
+    }
+    Bytes file = g.read(rel);
+    uint32_t off = 0, size = 0;
+    if (!record_field_at(table_of(rel), field, &off, &size) || size > 8 || off + size > file.size()) {
+        *error = rel + " has no number field " + field;
+        return false;
+    }
+    for (uint32_t i = 0; i < size; i++) file[off + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    g.write(rel, file);
+    return true;
+}

@@ -24,3 +24,8 @@ bool lay_out_run_folder(const TempGameFolder& g, const std::filesystem::path& st
 // checks itself). With `update`, the pictures are written from the game folder instead of compared.
 void check_expected_files(const TempGameFolder& g, const std::filesystem::path& expected,
                           const std::set<std::string>& skip, bool update);
+
+// Writes the number into a field of a record file of the game folder (the names of the .fields lists), little-endian
+// over the field's size. False with the reason when the file, the field or the number does not fit.
+bool set_record_field(const TempGameFolder& g, const std::string& rel, const std::string& field, long long value,
+                      std::string* error);

@@ -29,6 +29,11 @@ protected:
         md.kind(75, "なかま");
         ASSERT_TRUE(md.bind());
         into_field();
+        // The unlock checks run on the castle's screen, where the field's own notices do not come first; those the
+        // field shares with them start unread.
+        main_mode_request(MAIN_MODE_SIRO);
+        run_until_mode(MAIN_MODE_SIRO);
+        notices_unseen({493, 497});
         // Each unlock message: two lines in the balloon.
         std::vector<MesScript> scripts;
         for (int32_t id : {156, 398, 399, 400, 401, 404, 405, 407, 493, 494, 497})

@@ -2,7 +2,8 @@
 // reachable only under one of these names; the message compiler refuses any other. The ids keep their purposes:
 // 1-50 the heroines' scenes, 51 the opening, 52-66 test events, 67-71 the difficulty texts, 72-131 help texts,
 // 132-143 story milestones, 144-163 set-up hints, 164-285 townsfolk, 286-339 and 514-525 quests, 340-385 and 526
-// companions, 386-410 tutorials and unlocks, 411-420 the medal exchange, 421-453 trials, 454-513 the FAQ pages.
+// companions, 386-410 tutorials and unlocks, 411-420 the medal exchange, 421-453 trials, 454-513 the FAQ pages
+// but 493-504, the field's further notices (494 the introduction).
 #pragma once
 #include <cstdint>
 
@@ -502,18 +503,18 @@ inline constexpr const char* mes_names[kMesNames] = {
     "FAQ_PAGE_36",
     "FAQ_PAGE_37",
     "FAQ_PAGE_38",
-    "FAQ_PAGE_39",
-    "FAQ_PAGE_40",
-    "FAQ_PAGE_41",
-    "FAQ_PAGE_42",
-    "FAQ_PAGE_43",
-    "FAQ_PAGE_44",
-    "FAQ_PAGE_45",
-    "FAQ_PAGE_46",
-    "FAQ_PAGE_47",
-    "FAQ_PAGE_48",
-    "FAQ_PAGE_49",
-    "FAQ_PAGE_50",
+    "NOTICE_493",
+    "NOTICE_494",
+    "NOTICE_495",
+    "NOTICE_496",
+    "NOTICE_497",
+    "NOTICE_498",
+    "NOTICE_499",
+    "NOTICE_500",
+    "NOTICE_501",
+    "NOTICE_502",
+    "NOTICE_503",
+    "NOTICE_504",
     "FAQ_PAGE_51",
     "FAQ_PAGE_52",
     "FAQ_PAGE_53",

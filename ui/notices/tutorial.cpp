@@ -116,6 +116,12 @@ void tutorial_show() {
     info_show();
 }
 
+bool tutorial_has_lines(int32_t notice) {
+    for (const Notice& n : kNotices)
+        if (n.id == notice) return true;
+    return false;
+}
+
 void tutorial_close() {
     tutorial_state = kTutorialIdle;
     info_close();

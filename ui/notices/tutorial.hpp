@@ -23,6 +23,8 @@ void tutorial_reset();
 void tutorial_suspend();
 void tutorial_resume();
 void tutorial_show();
+// Whether the notice has lines of its own for the information pop-up (tutorial_show shows them).
+bool tutorial_has_lines(int32_t notice);
 void tutorial_close();
 // 1 when a rule started something (the caller's input rests this frame).
 int32_t tutorial_check();

@@ -156,10 +156,7 @@ void join() {
 
 void join_back() {
     scene_fade_req(-1);
-    const uint32_t music = btl_mission_running()   ? SP::OFF_MUSIC_STAGE
-                           : encounter_kind() != 0 ? SP::OFF_ENCOUNTER_MUSIC
-                                                   : SP::OFF_MUSIC_FIELD;
-    bgm_request(static_cast<BGM_TRACK>(btl_world_u32(music)));
+    btl_music_resume();
     btl_phase_step = kStatuses;
 }
 

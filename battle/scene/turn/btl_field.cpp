@@ -1,6 +1,7 @@
 // The home field as the scene "main" runs it: the mode's enter and leave, and the phase machine, one case a frame,
 // each case a handler that writes the phase that follows.
 #include "battle/rules/btl_scene_calls.hpp"
+#include "battle/rules/btl_world.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/btl_ui.hpp"
@@ -15,6 +16,8 @@
 #include "data/units/deploy.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "platform/bytes.hpp"
+#include "quest/encounter.hpp"
+#include "shell/sound/sound.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/bars/system_bar.hpp"
 #include "ui/message/serifu.hpp"
@@ -102,6 +105,13 @@ void btl_field_restore() {
     sysbar_input_on();
     comk_input_on();
     btl_grid_win_show();
+}
+
+void btl_music_resume() {
+    const uint32_t music = btl_mission_running()   ? SP::OFF_MUSIC_STAGE
+                           : encounter_kind() != 0 ? SP::OFF_ENCOUNTER_MUSIC
+                                                   : SP::OFF_MUSIC_FIELD;
+    bgm_request(static_cast<BGM_TRACK>(btl_world_u32(music)));
 }
 
 void btl_enter() {

@@ -47,6 +47,8 @@ extern void (*btl_phase_seen)(int32_t phase);
 
 // The field given back to the player: bars and grid on.
 void btl_field_restore();
+// The music of where the field stands: the stage's battle music, a special encounter's, or the field's own.
+void btl_music_resume();
 
 // 1 when the acting unit's skill needs no aim (the panel then shows the party member under the pointer).
 int32_t btl_skill_no_aim();

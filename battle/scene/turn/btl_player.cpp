@@ -19,13 +19,14 @@
 #include "data/ui_calls.hpp"
 #include "data/units/deploy.hpp"
 #include "gfx/hit_area.hpp"
+#include "mainscene/main_mode.hpp"
 #include "platform/bytes.hpp"
 #include "quest/encounter.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/bars/system_bar.hpp"
 #include "ui/message/serifu.hpp"
-#include "ui/notices/tutorial.hpp"
+#include "ui/toolkit/waku_window.hpp"
 
 int32_t btl_notice_id = 0;
 int32_t btl_advance_count = 1;
@@ -36,12 +37,6 @@ constexpr uint32_t kGoalEmptyField = 2; // the stage's kind that is won by its k
 constexpr uint32_t kGoalKills = 100;
 constexpr uint32_t kMissionFailedOnTurns = 10;
 
-// The withdrawals and the exit of a unit come with the player phase's notices; until then they hand back at once.
-void not_yet() {
-    btl_player_state = kPlayerInput;
-    btl_field_restore();
-}
-
 // The enemy's ranges stay until the pointer leaves its cell or a cancel.
 int32_t range_cell = -1;
 void enemy_range() {
@@ -51,22 +46,10 @@ void enemy_range() {
     btl_field_restore();
 }
 
-void notice_wait() {
-    if (serifu_active()) return;
-    if (btl_notice_id != 0) {
-        tutorial_notice = btl_notice_id;
-        btl_notice_id = 0;
-        tutorial_show();
-        btl_player_state = kPlayerNoticeLines;
-        return;
-    }
-    btl_notice_done();
-}
-
-void notice_lines() {
-    if (serifu_active() || !(key_trg & KEY_CONFIRM)) return;
-    info_close();
-    btl_notice_done();
+// The value of the bar button confirmed this frame.
+int32_t pressed(HIT_MAS* group) {
+    const HIT_DATA* it = group && (key_trg & KEY_CONFIRM) ? hit_current_item(group) : nullptr;
+    return it ? it->value1 : -1;
 }
 
 void appear_wait() {
@@ -84,13 +67,26 @@ void btl_enemy_range_begin(int32_t cell) {
     btl_player_state = kPlayerEnemyRange;
 }
 
-void btl_notice_done() {
-    btl_player_state = kPlayerInput;
-    if (hit_suspended) hit_resume_all();
-    sysbar_build();
-    sysbar_input_on();
+void btl_comk_layout(int32_t layout) {
+    const int32_t mode = main_mode_cur;
+    main_mode_cur = layout;
     comk_build();
+    main_mode_cur = mode;
     comk_input_on();
+}
+
+int32_t btl_comk_pressed() {
+    return pressed(comk_bar.hit);
+}
+int32_t btl_sysbar_pressed() {
+    return pressed(sysbar_win ? sysbar_win->hit : nullptr);
+}
+
+void btl_hover_show(int32_t unit_id) {
+    if (unit_id == btl_hover_unit) return;
+    btl_panels_hide();
+    btl_hover_unit = unit_id;
+    if (unit_id >= 0) btl_panel_show_unit(unit_id);
 }
 
 void btl_player_phase() {
@@ -108,7 +104,7 @@ void btl_player_phase() {
     case kPlayerWithdraw:
     case kPlayerExitUnit:
     case kPlayerWithdrawAll:
-        not_yet();
+        btl_withdraw();
         break;
     case kPlayerCommandMenu:
         btl_command_menu();
@@ -123,12 +119,6 @@ void btl_player_phase() {
         btl_player_state = kPlayerInput;
         btl_field_restore();
         break;
-    case kPlayerNoticeWait:
-        notice_wait();
-        break;
-    case kPlayerNoticeLines:
-        notice_lines();
-        break;
     case kPlayerAppear:
         btl_appear_start();
         btl_player_state = kPlayerAppearWait;
@@ -137,6 +127,7 @@ void btl_player_phase() {
         appear_wait();
         break;
     default:
+        btl_notice_wait();
         break;
     }
 }
@@ -162,6 +153,10 @@ void btl_player_unit_step() {
         return;
     }
     btl_panel_show_unit(btl_sel_unit);
+    btl_after_action_checks();
+}
+
+void btl_after_action_checks() {
     if (bouei_check() != 0)
         btl_phase = kPhaseBoueiResultPrep;
     else if (btl_mission_check() != 0)

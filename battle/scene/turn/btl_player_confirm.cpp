@@ -1,7 +1,6 @@
 // The player phase's three questions: end the turn, advance, give up (every unit leaves the field). The first two
 // are asked only while their setting is on.
 #include "battle/rules/btl_scene_calls.hpp"
-#include "battle/rules/btl_status.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "battle/scene/turn/btl_player.hpp"
@@ -20,7 +19,6 @@
 namespace {
 
 enum Step : int32_t { kAsk = 0, kAnswer = 1, kYes = 20, kLeaving = 21, kDone = 100, kNo = 1000 };
-constexpr int32_t kEffectLeave = 6;
 
 struct Question {
     const char* text;
@@ -53,33 +51,18 @@ void answer() {
 }
 
 // The first deployed unit fades out and leaves the field; the next frame the next one, until none is left.
-int32_t leaving = -1;
 void leave_next() {
     if (unit_list_count(deploy_list) == 0) {
         btl_phase_step = kDone;
         if (btl_mission_check() != 0) btl_phase = kPhaseResultPrep;
         return;
     }
-    leaving = unit_list_id(deploy_list, 0);
-    btl_sel_unit = leaving;
-    chr_hold_cancel(leaving);
-    if (uint8_t* u = chr_get(leaving)) plat::wr_u16(u, CHR::OFF_KO_MARK, 0);
-    btl_eff_start(kEffectLeave, leaving);
+    btl_leave_begin(unit_list_id(deploy_list, 0));
     btl_phase_step = kLeaving;
 }
 void left() {
     if (!btl_eff_idle()) return;
-    if (uint8_t* u = chr_get(leaving)) {
-        plat::wr_i64(u, CHR::OFF_REST_NEEDED, 0);
-        plat::wr_i64(u, CHR::OFF_REST_PASSED, 0);
-        plat::wr_u32(u, CHR::OFF_WAIT_COUNT, 0);
-        plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
-        plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_FINAL + 8));
-        btl_status_clear_all(u);
-    }
-    deploy_remove(leaving);
-    // The fade's end may have sent it to rest already: it leaves whole, with no rest to take.
-    if (uint8_t* u = chr_get(leaving)) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
+    btl_leave_end();
     btl_phase_step = kYes;
 }
 

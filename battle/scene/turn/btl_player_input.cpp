@@ -71,7 +71,7 @@ bool system_bar() {
     } else if (v == 13) {
         if (courage_bonus_due()) btl_player_state = kPlayerAdvance;
     } else if (v == 14) {
-        btl_player_state = kPlayerWithdraw;
+        btl_withdraw_open(kPlayerWithdraw);
     }
     btl_phase_step = 0;
     return true;
@@ -152,11 +152,7 @@ void show_enemy_ranges(uint8_t* u, int32_t id, int32_t cell) {
 bool cells() {
     const int32_t cell = btl_grid_hovered_cell();
     const int32_t id = unit_on(cell);
-    if (id != btl_hover_unit) {
-        btl_panels_hide();
-        btl_hover_unit = id;
-        if (id >= 0) btl_panel_show_unit(id);
-    }
+    btl_hover_show(id);
     uint8_t* u = id >= 0 ? chr_get(id) : nullptr;
     if (!u || btl_unit::state(u) != CHR::STATE_STANDING) return false;
     if (key_trg & KEY_CONFIRM) {
@@ -185,10 +181,10 @@ void bar_zone() {
 }
 
 void command_bar() {
-    HIT_DATA* it = comk_bar.hit ? hit_current_item(comk_bar.hit) : nullptr;
-    if (!it || !(key_trg & KEY_CONFIRM)) return;
+    const int32_t button = btl_comk_pressed();
+    if (button < 0) return;
     se_play(SEID_SYS_OK);
-    switch (it->value1) {
+    switch (button) {
     case kComAdvance:
         if (courage_bonus_due()) {
             btl_recheck = 1;
@@ -196,7 +192,10 @@ void command_bar() {
         }
         break;
     case kComWithdrawAll:
-        if (deploy_has_lifted()) btl_player_state = kPlayerWithdrawAll;
+        if (deploy_has_lifted()) {
+            btl_recheck = 1;
+            btl_withdraw_open(kPlayerWithdrawAll);
+        }
         break;
     case kComHoldBack:
         if (chr_hold_active()) chr_hold_restore();
@@ -205,7 +204,8 @@ void command_bar() {
         btl_player_state = kPlayerEndTurn;
         break;
     case kComWithdraw:
-        btl_player_state = kPlayerWithdraw;
+        btl_recheck = 1;
+        btl_withdraw_open(kPlayerWithdraw);
         break;
     case kComCommands:
         btl_recheck = 1;
@@ -226,7 +226,8 @@ void command_bar() {
 } // namespace
 
 void btl_player_input() {
-    if (btl_job_progress()) return;
+    if (btl_notices()) return;
+    main_input_lock = 0;
     if (system_bar() || exits()) return;
     const bool cancel_used = cells();
     if (btl_player_state != kPlayerInput) return;

@@ -8,8 +8,10 @@
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/rules/btl_standing.hpp"
 #include "battle/rules/btl_units.hpp"
+#include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/btl_subwin.hpp"
+#include "battle/scene/courage/yuki.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -372,8 +374,10 @@ TEST_F(Grid, TheSubWindowAndTheCourageWindow) {
     btl_subwin_close();
     EXPECT_FALSE(btl_subwin_open());
     btl_courage_win_open();
-    EXPECT_EQ(calls("yuki_win_open"), 1);
+    EXPECT_NE(yuki_waku, nullptr);
     EXPECT_FALSE(btl_subwin_open());
+    yuki_win_close();
+    EXPECT_EQ(yuki_waku, nullptr);
 }
 
 } // namespace

@@ -578,8 +578,9 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     EXPECT_EQ(bag_count_of(1890), 0) << "sold, not kept";
     EXPECT_EQ(plat::rd_i64(sys_para, kGold), 1) << "half of no price, at least 1";
     EXPECT_EQ(plat::rd_i64(sys_para, 2333192), 2) << "items obtained";
-    EXPECT_EQ(calls("btl_enemy_defeated_stats " + std::to_string(unit_id(a)) + " " + std::to_string(unit_id(fallen))),
-              1);
+    EXPECT_EQ(plat::rd_i64(a, CHR::OFF_ENEMIES_DEFEATED), 1) << "each enemy counted for its killer";
+    EXPECT_EQ(plat::rd_i64(b, CHR::OFF_ENEMIES_DEFEATED), 1);
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_DEFEATS), 2);
     EXPECT_EQ(btl_recruit_pending, 1);
     EXPECT_EQ(plat::rd_i32(btl_recruit_buf, CHR::OFF_UNIT_ID), unit_id(sacrificed)) << "the last to offer";
     ASSERT_EQ(btl_call_count, 1);
@@ -718,23 +719,23 @@ TEST_F(Playback, TheCastleStrike) {
     BattleUnit(661).side(2).cell(6, 2).make();                             // a chest
     BattleUnit(32).side(2).cell(7, 4).make();                              // another row
     uint8_t* party = BattleUnit(8).cell(5, 3).hp(50).stat(18, 100).make(); // not an enemy
-    stand_in_script().room_bonus = 50;
+    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 16); // the castle strikes with three times the level: 48
     btl_castle_strike_begin(btl_cell(3, 2), 2);
     ASSERT_EQ(btl_log_real.target_count, 3);
     const std::vector<int32_t> path = play();
     EXPECT_EQ(path, (std::vector<int32_t>{kPlayCastleStrike, kPlayCastleDamage, kPlayCastleWait, kPlayDefeats,
                                           kPlayDefeatsWait, kPlayLevelUp, kPlayEnd}));
     EXPECT_EQ(plat::rd_i64(weak, CHR::OFF_HP), 0);
-    EXPECT_EQ(plat::rd_i64(strong, CHR::OFF_HP), 450);
+    EXPECT_EQ(plat::rd_i64(strong, CHR::OFF_HP), 452);
     EXPECT_EQ(plat::rd_i64(fortified, CHR::OFF_HP), 499);
     EXPECT_EQ(plat::rd_i64(party, CHR::OFF_HP), 50);
     EXPECT_EQ(plat::rd_i64(sys_para, kPendingPoolExp), 0) << "shared out after the defeats";
     EXPECT_EQ(shown({{weak, "W"}, {strong, "S"}, {fortified, "F"}}),
               (std::vector<std::string>{
-                  "se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W", "btl_eff_bar_mp S -50",
-                  "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1", "btl_eff_start_kind19 F", "btl_popup_hp_damage W 50",
-                  "btl_popup_hp_damage S 50", "btl_popup_hp_damage F 1", "btl_eff_start 6 W", "se_play 108"}));
-    EXPECT_EQ(calls("btl_enemy_defeated_stats -1 " + std::to_string(unit_id(weak))), 1) << "no killer";
+                  "se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W", "btl_eff_bar_mp S -48",
+                  "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1", "btl_eff_start_kind19 F", "btl_popup_hp_damage W 48",
+                  "btl_popup_hp_damage S 48", "btl_popup_hp_damage F 1", "btl_eff_start 6 W", "se_play 108"}));
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_DEFEATS), 1) << "its fall counted, with no killer";
 }
 
 } // namespace playback_test

@@ -141,8 +141,8 @@ TEST_F(BattleExp, GoldNotedWithoutAUnitIsClearedUnpaid) {
 }
 
 TEST_F(BattleExp, NotingWithTrialBonusTurnPercentagesAndRooms) {
-    uint8_t* bonus = trial(12, 3, 3); // a trial that triples experience
-    stand_in_script().bonus_turn = 1;
+    uint8_t* bonus = trial(12, 3, 3);               // a trial that triples experience
+    plat::wr_u32(sys_para, SP::OFF_BONUS_TURNS, 2); // the power charge's bonus turns run
     plat::wr_u16(sys_para, SP::OFF_EXP_PCT, 150);
     plat::wr_u16(sys_para, SP::OFF_EXP_GOLD_PCT, 50);
     plat::wr_u16(sys_para, SP::OFF_EXP_GOLD_PCT + 2, 10); // the mission's percentage, not used outside one

@@ -203,7 +203,15 @@ private:
             FlowStep ended{s.line, "wait exit 0 (implied before \"start\")", "wait", {"exit", "0"}, kExitBound};
             return (exit_waited_ || step(ended)) && launch(s);
         }
+        if (s.verb == "set") {
+            // The game folder's files change only while the program is not running.
+            FlowStep ended{s.line, "wait exit 0 (implied before \"set\")", "wait", {"exit", "0"}, kExitBound};
+            if (!exit_waited_ && !step(ended)) return false;
+            std::string error;
+            return set_record_field(*game_, a[0], a[1], std::stoll(a[2]), &error) || fail(s, error);
+        }
         if (s.verb == "close") {
+
             std::string error;
             return driver_->close_box(&error) || fail(s, error);
         }

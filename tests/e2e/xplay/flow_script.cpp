@@ -16,7 +16,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"key", 1, 2},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
     {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 5}, {"close", 0, 0},
-    {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},
+    {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},   {"set", 3, 3},
 };
 
 struct Condition {
@@ -132,7 +132,11 @@ std::string check(const FlowStep& s) {
     if (s.verb == "capture" && a.size() > 1 && (a.size() != 5 || !part_inside(a, 1)))
         return "a capture's part is x y w h inside the picture";
     long n = 0;
+    if (s.verb == "set" && (a[0].empty() || a[0][0] == '/' || a[0].find("..") != std::string::npos))
+        return "set names a file inside the game folder";
+    if (s.verb == "set" && !whole_number(a[2], &n)) return "set takes a file, a field and a number";
     if (s.verb == "wheel" && (!whole_number(a[0], &n) || n == 0 || n < -100 || n > 100))
+
         return "wheel takes notches, -100 to 100 but not 0";
     if ((s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") && key_symbol(a[0]) == 0) return "no key " + a[0];
     if (s.verb == "key" && a.size() == 2 && (!whole_number(a[1], &n) || n < 1 || n > 100))

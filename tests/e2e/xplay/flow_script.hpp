@@ -20,6 +20,9 @@
 //   close                         the window's close box
 //   start                         the program started again in the same game folder (after it has ended), to
 //                                 see what an earlier run left; the answers file is read from the top again
+//   set <file> <field> <number>   once the program has ended (an exit 0 is waited for first): the number written
+//                                 into a field of a record file of the game folder, named as the expected .fields
+//                                 lists name them ("SAV/QX_001.SAV SYS_PARA.COURAGE_POINTS 2"), for a later start
 //   window [<title>]              the steps that follow go to the program's window of that title (UTF-8, the rest
 //                                 of the line) once it is shown: a dialog in a window of its own, which the answers
 //                                 file leaves to the screen ("screen <dialog>"); its positions and pictures are its

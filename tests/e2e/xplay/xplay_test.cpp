@@ -68,10 +68,11 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "window Map object dialog  # its title\n"
                                   "key Down 24\n"
                                   "window\n"
-                                  "meanwhile 30 click right 1200 570  # a notice closed if one shows\n",
+                                  "meanwhile 30 click right 1200 570  # a notice closed if one shows\n"
+                                  "set SAV/QX_001.SAV SYS_PARA.COURAGE_POINTS 2\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 17u);
+    ASSERT_EQ(s.size(), 18u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -94,6 +95,7 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_TRUE(s[15].args.empty()); // the game's window again
     EXPECT_EQ(s[16].verb, "meanwhile");
     EXPECT_EQ(s[16].args, (std::vector<std::string>{"30", "click", "right", "1200", "570"}));
+    EXPECT_EQ(s[17].args, (std::vector<std::string>{"SAV/QX_001.SAV", "SYS_PARA.COURAGE_POINTS", "2"}));
 
     struct Case {
         const char* text;
@@ -132,6 +134,9 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
         {"meanwhile 30\n", "line 1: meanwhile's step is a key, a click or a tap"},
         {"meanwhile 30 wait settled\n", "line 1: meanwhile's step is a key, a click or a tap"},
         {"meanwhile 30 click top\n", "line 1: a button is left, middle or right"},
+        {"set QX_SYS.SAV INIT_FLAG\n", "line 1: set takes 3 words"},
+        {"set ../QX_SYS.SAV INIT_FLAG 1\n", "line 1: set names a file inside the game folder"},
+        {"set QX_SYS.SAV INIT_FLAG one\n", "line 1: set takes a file, a field and a number"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parse_flow_script(c.text, &s, &error)) << c.text;

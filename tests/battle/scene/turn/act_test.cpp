@@ -12,6 +12,8 @@
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "data/field/unit_hold.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/input/key_words.hpp"
@@ -53,7 +55,7 @@ TEST_F(Act, ACancelledChoiceLeavesTheUnitStandingWithoutCourage) {
     EXPECT_EQ(btl_act_state, kActCancelled);
     ASSERT_TRUE(act_to_end());
     EXPECT_EQ(state(a), 4u);
-    EXPECT_EQ(calls("yuki_action_gain " + std::to_string(unit_id(a))), 0);
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_COURAGE_PROGRESS), 0u) << "no courage for an action not taken";
     EXPECT_EQ(btl_overlay.move_on, 0u);
 }
 
