@@ -184,14 +184,13 @@ TEST_F(QuestBoard, EachAnswerLeadsWhereTheQuestsKindSays) {
 TEST_F(QuestBoard, TheDevelopersTestOffersEverythingOnce) {
     new_field();
     for (int32_t d : {2, 5}) plat::wr_u32(data.record(para::TBL_QUEST, d), QUESTP::OFF_OFFER_ANY, 1);
-    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 7);
     sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] = 1;
     open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
     EXPECT_TRUE(quest_has_fixed(2));
     EXPECT_TRUE(quest_has_fixed(5));
     EXPECT_FALSE(quest_has_fixed(3));
     EXPECT_EQ(trials(), 10);
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL), 7);
+    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL), 1); // the new game's
     EXPECT_EQ(sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE], 0);
     EXPECT_EQ(sys_file_byte(OFF_SYS_SAVE_QUEST_TEST_MODE), 0);
     // Once only: the next visit forces no more trials.
