@@ -19,10 +19,8 @@ struct StandInScript {
     int32_t recruit_joins = 0;  // nakama_recruit_roll
     int32_t variant_chance = 0; // btl_spawn_variant_chance
     int32_t aura_kind = 0;      // btl_aura_kind_pick
-    int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t join_event = 0;     // nakama_join_event_id's answer for every kind
     int32_t recipe_percent = 0; // renkin_made_percent's answer
-    int setup_ready = 0;        // btl_setup_ready_count_get's answer
     int32_t shop_level = 1;     // shop_level_calc's level
 };
 StandInScript& stand_in_script();
