@@ -65,16 +65,6 @@ void mamono_update();
 void mamono_leave();
 void drop_item_event_enter();
 void drop_item_event_update();
-struct WAKU_WINDOW;
-// The three tab-bar window slots (category, marks, sort) that the shop, alchemy, the quest board, the treasure-map
-// screen and the equipment page fill; a screen that fills one destroys the window it finds there. The close
-// operations destroy the window in the slot and empty it.
-extern WAKU_WINDOW* shop_cat_bar_win;
-extern WAKU_WINDOW* shop_mark_bar_win;
-extern WAKU_WINDOW* shop_sort_bar_win;
-void shop_cat_bar_close();
-void shop_mark_bar_close();
-void shop_sort_bar_close();
 // Whether an instance record belongs on a sell list under a category (an item type; 6 the tools, 12 all) and a
 // mark (an icon category, 0 any).
 int32_t shop_sell_filter(const uint8_t* inst, int32_t category, int32_t mark);

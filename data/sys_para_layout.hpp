@@ -112,7 +112,9 @@ constexpr uint32_t OFF_LIST_LAYOUT_MODE = 800004;
 constexpr uint32_t OFF_LIST_SORT_31 = 800008; // the sort modes that modes 31 and 32 stand for
 constexpr uint32_t OFF_LIST_SORT_32 = 800012;
 constexpr uint32_t OFF_LIST_CLASS_OVERRIDE = 800024; // wins over the class filter when non-zero
-constexpr uint32_t OFF_FORMATION = 800096;           // 8 x 16 x 16 u32
+constexpr uint32_t OFF_SORTIE_CANDIDATE_COUNT = 800028;
+constexpr uint32_t OFF_SORTIE_CANDIDATES = 800032; // 16 x u32
+constexpr uint32_t OFF_FORMATION = 800096;         // 8 x 16 x 16 u32
 constexpr uint32_t FORMATION_ENTRIES = 8 * 16 * 16;
 constexpr uint32_t OFF_LIST_VIEW = 808288; // unit_list_view: first visible row, count, ids
 constexpr uint32_t OFF_LIST_VIEW_COUNT = 808292;
@@ -267,6 +269,8 @@ constexpr uint32_t OFF_BOSS_FLAG = 2369320;
 constexpr uint32_t OFF_COURAGE_MARKERS = 2369328; // 3 x u32: the courage bonus at positions 25, 50, 75
 constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
+constexpr uint32_t OFF_QUEST_WORD_364 = 2369364;
+constexpr uint32_t OFF_QUEST_EVENT_ACCEPT = 2369368;
 constexpr uint32_t OFF_QUEST_EVENT = 2369372;     // the event of the quest's victory
 constexpr uint32_t OFF_QUEST_JOIN_KIND = 2369376; // the companion that joins with the quest's victory
 constexpr uint32_t OFF_WALK_JOIN_FLAGS = 2369380; // u8 per slot of eight adventure levels: its companion joined
@@ -385,6 +389,8 @@ static_assert(OFF_RUN_TABLE + UNIT_LIST_MAX * 4 == OFF_DEFENCE_COUNT);
 static_assert(OFF_GUEST_LIST + GUEST_MAX * 4 == OFF_GUEST_COUNT);
 static_assert(OFF_CHAPTER_FLOORS + CHAPTER_FLOOR_BYTES == OFF_FLOORS_CLEARED);
 static_assert(OFF_ENCOUNTER_HOLD + 8 == OFF_RUN_KIND);
+static_assert(OFF_SORTIE_CANDIDATES + 16 * 4 == OFF_FORMATION);
+static_assert(OFF_FORMATION + FORMATION_ENTRIES * 4 <= OFF_LIST_VIEW);
 static_assert(OFF_TAVERN_OFFERS + TAVERN_OFFER_ROOM * 16 == OFF_TAVERN_QUEUE);
 static_assert(OFF_TAVERN_QUEUE + TAVERN_QUEUE_ROOM * 16 == OFF_STAGES_USED);
 static_assert(OFF_LIST_TAB_ROWS + 4 * LIST_TAB_ROWS == OFF_AREA_UNLOCKED);

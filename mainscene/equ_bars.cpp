@@ -5,16 +5,14 @@
 #include <cstdio>
 
 #include "battle/scene/btl_scene_services.hpp"
-#include "castle/castle_services.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "mainscene/equ_soubi.hpp"
 #include "mainscene/equ_win.hpp"
-#include "quest/quest_services.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
-#include "ui/toolkit/sprite_cut.hpp"
+#include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace {
@@ -61,23 +59,7 @@ WAKU_WINDOW*& slot_of(Bar bar) {
     case kBarSkillEffect:
         return shop_sort_bar_win;
     default:
-        return tizu_tabbar_win;
-    }
-}
-
-void close_slot(Bar bar) {
-    switch (bar) {
-    case kBarCategory:
-    case kBarSkillCategory:
-        return shop_cat_bar_close();
-    case kBarMarks:
-    case kBarSkillType:
-        return shop_mark_bar_close();
-    case kBarSort:
-    case kBarSkillEffect:
-        return shop_sort_bar_close();
-    default:
-        return tizu_tabbar_close();
+        return tizu_filter_stars_win;
     }
 }
 
@@ -118,27 +100,14 @@ struct BarSpec {
 };
 
 WAKU_WINDOW* open_bar(const BarSpec& b) {
-    close_slot(b.bar);
-    WAKU_WINDOW* w = waku_create();
-    if (!w) return nullptr;
-    slot_of(b.bar) = w;
-    w->cursor_off = 1;
     const int32_t cells = b.count + (b.bar == kBarSort ? 2 : 0);
-    waku_layout_grid(w, 16, cells, 1, 0, 0, 2);
-    waku_frame_off(w);
-    waku_set_pos(w, 0, 0);
-    waku_set_priority(w, kBarPriority);
-    waku_items_begin(w);
-    waku_grid_begin(w, b.grid);
+    WAKU_WINDOW* w = slot_bar_begin(slot_of(b.bar), b.grid, cells, kBarPriority);
+    if (!w) return nullptr;
     TEX_DATA* sheet = b.bar == kBarMarks ? waku_equip_mark_alloc(w) : btl_tex_sort_ita;
     auto cell = [&](int32_t index, int32_t value, int32_t x, int32_t y, int32_t cw, int32_t ch, bool sel) {
-        waku_add_cell(w, index, value, b.bar, cw, ch, x, y);
-        if (SPR_DATA* s = waku_sprite_alloc(w)) {
-            int32_t sx = 0, sy = 0;
-            cell_source(b.bar, value, sel, &sx, &sy);
-            spr_set_texture(s, sheet);
-            sprite_show_part(s, x, y, sx, sy, cw, ch, kBarPriority);
-        }
+        SLOT_BUTTON button{value, b.bar, x, y, cw, ch, 0, 0};
+        cell_source(b.bar, value, sel, &button.src_x, &button.src_y);
+        slot_bar_button(w, index, button, sheet);
     };
     int32_t index = 0;
     if (b.bar == kBarSort) {
@@ -147,8 +116,7 @@ WAKU_WINDOW* open_bar(const BarSpec& b) {
     }
     for (int32_t i = 0; i < b.count; i++)
         cell(index++, b.values[i], b.x + b.step * i, b.y, b.w, b.h, b.values[i] == b.selected);
-    waku_items_end(w);
-    waku_show(w);
+    slot_bar_end(w);
     return w;
 }
 
@@ -202,12 +170,13 @@ void bar_confirm(Bar bar, int32_t value) {
     equ_main_reopen(); // and with it the bars
 }
 
-constexpr Bar kAllBars[] = {kBarCategory, kBarMarks, kBarSort, kBarSkillSort};
-
 } // namespace
 
 void equ_bars_close() {
-    for (Bar b : kAllBars) close_slot(b);
+    shop_cat_bar_close();
+    shop_mark_bar_close();
+    shop_sort_bar_close();
+    tizu_filter_stars_close();
 }
 
 void equ_bars_open() {
@@ -240,21 +209,9 @@ void equ_set_category(int32_t category) {
 }
 
 bool equ_bars_input() {
-    SPR_DATA* hover = equ_view.bar_hover;
-    if (hover) hover->visible = 0;
-    for (Bar b : kAllBars) {
-        WAKU_WINDOW* w = slot_of(b);
-        const HIT_DATA* it = w && w->hit ? hit_current_item(w->hit) : nullptr;
-        if (!it) continue;
-        if (hover) {
-            hover->x = it->x, hover->y = it->y;
-            hover->w = hover->src_w = it->w;
-            hover->h = hover->src_h = it->h;
-            hover->visible = 1;
-        }
-        if (!(key_trg & KEY_CONFIRM)) return false;
-        bar_confirm(static_cast<Bar>(it->value2), it->value1);
-        return true;
-    }
-    return false;
+    WAKU_WINDOW* const bars[] = {slot_of(kBarCategory), slot_of(kBarMarks), slot_of(kBarSort), slot_of(kBarSkillSort)};
+    const HIT_DATA* it = slot_bars_hover(equ_view.bar_hover, bars, 4);
+    if (!it || !(key_trg & KEY_CONFIRM)) return false;
+    bar_confirm(static_cast<Bar>(it->value2), it->value1);
+    return true;
 }

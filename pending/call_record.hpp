@@ -16,9 +16,7 @@ bool stand_in_answer(const char* name);
 // Scripted answers.
 struct StandInScript {
     std::string failing;        // the stand-in of this name answers failure
-    int32_t limit_break = 0;    // btl_setup_limit_break_active's answer
     int32_t recipe_percent = 0; // renkin_made_percent's answer
-    int setup_ready = 0;        // btl_setup_ready_count_get's answer
     int32_t shop_level = 1;     // shop_level_calc's level
 };
 StandInScript& stand_in_script();

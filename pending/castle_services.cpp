@@ -14,7 +14,6 @@
 #include "pending/call_record.hpp"
 #include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
-#include "ui/toolkit/waku_window.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
@@ -75,32 +74,12 @@ void drop_item_event_update() {
     stand_in_record("drop_item_event_update");
 }
 
-// The shared tab-bar slots and their close operations.
-WAKU_WINDOW* shop_cat_bar_win = nullptr;
-WAKU_WINDOW* shop_mark_bar_win = nullptr;
-WAKU_WINDOW* shop_sort_bar_win = nullptr;
 namespace {
-void close_slot(WAKU_WINDOW*& w) {
-    if (w) {
-        waku_hide(w);
-        waku_destroy(w);
-    }
-    w = nullptr;
-}
 std::vector<uint32_t>& sell_locks() {
     static std::vector<uint32_t> locks;
     return locks;
 }
 } // namespace
-void shop_cat_bar_close() {
-    close_slot(shop_cat_bar_win);
-}
-void shop_mark_bar_close() {
-    close_slot(shop_mark_bar_win);
-}
-void shop_sort_bar_close() {
-    close_slot(shop_sort_bar_win);
-}
 // The sell list's rule as the shop states it: the item's type is the category (12 any type, 6 also the
 // materials), a mark is its icon category, and the icon category 41 never sells.
 int32_t shop_sell_filter(const uint8_t* inst, int32_t category, int32_t mark) {

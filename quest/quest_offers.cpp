@@ -28,10 +28,6 @@ constexpr int32_t kMedalQuest = 120, kMedalKingQuest = 121;
 constexpr int32_t kHardLevelDrop = 4;
 constexpr uint32_t kDoneBytes = SP::OFF_QUEST_ITEM_FLAGS - SP::OFF_QUESTS_DONE;
 
-bool dev_test_mode() {
-    return sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] != 0;
-}
-
 bool is_done(int32_t def) {
     return sys_para && def >= 0 && static_cast<uint32_t>(def) < kDoneBytes && sys_para[SP::OFF_QUESTS_DONE + def];
 }
@@ -76,6 +72,10 @@ int32_t medal_reward() {
 }
 
 } // namespace
+
+bool dev_test_mode() {
+    return sys_save[OFF_SYS_SAVE_QUEST_TEST_MODE] != 0;
+}
 
 bool quest_can_offer(int32_t d) {
     const uint8_t* def = quest_def(d);

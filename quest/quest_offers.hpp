@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+// The developer's test mode of the system file: every fixed quest may be offered, and the board makes test offers.
+bool dev_test_mode();
 bool quest_can_offer(int32_t def);
 // 1 when the record was made, 0 when the definition is missing, not available or no record is free.
 int32_t quest_offer_fixed(int32_t def);

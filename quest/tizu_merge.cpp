@@ -241,9 +241,8 @@ void tizu_merge_preview(int32_t id_a, int32_t id_b, uint8_t* out) {
     tizu_limit_off = 0;
 }
 
-int32_t tizu_merge(int32_t id_a, int32_t id_b) {
+int32_t tizu_merge_store(int32_t id_a, int32_t id_b) {
     if (!tizu_find(id_a) || !tizu_find(id_b)) return 0;
-    tizu_merge_preview(id_a, id_b, tizu_merge_scratch);
     tizu_remove(tizu_find(id_a));
     tizu_remove(tizu_find(id_b));
     uint8_t* r = tizu_alloc();
@@ -254,4 +253,10 @@ int32_t tizu_merge(int32_t id_a, int32_t id_b) {
     if (sys_para)
         plat::wr_i64(sys_para, SP::OFF_STAT_FUSIONS, add_cap64(plat::rd_i64(sys_para, SP::OFF_STAT_FUSIONS), 1));
     return id;
+}
+
+int32_t tizu_merge(int32_t id_a, int32_t id_b) {
+    if (!tizu_find(id_a) || !tizu_find(id_b)) return 0;
+    tizu_merge_preview(id_a, id_b, tizu_merge_scratch);
+    return tizu_merge_store(id_a, id_b);
 }

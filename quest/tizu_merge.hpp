@@ -14,3 +14,6 @@ void tizu_merge_calc(int32_t id_a, int32_t id_b, uint8_t* out);
 void tizu_merge_preview(int32_t id_a, int32_t id_b, uint8_t* out);
 // Replaces A and B by their fusion; the new map's id, 0 when either map is missing.
 int32_t tizu_merge(int32_t id_a, int32_t id_b);
+// The same with the fusion already made into tizu_merge_scratch (the record the player was shown): it is stored as
+// it stands, not made again.
+int32_t tizu_merge_store(int32_t id_a, int32_t id_b);

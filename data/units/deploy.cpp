@@ -268,7 +268,7 @@ void deploy_dedupe() {
 }
 
 int32_t deploy_cap() {
-    if (btl_setup_active) return btl_setup_capacity();
+    if (btl_setup_active) return btl_setup_capacity_get();
     if (world_u32(SP::OFF_MISSION_FLAG) || world_u32(SP::OFF_DEFENCE_FLAG)) return kMissionCap;
     return siro_room_count(kRoomDeploy);
 }

@@ -271,14 +271,14 @@ void drag_step() {
     case 12:
     case 14:
     case 16:
-        btl_setup_scroll_up();
+        btl_setup_drag_from_list();
         break;
     case 11:
     case 13:
     case 15:
     case 17:
     case 20:
-        btl_setup_scroll_down();
+        btl_setup_drag_from_cell();
         break;
     default:
         // A state no handler ends (19 among them): the drag ends as a refused drop would.

@@ -342,12 +342,19 @@ TEST_F(Deploy, ListsRemovalDedupeRetreatCountsAndCap) {
     EXPECT_EQ(deploy_count(), 0);
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
     EXPECT_EQ(deploy_cap(), 99);
+    // The set-up screen's capacity and the ready units of its group count instead.
     btl_setup_active = 1;
-    stand_in_script().setup_ready = 6;
+    btl_setup_capacity = 8;
+    btl_setup_area = btl_setup_group = 0;
+    for (int32_t i = 0; i < 7; i++) {
+        UnitSpec(8).id(20 + i).state(i == 6 ? 4 : 0).make();
+        formation_slot_set(0, 0, i, 20 + i); // the seventh stands on the field, not ready
+    }
     EXPECT_EQ(deploy_cap(), 8);
     EXPECT_EQ(deploy_count(), 6);
     EXPECT_EQ(deploy_is_full(), 0);
     btl_setup_active = 0;
+    btl_setup_capacity = 0;
 
     // Retreat: the selected unit leaves the list for the retreat list.
     set_list(deploy_list, {5, 7, 9});

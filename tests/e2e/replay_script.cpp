@@ -24,9 +24,7 @@ struct Answer {
 };
 // Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
-    {"limit_break", &StandInScript::limit_break},
     {"recipe_percent", &StandInScript::recipe_percent},
-    {"setup_ready", &StandInScript::setup_ready},
     {"shop_level", &StandInScript::shop_level},
 };
 

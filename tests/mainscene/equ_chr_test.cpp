@@ -379,7 +379,7 @@ TEST_F(EquChr, AUnitWithoutMaximumHpOpensEveryPage) {
     draw_all();
     // Page 1, also during a limit-break set-up.
     for (int32_t limit : {0, 1}) {
-        stand_in_script().limit_break = limit;
+        limit_break_setup(limit != 0);
         equ_win_open_job(zero);
         ASSERT_TRUE(equ_job.built);
         frame();

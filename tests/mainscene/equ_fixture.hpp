@@ -35,6 +35,7 @@
 #include "shell/sound/sound.hpp"
 #include "sound_probe.hpp"
 #include "tone.hpp"
+#include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/ita_label.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui/toolkit/yesno.hpp"

@@ -204,7 +204,7 @@ TEST_F(EquJob, DuringALimitBreakSetUpThePanelShowsTheLimitBreakValues) {
     sheet->Release(); // the slot keeps it
     for (int32_t limit : {0, 1}) {
         SCOPED_TRACE(limit);
-        stand_in_script().limit_break = limit;
+        limit_break_setup(limit != 0);
         equ_win_open_job(hero);
         device->clear_draws();
         win_update_all();

@@ -5,6 +5,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
 #include "quest/quest_services.hpp"
+#include "quest/screens/btl_setup.hpp"
 #include "squad_fixture.hpp"
 
 namespace main_test {
@@ -25,21 +26,22 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    // The drag states by purpose reach their owners' handlers, which end them.
-    {"set-up list drag", 45, 10, kNothing, "btl_setup_scroll_up", 2, -1},
-    {"map capture list drag", 54, 12, kNothing, "btl_setup_scroll_up", 2, -1},
-    {"dispatch list drag", 55, 14, kNothing, "btl_setup_scroll_up", 2, -1},
-    {"exploration list drag", 56, 16, kNothing, "btl_setup_scroll_up", 2, -1},
-    {"set-up slot drag", 45, 11, kNothing, "btl_setup_scroll_down", 2, -1},
-    {"final set-up slot drag", 63, 20, kNothing, "btl_setup_scroll_down", 2, -1},
-    {"exploration slot drag", 56, 17, kNothing, "btl_setup_scroll_down", 2, -1},
+    // The drag states by purpose reach their owners' handlers, which end them (the set-up screen's own tests show
+    // what its handlers do).
+    {"set-up list drag", 45, 10, kNothing, "", 2, -1},
+    {"map capture list drag", 54, 12, kNothing, "", 2, -1},
+    {"dispatch list drag", 55, 14, kNothing, "", 2, -1},
+    {"exploration list drag", 56, 16, kNothing, "", 2, -1},
+    {"set-up slot drag", 45, 11, kNothing, "", 0, -1},
+    {"final set-up slot drag", 63, 20, kNothing, "", 0, -1},
+    {"exploration slot drag", 56, 17, kNothing, "", 0, -1},
     {"placement list drag", 47, 8, kNothing, "siro_chr_drag_from_list", 2, -1},
     {"placement slot drag", 47, 9, kNothing, "siro_chr_drag_from_slot", 2, -1},
     {"a state without a handler ends", 4, 19, kNothing, "", 2, -1},
     {"a refused drop lets go", 4, 2, kNothing, "", 0, -1},
     {"a level control no longer held", 4, 6, kNothing, "", 0, -1},
     // Idle: the per-frame click handlers.
-    {"set-up click", 45, 0, kNothing, "btl_setup_click", 0, -1},
+    {"set-up click", 45, 0, kNothing, "", 0, -1},
     {"placement click", 47, 0, kNothing, "siro_chr_click", 0, -1},
     // A press on a unit of the list: the drag of the purpose, or the monster house's pick.
     {"squad pick", 4, 0, kRowPress, "", 3, -1},
@@ -62,7 +64,7 @@ constexpr Case kCases[] = {
     {"squad cancel", 4, 0, kCancel, "", 0, MAIN_MODE_FIELD},
     {"breeding cancel", 59, 0, kCancel, "", 0, MAIN_MODE_FIELD},
     {"squad close button", 4, 0, kCloseButton, "", 0, MAIN_MODE_FIELD},
-    {"set-up has no close button", 45, 0, kCloseButton, "btl_setup_click", 0, -1},
+    {"set-up has no close button", 45, 0, kCloseButton, "", 0, -1},
 };
 
 TEST_F(GoWinInput, EachInputReachesItsPurposesHandler) {
@@ -113,12 +115,13 @@ TEST_F(GoWinInput, CancelDuringAnOpenSetUpOnlyAsksItToClose) {
     into_squad();
     go_win_purpose = kGoWinQuestSetup;
     btl_setup_active = 1;
-    stand_in_calls().clear();
+    btl_setup_outer = kSetupRunning;
     key_trg = KEY_ESC;
     go_win_input();
     key_trg = 0;
     btl_setup_active = 0;
-    EXPECT_TRUE(called("btl_setup_close_request"));
+    EXPECT_EQ(btl_setup_outer, kSetupClose);
+    btl_setup_outer = kSetupEnter;
     EXPECT_EQ(go_win.open, 1);
     EXPECT_EQ(main_mode_req, -1);
 }

@@ -12,12 +12,17 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
+#include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "mainscene/catalogue.hpp"
 #include "mainscene/faq.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "quest/formation.hpp"
+#include "quest/quest_layout.hpp"
+#include "quest/quest_records.hpp"
+#include "quest/tizu_block.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/toolkit/info_popup.hpp"
 
@@ -59,6 +64,9 @@ protected:
         choice_window = nullptr;
     }
     void TearDown() override {
+        btl_setup_active = 0;
+        btl_setup_purpose = 0;
+        tizu_quest_block = nullptr;
         etc_abi_close();
         faq_close();
         info_close();
@@ -77,6 +85,18 @@ protected:
         w->hit->current = index;
     }
     void u64(uint32_t off, int64_t v) { plat::wr_i64(sys_para, off, v); }
+    // The set-up screen open on the first limit-break quest (the fixed quest 111) as the sortie target, or closed.
+    void limit_break_setup(bool on) {
+        if (!tizu_quest_block) save_tizu_unpack();
+        uint8_t* q = quest_find(plat::rd_i32(sys_para, SP::OFF_RUN_QUEST));
+        if (!q) q = quest_alloc();
+        ASSERT_NE(q, nullptr);
+        plat::wr_i32(q, QUEST::OFF_DEFINITION, 111);
+        plat::wr_u32(sys_para, SP::OFF_RUN_KIND, 2);
+        plat::wr_i32(sys_para, SP::OFF_RUN_QUEST, plat::rd_i32(q, QUEST::OFF_ID));
+        btl_setup_active = on ? 1 : 0;
+        btl_setup_purpose = kSortieQuest;
+    }
 
     MasterData md;
 };

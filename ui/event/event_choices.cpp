@@ -23,6 +23,7 @@
 #include "ui/toolkit/waku_window.hpp"
 
 EVENT_CHOICE event_choice;
+int32_t event_quest_deliverable = 0;
 
 namespace {
 
@@ -286,8 +287,15 @@ void event_choice_step_vsel() {
     R.vsel_on = 1;
     R.vsel_value = answer;
     if (event_choice_mode >= kQuestModeFirst && event_choice_mode <= kQuestModeLast) {
-        // A quest's question: answer 1 is the yes the quest board reads; any other answer declines.
+        // A quest's question: answer 1 is the yes the quest board reads; any other answer declines, and when the
+        // quest can be completed now the quest's own event takes over from the script.
         event_choice_result = answer == 1 ? 1 : kDeclined;
+        if (answer != 1 && event_quest_deliverable) {
+            R.vsel_on = 0;
+            R.vsel_value = 0;
+            const int32_t next = sys_para ? plat::rd_i32(sys_para, SP::OFF_QUEST_EVENT) : 0;
+            if (next > 0) event_start(next);
+        }
         return;
     }
     if (R.choice_event == kMedalConfirmEvent) return medal_trade(answer);

@@ -83,6 +83,9 @@ extern int32_t event_choice_state;
 // The last answer of a choice (-100 declined) and the choice mode the quest board sets (0 normal, 13-15).
 extern int32_t event_choice_result;
 extern int32_t event_choice_mode;
+// The quest board's deliverable flag: when set, declining a quest's question (choice modes 13-15) plays the quest's
+// event of the world record instead of the declining case.
+extern int32_t event_quest_deliverable;
 // The driver's skip flag: the window was in skip mode at the last text wait; carried into the next event.
 extern uint8_t event_skip_flag;
 

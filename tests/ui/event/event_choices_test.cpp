@@ -157,6 +157,28 @@ TEST_F(EventChoices, AQuestQuestionAnsweredOtherwiseIsDeclined) {
     }
 }
 
+// A declined quest question while the quest can be completed now (the board's deliverable flag): the quest's event
+// of the world record plays instead of the declining case; without the flag the case runs.
+TEST_F(EventChoices, ADeclinedQuestQuestionPlaysTheQuestsEventWhenItCanBeCompleted) {
+    const std::vector<std::string> question = {"#VSEL:わたす:うける", "#VSEL_0", "declined", "#VEND", "after"};
+    plat::wr_u32(sys_para, SP::OFF_QUEST_EVENT, 53);
+    for (int32_t deliverable : {1, 0}) {
+        SCOPED_TRACE(deliverable);
+        use_scripts({{"TEST_52", question}, {"TEST_53", {"handed over"}}});
+        event_request(0, 52);
+        event_set_choice_mode(13);
+        event_quest_deliverable = deliverable;
+        play();
+        play();
+        answer(0);
+        EXPECT_EQ(event_choice_result, -100);
+        const std::vector<std::string> read = read_rest();
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front(), deliverable ? "handed over" : "declined");
+    }
+    event_quest_deliverable = 0;
+}
+
 // The lesson lists answer like VSEL; an empty list (the lesson word unset) asks nothing at all.
 TEST_F(EventChoices, LessonListsAreAnsweredAndNeverHold) {
     start({"#PSEL:アイナ", "#PSEL_HP", "after", "#PEND"});

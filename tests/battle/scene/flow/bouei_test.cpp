@@ -169,11 +169,12 @@ TEST_F(Bouei, TheStartFromTheQueue) {
     set_u32(SP::OFF_DEFENCE_LIST, static_cast<uint32_t>(unit_id(e)));
     set_u32(SP::OFF_DEFENCE_COUNT, 1);
     plat::wr_u32(e, CHR::OFF_DEFENCE_MARK, 1);
+    set_u32(SP::OFF_QUEST_EVENT, 163); // a quest's target left behind
     enter_field();
     btl_phase = kPhaseRoundEnd;
     ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBouei; }, 10));
     ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && main_mode_entered && resting(); }, 400));
-    EXPECT_TRUE(called("btl_setup_target_clear"));
+    EXPECT_EQ(u32(SP::OFF_QUEST_EVENT), 0u) << "the sortie target cleared";
     EXPECT_EQ(u32(SP::OFF_MISSION_FLAG), 1u);
     EXPECT_EQ(u32(SP::OFF_DEFENCE_FLAG), 1u);
     EXPECT_EQ(u32(SP::OFF_MUSIC_STAGE), 9u);
