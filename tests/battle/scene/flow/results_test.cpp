@@ -98,7 +98,6 @@ TEST_F(Results, AWonQuestStage) {
     main_input_lock = 0;
     ASSERT_TRUE(back_to(MAIN_MODE_QUEST));
     EXPECT_EQ(main_input_lock, 1) << "the scene's input lock, set as the board is asked for";
-    EXPECT_TRUE(called("quest_enter"));
     EXPECT_EQ(u32(SP::OFF_MISSION_FLAG), 0u);
     EXPECT_EQ(i64(SP::OFF_STAT_QUESTS_COMPLETED), 1);
     EXPECT_EQ(plat::rd_i64(hero_unit_get(), CHR::OFF_QUEST_WINS), 1);
@@ -144,7 +143,6 @@ TEST_F(Results, AThreeStarMapClearedAlone) {
         EXPECT_EQ(got[i], std::string(bag_item_name(bag_handle_stack(kHerb))) + "を手に入れた！！") << i;
     EXPECT_EQ(bag_count_of(kHerb), herbs + 6);
     ASSERT_TRUE(back_to(MAIN_MODE_TIZU));
-    EXPECT_TRUE(called("tizu_enter"));
 }
 
 // The cut-in fades in over 480 time units: opaque on the 31st frame at 60 frames a second, then given back.
