@@ -59,6 +59,7 @@ constexpr uint32_t OFF_TIZU_TANSAKU = 2720;
 constexpr uint32_t OFF_MAOU_BATTLES = 2728;
 constexpr uint32_t OFF_MAOU_HAKEN = 2736;
 constexpr uint32_t OFF_MAOU_TANSAKU = 2744;
+constexpr uint32_t OFF_QUEST_WINS = 2752; // u64 quest sorties won
 constexpr uint32_t OFF_TIZU_WINS = 2760;
 constexpr uint32_t OFF_TIZU_HAKEN_WINS = 2768;
 constexpr uint32_t OFF_TANSAKU_WINS = 2776;
@@ -107,7 +108,8 @@ constexpr uint32_t OFF_ACC_USABLE = 4760;
 // since.
 constexpr uint32_t OFF_TRIP_WORDS = 4764;
 constexpr uint32_t TRIP_WORDS_LEN = 12;
-constexpr uint32_t OFF_EGG_TURNS = 4768; // u32 turns passed (an egg's warming); one of the trip words
+constexpr uint32_t OFF_EGG_TURNS = 4768;     // u32 turns passed (an egg's warming); one of the trip words
+constexpr uint32_t OFF_TRIP_ADVANCES = 4772; // u32 advances of the home field; one of the trip words
 constexpr uint32_t OFF_DOUBLE_REWARD = 4776;
 constexpr uint32_t OFF_HIRED = 4784;
 constexpr uint32_t OFF_CELL_X = 4788;
@@ -130,6 +132,9 @@ constexpr uint32_t OFF_FIXED_FLAG = 5204; // the unit never moves
 constexpr uint32_t OFF_STAGE_MARKER = 5208;
 constexpr uint32_t OFF_AI_TARGET = 5216; // i32, the unit the enemy AI remembers as its target (-1 none)
 constexpr uint32_t OFF_LIFT_MARK = 5224;
+// What a defeated monster adds to its kind's recruit points, and per mille added to its chance to join.
+constexpr uint32_t OFF_RECRUIT_BONUS = 5384;
+constexpr uint32_t OFF_RECRUIT_PERMILLE = 5388;
 constexpr uint32_t OFF_AGAIN_WORDS = 5400; // u16 x 2
 constexpr uint32_t OFF_EXTRA_TURNS = 5406; // u16, also the form value of kind 1206
 constexpr uint32_t OFF_ATTR_PCT_A = 5408;  // u16 x 256, cleared with the attribute table
@@ -292,6 +297,7 @@ static_assert(OFF_EQUIPSETS + EQUIPSET_COUNT * EQUIP_SLOTS * 4 == OFF_SPECIAL_SK
 static_assert(OFF_SKILL_FLAGS + SKILL_FLAG_IDS * 4 == OFF_JOB_ENTRIES);
 static_assert(OFF_CLASS_DEFEATS + CLASS_DEFEATS * 8 == OFF_ENEMIES_DEFEATED);
 static_assert(OFF_EGG_TURNS > OFF_TRIP_WORDS && OFF_EGG_TURNS + 4 <= OFF_TRIP_WORDS + TRIP_WORDS_LEN);
+static_assert(OFF_TRIP_ADVANCES + 4 == OFF_TRIP_WORDS + TRIP_WORDS_LEN);
 static_assert(OFF_FINAL == OFF_BASE_PCT + STAT_COUNT * 8);
 static_assert(OFF_SLOT_INDEX + 4 <= SIZE);
 static_assert(OFF_ATTR_PCT_A + 512 == OFF_ATTR_PCT_B && OFF_ATTR_PCT_B + 512 == OFF_ATTR_TABLE);

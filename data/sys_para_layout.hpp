@@ -18,6 +18,7 @@ constexpr uint32_t OFF_GAME_STARTED = 8204; // set once the opening of a new gam
 constexpr uint32_t OFF_CHAPTER = 8208;
 constexpr uint32_t OFF_EVENT_FLAGS = 8260;     // u32 per flag id; also the heroine slots
 constexpr uint32_t OFF_TRIAL_MEASURE = 8620;   // event flag 90: what the current trial counts, for the scripts
+constexpr uint32_t OFF_RECRUIT_POINTS = 24644; // u16 per kind: defeats towards a monster of the kind joining
 constexpr uint32_t OFF_ITEM_INST_MADE = 28740; // u8 per item id
 constexpr uint32_t OFF_ITEM_OBTAINED = 31140;  // u8 per item id
 constexpr uint32_t OFF_ITEM_AUTO_SELL = 33540; // u8 per item id (paid out as gold)
@@ -126,6 +127,7 @@ constexpr uint32_t OFF_SAVE_STOP = 812484;
 constexpr uint32_t OFF_MUSIC_AUTO_STOP = 812492;
 constexpr uint32_t OFF_UNIT_HOLD = 812512;      // unit_hold, 4 x u32: active, unit id, saved x, saved y
 constexpr uint32_t OFF_LEVEL_GAUGE = 812536;    // u64
+constexpr uint32_t OFF_DAYS_PASSED = 812568;    // u64, one more at each day's end
 constexpr uint32_t OFF_BATTLE_RECORDS = 817472; // ..+817,516; +817,472 u64 defeat counter
 constexpr uint32_t OFF_DEFEAT_COUNTER = OFF_BATTLE_RECORDS;
 constexpr uint32_t OFF_REACTION_RECORD = 817504;      // u64 the most re-actions of a unit in one turn
@@ -219,6 +221,7 @@ constexpr uint32_t OFF_STAT_HATCHES = 2332824;         // "卵を孵化させた
 constexpr uint32_t OFF_STAT_MAOU_BATTLES = 2332952;
 constexpr uint32_t OFF_STAT_MAOU_HAKEN = 2332960;
 constexpr uint32_t OFF_STAT_MAOU_TANSAKU = 2332968;
+constexpr uint32_t OFF_STAT_QUESTS_COMPLETED = 2332976; // quest sorties won and completed
 constexpr uint32_t OFF_STAT_TIZU_WINS = 2332984;
 constexpr uint32_t OFF_STAT_TIZU_HAKEN_CLEARS = 2332992;
 constexpr uint32_t OFF_STAT_TIZU_TANSAKU_CLEARS = 2333000;
@@ -268,8 +271,10 @@ constexpr uint32_t OFF_QUEST_TOWNSPERSON = 2369356;
 constexpr uint32_t OFF_QUEST_PLACE = 2369360;
 constexpr uint32_t OFF_QUEST_WORD_364 = 2369364;
 constexpr uint32_t OFF_QUEST_EVENT_ACCEPT = 2369368;
-constexpr uint32_t OFF_QUEST_EVENT = 2369372; // the event at victory
-constexpr uint32_t OFF_QUEST_JOIN_KIND = 2369376;
+constexpr uint32_t OFF_QUEST_EVENT = 2369372;     // the event of the quest's victory
+constexpr uint32_t OFF_QUEST_JOIN_KIND = 2369376; // the companion that joins with the quest's victory
+constexpr uint32_t OFF_WALK_JOIN_FLAGS = 2369380; // u8 per slot of eight adventure levels: its companion joined
+constexpr uint32_t WALK_JOIN_SLOTS = 16;
 constexpr uint32_t OFF_MEDAL_COUNTER = 2369396;
 constexpr uint32_t OFF_QUEST_CURRENT = 2369400; // the current trial's instance id, then its nine progress counters
 // Progress counters the play statistics feed (u32, no cap): advances, advances of the trial, turns, turns of the
@@ -366,6 +371,8 @@ static_assert(OFF_INST_SCRATCH + IINST::SIZE <= OFF_SKILL_SEEN);
 static_assert(OFF_STACK_COUNTS + ITEM_IDS * 4 == OFF_INST_STORE);
 static_assert(OFF_INST_ID_USED + INST_IDS == OFF_EVENT_SEEN);
 static_assert(OFF_ITEM_INST_MADE + ITEM_IDS == OFF_ITEM_OBTAINED);
+static_assert(OFF_RECRUIT_POINTS + 2 * KIND_FLAGS == OFF_ITEM_INST_MADE);
+static_assert(OFF_WALK_JOIN_FLAGS + WALK_JOIN_SLOTS == OFF_MEDAL_COUNTER);
 static_assert(OFF_TIZU + TIZU_STORED * TIZU_SIZE <= OFF_ROOMS);
 static_assert(OFF_QUESTS + QUEST_STORED * QUEST_SIZE <= OFF_ROOM_SLOTS);
 static_assert(OFF_MEDAL_CELLS + 32 == OFF_RUN_712);

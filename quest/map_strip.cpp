@@ -127,3 +127,7 @@ void map_teardown() {
     if (sys_para) std::memset(strip(), 0, STRIP::SIZE);
     map_strip_active = 0;
 }
+
+void map_first_column_follow() {
+    if (sys_para) plat::wr_u32(strip(), STRIP::OFF_FIRST_COLUMN, floor_first_column());
+}

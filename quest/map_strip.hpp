@@ -11,6 +11,8 @@ extern int32_t map_strip_active;
 void map_setup(int32_t stage);
 // When the strip is active: releases the picture cache, the fog sprite and its textures and clears the strip.
 void map_teardown();
+// The first visible column follows the adventure level, as the party walks across the floor.
+void map_first_column_follow();
 
 // The generated floors of the home field.
 constexpr int32_t kStageHomeField = 445, kStageFloorLast = 454;

@@ -419,7 +419,7 @@ void btl_log_after() {
         uint8_t* t = chr_get_by_id(r.target);
         if (real) {
             if (r.hit)
-                btl_recruit_tally(a, t);
+                nakama_recruit_points_add(a, t);
             else if (t)
                 t[CHR::OFF_CALL_RATE] = 0;
             if (r.landed) btl_result_apply_landed(&r);

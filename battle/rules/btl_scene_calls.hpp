@@ -79,8 +79,8 @@ extern int32_t btl_sel_unit2;
 // Puts the first n unit ids of the list in a random order, n being the count of the targets the acting unit
 // reaches (btl_target_list).
 void btl_list_shuffle(int32_t* ids);
-// A recruitable enemy hit by the actor moves closer to joining.
-void btl_recruit_tally(const uint8_t* actor, const uint8_t* target);
+// A recruitable enemy hit by the actor moves its kind closer to joining (its recruit points).
+void nakama_recruit_points_add(const uint8_t* killer, const uint8_t* victim);
 // The unit's extra-turn roll: cleared, and rolled once per turn (1 when it acts again).
 void btl_again_reset(uint8_t* unit);
 int32_t btl_again_roll(uint8_t* unit);

@@ -53,13 +53,6 @@ void mark_owned(int32_t kind) {
     mark_world(SP::OFF_KIND_OWNED, SP::KIND_FLAGS, kind);
 }
 
-uint32_t next_serial() {
-    if (!sys_para) return 0;
-    uint32_t n = plat::rd_u32(sys_para, SP::OFF_UNIT_SERIAL) + 1;
-    plat::wr_u32(sys_para, SP::OFF_UNIT_SERIAL, n);
-    return n;
-}
-
 int64_t adventure_level() {
     return sys_para ? plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL) : 0;
 }
@@ -99,7 +92,7 @@ int32_t join_at_level(int32_t kind, int64_t level) {
     if (!unit) return id;
     unit[CHR::OFF_GROUP] = kGroupNormal;
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
-    plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
+    plat::wr_u32(unit, CHR::OFF_SERIAL, chr_serial_next());
     unit[CHR::OFF_NEW_MARK] = 1;
     chr_starting_gear(unit);
     mark_owned(kind);
@@ -115,6 +108,13 @@ void hard_level_one(uint8_t* unit) {
 }
 
 } // namespace
+
+uint32_t chr_serial_next() {
+    if (!sys_para) return 0;
+    uint32_t n = plat::rd_u32(sys_para, SP::OFF_UNIT_SERIAL) + 1;
+    plat::wr_u32(sys_para, SP::OFF_UNIT_SERIAL, n);
+    return n;
+}
 
 void chr_init_from_kind(int32_t kind, uint8_t* unit, int64_t level, const char* name, int32_t bank) {
     if (!unit || kind < 0 || kind >= static_cast<int32_t>(para::KIND_COUNT) || !kind_data_get(kind)) return;
@@ -189,7 +189,7 @@ int32_t chr_create(int32_t kind, const char* name, int64_t level, int32_t bank) 
         mark_skill_seen(learned[i]);
     }
     if (bank == kBankPool && plat::rd_u32(unit, CHR::OFF_SERIAL) == 0)
-        plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
+        plat::wr_u32(unit, CHR::OFF_SERIAL, chr_serial_next());
     chr_recalc(unit);
     full_hp_mp(unit);
     return id;
@@ -247,7 +247,7 @@ int32_t chr_hire(int32_t kind) {
     if (sys_para) plat::wr_u32(sys_para, SP::OFF_TAVERN_HIRES, plat::rd_u32(sys_para, SP::OFF_TAVERN_HIRES) + 1);
     learn_all(unit);
     chr_starting_gear(unit);
-    plat::wr_u32(unit, CHR::OFF_SERIAL, next_serial());
+    plat::wr_u32(unit, CHR::OFF_SERIAL, chr_serial_next());
     unit[CHR::OFF_NEW_MARK] = 1;
     chr_recalc(unit);
     full_hp_mp(unit);

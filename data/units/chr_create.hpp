@@ -13,6 +13,8 @@ constexpr uint32_t kChrNameCut = 12;
 // alternative names that no unit bears, else its own name cut to 12 bytes.
 void chr_pick_name(int32_t kind, char* out);
 
+// The next number of the unit serial counter, which numbers the player's units as they come.
+uint32_t chr_serial_next();
 // Fills the record from the kind (nothing for a kind outside the table).
 void chr_init_from_kind(int32_t kind, uint8_t* unit, int64_t level, const char* name, int32_t bank);
 int32_t chr_new(int32_t kind, const char* name, int64_t level, int32_t bank);

@@ -207,11 +207,15 @@ bool chr_stage_units_nearly_full() {
     return free_slots < 2;
 }
 
+// An enemy of the kind on the field (its record lies before the player's) does not hide the player's own unit.
 uint8_t* chr_hired_of_kind(int32_t kind) {
-    uint8_t* u = chr_get_by_kind(kind);
-    if (!u || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER || plat::rd_u32(u, CHR::OFF_STATE) == 20)
-        return nullptr;
-    return u;
+    for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT); slot++) {
+        uint8_t* u = chr_get_by_slot(slot);
+        if (in_use(u) && plat::rd_i32(u, CHR::OFF_KIND) == kind && plat::rd_u32(u, CHR::OFF_ROLE) == CHR::ROLE_PLAYER &&
+            plat::rd_u32(u, CHR::OFF_STATE) != 20)
+            return u;
+    }
+    return nullptr;
 }
 
 bool chr_kind_is_hired(int32_t kind) {

@@ -24,9 +24,8 @@ struct Answer {
 };
 // Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
-    {"recruit_joins", &StandInScript::recruit_joins},   {"variant_chance", &StandInScript::variant_chance},
-    {"aura_kind", &StandInScript::aura_kind},           {"join_event", &StandInScript::join_event},
-    {"recipe_percent", &StandInScript::recipe_percent}, {"shop_level", &StandInScript::shop_level},
+    {"recipe_percent", &StandInScript::recipe_percent},
+    {"shop_level", &StandInScript::shop_level},
 };
 
 bool whole_number(const std::string& w, long* v) {

@@ -76,7 +76,6 @@ TEST_F(Bonuses, TenThousandGoldEarnedGrantsBonusOneOnceOnly) {
     u64(kGold, 999999);
     EXPECT_EQ(bonus_find_next(), 0);
     u64(kGold, 1000000);
-    stand_in_script().join_event = 377; // the companion's joining event
     ASSERT_EQ(bonus_find_next(), 1);
     EXPECT_EQ(bonus_pending, 2); // the next, which brings a companion
 }
@@ -93,41 +92,10 @@ TEST_F(Bonuses, SixBonusesBringACompanionAndTheCallerPlaysTheJoinEvent) {
     u64(kGold, 1000000);
     sys_para[kEarned + 1] = 1;
     bag_full_of(kRewardBase + 2);
-    stand_in_script().join_event = 377;
     ASSERT_EQ(bonus_find_next(), 1);
     EXPECT_EQ(bonus_pending, 2);
     EXPECT_EQ(bonus_grant_show(), 1);
     EXPECT_EQ(choice_window, nullptr); // the pop-up is closed at once
-}
-
-// A companion whose joining event is not known yet is neither granted nor spent: the bonus stays open, the next
-// reached one is offered, and she joins once her event is known, through the same road.
-TEST_F(Bonuses, ACompanionWithoutAJoiningEventWaitsOpen) {
-    u64(kGold, 1000000); // bonuses 1 (an item) and 2 (the companion of kind 75)
-    u64(2332736, 100);   // 100 turns: bonus 6, an item
-    sys_para[kEarned + 1] = 1;
-    ASSERT_EQ(stand_in_script().join_event, 0);
-    ASSERT_EQ(bonus_find_next(), 1);
-    EXPECT_EQ(bonus_pending, 6); // 2 passed over
-    const std::vector<std::string>& calls = stand_in_calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "nakama_join_event_id 75"), calls.end()); // asked, found none
-    EXPECT_EQ(handed(2), 0);
-    EXPECT_EQ(bonus_grant_show(), 0); // an item: no event to play
-    bonus_mark_done();
-    EXPECT_EQ(earned(6), 1);
-    EXPECT_EQ(earned(2), 0);
-    EXPECT_EQ(bonus_find_next(), 0); // nothing else can be granted now, and 2 is still open
-    EXPECT_EQ(handed(2), 0);
-    EXPECT_EQ(earned(2), 0);
-
-    stand_in_script().join_event = 377;
-    ASSERT_EQ(bonus_find_next(), 1);
-    EXPECT_EQ(bonus_pending, 2);
-    EXPECT_EQ(handed(2), 1);
-    EXPECT_EQ(bonus_grant_show(), 1); // the caller plays her event now
-    EXPECT_EQ(bonus_eval.companion, 75);
-    bonus_mark_done();
-    EXPECT_EQ(earned(2), 1);
 }
 
 // One statistic of each source at its target, and one short of it.

@@ -44,16 +44,15 @@ TEST_F(DemoEvents, TheBonusCompanionsJoinThroughTheirEvents) {
     for (const auto& j : joins) {
         SCOPED_TRACE(j[0]);
         bonus_pending = j[0];
-        stand_in_script().join_event = j[2];
         ASSERT_EQ(bonus_grant_show(), 1);
         EXPECT_EQ(bonus_eval.companion, j[1]);
         const int32_t event = nakama_join_event_id(bonus_eval.companion);
+        EXPECT_EQ(event, j[2]);
         EXPECT_GT(mes_line_count(event), 0);
         EXPECT_TRUE(plays_to_end(*this, event));
         bonus_mark_done();
         EXPECT_EQ(sys_para[SP::OFF_BONUS_EARNED + j[0]], 1);
     }
-    stand_in_script() = StandInScript{};
     sys_para = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "battle/scene/turn/btl_grid_win.hpp"
+#include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
@@ -76,12 +77,14 @@ TEST_F(MainMode, EveryEnterButTheNextStageTriesTheAutomaticSave) {
     } cases[] = {{MAIN_MODE_FIELD, true}, {MAIN_MODE_EXPSEL, true}, {MAIN_MODE_NEXT_STAGE, false}};
     for (const Case& c : cases) {
         autosave_done = 0;
+        if (c.mode == MAIN_MODE_NEXT_STAGE) plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1); // the last stage's
         main_mode_request(c.mode);
         frame();
         EXPECT_EQ(autosave_done, c.saves ? 1 : 0) << c.mode;
     }
-    EXPECT_TRUE(called("btl_stage_flag_clear"));
-    EXPECT_TRUE(called("btl_result_prep"));
+    // The next stage's enter cleared the last stage's flag and the step; its first update goes on to the build.
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MISSION_FLAG), 0u);
+    EXPECT_EQ(btl_phase_step, 100);
 }
 
 TEST_F(MainMode, MusicOfTheEnters) {

@@ -1,33 +1,26 @@
 // A headless run of the steps that offer quests as the field's walk runs them for each column it advances: the
-// data model's column step (deploy_advance, which offers the quests) and the walk's daily steps (trial, maps,
-// ageing), over adventure levels 1..120 on a fake wall clock. The walk that calls them is not built yet: until it
-// is, the test calls its steps itself, and its name says so.
+// data model's column step (deploy_advance, which offers the quests) and the walk's daily step (btl_advance_daily:
+// trial, maps, ageing), over adventure levels 1..120 on a fake wall clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
+#include "battle/scene/flow/btl_advance.hpp"
 #include "data/clock.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "platform/clock.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_random.hpp"
 #include "quest/siren.hpp"
-#include "quest/tizu_regen.hpp"
 #include "quest_world.hpp"
 
 namespace {
 
 using namespace quest_test;
 
-class QuestLoopUntilTheWalkIsBuilt : public QuestWorld {
+class QuestLoop : public QuestWorld {
 protected:
-    // What the walk runs for each column it advances, after the data model's column step (deploy_advance).
-    static void daily_steps() {
-        quest_trial_create(0);
-        tizu_tick_advance();
-        quest_age_daily();
-    }
     // The board accepts a trial on offer; the battle side meets its goal and the player phase finishes it.
     int32_t play_trial() {
         for (int32_t i = 0; i < quest_count(); i++) {
@@ -50,7 +43,7 @@ protected:
 };
 
 // The generated quests on offer stay within their limits, and trial k appears at level 40 + 5k.
-TEST_F(QuestLoopUntilTheWalkIsBuilt, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
+TEST_F(QuestLoop, OffersStayWithinTheirLimitsAndTrialsComeEveryFiveLevels) {
     for (int32_t d = 1; d <= 12; d++) def(d).level(static_cast<uint32_t>(d * 10)).any().kind(1);
     std::map<int32_t, int64_t> trial_at; // trial entry -> level it appeared at
     int32_t trials = 0, most_low = 0, most = 0, battles = 0;
@@ -66,7 +59,7 @@ TEST_F(QuestLoopUntilTheWalkIsBuilt, OffersStayWithinTheirLimitsAndTrialsComeEve
         if (level < 100) most_low = std::max(most_low, n);
         most = std::max(most, n);
         ASSERT_LE(n, level < 100 ? 5 : 10) << level;
-        daily_steps();
+        btl_advance_daily();
         if (play_trial()) trial_at[trials++] = level;
         for (int32_t i = 0; i < quest_count(); i++) {
             const int32_t kind = quest_rec_kind(quest_at(i));

@@ -244,6 +244,8 @@ inline constexpr RecordField kSysParaFields[] = {
     {"ROOM_COUNT", SP::OFF_ROOM_COUNT, 4},
     {"ROOMS", SP::OFF_ROOMS, 4, 1024},
     {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
+    // A story event or notice marked seen (one byte each), so that a played run meets only the ones it shows.
+    {"EVENT_SEEN", SP::OFF_EVENT_SEEN, 1, 4096},
 };
 
 inline constexpr RecordField kGameParaFields[] = {

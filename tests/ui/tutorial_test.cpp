@@ -5,6 +5,7 @@
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "mainscene/bonus.hpp"
+#include "ui/event/event_driver.hpp"
 #include "ui/event/mes_names.hpp"
 #include "ui/message/serifu.hpp"
 
@@ -150,12 +151,11 @@ TEST_F(Tutorial, BonusesOneAtATimeAndACompanionsJoiningEvent) {
     EXPECT_EQ(screen_frame(), 0);   // once only
     // A companion: the screen fades out and the joining event is asked for; back from it, the bonus is earned.
     plat::wr_i64(sys_para, kGoldEarned, 1000000);
-    stand_in_script().join_event = 342;
     EXPECT_EQ(screen_frame(), 1);
     EXPECT_EQ(bonus_pending, 2);
     EXPECT_EQ(tutorial_state, kTutorialFadeOut);
-    EXPECT_TRUE(called("nakama_join_event_id 75"));
     EXPECT_EQ(ingame_state, kInGameEventRequest);
+    EXPECT_EQ(event_queue.ids[0], 377) << "the joining event of kind 75";
     EXPECT_EQ(fade_work.mode, 2);
     ingame_state = kInGameMain; // the event has played
     screen_frame();
@@ -165,26 +165,6 @@ TEST_F(Tutorial, BonusesOneAtATimeAndACompanionsJoiningEvent) {
     EXPECT_EQ(tutorial_state, kTutorialIdle);
     EXPECT_EQ(bonus_pending, 0);
     EXPECT_EQ(sys_para[2294444 + 2], 1); // bonus 2 earned
-}
-
-TEST_F(Tutorial, ACompanionWithoutAJoiningEventIsNotGrantedAndStaysOpen) {
-    constexpr uint32_t kGoldEarned = 2332768;
-    sys_para[SP::OFF_EVENT_SEEN + 497] = 1;
-    sys_para[2294444 + 1] = 1; // bonus 1 earned before
-    plat::wr_i64(sys_para, kGoldEarned, 1000000);
-    ASSERT_EQ(stand_in_script().join_event, 0); // her event is not known
-    for (int frame = 0; frame < 3; frame++) EXPECT_EQ(screen_frame(), 0);
-    EXPECT_EQ(tutorial_state, kTutorialIdle);
-    EXPECT_EQ(ingame_state, kInGameMain); // no event asked for
-    EXPECT_EQ(bonus_pending, 0);
-    EXPECT_EQ(sys_para[2294188 + 2], 0); // not handed
-    EXPECT_EQ(sys_para[2294444 + 2], 0); // not earned: still open
-    // Once the event is known she joins the usual way.
-    stand_in_script().join_event = 342;
-    EXPECT_EQ(screen_frame(), 1);
-    EXPECT_EQ(bonus_pending, 2);
-    EXPECT_EQ(tutorial_state, kTutorialFadeOut);
-    EXPECT_EQ(ingame_state, kInGameEventRequest);
 }
 
 TEST_F(Tutorial, TheIntroductionPlaysOnce) {

@@ -51,16 +51,6 @@ bool talk_auto() {
     return sys_save[OFF_SYS_SAVE_OPT_TALK_AUTO] != 0;
 }
 
-// A sprite showing its whole picture at its own size; hidden without one.
-void place(SPR_DATA* sp, TEX_DATA* tex, int32_t x, int32_t y, int32_t priority) {
-    if (!sp) return;
-    spr_set_texture(sp, tex);
-    spr_fit_texture(sp);
-    sp->x = x, sp->y = y;
-    sp->priority = priority;
-    sp->visible = tex ? 1 : 0;
-}
-
 // Codes back into text: each code's first byte, then its second unless it is zero.
 void codes_to_text(const uint16_t* codes, char* out, size_t cap) {
     size_t at = 0;
@@ -97,19 +87,15 @@ void serifu_open(int32_t kind, int32_t line_id) {
     if (line_id >= 0 && line_id != kLineUnattended && !talk_shown()) return;
     s.icon_tex = tex_load("CID_MATI24");
     s.active = 1;
-    s.win = win_create(kWinW, kWinH, "SERIFU");
-    if (s.win) {
-        s.win->draw_proc = serifu_draw;
-        s.win->redraw = 1;
-    }
+    s.win = serifu_win_create(serifu_draw);
     s.portrait = spr_create();
     s.board = spr_create();
     s.text = spr_create();
     s.board_tex = tex_load("CID_SERIFU_ITA");
     s.portrait_tex = tex_load(chr_cid_serifu(kind));
-    place(s.portrait, s.portrait_tex, -40, 69, 162);
-    place(s.board, s.board_tex, 640, 457, 161);
-    place(s.text, s.win ? s.win->target : nullptr, 647, 464, 163);
+    serifu_place(s.portrait, s.portrait_tex, -40, 69, 162);
+    serifu_place(s.board, s.board_tex, 640, 457, 161);
+    serifu_place(s.text, s.win ? s.win->target : nullptr, 647, 464, 163);
     s.timer = 0;
     s.line_id = line_id;
     const bool never = (line_id == kLevelUpLineId && !talk_auto()) || line_id == kLineUnattended ||
@@ -218,12 +204,7 @@ void serifu_close() {
         spr_release(*sp);
         *sp = nullptr;
     }
-    if (s.win) {
-        s.win->release_delay = 2;
-        s.win->draw_proc = nullptr;
-        s.win->redraw = 0;
-        s.win = nullptr;
-    }
+    serifu_win_release(&s.win);
 }
 
 int32_t serifu_split_rows(const char* text, char rows[kSerifuRows][kSerifuRowSize]) {
@@ -250,14 +231,43 @@ void serifu_draw(WIN_DATA* win) {
         for (int32_t k = 0; k < n; k++)
             font_draw_text(win, kFontSize, 0, kFontSize * k, kTextWidth, 255, 255, 255, 255, rows[k], 0);
     }
-    if (lines.index + 1 < lines.count && s.icon_tex) {
-        SPR_DATA icon{};
-        spr_reset(&icon);
-        spr_set_texture(&icon, s.icon_tex);
-        icon.src_w = icon.w = kIconSize;
-        icon.src_h = icon.h = kIconSize;
-        icon.x = kIconX, icon.y = kIconY;
-        icon.style = win->direct_sprite;
-        spr_draw(&icon);
+    if (lines.index + 1 < lines.count) serifu_icon_draw(win, s.icon_tex, kIconX, kIconY);
+}
+
+WIN_DATA* serifu_win_create(void (*draw)(WIN_DATA*)) {
+    WIN_DATA* win = win_create(kWinW, kWinH, "SERIFU");
+    if (win) {
+        win->draw_proc = draw;
+        win->redraw = 1;
     }
+    return win;
+}
+
+void serifu_win_release(WIN_DATA** win) {
+    if (!*win) return;
+    (*win)->release_delay = 2;
+    (*win)->draw_proc = nullptr;
+    (*win)->redraw = 0;
+    *win = nullptr;
+}
+
+void serifu_place(SPR_DATA* sp, TEX_DATA* tex, int32_t x, int32_t y, int32_t priority) {
+    if (!sp) return;
+    spr_set_texture(sp, tex);
+    spr_fit_texture(sp);
+    sp->x = x, sp->y = y;
+    sp->priority = priority;
+    sp->visible = tex ? 1 : 0;
+}
+
+void serifu_icon_draw(WIN_DATA* win, TEX_DATA* icon_tex, int32_t x, int32_t y) {
+    if (!win || !icon_tex) return;
+    SPR_DATA icon{};
+    spr_reset(&icon);
+    spr_set_texture(&icon, icon_tex);
+    icon.src_w = icon.w = kIconSize;
+    icon.src_h = icon.h = kIconSize;
+    icon.x = x, icon.y = y;
+    icon.style = win->direct_sprite;
+    spr_draw(&icon);
 }

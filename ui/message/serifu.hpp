@@ -45,3 +45,11 @@ void serifu_close();
 // empty text). What does not fit in four rows is not shown.
 int32_t serifu_split_rows(const char* text, char rows[kSerifuRows][kSerifuRowSize]);
 void serifu_draw(WIN_DATA* win);
+
+// The balloon's parts, shared with the windows drawn like it (the recruitment window): its off-screen window
+// "SERIFU" (512 x 256) with a draw callback, given back two frames later; a sprite showing its whole picture at its
+// own size, hidden without one; the waiting icon (32 x 32) drawn into the window.
+WIN_DATA* serifu_win_create(void (*draw)(WIN_DATA*));
+void serifu_win_release(WIN_DATA** win);
+void serifu_place(SPR_DATA* sprite, TEX_DATA* tex, int32_t x, int32_t y, int32_t priority);
+void serifu_icon_draw(WIN_DATA* win, TEX_DATA* icon, int32_t x, int32_t y);

@@ -15,6 +15,8 @@
 #include "battle/rules/btl_status.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/save.hpp"
+#include "data/sys_para_layout.hpp"
 #include "platform/bytes.hpp"
 #include "random_script.hpp"
 #include "rules_world.hpp"
@@ -26,9 +28,6 @@ int64_t i64(const uint8_t* u, uint32_t off) {
 }
 uint32_t reaction(const uint8_t* u) {
     return plat::rd_u32(u, CHR::OFF_REACTION);
-}
-std::string ids(const uint8_t* a, const uint8_t* b = nullptr) {
-    return std::to_string(unit_id(a)) + (b ? " " + std::to_string(unit_id(b)) : "");
 }
 
 class Commit : public RulesWorld {
@@ -90,7 +89,6 @@ TEST_F(Action, APlainAttackFromExecutionToAfterStep) {
     EXPECT_EQ(btl_num_queue[0].amount, dealt);
     EXPECT_EQ(i64(a, CHR::OFF_BEST_DAMAGE), dealt);
     EXPECT_EQ(i64(b, CHR::OFF_LAST_AMOUNTS), dealt);
-    EXPECT_EQ(calls("btl_recruit_tally " + ids(a, b)), 1);
 
     // The trial run: the resolution draws the same two, the commit only the criticals and the landing.
     const int64_t hp = i64(b, CHR::OFF_HP);
@@ -516,17 +514,31 @@ TEST_F(Commit, ReactionsOfStatusChangesAndWhatTheAfterStepApplies) {
     }
 }
 
-// A hit tells the battle scene the target may join; a miss takes the target's call away.
+// A hit brings the target's kind a point closer to joining; a miss takes the target's call away.
 TEST_F(Commit, TheAfterStepOnHitsAndMisses) {
-    BTL_RESULT& miss = result(actor, target);
-    miss.hit_chance = 0;
-    target[CHR::OFF_CALL_RATE] = 40;
-    RandomScript script;
-    script.rnd({0, 99, 99}).table({0});
+    // The actor recruits, the target is a monster.
+    md.kind_of(630, "マモノ");
+    plat::wr_i32(actor, CHR::OFF_JOB, 526);
+    plat::wr_i32(target, CHR::OFF_KIND, 630);
+    const auto points = [] { return plat::rd_u16(sys_para, SP::OFF_RECRUIT_POINTS + 2 * 630); };
+    {
+        BTL_RESULT& miss = result(actor, target);
+        miss.hit_chance = 0;
+        target[CHR::OFF_CALL_RATE] = 40;
+        RandomScript script;
+        script.rnd({0, 99, 99}).table({0});
+        btl_log_commit();
+        btl_log_after();
+        EXPECT_EQ(target[CHR::OFF_CALL_RATE], 0);
+        EXPECT_EQ(points(), 0);
+    }
+    btl_log_begin_real();
+    result(actor, target);
+    RandomScript script; // a hit; whatever else the after-step rolls fails
+    script.rnd({10, 99, 99, 99, 99, 99, 99, 99, 99, 99}).table({99, 50, 99, 99});
     btl_log_commit();
     btl_log_after();
-    EXPECT_EQ(target[CHR::OFF_CALL_RATE], 0);
-    EXPECT_EQ(calls("btl_recruit_tally " + ids(actor, target)), 0);
+    EXPECT_EQ(points(), 1);
 }
 
 // The revival gives back the HP it names: the unit stands again with it (and counts, rotates and rolls again).

@@ -520,8 +520,9 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     md.item(1890, "ウリモノ");
     uint8_t* a = BattleUnit(8).cell(3, 3).stat(18, 100).make();
     uint8_t* b = BattleUnit(9).cell(3, 4).stat(18, 100).status(37).make(); // woke up: its sleep ends
+    md.kind_of(630, "マモノ").rank(1);
     auto enemy = [&](int32_t col, int32_t row, int32_t killer) {
-        uint8_t* u = BattleUnit(30).side(2).cell(col, row).make();
+        uint8_t* u = BattleUnit(630).side(2).cell(col, row).make();
         plat::wr_i32(u, CHR::OFF_LAST_ATTACKER, unit_id(killer == 0 ? a : b));
         plat::wr_i32(u, CHR::OFF_LAST_SKILL_ON, 1);
         plat::wr_i64(u, CHR::OFF_STAGE_EXP, 40);
@@ -548,7 +549,9 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     btl_log_add_actor(unit_id(b));
     for (const uint8_t* u : {fallen, sacrificed, caller, striker, asleep}) btl_log_add_affected(unit_id(u));
     plat::wr_u16(b, CHR::OFF_KO_MARK, 10); // b gave itself up: it falls too
-    stand_in_script().recruit_joins = 1;
+    // A recruiter stands in the party, and the fallen monsters are sure to rise and ask to join.
+    plat::wr_i32(a, CHR::OFF_JOB, 526);
+    for (uint8_t* u : {fallen, sacrificed}) plat::wr_i32(u, CHR::OFF_RECRUIT_PERMILLE, 100);
 
     RandomScript script;
     script.table({29, 0}); // the call below 30; the second counter

@@ -162,7 +162,8 @@ TEST_F(Spawn, WithNothingThatPassesThePickFallsBackUnfiltered) {
 TEST_F(Spawn, AKindMetAHundredTimesMayBecomeItsPair) {
     kinds(1, {829});
     plat::wr_i64(sys_para, kTallies + 8 * 829, 100);
-    stand_in_script().variant_chance = 30;
+    // Two of the party change kinds more often: a chance of (2 + 1) x 10 per cent.
+    for (int32_t row : {1, 2}) BattleUnit(8).cell(1, row).specials({971}).make();
     {
         RandomScript script;
         script.rnd({29, 30});
@@ -255,24 +256,43 @@ TEST_F(Spawn, TheLargeFirstPopulation) {
 }
 
 // A column at the spawn edge: the first unit one level up, the rows from a fresh table value, each row's kind by
-// its own draw: a chest, a treasure, ordinary enemies up to the cap.
+// its own draw: a chest, a treasure, ordinary enemies up to the cap. At adventure level 1 a treasure row holds
+// nothing (the aura kinds come from level 20 on).
 TEST_F(Spawn, AColumnAtTheSpawnEdge) {
     home_strip_kinds();
-    stand_in_script().aura_kind = 50;
-    md.kind_of(50, "タカラ");
+    {
+        RandomScript script;
+        // First unit on row 6, rows from 0: a chest (its chance 100 <= 16 x 100 / 16, then an unused draw), a second
+        // chest row that is ordinary, a treasure row left empty, two ordinary rows, one that finds the cap of 4 plain
+        // enemies reached, and the first unit's own row. Each unit made takes one more value (its special-move roll,
+        // 99: none).
+        script.table({6, 99, 0, 80, 100, 55, 99, 80, 99, 97, 10, 99, 10, 99, 10, 10});
+        btl_spawn_column(16);
+        EXPECT_EQ(script.table_left(), 0u);
+        const std::vector<Placed> want = {
+            {31, 16, 6, 2, 4}, {661, 16, 0, 1, 4}, {31, 16, 1, 1, 4}, {31, 16, 3, 1, 4}, {31, 16, 4, 1, 4}};
+        EXPECT_EQ(enemies(), want);
+        EXPECT_EQ(plat::rd_u32(sys_para, kColumnEnemies), 4u);
+        EXPECT_EQ(plat::rd_u32(sys_para, kChests), 1u);
+        EXPECT_EQ(plat::rd_u32(sys_para, kTreasures), 0u);
+    }
+
+    // At level 20 (a cap of 8) a treasure row holds the aura kind of the first tier, a second treasure row is
+    // ordinary, and the other rows fill up.
+    clear();
+    home_strip_kinds();
+    adventure_level(20);
+    kinds(20, {31});
+    md.kind_of(682, "オーラ");
     RandomScript script;
-    // First unit on row 6, rows from 0: a chest (its chance 100 <= 16 x 100 / 16, then an unused draw), a second
-    // chest row that is ordinary, a treasure, a treasure row that is ordinary after two extras, two ordinary rows
-    // that find the cap of 4 plain enemies reached, and the first unit's own row. Each unit made takes one more
-    // value (its special-move roll, 99: none).
-    script.table({6, 99, 0, 80, 100, 55, 99, 80, 99, 97, 99, 97, 99, 10, 10, 10});
+    script.table({6, 99, 0, 97, 99, 97, 99, 10, 99, 10, 99, 10, 99, 10, 99, 10});
     btl_spawn_column(16);
     EXPECT_EQ(script.table_left(), 0u);
-    const std::vector<Placed> want = {
-        {31, 16, 6, 2, 4}, {661, 16, 0, 1, 4}, {31, 16, 1, 1, 4}, {50, 16, 2, 1, 4}, {31, 16, 3, 1, 4}};
-    EXPECT_EQ(enemies(), want);
-    EXPECT_EQ(plat::rd_u32(sys_para, kColumnEnemies), 3u);
-    EXPECT_EQ(plat::rd_u32(sys_para, kChests), 1u);
+    const std::vector<Placed> with_aura = {{31, 16, 6, 21, 4}, {682, 16, 0, 20, 4}, {31, 16, 1, 20, 4},
+                                           {31, 16, 2, 20, 4}, {31, 16, 3, 20, 4},  {31, 16, 4, 20, 4},
+                                           {31, 16, 5, 20, 4}};
+    EXPECT_EQ(enemies(), with_aura);
+    EXPECT_EQ(plat::rd_u32(sys_para, kColumnEnemies), 6u);
     EXPECT_EQ(plat::rd_u32(sys_para, kTreasures), 1u);
 }
 
@@ -319,8 +339,11 @@ TEST_F(Spawn, TheBossOfALevelStep) {
     adventure_level(25);
     kinds(25, {0, 0, 0, 0, 45});
     md.kind_of(45, "ボス");
+    // The first unit on row 3; every row after it a treasure row or an ordinary one, however many are made.
+    std::vector<int32_t> draws = {3, 99, 0};
+    draws.resize(40, 99);
     RandomScript script;
-    script.table({3, 99, 0, 99, 99, 99, 99, 99, 99, 99});
+    script.table(draws);
     btl_spawn_column(15);
     const uint8_t* boss = chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST);
     ASSERT_EQ(plat::rd_i32(boss, CHR::OFF_KIND), 45);
@@ -332,7 +355,7 @@ TEST_F(Spawn, TheBossOfALevelStep) {
     adventure_level(74);
     kinds(75, {36}); // record 75 has no boss word
     md.kind_of(36, "テキ");
-    script.table({3, 99, 0, 99, 99, 99, 99, 99, 99, 99});
+    script.table(draws);
     btl_spawn_column(16);
     boss = chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST);
     EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_STAGE_MARKER), 3u) << "no boss word: a picked kind bears the mark";

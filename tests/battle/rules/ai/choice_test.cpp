@@ -2,6 +2,7 @@
 // heads for, and a run of decisions with seeded random sources that repeats byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -101,13 +102,14 @@ TEST_F(Choice, TheTargetPicked) {
     ASSERT_EQ(btl_target_list.count, 3);
     const std::vector<int32_t> listed(btl_target_list.ids, btl_target_list.ids + btl_target_list.count);
 
-    // The first sure kill, after the list was shuffled (the battle scene's shuffle).
+    // The first sure kill, after the list was shuffled (the battle scene's shuffle): the same units.
     EXPECT_EQ(btl_ai_pick_target(), unit_id(b));
-    EXPECT_EQ(calls("btl_list_shuffle"), 1);
+    std::vector<int32_t> shuffled(btl_target_list.ids, btl_target_list.ids + btl_target_list.count);
+    EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), listed.begin(), listed.end()));
     // A remembered target that may still fall stays the choice, unshuffled, though B is surer.
     plat::wr_i32(e, CHR::OFF_AI_TARGET, unit_id(c));
     EXPECT_EQ(btl_ai_pick_target(), unit_id(c));
-    EXPECT_EQ(calls("btl_list_shuffle"), 1);
+    EXPECT_EQ(std::vector<int32_t>(btl_target_list.ids, btl_target_list.ids + btl_target_list.count), shuffled);
     // One that would keep most of its HP does not; nor does one out of reach.
     plat::wr_i32(e, CHR::OFF_AI_TARGET, a);
     EXPECT_EQ(btl_ai_pick_target(), unit_id(b));
@@ -118,7 +120,8 @@ TEST_F(Choice, TheTargetPicked) {
     plat::wr_i64(b, CHR::OFF_HP, 100);
     EXPECT_EQ(btl_ai_pick_target(), unit_id(c));
     plat::wr_i64(c, CHR::OFF_HP, 100);
-    EXPECT_EQ(btl_ai_pick_target(), listed.back());
+    const int32_t picked = btl_ai_pick_target();
+    EXPECT_EQ(picked, btl_target_list.ids[btl_target_list.count - 1]) << "the last in the order it was shuffled to";
     // Nobody in reach, or no acting unit: nobody.
     btl_target_list.count = 0;
     EXPECT_EQ(btl_ai_pick_target(), -1);

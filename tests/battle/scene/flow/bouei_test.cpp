@@ -1,0 +1,188 @@
+// Castle-defence battles: the check that ends one, the level a lost defence falls back to, the start that builds
+// the defence stage with the castle on it, and the results as the player reads them: a loss costs a day, half the
+// gold, the levels back to the quarter marker and an orb room a point of the castle's lost HP (never more rooms
+// than there are), and the field resumes at the allies' turn.
+#include "castle/castle_services.hpp"
+#include "data/units/chr_records.hpp"
+#include "flow_world.hpp"
+#include "ui/message/mes_queue.hpp"
+
+namespace flow_test {
+namespace {
+
+constexpr int32_t kCastle = 656;
+constexpr int32_t kOrbRoom = 4;
+
+class Bouei : public FlowWorld {
+protected:
+    void SetUp() override {
+        FlowWorld::SetUp();
+        md.kind_of(kCastle, "しろ").cls(3).curve({50, 0}).base({100, 0});
+    }
+    // A defence battle running on the field: its flags, its turn counter and limit.
+    void defence(uint32_t flag = 1, int64_t turns = 1, int64_t limit = 99) {
+        set_u32(SP::OFF_MISSION_FLAG, 1);
+        set_u32(SP::OFF_DEFENCE_FLAG, flag);
+        set_i64(SP::OFF_TURN_COUNTER, turns);
+        set_i64(SP::OFF_TURN_LIMIT, limit);
+    }
+    static uint8_t* castle() { return chr_get(chr_id_of_kind(kCastle)); }
+    static int64_t castle_max() { return plat::rd_i64(castle(), CHR::OFF_FINAL); }
+    // The hero's field entered at level 176 with 1,001 gold, and a defence battle with its castle on it.
+    void castle_at_176(uint32_t flag = 1, int64_t turns = 1, int64_t limit = 99) {
+        new_field();
+        hero_at(4, 3);
+        enter_field();
+        set_i64(SP::OFF_ADVENTURE_LEVEL, 176);
+        set_i64(SP::OFF_GOLD, 1001);
+        defence(flag, turns, limit);
+        ASSERT_GT(bouei_castle_create(), 0);
+    }
+    // The result from its first step to the field's allies' turn, the lines read.
+    void result() {
+        btl_phase = kPhaseBoueiResultPrep;
+        for (int i = 0; i < 400 && !(btl_phase == kPhaseBoueiResult && (btl_phase_step == 10 || btl_phase_step == 20));
+             i++)
+            frame();
+        ASSERT_EQ(btl_phase, kPhaseBoueiResult);
+        for (int i = 0; i < 300 && !mes_queue_done(); i++) frame(mes_queue.state == kQueueWaiting ? KEY_ENTER : 0);
+        confirm();
+        ASSERT_TRUE(run_until([] { return btl_phase == kPhaseAllyStart; }, 300)) << "entered again at the turn's reset";
+        EXPECT_EQ(btl_phase_next, kPhasePlayer) << "taken over by the field's enter";
+        ASSERT_TRUE(run_to_rest());
+    }
+};
+
+TEST_F(Bouei, TheCheck) {
+    new_field();
+    const struct {
+        const char* what;
+        uint32_t flag;
+        int64_t turns, limit;
+        int64_t castle_hp; // -1 no castle
+        bool enemy;
+        int32_t want;
+    } cases[] = {
+        {"no defence battle", 0, 1, 99, 50, false, 0},
+        {"the field cleared", 1, 1, 99, 50, false, 1},
+        {"enemies left", 1, 1, 99, 50, true, 0},
+        {"the castle fallen", 1, 1, 99, 0, true, 2},
+        {"no castle, field cleared", 1, 1, 99, -1, false, 1},
+        {"past the turn limit", 1, 100, 99, 50, false, 2},
+        {"at the limit", 1, 99, 99, 50, true, 0},
+        {"at the limit, its turn over", 10, 99, 99, 50, true, 2},
+    };
+    for (const auto& c : cases) {
+        btl_enemies_clear();
+        if (uint8_t* old = castle()) chr_delete(old);
+        defence(c.flag, c.turns, c.limit);
+        if (c.castle_hp >= 0) {
+            ASSERT_GT(bouei_castle_create(), 0);
+            plat::wr_i64(castle(), CHR::OFF_HP, c.castle_hp);
+        }
+        if (c.enemy) plat::wr_u32(enemy_at(10, 3), CHR::OFF_DEFENCE_MARK, 1); // an enemy of the defence stage
+        EXPECT_EQ(bouei_check(), c.want) << c.what;
+    }
+}
+
+TEST(BoueiFallback, TheQuarterMarkerAtOrBelow) {
+    const struct {
+        int64_t level, want;
+    } cases[] = {{176, 151}, {200, 176}, {101, 101}, {125, 101}, {126, 126}, {176, 151}, {177, 176},
+                 {1, 1},     {25, 1},    {26, 26},   {100, 76},  {0, 1},     {-5, 1}};
+    for (const auto& c : cases) EXPECT_EQ(bouei_fallback_level(c.level), c.want) << c.level;
+}
+
+// The castle stands on its cell as a placed unit of the party, one level a placed orb room stronger.
+TEST_F(Bouei, TheCastleOnTheField) {
+    new_field();
+    const int32_t rooms = siro_room_count(kOrbRoom);
+    const int32_t id = bouei_castle_create();
+    ASSERT_GT(id, 0);
+    uint8_t* c = chr_get(id);
+    EXPECT_EQ(plat::rd_i64(c, CHR::OFF_LEVEL), 1 + rooms);
+    EXPECT_EQ(btl_unit::cell(c), btl_cell(1, 4));
+    EXPECT_EQ(btl_unit::state(c), CHR::STATE_PLACED);
+    EXPECT_EQ(c[CHR::OFF_GROUP], 15);
+    EXPECT_EQ(plat::rd_i64(c, CHR::OFF_HP), plat::rd_i64(c, CHR::OFF_FINAL));
+    EXPECT_TRUE(unit_list_has(deploy_list, id));
+    // At full HP the repair breaks no room and takes the castle away.
+    bouei_castle_repair();
+    EXPECT_EQ(siro_room_count(kOrbRoom), rooms);
+    EXPECT_EQ(castle(), nullptr);
+}
+
+// Lost on the turn limit at level 176 with the castle 2 HP down: back to 151, gold halved, 2 orb rooms broken, a
+// day and a game over counted; the field resumes at the allies' turn.
+TEST_F(Bouei, ALostDefence) {
+    const int32_t rooms = 3; // the new castle's orb rooms
+    castle_at_176(1, 100, 99);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(siro_room_count(kOrbRoom), rooms);
+    plat::wr_i64(castle(), CHR::OFF_HP, castle_max() - 2);
+    result();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(bouei_outcome, 2);
+    EXPECT_EQ(level(), 151);
+    EXPECT_EQ(i64(SP::OFF_GOLD), 500);
+    EXPECT_EQ(siro_room_count(kOrbRoom), rooms - 2);
+    EXPECT_EQ(castle(), nullptr);
+    EXPECT_EQ(i64(SP::OFF_DAYS_PASSED), 1);
+    EXPECT_EQ(i64(SP::OFF_STAT_GAMEOVERS), 1);
+    EXPECT_EQ(u32(SP::OFF_MISSION_FLAG) + u32(SP::OFF_DEFENCE_FLAG), 0u);
+    EXPECT_EQ(u32(SP::OFF_TURNS_PASSED), 1u) << "the allies' turn counted once";
+}
+
+// A castle of a billion HP that fell breaks every orb room there is, once each, and the result goes on at once.
+TEST_F(Bouei, AHugeCastleFallsAtOnce) {
+    castle_at_176();
+    if (HasFatalFailure()) return;
+    plat::wr_i64(castle(), CHR::OFF_FINAL, 1000000000);
+    plat::wr_i64(castle(), CHR::OFF_HP, 0);
+    result();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(bouei_outcome, 2);
+    EXPECT_EQ(siro_room_count(kOrbRoom), 0);
+}
+
+// A won defence: no line, nothing lost, the flags cleared and the field back at the allies' turn.
+TEST_F(Bouei, AWonDefence) {
+    castle_at_176();
+    if (HasFatalFailure()) return;
+    const int32_t rooms = siro_room_count(kOrbRoom);
+    result();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(bouei_outcome, 1);
+    EXPECT_EQ(mes_queue.count, 0);
+    EXPECT_EQ(level(), 176);
+    EXPECT_EQ(i64(SP::OFF_GOLD), 1001);
+    EXPECT_EQ(siro_room_count(kOrbRoom), rooms);
+    EXPECT_EQ(u32(SP::OFF_MISSION_FLAG) + u32(SP::OFF_DEFENCE_FLAG), 0u);
+}
+
+// Enemies queued for the castle start the defence battle at the round's end: the stage is built with them and the
+// castle, and the field is entered again on it.
+TEST_F(Bouei, TheStartFromTheQueue) {
+    new_field();
+    hero_at(4, 3);
+    uint8_t* e = enemy_at(1, 2);
+    set_u32(SP::OFF_DEFENCE_LIST, static_cast<uint32_t>(unit_id(e)));
+    set_u32(SP::OFF_DEFENCE_COUNT, 1);
+    plat::wr_u32(e, CHR::OFF_DEFENCE_MARK, 1);
+    set_u32(SP::OFF_QUEST_EVENT, 163); // a quest's target left behind
+    enter_field();
+    btl_phase = kPhaseRoundEnd;
+    ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBouei; }, 10));
+    ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && main_mode_entered && resting(); }, 400));
+    EXPECT_EQ(u32(SP::OFF_QUEST_EVENT), 0u) << "the sortie target cleared";
+    EXPECT_EQ(u32(SP::OFF_MISSION_FLAG), 1u);
+    EXPECT_EQ(u32(SP::OFF_DEFENCE_FLAG), 1u);
+    EXPECT_EQ(u32(SP::OFF_MUSIC_STAGE), 9u);
+    ASSERT_NE(castle(), nullptr);
+    EXPECT_EQ(btl_unit::cell(castle()), btl_cell(1, 4));
+    EXPECT_EQ(u32(SP::OFF_DEFENCE_COUNT), 0u) << "the stage builder took the queue";
+    EXPECT_EQ(bouei_check(), 0) << "the queued enemy stands on the defence stage";
+}
+
+} // namespace
+} // namespace flow_test
