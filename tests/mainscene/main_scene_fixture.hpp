@@ -17,10 +17,12 @@
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "field_notices.hpp"
+#include "gfx/engine_managers.hpp"
 #include "gfx/fade.hpp"
 #include "mainscene/main_services.hpp"
 #include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/frame_clock.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
@@ -29,6 +31,9 @@
 #include "shell/main/scene.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/bars/system_bar.hpp"
+#include "ui/event/mes_data.hpp"
+#include "ui/message/mes_queue.hpp"
+#include "ui/message/mes_window.hpp"
 #include "ui/notices/tutorial.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/yesno.hpp"
@@ -78,6 +83,16 @@ protected:
         save_unbind();
     }
 
+    // The message window, its queue and fonts, and fades, for scenes that talk; one logic tick a frame.
+    void talking_scene() {
+        mes_data_init();
+        mes_queue_init();
+        mes_window_create();
+        ASSERT_TRUE(CreateFontMgr());
+        fade_init();
+        measured_fps = 0; // 16 sixteenths, one tick a frame
+        logic_ticks = 1;
+    }
     // A new game in the slot as the title makes it, its opening played.
     void new_game(int32_t slot, int32_t difficulty = 3) {
         save_slot_set(slot);

@@ -74,13 +74,8 @@ protected:
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         sys_save_default();
         sys_save[OFF_SYS_SAVE_OPT_TALK_AUTO] = 1;
-        mes_data_init();
-        mes_queue_init();
-        mes_window_create();
-        ASSERT_TRUE(CreateFontMgr());
-        fade_init();
-        measured_fps = 0; // 16 sixteenths, one tick a frame
-        logic_ticks = 1;
+        talking_scene();
+        if (HasFatalFailure()) return;
         // The scene's own master data, with room for every quest definition.
         data.kind_of(8, "ヒーロー").cls(10).curve({40, 10}).base({35, 12}).dword(36, 100);
         items_standard(data);

@@ -55,13 +55,8 @@ protected:
         sys_save_default();
         plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_TURN_END_CONFIRM, 0);
         sys_save[OFF_SYS_SAVE_OPT_TALK_AUTO] = 1;
-        mes_data_init();
-        mes_queue_init();
-        mes_window_create();
-        ASSERT_TRUE(CreateFontMgr());
-        fade_init();
-        measured_fps = 0; // 16 sixteenths, one tick a frame
-        logic_ticks = 1;
+        talking_scene();
+        if (HasFatalFailure()) return;
         phases.clear();
         btl_phase_seen = [](int32_t phase) {
             if (phases_run().empty() || phases_run().back() != phase) phases_run().push_back(phase);
