@@ -13,7 +13,6 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "pending/call_record.hpp"
-#include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
@@ -100,17 +99,7 @@ int32_t shop_sell_is_locked(uint32_t handle) {
     return 0;
 }
 
-// The character selection window's calls: recorded; the two drag handlers end their drags as the tab would after
-// a refused drop.
-void siro_chr_click() {
-    stand_in_record("siro_chr_click");
-}
-void siro_chr_drag_from_list() {
-    stand_in_drag_end("siro_chr_drag_from_list");
-}
-void siro_chr_drag_from_slot() {
-    stand_in_drag_end("siro_chr_drag_from_slot");
-}
+// The monster house's picks from the character selection window: recorded.
 int32_t haigo_pick_parent(int32_t unit_id) {
     return stand_in_answer(("haigo_pick_parent " + std::to_string(unit_id)).c_str()) ? 1 : 0;
 }

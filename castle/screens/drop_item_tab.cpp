@@ -102,7 +102,9 @@ void drop_item_event_update() {
         if (n > 0) {
             const int32_t slot = drop_item_list[rnd_get() % n];
             drop_item_flag_set(slot, kDropFlagSeen);
-            event_request(0, cg_scene_event_find(slot, kEventPictureIndex));
+            // A character without a replayable event still counts the use; no empty event is played.
+            const int32_t event = cg_scene_event_find(slot, kEventPictureIndex);
+            if (event > 0) event_request(0, event);
         }
         event_state = kEventBack;
         break;
