@@ -1,6 +1,7 @@
 // Stand-ins for the castle's screens, the shop, alchemy and the monster house: an empty shop lineup; each call
 // that changes something is recorded.
 #include "castle/castle_services.hpp"
+#include "castle/screens/siro_tabs.hpp"
 
 #include <string>
 #include <vector>
@@ -12,12 +13,10 @@
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "pending/call_record.hpp"
-#include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
 
 uint8_t shop_lineup[kShopLineupMax * 68];
 
-uint32_t sakaba_pick = 0;
 // Breeding has no parent chosen yet.
 bool haigo_is_first_parent(const uint8_t*) {
     return false;
@@ -37,18 +36,8 @@ TEX_DATA* shop_tex[kShopTextures];
 int32_t shop_tex_loaded = 0;
 TEX_DATA* kind_tex_cache[kKindTextures];
 
-// The castle's screens as modes of the scene "main": each records its call.
-int32_t siro_tab = 46;
+// Alchemy and the monster house as modes of the scene "main": each records its call.
 int32_t mamono_tab = 59;
-void siro_enter() {
-    stand_in_record("siro_enter");
-}
-void siro_update() {
-    stand_in_record("siro_update");
-}
-void siro_leave() {
-    stand_in_record("siro_leave");
-}
 void renkin_enter() {
     stand_in_record("renkin_enter");
 }
@@ -67,11 +56,16 @@ void mamono_update() {
 void mamono_leave() {
     stand_in_record("mamono_leave");
 }
-void drop_item_event_enter() {
-    stand_in_record("drop_item_event_enter");
+
+// The shop's pages on the castle screen's tabs 48 and 51-53: each records its call.
+void shop_init(int32_t tab, int32_t page) {
+    stand_in_record(("shop_init " + std::to_string(tab) + " " + std::to_string(page)).c_str());
 }
-void drop_item_event_update() {
-    stand_in_record("drop_item_event_update");
+void shop_update() {
+    stand_in_record("shop_update");
+}
+void shop_term() {
+    stand_in_record("shop_term");
 }
 
 namespace {
@@ -105,22 +99,7 @@ int32_t shop_sell_is_locked(uint32_t handle) {
     return 0;
 }
 
-bool siro_make_drop_ok(int32_t target) {
-    stand_in_record(("siro_make_drop_ok " + std::to_string(target)).c_str());
-    return true;
-}
-
-// The character selection window's calls: recorded; the two drag handlers end their drags as the tab would after
-// a refused drop.
-void siro_chr_click() {
-    stand_in_record("siro_chr_click");
-}
-void siro_chr_drag_from_list() {
-    stand_in_drag_end("siro_chr_drag_from_list");
-}
-void siro_chr_drag_from_slot() {
-    stand_in_drag_end("siro_chr_drag_from_slot");
-}
+// The monster house's picks from the character selection window: recorded.
 int32_t haigo_pick_parent(int32_t unit_id) {
     return stand_in_answer(("haigo_pick_parent " + std::to_string(unit_id)).c_str()) ? 1 : 0;
 }
