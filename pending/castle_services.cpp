@@ -1,5 +1,4 @@
-// Stand-ins for the castle's screens, the shop, alchemy and the monster house: an empty shop lineup; each call
-// that changes something is recorded.
+// Stand-ins for the castle's screens, alchemy and the monster house: each call that changes something is recorded.
 #include "castle/castle_services.hpp"
 
 #include <string>
@@ -15,8 +14,6 @@
 #include "pending/go_win_drag_end.hpp"
 #include "platform/bytes.hpp"
 
-uint8_t shop_lineup[kShopLineupMax * 68];
-
 uint32_t sakaba_pick = 0;
 // Breeding has no parent chosen yet.
 bool haigo_is_first_parent(const uint8_t*) {
@@ -30,11 +27,7 @@ int32_t renkin_made_percent() {
     return stand_in_script().recipe_percent;
 }
 
-int64_t shop_purchase_total = 0;
-
-// Nothing fills the caches until the castle screens exist.
-TEX_DATA* shop_tex[kShopTextures];
-int32_t shop_tex_loaded = 0;
+// Nothing fills the cache until the castle screens exist.
 TEX_DATA* kind_tex_cache[kKindTextures];
 
 // The castle's screens as modes of the scene "main": each records its call.
@@ -72,37 +65,6 @@ void drop_item_event_enter() {
 }
 void drop_item_event_update() {
     stand_in_record("drop_item_event_update");
-}
-
-namespace {
-std::vector<uint32_t>& sell_locks() {
-    static std::vector<uint32_t> locks;
-    return locks;
-}
-} // namespace
-// The sell list's rule as the shop states it: the item's type is the category (12 any type, 6 also the
-// materials), a mark is its icon category, and the icon category 41 never sells.
-int32_t shop_sell_filter(const uint8_t* inst, int32_t category, int32_t mark) {
-    if (!inst || plat::rd_u32(inst, IINST::OFF_HANDLE) == 0) return 0;
-    const int32_t id = inst_item_id(inst);
-    const uint8_t* item = item_data_get(id);
-    if (!item) return 0;
-    const int32_t type = item[ITEMD::OFF_TYPE];
-    if (category != 12 && type != category && !(category == 6 && type == 8)) return 0;
-    const int32_t icon = item_icon_category(id);
-    if (mark != 0 && icon != mark) return 0;
-    return icon != 41 ? 1 : 0;
-}
-void shop_sell_lock_clear() {
-    sell_locks().clear();
-}
-void shop_sell_lock_add(uint32_t handle) {
-    sell_locks().push_back(handle);
-}
-int32_t shop_sell_is_locked(uint32_t handle) {
-    for (uint32_t h : sell_locks())
-        if (h == handle) return 1;
-    return 0;
 }
 
 bool siro_make_drop_ok(int32_t target) {
