@@ -20,25 +20,18 @@
 #include <string>
 #include <vector>
 
-#include "answered_dialogs.hpp"
-#include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "hex_fixture.hpp"
-#include "pending/call_record.hpp"
-#include "platform/fs_test.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
-#include "recorded_boxes.hpp"
+#include "program_run.hpp"
 #include "replay_script.hpp"
 #include "run_folders.hpp"
 #include "scene_names.hpp"
 #include "screen_capture.hpp"
-#include "shell/common/rand_table.hpp"
-#include "shell/common/random.hpp"
 #include "shell/common/screen.hpp"
-#include "shell/main/boot.hpp"
 #include "text_lines.hpp"
 
 namespace fs = std::filesystem;
@@ -142,27 +135,12 @@ void on_pump(int frame) {
     }
 }
 
-class Replay : public ::testing::TestWithParam<std::string> {
+class Replay : public ProgramRun, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override {
-        places = make_temp_dir("qxreplay");
-        setenv("XDG_CONFIG_HOME", places.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
-        clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
-        stand_in_script() = StandInScript{};
-    }
     void TearDown() override {
-        plat::window_test_hook(nullptr);
-        plat::window_test_cursor(-1, 0);
-        plat::module_path_override("");
-        stand_in_script() = StandInScript{};
+        ProgramRun::TearDown();
         run = nullptr;
-        fs::remove_all(places);
     }
-    std::string places;
-    FakeClock clock;
-    RecordedBoxes boxes;
-    AnsweredDialogs dialogs; // the start-up dialog answers OK
 };
 
 TEST_P(Replay, PlaysAsRecorded) {
@@ -178,15 +156,8 @@ TEST_P(Replay, PlaysAsRecorded) {
     TempGameFolder g;
     ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
 
-    plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
-    // The random sources as a process starts them, so that a replay plays the same whichever ran before it.
-    rnd_state = {};
-    crt_rand_state = 1;
-    rand_table_pos = 0;
     run = &r;
-    plat::window_test_hook(on_pump);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    plat::window_test_hook(nullptr);
+    EXPECT_EQ(run_program(g, on_pump), 0);
     for (const std::string& e : r.errors) ADD_FAILURE() << e;
     EXPECT_TRUE(r.closed) << "the program ended before the replay closed it, at frame " << r.frames;
     for (const auto& b : boxes.boxes) ADD_FAILURE() << "a box: " << plat::cp932_to_utf8(b.text);
