@@ -19,6 +19,21 @@
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/main/boot.hpp"
+#include "shell/main/scene.hpp"
+
+// The program started in the game folder, `pump` called at the start of every frame, with what a process starts
+// from set as it starts; its exit code.
+inline int run_program(const TempGameFolder& g, void (*pump)(int)) {
+    plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
+    rnd_state = {};
+    crt_rand_state = 1;
+    rand_table_pos = 0;
+    play_time_ms = 0;
+    plat::window_test_hook(pump);
+    const int code = WinMain(nullptr, nullptr, "", 1);
+    plat::window_test_hook(nullptr);
+    return code;
+}
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -35,18 +50,6 @@ protected:
         plat::module_path_override("");
         stand_in_script() = StandInScript{};
         std::filesystem::remove_all(places);
-    }
-
-    // The program started in the game folder, `pump` called at the start of every frame; its exit code.
-    static int run_program(const TempGameFolder& g, void (*pump)(int)) {
-        plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
-        rnd_state = {};
-        crt_rand_state = 1;
-        rand_table_pos = 0;
-        plat::window_test_hook(pump);
-        const int code = WinMain(nullptr, nullptr, "", 1);
-        plat::window_test_hook(nullptr);
-        return code;
     }
 
     std::string places;
