@@ -67,6 +67,7 @@ struct Soak {
     std::vector<std::pair<int, int>> drag; // the moves of a drag still to come: (frame, x | y << 16)
     std::map<int, size_t> least;           // the least heap in use per stretch
     std::map<std::string, int> screens;    // frames spent per mode of the scene "main"
+    std::map<int32_t, int> silent;         // story events played that have no script, with their frames
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
