@@ -26,7 +26,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "replay_script.hpp"
 #include "run_folders.hpp"
 #include "scene_names.hpp"
+#include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "ui/event/event_runner.hpp"
+#include "ui/event/mes_data.hpp"
 
 namespace soak_test {
 
@@ -64,6 +67,7 @@ struct Soak {
     std::vector<std::pair<int, int>> drag; // the moves of a drag still to come: (frame, x | y << 16)
     std::map<int, size_t> least;           // the least heap in use per stretch
     std::map<std::string, int> screens;    // frames spent per mode of the scene "main"
+    std::map<int32_t, int> silent;         // story events played that have no script, with their frames
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
@@ -112,6 +116,8 @@ void on_pump(int run_frame) {
         least = std::min(least, heap_in_use());
     }
     if (scene_state == kSceneInGame && main_mode_cur >= 0) s.screens[main_mode_name(main_mode_cur)]++;
+    if (scene_state == kSceneInGame && ingame_state == kInGameEventRun && mes_line_count(event_runner.event) == 0)
+        s.silent[event_runner.event]++;
 
     for (auto it = s.releases.begin(); it != s.releases.end();) {
         if (it->frame > s.frame) {
@@ -176,6 +182,9 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     for (const auto& [mode, frames] : s.screens) seen += " " + mode + ":" + std::to_string(frames);
     std::printf("soak: %d frames in %d runs; frames per screen:%s\n", s.frame, runs, seen.c_str());
     EXPECT_GT(s.screens["MAIN_MODE_FIELD"], 0) << "the opening never reached the field";
+    for (const auto& [event, frames] : s.silent)
+        ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
+                      << ") has no script in the demo";
 
     ASSERT_GE(s.least.size(), 3u);
     const size_t first = s.least.begin()->second;
