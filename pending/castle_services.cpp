@@ -1,4 +1,4 @@
-// Stand-ins for the castle's screens, the shop, alchemy and the monster house: an empty shop lineup; each call
+// Stand-ins for the castle's screens and the shop: an empty shop lineup; each call
 // that changes something is recorded.
 #include "castle/castle_services.hpp"
 
@@ -18,17 +18,6 @@
 uint8_t shop_lineup[kShopLineupMax * 68];
 
 uint32_t sakaba_pick = 0;
-// Breeding has no parent chosen yet.
-bool haigo_is_first_parent(const uint8_t*) {
-    return false;
-}
-// Every unit may be chosen.
-bool skl_denju_chr_ok(const uint8_t*) {
-    return true;
-}
-int32_t renkin_made_percent() {
-    return stand_in_script().recipe_percent;
-}
 
 int64_t shop_purchase_total = 0;
 
@@ -37,9 +26,8 @@ TEX_DATA* shop_tex[kShopTextures];
 int32_t shop_tex_loaded = 0;
 TEX_DATA* kind_tex_cache[kKindTextures];
 
-// The castle's screens as modes of the scene "main": each records its call.
+// The castle's screen and the special-drop event as modes of the scene "main": each records its call.
 int32_t siro_tab = 46;
-int32_t mamono_tab = 59;
 void siro_enter() {
     stand_in_record("siro_enter");
 }
@@ -48,24 +36,6 @@ void siro_update() {
 }
 void siro_leave() {
     stand_in_record("siro_leave");
-}
-void renkin_enter() {
-    stand_in_record("renkin_enter");
-}
-void renkin_frame() {
-    stand_in_record("renkin_frame");
-}
-void renkin_leave() {
-    stand_in_record("renkin_leave");
-}
-void mamono_enter() {
-    stand_in_record("mamono_enter");
-}
-void mamono_update() {
-    stand_in_record("mamono_update");
-}
-void mamono_leave() {
-    stand_in_record("mamono_leave");
 }
 void drop_item_event_enter() {
     stand_in_record("drop_item_event_enter");
@@ -110,8 +80,8 @@ bool siro_make_drop_ok(int32_t target) {
     return true;
 }
 
-// The character selection window's calls: recorded; the two drag handlers end their drags as the tab would after
-// a refused drop.
+// The character selection window's placement calls: recorded; the two drag handlers end their drags as the tab
+// would after a refused drop.
 void siro_chr_click() {
     stand_in_record("siro_chr_click");
 }
@@ -120,16 +90,4 @@ void siro_chr_drag_from_list() {
 }
 void siro_chr_drag_from_slot() {
     stand_in_drag_end("siro_chr_drag_from_slot");
-}
-int32_t haigo_pick_parent(int32_t unit_id) {
-    return stand_in_answer(("haigo_pick_parent " + std::to_string(unit_id)).c_str()) ? 1 : 0;
-}
-void skl_denju_pick(int32_t unit_id) {
-    stand_in_record(("skl_denju_pick " + std::to_string(unit_id)).c_str());
-}
-void chr_rename_pick(int32_t unit_id) {
-    stand_in_record(("chr_rename_pick " + std::to_string(unit_id)).c_str());
-}
-void owakare_pick(int32_t unit_id) {
-    stand_in_record(("owakare_pick " + std::to_string(unit_id)).c_str());
 }

@@ -24,7 +24,6 @@ struct Answer {
 };
 // Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
-    {"recipe_percent", &StandInScript::recipe_percent},
     {"shop_level", &StandInScript::shop_level},
 };
 

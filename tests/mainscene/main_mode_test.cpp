@@ -21,13 +21,13 @@ using MainMode = MainScene;
 TEST_F(MainMode, TheLastRequestOfAFrameIsTheOnePerformed) {
     into_field();
     main_mode_request(MAIN_MODE_EXPSEL);
-    main_mode_request(MAIN_MODE_MAMONO);
+    main_mode_request(MAIN_MODE_SIRO);
     frame();
-    EXPECT_EQ(main_mode_cur, MAIN_MODE_MAMONO);
+    EXPECT_EQ(main_mode_cur, MAIN_MODE_SIRO);
     EXPECT_EQ(main_mode_prev, MAIN_MODE_FIELD);
-    EXPECT_FALSE(called("mamono_leave"));
-    EXPECT_EQ(count_of("mamono_enter"), 1);
-    EXPECT_EQ(count_of("mamono_update"), 1); // the new mode's first update in the frame of the switch
+    EXPECT_FALSE(called("siro_leave"));
+    EXPECT_EQ(count_of("siro_enter"), 1);
+    EXPECT_EQ(count_of("siro_update"), 1); // the new mode's first update in the frame of the switch
 }
 
 TEST_F(MainMode, RequestsWaitForAStoryEventAndForTheFrozenScreen) {
