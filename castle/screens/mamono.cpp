@@ -176,8 +176,11 @@ void mamono_update() {
         main_input_lock = 0;
         return;
     }
-    if (main_sysbar_click()) return;
-    if (tab_press()) return;
+    // While a question holds the other windows, the bars wait with them.
+    if (!hit_suspended) {
+        if (main_sysbar_click()) return;
+        if (tab_press()) return;
+    }
     switch (mamono_tab) {
     case kMamonoTabBreed:
         mamono_haigo_update();
