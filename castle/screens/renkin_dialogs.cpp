@@ -108,10 +108,11 @@ void count_state() {
     const bool cancel = (key_trg & KEY_CANCEL) != 0;
     const HIT_DATA* it = castle_window_confirmed(R.count_win);
     if (!cancel && !it) return;
+    const int32_t quantity = cancel ? 0 : it->value1; // read before the window goes
     se_play(SEID_SYS_OK);
     renkin_count_close();
-    if (!cancel && it->value1 > 0) {
-        R.quantity = it->value1;
+    if (quantity > 0) {
+        R.quantity = quantity;
         renkin_confirm_open();
     } else if (R.confirm) {
         waku_input_on(R.confirm);
