@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "castle/haigo_house.hpp"
+#include "castle/skl_denju.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_list.hpp"
@@ -14,6 +16,7 @@
 #include "mainscene/go_win/go_win.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/sjis_text.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/bars/command_bar.hpp"
@@ -98,6 +101,22 @@ void tab_end() {
     M.bg_tex = nullptr;
 }
 
+// The current tab waits on its character list, nothing picked.
+bool tab_idle() {
+    switch (mamono_tab) {
+    case kMamonoTabBreed:
+        return haigo_house.state == kHaigoPickFirst && haigo_house.picks == 0;
+    case kMamonoTabInherit:
+        return skl_denju.state == kDenjuPickReceiver;
+    case kMamonoTabRename:
+        return chr_rename.state == kPickIdle;
+    case kMamonoTabFarewell:
+        return owakare.state == kPickIdle;
+    default:
+        return true;
+    }
+}
+
 // The command bar's tabs 43-46; true when a press took the frame.
 bool tab_press() {
     const HIT_DATA* it = comk_bar.hit ? hit_current_item(comk_bar.hit) : nullptr;
@@ -117,7 +136,8 @@ bool tab_press() {
 
 void mamono_list_refresh() {
     chr_list_build();
-    go_win_rows_refresh();
+    // A closed window shows no rows: they are bound again when it opens.
+    if (go_win.open) go_win_rows_refresh();
 }
 
 void mamono_panel_draw(const uint8_t* u, int32_t x, int32_t y, const char* const* lines, int32_t count) {
@@ -127,11 +147,17 @@ void mamono_panel_draw(const uint8_t* u, int32_t x, int32_t y, const char* const
         sprite_draw_scaled(g->main, x + (kPanelW - kPortrait) / 2, y + 6, kPortrait, kPortrait);
     char name[CHR::NAME_LEN + 1] = {};
     std::memcpy(name, u + CHR::OFF_NAME, CHR::NAME_LEN);
-    char text[4][96];
+    // The bitmap font draws double-byte characters: numbers go in full-width digits.
+    char text[4][96] = {};
     std::snprintf(text[0], sizeof text[0], "%s", name);
-    std::snprintf(text[1], sizeof text[1], "Ｌｖ %lld", static_cast<long long>(plat::rd_i64(u, CHR::OFF_LEVEL)));
-    std::snprintf(text[2], sizeof text[2], "ＨＰ %lld", static_cast<long long>(plat::rd_i64(u, CHR::OFF_FINAL)));
-    std::snprintf(text[3], sizeof text[3], "ＭＰ %lld", static_cast<long long>(plat::rd_i64(u, CHR::OFF_FINAL + 8)));
+    const struct {
+        const char* label;
+        uint32_t off;
+    } values[3] = {{"Ｌｖ　", CHR::OFF_LEVEL}, {"ＨＰ　", CHR::OFF_FINAL}, {"ＭＰ　", CHR::OFF_FINAL + 8}};
+    for (int32_t i = 0; i < 3; i++) {
+        std::strcat(text[i + 1], values[i].label);
+        sjis_cat_num64(text[i + 1], plat::rd_i64(u, values[i].off), 1);
+    }
     int32_t ty = y + kPortrait + 12;
     for (const char* t : text) {
         font_draw_text_fit(font_set_14, x + 6, ty, 255, 255, 255, kGlyph, kGlyph, 100, 100, kPanelW - 12, t);
@@ -172,7 +198,8 @@ void mamono_leave() {
 void mamono_update() {
     if (!M.open) return;
     if (tutorial_update() != 0 || main_input_lock) return;
-    if (tutorial_check() != 0) {
+    // Notices wait for the tab's list: one would take the shared pop-up from a message the tab is showing.
+    if (tab_idle() && tutorial_check() != 0) {
         main_input_lock = 0;
         return;
     }

@@ -12,6 +12,7 @@
 #include "gfx/hit_area.hpp"
 #include "mainscene/go_win/go_win.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/sjis_text.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
@@ -69,8 +70,9 @@ void preview_show(int32_t donor) {
     const int32_t named = n > kPreviewRows ? kPreviewRows - 1 : n;
     for (int32_t i = 0; i < named; i++) castle_window_row(w, i, -1, 0, skl_name(S.preview_list[i]));
     if (n > kPreviewRows) {
-        char more[32];
-        std::snprintf(more, sizeof more, "他　%d個", n - named);
+        char more[48] = "他　";
+        sjis_cat_num(more, n - named, 1);
+        std::strcat(more, "個");
         castle_window_row(w, named, -1, 0, more);
     }
     castle_window_show(w);

@@ -22,6 +22,7 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/go_win/go_win.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/sjis_text.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/message/serifu.hpp"
@@ -39,12 +40,13 @@ constexpr int32_t kPlusSteps[6] = {230, 150, 110, 72, 36, 12};
 constexpr int32_t kFirstBreedEvent = 157;
 constexpr int32_t kParentY = 92, kParentX[2] = {2, 162};
 constexpr int32_t kListX = 960, kListY = 90, kListW = 314, kListH = 316, kListLongFrom = 17;
-constexpr int32_t kInfoX = 960, kInfoY = 430;
+constexpr int32_t kInfoX = 960, kInfoY = 410;
 constexpr int32_t kResultPriority = 40;
 constexpr int32_t kCandW = 150, kCandH = 160, kCandX = 265, kCandY = 130, kCandColumns = 5;
 constexpr int32_t kButtonW = 160, kButtonH = 48, kBackX = 460, kRetryX = 660, kButtonY = 520;
 constexpr int32_t kBackValue = 10, kRetryValue = 11;
 constexpr int32_t kSkillRows = 32;
+constexpr int32_t kSkillsX = 1030, kSkillsY = 130, kSkillsW = 240;
 constexpr int32_t kGlyph = 14;
 
 struct BreedScreen {
@@ -94,8 +96,11 @@ void result_close() {
     H.hover = -1;
 }
 
-// The candidates' pictures and names over the result window.
+void candidate_panel();
+
+// The candidates' pictures and names over the result window, and the panel of the one under the pointer.
 void result_art_draw(SPR_DATA*) {
+    candidate_panel();
     for (int32_t i = 0; i < H.cand_count; i++) {
         const uint8_t* c = H.cand[i];
         if (const CHR_GFX* g = chr_gfx_get(plat::rd_i32(c, CHR::OFF_KIND)); g && g->main)
@@ -154,8 +159,11 @@ void skills_list(int32_t k) {
     const int32_t n = chr_learn_skills(copy, ids, levels, kLearnAll);
     for (int32_t i = 0; i < n && S.skill_count < kSkillRows; i++) {
         const int32_t skill = ids[i] >= kHissatsuBase ? ids[i] - kHissatsuBase : ids[i];
-        std::snprintf(S.skills[S.skill_count++], sizeof S.skills[0], "Ｌｖ＋%lld %s",
-                      static_cast<long long>(std::max<int64_t>(levels[i] - level, 0)), skl_name(skill));
+        char* row = S.skills[S.skill_count++];
+        std::strcpy(row, "Ｌｖ＋");
+        sjis_cat_num64(row, std::max<int64_t>(levels[i] - level, 0), 1);
+        std::strcat(row, "　");
+        std::strncat(row, skl_name(skill), sizeof S.skills[0] - std::strlen(row) - 1);
     }
 }
 
@@ -164,10 +172,11 @@ void parent_panel(const uint8_t* u, int32_t x) {
     char lines[7][80];
     const char* shown[7];
     int32_t n = 0;
-    std::snprintf(lines[n], sizeof lines[n], "＋値 %d", haigo_plus_value(u));
+    std::strcpy(lines[n], "＋値　");
+    sjis_cat_num(lines[n], haigo_plus_value(u), 1);
     shown[n] = lines[n], n++;
-    std::snprintf(lines[n], sizeof lines[n], "成長 %lld",
-                  static_cast<long long>(plat::rd_i64(u, CHR::OFF_LEVEL) - plat::rd_i64(u, CHR::OFF_CREATION_LEVEL)));
+    std::strcpy(lines[n], "成長　");
+    sjis_cat_num64(lines[n], plat::rd_i64(u, CHR::OFF_LEVEL) - plat::rd_i64(u, CHR::OFF_CREATION_LEVEL), 1);
     shown[n] = lines[n], n++;
     for (uint32_t e = 0; e < 5; e++) {
         const int32_t s = plat::rd_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * e);
@@ -178,11 +187,20 @@ void parent_panel(const uint8_t* u, int32_t x) {
     mamono_panel_draw(u, x, kParentY, shown, n);
 }
 
+// The candidate under the pointer: its panel, and beside the candidates the skills it will learn.
+void candidate_panel() {
+    if (H.hover < 0 || H.hover >= H.cand_count) return;
+    mamono_panel_draw(H.cand[H.hover], kParentX[0], kParentY, nullptr, 0);
+    for (int32_t i = 0; i < S.skill_count; i++)
+        font_draw_text_fit(font_set_14, kSkillsX, kSkillsY + 18 * i, 255, 255, 255, kGlyph, kGlyph, 100, 100, kSkillsW,
+                           S.skills[i]);
+}
+
 void info_panel() {
     if (S.info_tex) sprite_draw_part(S.info_tex, 0, 0, 300, 170, kInfoX, kInfoY);
     for (int32_t i = 0; i < 6; i++) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", kPlusSteps[i]);
+        char text[32] = "";
+        sjis_cat_num(text, kPlusSteps[i], 1);
         font_draw_text_fit(font_set_14, kInfoX + 150, kInfoY + 44 + 20 * i, 255, 255, 0, kGlyph, kGlyph, 100, 100, 120,
                            text);
     }

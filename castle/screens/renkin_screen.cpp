@@ -62,10 +62,11 @@ void put(WAKU_WINDOW* w, int32_t x, int32_t y, uint8_t c, const char* text) {
 
 void scrollbar_build() {
     const int32_t steps = scroll_range();
-    log_txt_printf("sklmake_coin_sel_on_list_bar a %x\n", 0u);
     SCROLL_BAR* b = quest_list_scrollbar_take(kBarPage, steps, kBarX, kBarY, kBarLength, first_row());
-    if (!b) return;
+    log_txt_printf("sklmake_coin_sel_on_list_bar a %x\n", b ? static_cast<unsigned>(b - bar_pool) + 1u : 0u);
     log_txt_printf("sklmake_coin_sel_on_list_bar b %d %d\n", steps, first_row());
+    if (!b) return;
+    bar_set_range(b, kBarPage, steps);
     bar_redraw(b);
 }
 

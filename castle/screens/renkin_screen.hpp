@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "castle/item_marks.hpp"
 #include "castle/renkin.hpp"
 
 struct SPR_DATA;
 struct TEX_DATA;
 struct WAKU_WINDOW;
 
-constexpr int32_t kRenkinMemory = 32;
+constexpr int32_t kRenkinMemory = 32; // as many marks as a bar holds
+static_assert(kRenkinMemory >= kItemMarksMax);
 constexpr int32_t kRenkinCategories[8] = {12, 1, 2, 3, 4, 5, 6, 7};
 constexpr int32_t kRenkinSorts[3] = {1, 2, 4};
 
@@ -45,8 +47,6 @@ struct RENKIN_SCREEN {
 };
 extern RENKIN_SCREEN renkin_screen;
 
-// The marks of a category's bar on this screen (54 first), into out (kRenkinMemory); the count.
-int32_t renkin_mark_list(int32_t category, int32_t* out);
 // The three bars, the list window with its scroll bar, and the whole screen rebuilt.
 void renkin_bars_build();
 void renkin_list_build();

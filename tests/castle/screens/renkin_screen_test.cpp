@@ -93,8 +93,8 @@ TEST_F(RenkinScreen, TheCategoryStaysBetweenVisitsAndTheMarksStartOver) {
     EXPECT_EQ(renkin_screen.mark[6], kRenkinMarkAny);
     EXPECT_EQ(renkin_screen.sort, 1);
     int32_t marks[kRenkinMemory];
-    EXPECT_EQ(renkin_mark_list(12, marks), 29);
-    EXPECT_EQ(renkin_mark_list(7, marks), 2);
+    EXPECT_EQ(item_mark_list(12, true, marks), 29);
+    EXPECT_EQ(item_mark_list(7, true, marks), 2);
     EXPECT_EQ(marks[1], 41);
     renkin_screen.category = kRenkinCategoryAll;
 }
