@@ -131,7 +131,7 @@ bool scroll_input() {
         (sell ? shop_focus_sell : shop_focus_buy) = -1;
     }
     S.view[S.page].first[S.view[S.page].category & (kShopMemory - 1)] = quest_list_bar ? quest_list_bar->position : 0;
-    shop_list_window();
+    shop_list_rows();
     return true;
 }
 

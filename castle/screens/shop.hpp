@@ -85,6 +85,9 @@ void shop_num_win_close();
 void shop_page_build(int32_t page);
 // The bars, the list window, its scroll bar and the focus again over the list as it stands.
 void shop_list_window();
+// The same without the scroll bar, after the list was scrolled: the bar stays, as the pointer may be dragging its
+// knob.
+void shop_list_rows();
 void shop_page_close();
 void shop_info_update();
 void shop_info_close();

@@ -74,13 +74,16 @@ void num_row(char* row, int32_t count) {
     std::strcat(row, "Ｇ）にする,");
 }
 
-WAKU_WINDOW* menu_begin(int32_t rows, int32_t chars, const char* title) {
+// The window is placed once its title has sized it (the frame is cut from its size) and before its rows are added
+// (a row's hit area is placed from the window's position).
+WAKU_WINDOW* menu_begin(int32_t rows, int32_t chars, const char* title, int32_t x, int32_t y) {
     WAKU_WINDOW* w = waku_create();
     if (!w) return nullptr;
     waku_layout_grid(w, kFont, 1, rows, 0, 0, chars);
     waku_text_alloc(w, 256 * (rows + 2));
     waku_text_reset(w);
     waku_set_title(w, title);
+    waku_set_pos(w, x, y);
     waku_items_begin(w);
     waku_grid_begin(w, nullptr);
     return w;
@@ -94,10 +97,9 @@ void menu_row(WAKU_WINDOW* w, int32_t index, int32_t value, bool enabled, const 
     waku_add_item(w, index, value, enabled ? 1 : 0, text);
 }
 
-void menu_end(WAKU_WINDOW* w, int32_t x, int32_t y, int32_t priority) {
+void menu_end(WAKU_WINDOW* w, int32_t priority) {
     waku_text_color_reset();
     waku_items_end(w);
-    waku_set_pos(w, x, y);
     waku_set_priority(w, priority);
     waku_input_on(w);
     waku_show(w);
@@ -150,7 +152,7 @@ void buy_num_open() {
     values[n++] = 0;
     char title[256];
     num_title(title);
-    WAKU_WINDOW* w = menu_begin(n, kNumChars, title);
+    WAKU_WINDOW* w = menu_begin(n, kNumChars, title, kNumX, (kNumListH - kFont * n) / 2 - 40);
     S.num = w;
     if (!w) return;
     for (int32_t i = 0; i < n; i++) {
@@ -162,7 +164,7 @@ void buy_num_open() {
         num_row(row, values[i]);
         menu_row(w, i, values[i], shop_total(values[i], S.price) <= gold(), row);
     }
-    menu_end(w, kNumX, (kNumListH - kFont * n) / 2 - 40, kNumPriority);
+    menu_end(w, kNumPriority);
 }
 
 void sale_num_open() {
@@ -170,7 +172,7 @@ void sale_num_open() {
     constexpr int32_t n = 17;
     char title[256];
     num_title(title);
-    WAKU_WINDOW* w = menu_begin(n, kNumChars, title);
+    WAKU_WINDOW* w = menu_begin(n, kNumChars, title, kSaleNumX, kSaleNumY);
     S.num = w;
     if (!w) return;
     for (int32_t i = 0; i < n; i++) {
@@ -185,7 +187,7 @@ void sale_num_open() {
         num_row(row, count);
         menu_row(w, i, count, count <= S.held, row);
     }
-    menu_end(w, kSaleNumX, kSaleNumY, kSaleNumPriority);
+    menu_end(w, kSaleNumPriority);
 }
 
 void buy_step() {
@@ -318,7 +320,7 @@ void shop_confirm_open() {
     // The whole product: 999 of an item above four million must not wrap.
     cat_num(title, shop_total(S.quantity, S.price));
     std::strcat(title, "Ｇ）でよろしいですか？");
-    WAKU_WINDOW* w = menu_begin(3, kConfirmChars, title);
+    WAKU_WINDOW* w = menu_begin(3, kConfirmChars, title, kConfirmX, kConfirmY);
     S.confirm = w;
     if (!w) return;
     char row[256] = "買う　　　　　";
@@ -341,7 +343,7 @@ void shop_confirm_open() {
     std::strcat(change, "個");
     menu_row(w, 1, kRowCount, true, change);
     menu_row(w, 2, kRowBack, true, "買うのをやめる");
-    menu_end(w, kConfirmX, kConfirmY, kConfirmPriority);
+    menu_end(w, kConfirmPriority);
 }
 
 void shop_confirm_close() {
@@ -356,13 +358,13 @@ void shop_sale_ask_open() {
     yesno_close();
     char title[256];
     quantity_title(title, "を", "コ、", "Ｇで　売りますか？");
-    WAKU_WINDOW* w = menu_begin(3, kConfirmChars, title);
+    WAKU_WINDOW* w = menu_begin(3, kConfirmChars, title, kSaleX, kSaleY);
     yesno_window = w;
     if (!w) return;
     menu_row(w, 0, kSaleYes, true, "はい");
     menu_row(w, 1, kSaleNo, true, "いいえ");
     menu_row(w, 2, kSaleCount, true, "個数を変更する");
-    menu_end(w, kSaleX, kSaleY, kSalePriority);
+    menu_end(w, kSalePriority);
 }
 
 void shop_dialog_update() {

@@ -154,6 +154,11 @@ void shop_page_build(int32_t page) {
 }
 
 void shop_list_window() {
+    shop_list_rows();
+    shop_list_bar_build();
+}
+
+void shop_list_rows() {
     SHOP_VIEW& v = S.view[S.page];
     shop_cat_bar_build();
     shop_mark_bar_build();
@@ -174,7 +179,6 @@ void shop_list_window() {
         waku_show(w);
     }
     if (S.row_band) S.row_band->visible = 0;
-    shop_list_bar_build();
     if (w && w->hit && key_kbd_mode == 1) {
         hit_select_by_value3(w->hit, S.page == kShopPageSell ? shop_focus_sell : shop_focus_buy);
         hit_focus(w->hit);

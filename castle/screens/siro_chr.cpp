@@ -292,12 +292,7 @@ const HIT_DATA* hover(WAKU_WINDOW* w, SPR_DATA* highlight) {
 }
 
 SPR_DATA* painter(void (*draw)(SPR_DATA*)) {
-    SPR_DATA* s = spr_create();
-    if (!s) return nullptr;
-    s->draw_proc = draw;
-    s->priority = kPainterPriority;
-    s->visible = 1;
-    return s;
+    return spr_create_drawn(kPainterPriority, draw, true);
 }
 
 void drag_end() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "castle/kaitori.hpp"
 #include "castle/room_table.hpp"
 #include "castle/screens/siro_make_parts.hpp"
 #include "castle/screens/siro_tabs.hpp"
@@ -277,10 +278,7 @@ void delete_step() {
         const int32_t item = siro_room_refund_item(held_type());
         if (item > 0) {
             se_play(SEID_PF_AGARI);
-            if (sys_para && item < static_cast<int32_t>(SP::ITEM_IDS) && sys_para[SP::OFF_ITEM_AUTO_SELL + item])
-                gold_add(item_sell_price(item));
-            else
-                bag_add(item);
+            if (!kaitori_sell_on_grant(item)) bag_add(item);
             char line[kInfoLineSize];
             std::snprintf(line, sizeof(line), "%sを発見した！！", item_name(item));
             popup(line);

@@ -87,6 +87,74 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
     EXPECT_EQ(bag_stack_count(kHerb), held + 1);
 }
 
+// Each row of a modal window answers the pointer where the window shows it (rows laid out before the window was
+// placed answered at the top-left of the screen instead), and the window's frame closes round all of it (a frame
+// cut before the title grew the window left its lower half too high).
+TEST_F(ShopWorld, TheModalWindowsAnswerThePointerWhereTheyStand) {
+    demo_data();
+    gold(1000);
+    for (int32_t i = 0; i < 3; i++) bag_add(kSword);
+    const auto expect_rows_inside = [](WAKU_WINDOW* w, const char* name) {
+        ASSERT_NE(w, nullptr) << name;
+        ASSERT_NE(w->hit, nullptr) << name;
+        ASSERT_GT(w->hit->count, 0) << name;
+        for (int32_t i = 0; i < w->hit->count; i++) {
+            const HIT_DATA& it = w->hit->items[i];
+            EXPECT_TRUE(it.x >= w->x && it.y >= w->y && it.x + it.w <= w->x + w->width &&
+                        it.y + it.h <= w->y + w->height)
+                << name << " row " << i << " at (" << it.x << ", " << it.y << "), the window at (" << w->x << ", "
+                << w->y << ") " << w->width << " x " << w->height;
+        }
+        for (int32_t q = 0; q < 4; q++) {
+            ASSERT_NE(w->quad[q], nullptr) << name;
+            EXPECT_EQ(w->quad[q]->x, w->x + (q % 2) * (w->width / 2)) << name << " frame quarter " << q;
+            EXPECT_EQ(w->quad[q]->y, w->y + (q / 2) * (w->height / 2)) << name << " frame quarter " << q;
+        }
+    };
+    shop_init(51, kShopRowBuy);
+    pick(sakaba_list_win, row_of(kSword));
+    expect_rows_inside(shop.confirm, "the purchase confirmation");
+    pick(shop.confirm, row_valued(shop.confirm, 2));
+    expect_rows_inside(shop.num, "the purchase quantity");
+
+    shop_init(52, kShopRowSell);
+    pick(sakaba_list_win, row_of(kSword));
+    expect_rows_inside(yesno_window, "the sale question");
+    pick(yesno_window, row_valued(yesno_window, 2));
+    expect_rows_inside(shop.num, "the sale quantity");
+}
+
+// The knob dragged down the track a step at a time scrolls the list to its end: the bar it is dragged on stays the
+// list's bar through every rebuild of the rows.
+TEST_F(ShopWorld, TheScrollBarsKnobDraggedToTheEndShowsTheLastRows) {
+    demo_data();
+    shop_init(51, kShopRowBuy);
+    SCROLL_BAR* const bar = quest_list_bar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->steps, 35 - 22);
+    const int32_t x = bar->track_x + bar->track_w / 2;
+    int32_t y = bar->track_y + bar->knob_ofs + bar->knob_len / 2;
+    key_kbd_mode = 0;
+    mouse_x = x, mouse_y = y;
+    key_trg = KEY_LBUTTON;
+    key_hold = KEY_LBUTTON;
+    shop_update();
+    key_trg = 0;
+    ASSERT_TRUE(bar->dragging);
+    for (; y < bar->track_y + bar->track_h + 20; y += 8) {
+        mouse_y = y;
+        shop_update();
+        ASSERT_EQ(quest_list_bar, bar) << "at y " << y;
+    }
+    key_hold = 0;
+    shop_update();
+    EXPECT_FALSE(bar->dragging);
+    EXPECT_EQ(bar->position, bar->steps - 1);
+    EXPECT_EQ(shop.view[kShopPageBuy].first[kShopCategoryAll & (kShopMemory - 1)], bar->steps - 1);
+    ASSERT_NE(sakaba_list_win, nullptr);
+    EXPECT_EQ(sakaba_list_win->hit->items[0].value3, bar->steps - 1) << "the first row shown";
+}
+
 class ShopMadeData : public ShopWorld {
 protected:
     static constexpr int32_t kGem = 1700, kRobe = 10;
