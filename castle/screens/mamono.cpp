@@ -124,7 +124,8 @@ bool tab_press() {
     const int32_t tab = main_com_to_tab(it->value1);
     if (tab < kMamonoTabBreed || tab > kMamonoTabFarewell) return false;
     se_play(static_cast<SE_ID>(0));
-    if (tab != mamono_tab) {
+    // A button shown disabled (breeding before it is unlocked) only clicks.
+    if (tab != mamono_tab && main_com_enabled(it->value1)) {
         tab_end();
         mamono_tab = tab;
         tab_start();
