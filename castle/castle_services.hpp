@@ -44,8 +44,10 @@ extern int64_t shop_purchase_total;
 void siro_room_reset();
 // Warmers left without an egg go back to ready and their egg group is emptied.
 void siro_tamago_cleanup();
-// How much of the five recipe books has been made by alchemy, in percent.
+// How much of the five recipe books has been made by alchemy, in percent; closes the alchemy screen's information
+// window.
 int32_t renkin_made_percent();
+void renkin_info_close();
 
 // The castle's and the monster house's current tabs (a MAIN_TAB: 46-53, 59-62).
 extern int32_t siro_tab;
@@ -96,7 +98,7 @@ void siro_tamago_start();
 int32_t haigo_pick_parent(int32_t unit_id);
 // The unit is the first parent chosen for breeding.
 bool haigo_is_first_parent(const uint8_t* unit);
-void skl_denju_pick(int32_t unit_id);
+int32_t skl_denju_pick(int32_t unit_id);
 void chr_rename_pick(int32_t unit_id);
 void owakare_pick(int32_t unit_id);
 // Egg warming: the unit leads an egg group; turns until its egg hatches.

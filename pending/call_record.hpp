@@ -15,7 +15,6 @@ bool stand_in_answer(const char* name);
 
 // Scripted answers.
 struct StandInScript {
-    std::string failing;        // the stand-in of this name answers failure
-    int32_t recipe_percent = 0; // renkin_made_percent's answer
+    std::string failing; // the stand-in of this name answers failure
 };
 StandInScript& stand_in_script();

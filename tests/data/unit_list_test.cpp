@@ -2,9 +2,11 @@
 // the group tab and the filters cut from it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "castle/skl_denju.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_list.hpp"
 #include "data/save.hpp"
@@ -163,6 +165,14 @@ TEST_F(UnitList, TheFilters) {
     world(SP::OFF_LIST_EXCL_IDS + 8, 0);
     EXPECT_TRUE(chr_list_filter_excl(u));
     world(SP::OFF_LIST_EXCL_MODE, 3);
+    EXPECT_FALSE(chr_list_filter_excl(u)); // a human never gives a skill
+    // A monster that has fully learned a skill of the mask can give it.
+    plat::wr_i32(u, CHR::OFF_KIND, 600);
+    std::memset(skl_denju.mask, 0, sizeof skl_denju.mask);
+    skl_denju.receiver = 0;
+    EXPECT_FALSE(chr_list_filter_excl(u));
+    skl_denju.mask[5] = 1;
+    plat::wr_u16(u, CHR::OFF_SKILL_FLAGS + 4 * 5 + 2, CHR::SKF_USABLE | CHR::SKF_LEARNED);
     EXPECT_TRUE(chr_list_filter_excl(u));
     plat::wr_u32(u, CHR::OFF_EGG_MARK, 1);
     EXPECT_FALSE(chr_list_filter_excl(u)); // no egg in skill inheritance

@@ -1,6 +1,7 @@
 #include "replay_script.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <sstream>
 
@@ -22,10 +23,8 @@ struct Answer {
     std::string_view name;
     int StandInScript::*field;
 };
-// Every whole-number answer of the stand-ins still standing.
-constexpr Answer kAnswers[] = {
-    {"recipe_percent", &StandInScript::recipe_percent},
-};
+// Every whole-number answer of the stand-ins still standing (none is left).
+constexpr std::array<Answer, 0> kAnswers{};
 
 bool whole_number(const std::string& w, long* v) {
     if (w.empty()) return false;

@@ -226,7 +226,6 @@ TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
     ReplayScript s;
     std::string error;
     ASSERT_TRUE(parse_replay_script("# a comment\n"
-                                    "stand_in recipe_percent 51\n"
                                     "120 key Return   # the title's confirm\n"
                                     "  40 move 640 360\n"
                                     "40 click left\n"
@@ -234,8 +233,7 @@ TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
                                     "300 close\n",
                                     &s, &error))
         << error;
-    ASSERT_EQ(s.stand_ins.size(), 1u);
-    EXPECT_EQ(s.stand_ins[0], (std::pair<std::string, int32_t>{"recipe_percent", 51}));
+    EXPECT_TRUE(s.stand_ins.empty());
     std::vector<std::string> order;
     for (const ReplayStep& st : s.steps) order.push_back(std::to_string(st.frame) + " " + st.verb);
     EXPECT_EQ(order, (std::vector<std::string>{"40 move", "40 click", "41 text", "120 key", "300 close"}));
@@ -255,6 +253,7 @@ TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
         {"5 capture logo\n", "line 1: a capture is named <name>.png"},
         {"stand_in recipe_percent kSceneNowhere\n", "line 1: \"kSceneNowhere\" is neither a number nor a state"},
         {"stand_in no_answer 1\n", "line 1: no stand-in answer no_answer"},
+        {"stand_in recipe_percent 51\n", "line 1: no stand-in answer recipe_percent"}, // alchemy is built
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parse_replay_script(c.text, &s, &error)) << c.text;

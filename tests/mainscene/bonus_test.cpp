@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
@@ -169,7 +170,10 @@ TEST_F(Bonuses, PercentagesOfEmptyCataloguesAreZero) {
     EXPECT_EQ(bonus_eval.progress, 0);
     EXPECT_EQ(bonus_check(54), 0);
     EXPECT_EQ(bonus_eval.progress, 0);
-    stand_in_script().recipe_percent = 75;
+    // Three of the four recipes of the first book made: 75 percent.
+    md.list(1, "錬金レシピ１", {1701, 1702, 1703, 1704});
+    for (int32_t item : {1701, 1702, 1703}) sys_para[SP::OFF_ITEM_ALCHEMY + item] = 1;
+    EXPECT_EQ(renkin_made_percent(), 75);
     EXPECT_EQ(bonus_check(60), 1);
 }
 

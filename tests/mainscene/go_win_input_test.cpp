@@ -1,6 +1,9 @@
 // The character window's input over a table of purposes, states and presses: each reaches the handler its purpose
 // names (the set-up screen's, the placement tab's, the monster house's, the squad screen's or its own).
+#include "castle/haigo_house.hpp"
+#include "castle/screens/mamono.hpp"
 #include "castle/seats.hpp"
+#include "castle/skl_denju.hpp"
 #include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
@@ -13,6 +16,30 @@ namespace {
 
 using GoWinInput = SquadScreen;
 
+// The unit the monster house's pick of a purpose holds (0 none).
+int32_t picked_by(int32_t purpose) {
+    switch (purpose) {
+    case kGoWinBreed:
+        return haigo_house.picks == 1 ? haigo_house.parent[0] : 0;
+    case kGoWinInherit:
+        return skl_denju.picks == 1 ? skl_denju.receiver : 0;
+    case kGoWinRename:
+        return chr_rename.unit;
+    case kGoWinFarewell:
+        return owakare.unit;
+    default:
+        return 0;
+    }
+}
+void picks_clear() {
+    haigo_picks_clear();
+    skl_denju.picks = skl_denju.receiver = 0;
+    chr_rename.unit = owakare.unit = 0;
+    // The inheritance pick leaves its receiver out of the list: everyone back in it.
+    skl_denju_filter(0, 0);
+    mamono_list_refresh();
+}
+
 enum Act { kNothing, kRowPress, kFieldPress, kCancel, kCloseButton };
 
 struct Case {
@@ -20,7 +47,9 @@ struct Case {
     int32_t purpose;
     int32_t state; // the drag state before the frame
     Act act;
-    const char* call; // the stand-in call the frame makes ("" none; "<id>" stands for the hero's id)
+    // The stand-in call the frame makes ("" none; "<id>" stands for the hero's id), or "picked" when the monster
+    // house's pick of the purpose takes the hero.
+    const char* call;
     int32_t state_after;
     int32_t request; // the mode requested (-1 none)
 };
@@ -51,10 +80,10 @@ constexpr Case kCases[] = {
     {"dispatch pick", 55, 0, kRowPress, "", 14, -1},
     {"exploration pick", 56, 0, kRowPress, "", 16, -1},
     {"placement pick", 47, 0, kRowPress, "", 8, -1},
-    {"breeding pick", 59, 0, kRowPress, "haigo_pick_parent <id>", 0, -1},
-    {"inheritance pick", 60, 0, kRowPress, "skl_denju_pick <id>", 0, -1},
-    {"renaming pick", 61, 0, kRowPress, "chr_rename_pick <id>", 0, -1},
-    {"farewell pick", 62, 0, kRowPress, "owakare_pick <id>", 0, -1},
+    {"breeding pick", 59, 0, kRowPress, "picked", 0, -1},
+    {"inheritance pick", 60, 0, kRowPress, "picked", 0, -1},
+    {"renaming pick", 61, 0, kRowPress, "picked", 0, -1},
+    {"farewell pick", 62, 0, kRowPress, "picked", 0, -1},
     // A press on a unit standing in the deploy zone.
     {"squad field pick", 4, 0, kFieldPress, "", 4, -1},
     {"set-up field pick", 45, 0, kFieldPress, "", 11, -1},
@@ -93,7 +122,9 @@ TEST_F(GoWinInput, EachInputReachesItsPurposesHandler) {
         std::string want = c.call;
         if (const size_t at = want.find("<id>"); at != std::string::npos) want.replace(at, 4, id_text);
         const std::vector<std::string> made = stand_in_calls();
-        if (want.empty()) {
+        if (want == "picked") {
+            EXPECT_EQ(picked_by(c.purpose), id);
+        } else if (want.empty()) {
             for (const std::string& call : made)
                 EXPECT_TRUE(call.rfind("btl_setup", 0) != 0 && call.rfind("siro_", 0) != 0 &&
                             call.find("_pick") == std::string::npos)
@@ -104,6 +135,7 @@ TEST_F(GoWinInput, EachInputReachesItsPurposesHandler) {
         EXPECT_EQ(go_win_drag_state, c.state_after);
         EXPECT_EQ(main_mode_req, c.request);
 
+        picks_clear();
         chr_drag_release();
         hit_resume_all();
         go_win_drag_state = kGoDragIdle;

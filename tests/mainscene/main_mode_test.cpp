@@ -6,12 +6,14 @@
 #include "battle/scene/turn/btl_grid_win.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
+#include "castle/screens/mamono.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/units/roster.hpp"
 #include "main_scene_fixture.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/toolkit/held_icon.hpp"
 
 namespace main_test {
 namespace {
@@ -22,12 +24,15 @@ TEST_F(MainMode, TheLastRequestOfAFrameIsTheOnePerformed) {
     into_field();
     main_mode_request(MAIN_MODE_EXPSEL);
     main_mode_request(MAIN_MODE_MAMONO);
+    main_input_lock = 0;
+    mouse_x = 500, mouse_y = 300;
+    chr_drag.icon_x = 0;
     frame();
     EXPECT_EQ(main_mode_cur, MAIN_MODE_MAMONO);
     EXPECT_EQ(main_mode_prev, MAIN_MODE_FIELD);
-    EXPECT_FALSE(called("mamono_leave"));
-    EXPECT_EQ(count_of("mamono_enter"), 1);
-    EXPECT_EQ(count_of("mamono_update"), 1); // the new mode's first update in the frame of the switch
+    EXPECT_EQ(mamono_screen.open, 1);
+    // The new mode's first update in the frame of the switch: the house's character window read the pointer.
+    EXPECT_EQ(chr_drag.icon_x, 500 - kChrIconSize / 2);
 }
 
 TEST_F(MainMode, RequestsWaitForAStoryEventAndForTheFrozenScreen) {
