@@ -20,6 +20,7 @@
 #include "mainscene/equ_soubi.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
+#include "store_floor.hpp"
 
 namespace {
 
@@ -69,12 +70,7 @@ BENCHMARK(BM_EquListRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_InstanceStoreCopy(benchmark::State& state) {
     world();
-    std::vector<uint8_t> copy(SP::INST_STORE_COUNT * IINST::SIZE);
-    for (auto _ : state) {
-        std::memcpy(copy.data(), sys_para + SP::OFF_INST_STORE, copy.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
+    instance_store_copy(state);
 }
 BENCHMARK(BM_InstanceStoreCopy)->Unit(benchmark::kMillisecond);
 

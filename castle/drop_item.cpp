@@ -1,4 +1,5 @@
 #include "castle/drop_item.hpp"
+#include "castle/kaitori.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -92,5 +93,5 @@ void drop_item_reward_show() {
 
 void drop_item_reward_give() {
     drop_item_flag_set(drop_item_reward_slot, kDropFlagRewarded);
-    bag_add(drop_item_reward_item);
+    if (!kaitori_sell_on_grant(drop_item_reward_item)) bag_add(drop_item_reward_item);
 }

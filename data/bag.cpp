@@ -94,13 +94,14 @@ int32_t inst_item_id(const uint8_t* inst) {
 }
 
 uint32_t bag_handle_make(int32_t kind, uint32_t value) {
-    uint32_t id = bag_inst_id_alloc();
     switch (kind) {
-    case 4:
+    case 4: {
         // With every instance id in use there is no handle to give (a handle of id 0 would name nothing).
+        const uint32_t id = bag_inst_id_alloc();
         if (id == 0) return 0;
         bag_inst_id_take(id);
         return kHandleInstBase | id;
+    }
     case 9:
         return kHandleStack | (value & 0xFFFF);
     case 10:

@@ -41,7 +41,7 @@ int64_t slot_value(int32_t id, int32_t mode) {
     return other || v == 0 ? kNoValue : v;
 }
 
-int64_t sort_key(int32_t mode, uint32_t handle, int32_t id, int32_t row) {
+int64_t sort_key(int32_t mode, const uint8_t* rec, int32_t id, int32_t row) {
     switch (mode) {
     case 4:
         return int64_t{item_weapon_category(id)} * 20000 + id;
@@ -66,7 +66,7 @@ int64_t sort_key(int32_t mode, uint32_t handle, int32_t id, int32_t row) {
     case 17:
         return int64_t{item_sell_price(id)} * 10000 + id;
     default:
-        return item_best_stat(handle);
+        return item_best_stat_of_record(rec);
     }
 }
 
@@ -95,12 +95,17 @@ const uint8_t* resolve(uint32_t handle) {
     return store_stamp[low] == store_generation ? store_recs[low] : nullptr;
 }
 
+// The group of each item id in the pass under way (by the id's low word), found in one step.
+int32_t group_of[kHandleLows];
+uint32_t group_stamp[kHandleLows];
+uint32_t group_generation = 0;
+
 // One pass over the handles of one kind: forged instances a row each, then one row per item id in the order the
 // ids were first met.
 void build_pass(int32_t kind) {
-    static int32_t group_ids[kItemViewMax];
     static ITEM_VIEW_ROW groups[kItemViewMax];
     int32_t group_count = 0;
+    group_generation++;
     for (int32_t i = 0; i < vitem_list.handle_count; i++) {
         const uint32_t handle = vitem_list.handles[i];
         if (handle_kind(handle) != kind) continue;
@@ -111,12 +116,13 @@ void build_pass(int32_t kind) {
             vitem_list.rows[vitem_list.row_count++] = ITEM_VIEW_ROW{i, 1};
             continue;
         }
-        const int32_t* at = std::find(group_ids, group_ids + group_count, id);
-        const int32_t g = static_cast<int32_t>(at - group_ids);
-        if (g == group_count) {
-            group_ids[group_count] = id;
+        const uint16_t key = static_cast<uint16_t>(id);
+        if (group_stamp[key] != group_generation) {
+            group_stamp[key] = group_generation;
+            group_of[key] = group_count;
             groups[group_count++] = ITEM_VIEW_ROW{i, 0};
         }
+        const int32_t g = group_of[key];
         groups[g].index = i;
         const int32_t count = kind == kKindStack ? bag_count_of(id) : groups[g].count + 1;
         groups[g].count = static_cast<uint16_t>(std::clamp(count, 0, 0xFFFF));
@@ -138,13 +144,15 @@ void vitem_list_build(const uint32_t* handles, int32_t n) {
 }
 
 void vitem_list_sort(int32_t mode) {
+    // The store may have changed since the rows were built; each row then finds its record in one step.
+    index_store();
     sort_buf_reset();
     bool take_off = false;
     uint32_t take_off_handle = 0;
     for (int32_t r = 0; r < vitem_list.row_count; r++) {
         const ITEM_VIEW_ROW& row = vitem_list.rows[r];
         const uint32_t handle = vitem_list.handles[row.index];
-        const uint8_t* rec = bag_handle_resolve(handle);
+        const uint8_t* rec = resolve(handle);
         if (!rec) continue;
         const int32_t id = inst_item_id(rec);
         if (id == kTakeOff) {
@@ -153,7 +161,7 @@ void vitem_list_sort(int32_t mode) {
             continue;
         }
         if (plat::rd_u16(rec, IINST::OFF_WEARER) != 0) continue;
-        sort_buf_add2(handle, static_cast<int32_t>(handle), sort_key(mode, handle, id, r), row.count);
+        sort_buf_add2(handle, static_cast<int32_t>(handle), sort_key(mode, rec, id, r), row.count);
     }
     sort_buf_sort();
     int32_t out = 0;

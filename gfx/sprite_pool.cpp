@@ -65,6 +65,15 @@ SPR_DATA* spr_create() {
     return nullptr;
 }
 
+SPR_DATA* spr_create_drawn(int32_t priority, void (*draw)(SPR_DATA*), bool visible) {
+    SPR_DATA* s = spr_create();
+    if (!s) return nullptr;
+    s->priority = priority;
+    s->draw_proc = draw;
+    s->visible = visible ? 1 : 0;
+    return s;
+}
+
 void spr_release(SPR_DATA* s) {
     if (!s || !s->used) return;
     std::memset(s, 0, sizeof(*s));

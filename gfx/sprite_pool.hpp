@@ -50,6 +50,8 @@ extern int32_t spr_frame_skip;
 
 // A cleared sprite with the defaults, or null when all are taken.
 SPR_DATA* spr_create();
+// A sprite that draws itself with `draw` at the priority (null when all are taken).
+SPR_DATA* spr_create_drawn(int32_t priority, void (*draw)(SPR_DATA*), bool visible);
 void spr_release(SPR_DATA* sprite);
 // Back to the defaults in place (index kept, used 1); also for records kept outside the table.
 void spr_reset(SPR_DATA* sprite);

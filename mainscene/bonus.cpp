@@ -1,5 +1,6 @@
 // Evaluating, picking, granting and marking the bonus events.
 #include "mainscene/bonus.hpp"
+#include "castle/kaitori.hpp"
 
 #include <cstring>
 
@@ -199,11 +200,15 @@ int32_t bonus_grant_show() {
     info_reset();
     info_set_title(bonus_label_tbl[id]);
     const int32_t item = bonus_eval.reward;
-    const uint32_t handle = item > 0 ? bag_add(item) : 0;
-    const int32_t map = item > 0 ? item_use_field(item) : 0;
+    // A kind marked for buy-back arrives as its sale value.
+    const bool sold = item > 0 && kaitori_sell_on_grant(item);
+    const uint32_t handle = item > 0 && !sold ? bag_add(item) : 0;
+    const int32_t map = item > 0 && !sold ? item_use_field(item) : 0;
     // Only what really arrived is announced.
     char line[kInfoLineSize] = {};
-    if (map)
+    if (sold)
+        std::strncpy(line, item_name(item), sizeof line - 1);
+    else if (map)
         std::strncpy(line, tizu_name_by_id(map), sizeof line - 1);
     else if (handle)
         std::strncpy(line, bag_item_name(handle), sizeof line - 1);

@@ -17,6 +17,5 @@ bool stand_in_answer(const char* name);
 struct StandInScript {
     std::string failing;        // the stand-in of this name answers failure
     int32_t recipe_percent = 0; // renkin_made_percent's answer
-    int32_t shop_level = 1;     // shop_level_calc's level
 };
 StandInScript& stand_in_script();

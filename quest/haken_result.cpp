@@ -1,4 +1,5 @@
 #include "quest/haken_result.hpp"
+#include "castle/kaitori.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -179,10 +180,7 @@ void tizu_reward_commit() {
     for (int32_t i = 1; i <= tizu_result.item_count; i++) {
         const int32_t item = tizu_result.items[i];
         if (!bag_can_add(item)) continue; // found while it fitted; dropped without a word
-        if (sys_para && item < static_cast<int32_t>(SP::ITEM_IDS) && sys_para[SP::OFF_ITEM_AUTO_SELL + item])
-            gold_add(item_sell_price(item));
-        else
-            bag_add(item);
+        if (!kaitori_sell_on_grant(item)) bag_add(item);
     }
     exp_pool_add(tizu_result.exp);
     gold_add(tizu_result.gold);

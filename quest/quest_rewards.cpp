@@ -1,4 +1,5 @@
 #include "quest/quest_rewards.hpp"
+#include "castle/kaitori.hpp"
 
 #include <vector>
 
@@ -45,10 +46,7 @@ template <size_t N> void add_free(std::vector<int32_t>& out, const int32_t (&kin
 
 void quest_item_give(int32_t item) {
     if (item <= 0) return;
-    if (sys_para && item < static_cast<int32_t>(SP::ITEM_IDS) && sys_para[SP::OFF_ITEM_AUTO_SELL + item]) {
-        gold_add(item_sell_price(item));
-        return;
-    }
+    if (kaitori_sell_on_grant(item)) return;
     if (bag_can_add(item)) bag_add(item);
 }
 

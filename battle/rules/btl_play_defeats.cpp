@@ -13,6 +13,7 @@
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/rules/btl_world.hpp"
+#include "castle/kaitori.hpp"
 #include "data/bag.hpp"
 #include "data/growth/battle_exp.hpp"
 #include "data/growth/enemy_make.hpp"
@@ -168,8 +169,7 @@ int32_t btl_play_defeats() {
 
 void btl_item_take(int32_t item, char* text, size_t size) {
     std::snprintf(text, size, "%s", item_name(item) ? item_name(item) : "");
-    const bool sold = sys_para && item >= 0 && item < static_cast<int32_t>(SP::ITEM_IDS) &&
-                      sys_para[SP::OFF_ITEM_AUTO_SELL + static_cast<uint32_t>(item)] != 0;
+    const bool sold = kaitori_is_marked(item);
     if (!sold) {
         std::strncat(text, "を　てにいれた！！", size - std::strlen(text) - 1);
         bag_add(item);

@@ -7,6 +7,15 @@ namespace {
 SORT_ENTRY entries[kSortBufEntries];
 int32_t count = 0;
 SORT_ENTRY* head = nullptr;
+// The chain as an array, made by each sort, so that reading the n-th entry is one step rather than a walk.
+SORT_ENTRY* order[kSortBufEntries];
+int32_t order_count = 0;
+
+SORT_ENTRY* index_chain() {
+    order_count = 0;
+    for (SORT_ENTRY* e = head; e && order_count < kSortBufEntries; e = e->next) order[order_count++] = e;
+    return head;
+}
 
 bool add(uint32_t id, int64_t value, int64_t key, int64_t value2) {
     // The callers stay below the size; one past it is refused rather than written beyond the buffer.
@@ -27,7 +36,6 @@ template <typename Less> SORT_ENTRY* sort_by(Less less) {
     head = nullptr;
     bool any_zero = std::any_of(entries, entries + count, [](const SORT_ENTRY& e) { return e.id == 0; });
     if (!any_zero) {
-        static SORT_ENTRY* order[kSortBufEntries];
         for (int32_t i = 0; i < count; i++) order[i] = &entries[i];
         std::stable_sort(order, order + count,
                          [&](const SORT_ENTRY* a, const SORT_ENTRY* b) { return less(b->key, a->key); });
@@ -35,6 +43,7 @@ template <typename Less> SORT_ENTRY* sort_by(Less less) {
             order[i]->next = head;
             head = order[i];
         }
+        order_count = count;
         return head;
     }
     for (int32_t i = 0; i < count; i++) {
@@ -44,7 +53,7 @@ template <typename Less> SORT_ENTRY* sort_by(Less less) {
         e->next = *at;
         *at = e;
     }
-    return head;
+    return index_chain();
 }
 
 } // namespace
@@ -53,6 +62,7 @@ void sort_buf_reset() {
     for (SORT_ENTRY& e : entries) e = SORT_ENTRY{nullptr, 0, -1000000, {}, 0, 0};
     count = 0;
     head = nullptr;
+    order_count = 0;
 }
 
 bool sort_buf_add(uint32_t id, int32_t value, int64_t key) {
@@ -76,9 +86,7 @@ SORT_ENTRY* sort_buf_sort_unsigned() {
 }
 
 SORT_ENTRY* sort_buf_nth(int32_t n) {
-    SORT_ENTRY* e = head;
-    for (int32_t i = 0; e && i < n; i++) e = e->next;
-    return n < 0 ? nullptr : e;
+    return n >= 0 && n < order_count ? order[n] : nullptr;
 }
 
 int32_t sort_buf_count() {

@@ -98,12 +98,7 @@ void release_sprite(SPR_DATA*& s) {
 }
 
 SPR_DATA* plain_sprite(int32_t priority, void (*draw)(SPR_DATA*)) {
-    SPR_DATA* s = spr_create();
-    if (!s) return nullptr;
-    s->priority = priority;
-    s->draw_proc = draw;
-    s->visible = 0;
-    return s;
+    return spr_create_drawn(priority, draw, false);
 }
 
 const char* purpose_name_label() {

@@ -170,6 +170,26 @@ TEST_F(Rooms, MovesNeverPushTheListPastItsBound) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_ROOMS + 4 * 1024), 0xdeadbeefu);
 }
 
+TEST_F(Rooms, TwoThousandMovesKeepTheListBoundedAndEveryRoomInPlace) {
+    siro_room_reset();
+    // Each move lifts a room (its record becomes type 0) and puts it down again a column on, or back.
+    for (int32_t move = 0; move < 2000; ++move) {
+        const bool out = move % 2 == 0;
+        const int32_t index = siro_room_at(out ? 2 : 3, 3); // the tavern room, 2 x 2
+        ASSERT_GE(index, 0) << move;
+        siro_room_rec(index)[SIRO_ROOM::OFF_TYPE] = 0;
+        ASSERT_EQ(siro_room_place(out ? 3 : 2, 3, 10, 1), 1) << move;
+        ASSERT_LE(siro_room_list_count(), 1024) << move;
+    }
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_ROOMS + 4 * 1024), 0u); // nothing written past the list
+    EXPECT_EQ(siro_room_count(10), 1);
+    EXPECT_EQ(siro_room_count(3), 4);
+    EXPECT_EQ(siro_room_count(1), 2);
+    EXPECT_EQ(room(siro_room_at(2, 3)), (std::array<int, 4>{0, 2, 3, 10}));
+    EXPECT_EQ(siro_room_at(0, 4), siro_room_at(1, 5)); // the second YUKI_MAX still at (0, 3)
+    EXPECT_EQ(room(siro_room_at(5, 0))[3], 4);
+}
+
 TEST_F(Rooms, ADamagedListIsReadWithinItsBounds) {
     siro_room_reset();
     plat::wr_u32(sys_para, SP::OFF_ROOM_COUNT, 70000);

@@ -25,7 +25,6 @@ struct Answer {
 // Every whole-number answer of the stand-ins still standing.
 constexpr Answer kAnswers[] = {
     {"recipe_percent", &StandInScript::recipe_percent},
-    {"shop_level", &StandInScript::shop_level},
 };
 
 bool whole_number(const std::string& w, long* v) {

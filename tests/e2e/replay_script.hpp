@@ -2,7 +2,7 @@
 // stand-ins' answers for the run. One line each, '#' starts a comment:
 //
 //   stand_in <answer> <value>     a stand-in's scripted answer for the whole run; the value is a number or a state
-//                                 name (shop_level 2)
+//                                 name (recipe_percent 2)
 //   <frame> key <name>            a key pressed at that frame and released at the next; names as SDL gives them
 //                                 ("Return", "Escape", "Z", "Left")
 //   <frame> keydown <name>        a key pressed (keyup releases it)

@@ -20,25 +20,18 @@
 #include <string>
 #include <vector>
 
-#include "answered_dialogs.hpp"
-#include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "hex_fixture.hpp"
-#include "pending/call_record.hpp"
-#include "platform/fs_test.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
 #include "png_file.hpp"
-#include "recorded_boxes.hpp"
+#include "program_run.hpp"
 #include "replay_script.hpp"
 #include "run_folders.hpp"
 #include "scene_names.hpp"
 #include "screen_capture.hpp"
-#include "shell/common/rand_table.hpp"
-#include "shell/common/random.hpp"
 #include "shell/common/screen.hpp"
-#include "shell/main/boot.hpp"
 #include "text_lines.hpp"
 
 namespace fs = std::filesystem;
@@ -142,54 +135,37 @@ void on_pump(int frame) {
     }
 }
 
-class Replay : public ::testing::TestWithParam<std::string> {
+class Replay : public ProgramRun, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override {
-        places = make_temp_dir("qxreplay");
-        setenv("XDG_CONFIG_HOME", places.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
-        clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
-        stand_in_script() = StandInScript{};
-    }
     void TearDown() override {
-        plat::window_test_hook(nullptr);
-        plat::window_test_cursor(-1, 0);
-        plat::module_path_override("");
-        stand_in_script() = StandInScript{};
+        ProgramRun::TearDown();
         run = nullptr;
-        fs::remove_all(places);
     }
-    std::string places;
-    FakeClock clock;
-    RecordedBoxes boxes;
-    AnsweredDialogs dialogs; // the start-up dialog answers OK
 };
+
+// The folder's run in the game folder: the demo data, its start files over them, its input played.
+void play(const fs::path& dir, const TempGameFolder& g, ReplayRun& r, const RecordedBoxes& boxes) {
+    std::string error;
+    Bytes input = read_file(dir / "input.txt");
+    ASSERT_TRUE(parse_replay_script(std::string(input.begin(), input.end()), &r.script, &error)) << error;
+    for (const auto& [answer, value] : r.script.stand_ins) ASSERT_TRUE(set_stand_in_answer(answer, value));
+    ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
+
+    run = &r;
+    EXPECT_EQ(run_program(g, on_pump), 0);
+    run = nullptr;
+    for (const std::string& e : r.errors) ADD_FAILURE() << e;
+    EXPECT_TRUE(r.closed) << "the program ended before the replay closed it, at frame " << r.frames;
+    for (const auto& b : boxes.boxes) ADD_FAILURE() << "a box: " << plat::cp932_to_utf8(b.text);
+}
 
 TEST_P(Replay, PlaysAsRecorded) {
     const fs::path dir = replay_root() / GetParam();
     const bool update = std::getenv("QX_UPDATE_GOLDEN") != nullptr;
     ReplayRun r;
-    std::string error;
-    Bytes input = read_file(dir / "input.txt");
-    ASSERT_TRUE(parse_replay_script(std::string(input.begin(), input.end()), &r.script, &error)) << error;
-    for (const auto& [answer, value] : r.script.stand_ins) ASSERT_TRUE(set_stand_in_answer(answer, value));
-
-    // The demo game folder, then the start files over it.
     TempGameFolder g;
-    ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
-
-    plat::module_path_override(plat::utf8_to_cp932(g.file("QX")));
-    // The random sources as a process starts them, so that a replay plays the same whichever ran before it.
-    rnd_state = {};
-    crt_rand_state = 1;
-    rand_table_pos = 0;
-    run = &r;
-    plat::window_test_hook(on_pump);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    plat::window_test_hook(nullptr);
-    for (const std::string& e : r.errors) ADD_FAILURE() << e;
-    EXPECT_TRUE(r.closed) << "the program ended before the replay closed it, at frame " << r.frames;
-    for (const auto& b : boxes.boxes) ADD_FAILURE() << "a box: " << plat::cp932_to_utf8(b.text);
+    play(dir, g, r, boxes);
+    if (HasFatalFailure()) return;
 
     const fs::path expected = dir / "expected";
     if (update) {
@@ -219,11 +195,38 @@ TEST_P(Replay, PlaysAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(Folders, Replay, ::testing::ValuesIn(replay_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The game is deterministic: the same start files and the same input leave the same save files, byte for byte.
+class ReplayAgain : public ProgramRun {};
+
+TEST_F(ReplayAgain, TheSameInputLeavesTheSameBooks) {
+    for (const char* name : {"main_camp_save"}) {
+        std::map<std::string, Bytes> books[2];
+        for (auto& written : books) {
+            ReplayRun r;
+            TempGameFolder g;
+            clock.now_ns = 0; // each run from the same moment, as a process starts
+            play(replay_root() / name, g, r, boxes);
+            for (const auto& e : fs::directory_iterator(fs::path(g.path()) / "SAV"))
+                written[e.path().filename().string()] = read_file(e.path());
+            TearDown();
+            SetUp();
+        }
+        EXPECT_FALSE(books[0].empty()) << name << " saves no book";
+        for (const auto& [file, bytes] : books[0]) {
+            const Bytes& again = books[1][file];
+            const auto at = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+            EXPECT_TRUE(bytes == again) << name << ": the second run's " << file << " differs from byte "
+                                        << (at.first - bytes.begin());
+        }
+        EXPECT_EQ(books[0].size(), books[1].size()) << name;
+    }
+}
+
 TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
     ReplayScript s;
     std::string error;
     ASSERT_TRUE(parse_replay_script("# a comment\n"
-                                    "stand_in shop_level 51\n"
+                                    "stand_in recipe_percent 51\n"
                                     "120 key Return   # the title's confirm\n"
                                     "  40 move 640 360\n"
                                     "40 click left\n"
@@ -232,7 +235,7 @@ TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
                                     &s, &error))
         << error;
     ASSERT_EQ(s.stand_ins.size(), 1u);
-    EXPECT_EQ(s.stand_ins[0], (std::pair<std::string, int32_t>{"shop_level", 51}));
+    EXPECT_EQ(s.stand_ins[0], (std::pair<std::string, int32_t>{"recipe_percent", 51}));
     std::vector<std::string> order;
     for (const ReplayStep& st : s.steps) order.push_back(std::to_string(st.frame) + " " + st.verb);
     EXPECT_EQ(order, (std::vector<std::string>{"40 move", "40 click", "41 text", "120 key", "300 close"}));
@@ -250,7 +253,7 @@ TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
         {"5 move 1 y\n", "line 1: move takes x and y"},
         {"5 click top\n", "line 1: a button is left, middle or right"},
         {"5 capture logo\n", "line 1: a capture is named <name>.png"},
-        {"stand_in shop_level kSceneNowhere\n", "line 1: \"kSceneNowhere\" is neither a number nor a state"},
+        {"stand_in recipe_percent kSceneNowhere\n", "line 1: \"kSceneNowhere\" is neither a number nor a state"},
         {"stand_in no_answer 1\n", "line 1: no stand-in answer no_answer"},
     };
     for (const Case& c : cases) {

@@ -35,14 +35,14 @@ constexpr Case kCases[] = {
     {"set-up slot drag", 45, 11, kNothing, "", 0, -1},
     {"final set-up slot drag", 63, 20, kNothing, "", 0, -1},
     {"exploration slot drag", 56, 17, kNothing, "", 0, -1},
-    {"placement list drag", 47, 8, kNothing, "siro_chr_drag_from_list", 2, -1},
-    {"placement slot drag", 47, 9, kNothing, "siro_chr_drag_from_slot", 2, -1},
+    {"placement list drag", 47, 8, kNothing, "", 0, -1},
+    {"placement slot drag", 47, 9, kNothing, "", 0, -1},
     {"a state without a handler ends", 4, 19, kNothing, "", 2, -1},
     {"a refused drop lets go", 4, 2, kNothing, "", 0, -1},
     {"a level control no longer held", 4, 6, kNothing, "", 0, -1},
     // Idle: the per-frame click handlers.
     {"set-up click", 45, 0, kNothing, "", 0, -1},
-    {"placement click", 47, 0, kNothing, "siro_chr_click", 0, -1},
+    {"placement click", 47, 0, kNothing, "", 0, -1},
     // A press on a unit of the list: the drag of the purpose, or the monster house's pick.
     {"squad pick", 4, 0, kRowPress, "", 3, -1},
     {"set-up pick", 45, 0, kRowPress, "", 10, -1},

@@ -30,10 +30,12 @@ protected:
         md.kind(75, "なかま");
         ASSERT_TRUE(md.bind());
         into_field();
-        // The unlock checks run on the castle's screen, where the field's own notices do not come first; those the
-        // field shares with them start unread.
-        main_mode_request(MAIN_MODE_SIRO);
-        run_until_mode(MAIN_MODE_SIRO);
+        // The unlock checks run here on a mode of the scene with the bars and nothing of its own (the screens that
+        // call the checks themselves would run them twice), where the field's own notices do not come first; those
+        // the field shares with them start unread.
+        constexpr int32_t kBarsOnly = 15;
+        main_mode_request(kBarsOnly);
+        run_until_mode(kBarsOnly);
         notices_unseen({493, 497});
         // Each unlock message: two lines in the balloon.
         std::vector<MesScript> scripts;

@@ -1,5 +1,6 @@
 // The commands that change the saved game: event flags, items and gold, companions and the party, the automatic
 // save, the world and map words, the battle byte, quest rewards, and the screens of other parts that an event opens.
+#include "castle/kaitori.hpp"
 #include "data/bag.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -68,7 +69,7 @@ void event_exec_item_add(int32_t) {
         se_play(SEID_PF_AGARI);
         return;
     }
-    if (bag_has_room() && bag_add(item)) {
+    if (kaitori_sell_on_grant(item) || (bag_has_room() && bag_add(item))) {
         se_play(SEID_PF_AGARI);
         return;
     }

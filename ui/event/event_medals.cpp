@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "castle/kaitori.hpp"
 #include "data/bag.hpp"
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
@@ -124,7 +125,7 @@ void event_exec_medal_chk(int32_t) {
         event_choice_result = 1;
         if (bag_can_add(item)) {
             medal_add();
-            bag_add(item);
+            if (!kaitori_sell_on_grant(item)) bag_add(item);
             item_token(item);
             flag_put(1);
             event_queue_push(kHandedInEvent);

@@ -9,6 +9,7 @@
 #include "data/units/roster.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
+#include "shell/common/log.hpp"
 #include "ui/event/event_commands.hpp"
 #include "ui/event/event_exec.hpp"
 #include "ui/event/event_runner.hpp"
@@ -74,6 +75,19 @@ bool starts_with(const char* s, const char* prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
+// An alias no table row holds keeps its fallback; the writer of the script learns where it stands from LOG.TXT.
+void alias_missing(const char* what, const char* arg) {
+    const char* script = R.event > 0 && R.event < kMesNames ? mes_names[R.event] : "?";
+    log_txt_printf("%s line %d : no %s alias %s\n", script, R.line + 1, what, arg);
+}
+
+// Image labels are ASCII: an argument with a double-byte character can only have meant an alias.
+bool has_double_byte(const char* s) {
+    for (; *s; s++)
+        if (static_cast<unsigned char>(*s) >= 0x80) return true;
+    return false;
+}
+
 // The row of the heroine table that holds the character, -1 when none does or the table of pictures has no row.
 int32_t wife_pic_row(int32_t character) {
     int32_t k = 0;
@@ -102,15 +116,19 @@ void picture_label(const char* arg) {
     }
     for (int32_t i = 0; event_wife_pic_tbl[i].name; i++)
         if (std::strcmp(event_wife_pic_tbl[i].name, arg) == 0) R.wife_row = i;
+    bool aliased = false;
     for (const EVENT_LABEL_ALIAS* a = event_pic_alias_tbl; a->label; a++) {
         if (std::strcmp(a->alias, arg) == 0) {
             copy_text(R.label, sizeof(R.label), a->label);
             R.sd_alias = starts_with(arg, "SD") ? 1 : 0;
+            aliased = true;
             break;
         }
     }
+    const bool wife = std::strcmp(arg, "嫁") == 0;
+    if (!aliased && !wife && R.wife_row < 0 && has_double_byte(arg)) alias_missing("picture", arg);
     int32_t row = R.wife_row;
-    if (std::strcmp(arg, "嫁") == 0) row = wife_pic_row(yome_current_id());
+    if (wife) row = wife_pic_row(yome_current_id());
     if (row >= 0) {
         copy_text(R.label, sizeof(R.label), event_wife_pic_tbl[row].pics[0]);
         R.sd_alias = 0;
@@ -125,6 +143,7 @@ bool se_alias(const char* arg) {
             return true;
         }
     }
+    alias_missing("sound", arg);
     return false;
 }
 

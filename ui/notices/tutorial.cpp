@@ -1,6 +1,7 @@
 // The unlock rules in their fixed order, the small machine that waits for the balloon and the confirm key, and
 // the notices' texts.
 #include "ui/notices/tutorial.hpp"
+#include "castle/kaitori.hpp"
 
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
@@ -142,7 +143,7 @@ int32_t tutorial_check() {
     }
     // The reward of the alchemy kit waits for room in the bag rather than being lost with the message played.
     if (!seen(400) && owned(kAlchemyKit) && bag_can_add(kAlchemyReward)) {
-        bag_add(kAlchemyReward);
+        if (!kaitori_sell_on_grant(kAlchemyReward)) bag_add(kAlchemyReward);
         return play(400, 400);
     }
     if (!seen(401) && owned(kSpecialDrop)) return play(401, 401);

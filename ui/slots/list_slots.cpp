@@ -147,10 +147,15 @@ void list_rows_shade(int32_t x, int32_t y, int32_t w, int32_t h, int32_t rows) {
         sprite_draw_rect(x, y + h * i, w, h, 255, 255, 255, i % 2 == 0 ? kEvenShade : kOddShade);
 }
 
-int32_t quest_list_scroll(int32_t wheel_to, int32_t page_step, int32_t* first) {
+int32_t list_scroll_input(int32_t wheel_from, int32_t wheel_to, int32_t page_step, bool edge_keys, int32_t* edge_row) {
+    if (edge_row) *edge_row = -1;
     if (!quest_list_bar || !sakaba_list_win) return 0;
-    int32_t row = -1;
-    const int32_t moved = waku_scroll_input(sakaba_list_win, quest_list_bar, 0, wheel_to, page_step, &row, 0);
+    return waku_scroll_input(sakaba_list_win, quest_list_bar, wheel_from, wheel_to, page_step, edge_row,
+                             edge_keys ? 1 : 0);
+}
+
+int32_t quest_list_scroll(int32_t wheel_to, int32_t page_step, int32_t* first) {
+    const int32_t moved = list_scroll_input(0, wheel_to, page_step, false, nullptr);
     if (moved != 1) return moved;
     se_play(SEID_SYS_OK);
     if (first) *first = quest_list_bar->position;

@@ -60,6 +60,10 @@ void list_rows_shade(int32_t x, int32_t y, int32_t w, int32_t h, int32_t rows);
 // counted left of wheel_to: 1 when the first row moved (written to first, with the click sound), 2 while the knob
 // is dragged, else 0.
 int32_t quest_list_scroll(int32_t wheel_to, int32_t page_step, int32_t* first);
+// The same input without the sound: the wheel counted between wheel_from and wheel_to; with `edge_keys` the cursor
+// keys at the list's ends become scroll requests, and *edge_row tells one (0 after a request past the end, the
+// last row of the page after one past the start; -1 otherwise).
+int32_t list_scroll_input(int32_t wheel_from, int32_t wheel_to, int32_t page_step, bool edge_keys, int32_t* edge_row);
 // The list's vertical scroll bar in the shared slot (the old one released first): page rows of `steps`, the bar at
 // (x, y) `length` long, its position the first row clamped to the steps. Null when no bar is free.
 SCROLL_BAR* quest_list_scrollbar_take(int32_t page, int32_t steps, int32_t x, int32_t y, int32_t length, int32_t first);

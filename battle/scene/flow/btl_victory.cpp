@@ -11,6 +11,7 @@
 #include "battle/scene/flow/btl_results.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "battle/scene/turn/btl_player.hpp"
+#include "castle/kaitori.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
@@ -63,8 +64,7 @@ bool won() {
 void item_line(int32_t item) {
     if (item <= 0) return;
     char line[320];
-    if (static_cast<uint32_t>(item) < SP::ITEM_IDS && sys_para[SP::OFF_ITEM_AUTO_SELL + static_cast<uint32_t>(item)]) {
-        gold_add(item_sell_price(item));
+    if (kaitori_sell_on_grant(item)) {
         std::snprintf(line, sizeof line, "%sを手に入れた！！", item_name(item) ? item_name(item) : "");
     } else {
         const uint32_t handle = bag_add(item);

@@ -2,9 +2,15 @@
 // of lines with every kind of argument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +261,69 @@ TEST_F(EventParse, CharacterNamesInTheirOrder) {
     EXPECT_EQ(event_flag_find("YOME_12B"), 12);
     EXPECT_EQ(event_flag_find("MEDAL_TRADE"), 89);
     EXPECT_EQ(event_flag_find(""), -1);
+}
+
+// A sound or picture alias no table row holds keeps its fallback and names its script and line in LOG.TXT; an
+// argument of ASCII only is an image label, no alias (a missing picture is named by the archives when it loads).
+TEST_F(EventParse, AnAliasNoRowHoldsIsNamedInTheLog) {
+    log_on();
+    event_runner.event = mes_id_find("OPENING");
+    event_runner.line = 4;
+    event_parse_line("#SE:ピッ");
+    event_parse_line("#SE:ないおと");
+    EXPECT_STREQ(event_runner.se_label, "SEID_SYS_OK");
+    event_parse_line("#BG:ないえ");
+    EXPECT_STREQ(event_runner.label, "CID_ないえ");
+    for (const char* known : {"#BG:EV_NOTHING", "#BG:まちかど", "#CG0:アイナ", "#CG0:嫁", "#BG:ＡＵＴＯ", "#SE:ドン"})
+        event_parse_line(known);
+    const std::string log = log_text();
+    EXPECT_NE(log.find("OPENING line 5 : no sound alias ないおと\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("OPENING line 5 : no picture alias ないえ\n"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+// The labels the demo's archives are packed with (the first word of each line of their lists).
+std::set<std::string> demo_labels() {
+    std::set<std::string> labels;
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    if (!source) return labels;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(source) / "demo" / "archives")) {
+        if (f.path().extension() != ".txt") continue;
+        std::ifstream in(f.path());
+        for (std::string line, first; std::getline(in, line);)
+            if (std::istringstream(line) >> first && first.rfind("CID_", 0) == 0) labels.insert(first);
+    }
+    return labels;
+}
+
+// Every picture and sound the demo's scripts name is found: each sound and picture alias in its table, each
+// picture in one of the game's archives.
+TEST_F(EventParse, EveryPictureAndSoundOfTheDemoScriptsIsFound) {
+    const std::set<std::string> labels = demo_labels();
+    ASSERT_GT(labels.size(), 100u) << "QX_SOURCE_DIR names the source tree (ctest sets it)";
+    log_on();
+    const auto picture = [](int32_t c) {
+        return (c >= 6 && c <= 10) || (c >= 15 && c <= 20) || (c >= 39 && c <= 46) || (c >= 263 && c <= 270) ||
+               c == kEvMwcg || c == kEvMxcg;
+    };
+    int32_t pictures = 0, sounds = 0;
+    for (int32_t id = 1; id < kMesNames; id++) {
+        event_runner.event = id;
+        for (int32_t n = 0; n < mes_line_count(id); n++) {
+            event_runner.line = n;
+            const char* line = mes_line_get(id, n);
+            const int32_t code = event_parse_line(line);
+            const std::string arg = std::strchr(line, ':') ? std::strchr(line, ':') + 1 : ""; // none: a picture off
+            if (picture(code) && !arg.empty() && arg != "AUTO" && arg != "MOBU_BG") {
+                pictures++;
+                EXPECT_TRUE(labels.count(event_runner.label)) << mes_names[id] << " " << line;
+            }
+            if (code == kEvSe || code == kEvSeWait || code == kEvMse) sounds++;
+        }
+    }
+    EXPECT_GT(pictures, 20);
+    EXPECT_GT(sounds, 2);
+    EXPECT_EQ(log_text(), "");
 }
 
 } // namespace

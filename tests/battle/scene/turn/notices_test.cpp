@@ -132,9 +132,9 @@ TEST_F(Notices, FacilityNoticesWaitForTheHomeFieldAndSkipWhatIsBuilt) {
     step();
     EXPECT_EQ(btl_player_state, kPlayerInput) << "held back during a stage";
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 0);
-    stand_in_script().shop_level = 2; // the shop has grown
-    mark(398);                        // the maps are open
-    castle_rooms_set(13, 1);          // an alchemy room
+    sys_para[SP::OFF_ITEM_OBTAINED + 2338] = 1; // a shop upgrade found: the shop has grown
+    mark(398);                                  // the maps are open
+    castle_rooms_set(13, 1);                    // an alchemy room
     EXPECT_EQ(shown_in_turn({498, 499, 500, 501, 502}), (std::vector<int32_t>{498, 502}));
     for (int32_t id : {499, 500, 501}) EXPECT_TRUE(seen(id)) << id;
 }

@@ -1,0 +1,233 @@
+// The castle screen as a player works it, the whole program's frame each time: opened from the field's system bar,
+// a room kit bought onto the grid and demolished again, a unit seated in a room, a companion hired at the tavern,
+// the tabs switched, the refusal to leave with a room set aside, and the special drop item's event.
+#include "../../quest/screens/sortie_world.hpp"
+#include "castle/drop_item.hpp"
+#include "castle/screens/siro_make.hpp"
+#include "castle/screens/siro_screen.hpp"
+#include "castle/seats.hpp"
+#include "castle_rooms.hpp"
+#include "data/bag.hpp"
+#include "data/units/sakaba.hpp"
+#include "ui/bars/system_bar.hpp"
+#include "ui/message/serifu.hpp"
+#include "ui/toolkit/yesno.hpp"
+
+namespace sortie_test {
+namespace {
+
+constexpr int32_t kSysbarSiro = 5;
+constexpr int32_t kComY = 635;
+constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComDrop = 1072;
+constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401;
+constexpr int32_t kOffer = 600;
+
+class SiroScreen : public SortieWorld {
+protected:
+    void SetUp() override {
+        SortieWorld::SetUp();
+        siro_tab = kSiroTabMake;
+        data.kind_of(kOffer).tavern(1, 5, 300, 0);
+        data.kind_of(5, "あそびにん").cls(10).curve({40, 10}).base({35, 12});
+        ASSERT_TRUE(data.bind());
+    }
+    void TearDown() override {
+        siro_aside_active = 0;
+        siro_tab = kSiroTabSakaba;
+        SortieWorld::TearDown();
+    }
+    // A new game on the field with the castle open, the gold given, then the castle from the system bar on a tab.
+    void into_castle(int32_t tab, int64_t gold_held) {
+        new_field();
+        for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+        plat::wr_i64(sys_para, SP::OFF_GOLD, gold_held);
+        open_castle(tab);
+    }
+    // The castle from the system bar, its button enabled by the events just seen.
+    void open_castle(int32_t tab) {
+        siro_tab = tab;
+        sysbar_build();
+        sysbar_input_on();
+        open_from_sysbar(kSysbarSiro, MAIN_MODE_SIRO);
+        read_notices();
+    }
+    // The notices the castle's first frames start (what became available), read to their end.
+    void read_notices() {
+        for (int i = 0; i < 20; i++) frame();
+        for (int i = 0; i < 80 && (tutorial_state != kTutorialIdle || serifu_active()); i++)
+            frame(i % 2 ? KEY_ENTER : 0);
+    }
+    static int64_t gold() { return plat::rd_i64(sys_para, SP::OFF_GOLD); }
+    static std::array<int, 4> room(int32_t i) {
+        const uint8_t* r = siro_room_rec(i);
+        return {r[0], r[1], r[2], r[3]};
+    }
+    // The yes/no window's answer from the keys.
+    void answer_yes(bool yes) {
+        ASSERT_TRUE(run_until([] { return yesno_window != nullptr; }, 10));
+        point(640, 360); // off the bars: a confirm over a bar's button would be that button's
+        key_kbd_mode = 1;
+        yesno_window->hit->current = yes ? 0 : 1;
+        frame(KEY_ENTER);
+        ASSERT_EQ(yesno_window, nullptr);
+    }
+    // The centre of a grid cell; the pointer for a room of w x h whose top-left cell is (col, row).
+    static int32_t cell_cx(int32_t col) { return 160 + 80 * col + 40; }
+    static int32_t cell_cy(int32_t row) { return 12 + 80 * row + 40; }
+    static int32_t room_x(int32_t col, int32_t w) { return 160 + 80 * col + 40 * w; }
+    static int32_t room_y(int32_t row, int32_t h) { return 12 + 80 * row + 40 * h; }
+    // The palette row of a room type (the first five shown).
+    static int32_t palette_y(int32_t type) {
+        for (int32_t i = 0; i < siro_make.count; i++)
+            if (siro_make.types[i] == type) return 68 + 102 * (i - siro_make.first_row) + 51;
+        return -1;
+    }
+};
+
+TEST_F(SiroScreen, AKitBoughtOntoTheGridAndDemolished) {
+    into_castle(kSiroTabMake, 20000);
+    ASSERT_EQ(siro_make.types[0], 1); // YUKI_MAX heads the palette
+    const int32_t rooms = siro_room_list_count();
+    // The third YUKI_MAX (the default layout holds two) onto cell (4, 3).
+    drag(1042, palette_y(1), room_x(4, 2), room_y(3, 3));
+    ASSERT_EQ(siro_room_list_count(), rooms + 1);
+    EXPECT_EQ(room(rooms), (std::array<int, 4>{0, 4, 3, 1}));
+    EXPECT_EQ(gold(), 20000 - 10000);
+    EXPECT_EQ(siro_room_count(1), 3);
+
+    // A kit let go beside the grid goes back; one that does not fit is refused, the gold untouched.
+    drag(1042, palette_y(1), 900, 650);
+    drag(1042, palette_y(1), room_x(0, 2), room_y(0, 3));
+    EXPECT_EQ(siro_room_list_count(), rooms + 1);
+    EXPECT_EQ(gold(), 10000);
+
+    // Lifted from the grid onto the delete board and answered "はい": it is gone, with what it left found.
+    drag(cell_cx(4), cell_cy(4), 76, 438);
+    answer_yes(true);
+    ASSERT_TRUE(run_until([] { return siro_make.state == kMakeDeleteFound; }, 5));
+    frame(KEY_ENTER);
+    EXPECT_EQ(siro_make.state, kMakeIdle);
+    EXPECT_EQ(siro_room_count(1), 2);
+    for (int32_t i = 0; i < siro_room_list_count(); i++) EXPECT_NE(room(i), (std::array<int, 4>{0, 4, 3, 1}));
+    EXPECT_EQ(siro_room_list_count(), rooms);
+
+    // "いいえ" writes the room back where it stood.
+    drag(cell_cx(2), cell_cy(3), 76, 438); // the tavern room
+    answer_yes(false);
+    frame();
+    EXPECT_EQ(siro_make.state, kMakeIdle);
+    EXPECT_EQ(siro_room_count(10), 1);
+    EXPECT_GE(siro_room_at(2, 3), 0);
+}
+
+TEST_F(SiroScreen, ARoomSetAsideKeepsTheCastleOpenUntilItIsPlacedAgain) {
+    into_castle(kSiroTabMake, 0);
+    const int32_t rooms = siro_room_list_count();
+    // The tavern room onto the set-aside board.
+    drag(cell_cx(2), cell_cy(3), 76, 530);
+    ASSERT_EQ(siro_aside_active, 1);
+    EXPECT_EQ(siro_room_count(10), 1); // still counted
+    EXPECT_EQ(siro_room_list_count(), rooms - 1);
+    // Leaving, or another tab, is refused with a pop-up.
+    tap(main_test::sysbar_x(1), main_test::kSysbarY); // the field's button
+    EXPECT_EQ(siro_state, kSiroRefuseShown);
+    frame(KEY_ENTER);
+    EXPECT_EQ(siro_state, kSiroIdle);
+    tap(kComSakaba, kComY);
+    EXPECT_EQ(siro_tab, kSiroTabMake);
+    frame(KEY_ENTER);
+    // Taken back from its board onto free cells of the grid, at no cost.
+    drag(76, 530, room_x(4, 2), room_y(3, 2));
+    EXPECT_EQ(siro_aside_active, 0);
+    EXPECT_EQ(room(siro_room_list_count() - 1), (std::array<int, 4>{0, 4, 3, 10}));
+    EXPECT_EQ(gold(), 0);
+}
+
+TEST_F(SiroScreen, AUnitSeatedInARoomAndTheTabsSwitched) {
+    new_field();
+    std::vector<int32_t> ids = companions(1);
+    castle_rooms_set(18, 1); // one ROOM_GOLD: seat 0 of category 2
+    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    open_castle(kSiroTabMake);
+    tap(kComChr, kComY);
+    ASSERT_EQ(siro_tab, kSiroTabChr);
+    EXPECT_EQ(siro_chr_cat, 2);
+    EXPECT_TRUE(go_win.open);
+    // The companion's row dragged onto the first seat.
+    int32_t row = 0;
+    while (row < go_win_count() && go_win_id_at(go_win_first() + row) != ids[0]) row++;
+    drag(kGoRowX, go_row_y(row), 192, 100);
+    EXPECT_EQ(siro_slots(2, 0), static_cast<uint32_t>(ids[0]));
+    EXPECT_TRUE(siro_chr_has_gold_room(chr_get_by_id(ids[0])));
+    // Lifted from the seat onto the remove board: out of the room.
+    drag(192, 100, 74, 300);
+    EXPECT_EQ(siro_slots(2, 0), 0u);
+    // Back to the building tab: the character window goes.
+    tap(kComMake, kComY);
+    EXPECT_EQ(siro_tab, kSiroTabMake);
+    EXPECT_FALSE(go_win.open);
+}
+
+TEST_F(SiroScreen, ACompanionHiredAtTheTavernAfterItsIntroduction) {
+    new_field();
+    for (int32_t e : {kCastleSeen, kMakeSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    ASSERT_TRUE(sakaba_offer_add(kOffer));
+    const int64_t price = sakaba_offer_price(kOffer);
+    plat::wr_i64(sys_para, SP::OFF_GOLD, price);
+    open_castle(kSiroTabSakaba);
+    // The introduction has played (and been read) before the list takes a press.
+    EXPECT_EQ(sys_para[SP::OFF_EVENT_SEEN + kSakabaIntro], 1);
+    ASSERT_EQ(tutorial_state, kTutorialIdle);
+
+    // The first offer's panel: asked, greeted, paid; exactly the price leaves nothing.
+    tap(320 + 48 + 200, 56 + 50);
+    answer_yes(true);
+    for (int i = 0; i < 20 && sakaba_offer_has(kOffer); i++) frame(i % 2 ? KEY_ENTER : 0);
+    EXPECT_FALSE(sakaba_offer_has(kOffer));
+    EXPECT_EQ(gold(), 0);
+    const uint8_t* hired = chr_get_by_kind(kOffer);
+    ASSERT_NE(hired, nullptr);
+    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_ROLE), CHR::ROLE_PLAYER);
+}
+
+TEST_F(SiroScreen, AnOfferAboveTheGoldIsRefusedAndNoChangesNothing) {
+    new_field();
+    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    ASSERT_TRUE(sakaba_offer_add(kOffer));
+    const int64_t price = sakaba_offer_price(kOffer);
+    plat::wr_i64(sys_para, SP::OFF_GOLD, price - 1);
+    open_castle(kSiroTabSakaba);
+    tap(320 + 48 + 200, 56 + 50);
+    EXPECT_EQ(yesno_window, nullptr);
+    plat::wr_i64(sys_para, SP::OFF_GOLD, price);
+    tap(320 + 48 + 200, 56 + 50);
+    answer_yes(false);
+    frame();
+    frame();
+    EXPECT_TRUE(sakaba_offer_has(kOffer));
+    EXPECT_EQ(gold(), price);
+}
+
+TEST_F(SiroScreen, TheSpecialDropItemPlaysAnEligibleCharactersEvent) {
+    new_field();
+    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro, kDropSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    bag_add(kDropItem);
+    UnitSpec(5).name("あそびにん").make(); // the character of flag slot 2
+    ASSERT_EQ(drop_item_uses_left(), 1);
+    open_castle(kSiroTabMake);
+    tap(kComDrop, kComY);
+    ASSERT_EQ(siro_tab, kSiroTabDrop);
+    answer_yes(true);
+    ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_DROP_EVENT; }, 100));
+    // Her event (the gallery's scene of her flag slot) plays, read to its end.
+    ASSERT_TRUE(run_until([] { return ingame_state != kInGameMain; }, 20));
+    ASSERT_TRUE(event_over(3000));
+    ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && settled(); }, 300));
+    EXPECT_EQ(drop_item_flag(2), kDropFlagSeen);
+    EXPECT_EQ(siro_tab, kSiroTabSakaba);   // the next visit opens on the tavern
+    EXPECT_EQ(bag_count_of(kDropItem), 1); // the item stays; the flags count the uses
+}
+
+} // namespace
+} // namespace sortie_test

@@ -1,0 +1,198 @@
+// A soak: the real program, from a new game's field on, under random keys, clicks, drags and wheel turns for
+// 20,000 frames, with the sanitizers watching every step. The program may end itself on the way (a random quit
+// answered yes): it is started again in the same game folder until the frames are played. The heap in use must stay
+// flat after the first minute: the least in use over each stretch of frames does not climb.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator holds for the program (its public interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include "hex_fixture.hpp"
+#include "program_run.hpp"
+#include "replay_script.hpp"
+#include "run_folders.hpp"
+#include "scene_names.hpp"
+#include "shell/main/ingame.hpp"
+#include "shell/main/scene.hpp"
+#include "ui/event/event_runner.hpp"
+#include "ui/event/mes_data.hpp"
+
+namespace soak_test {
+
+constexpr int kSoakFrames = 20000;
+constexpr int kMinute = 3600;
+constexpr int kStretch = 2000;                  // frames over which the least heap in use is taken
+constexpr size_t kHeapSlack = 4u * 1024 * 1024; // what pictures and lists loaded late may hold for good
+constexpr uint32_t kSeed = 20261215;
+
+// Key names as the window system gives them; the game reads these and ignores the rest.
+const char* const kKeys[] = {"Return", "Escape", "Up",  "Down",  "Left",      "Right",  "Z",
+                             "X",      "C",      "Tab", "Space", "Backspace", "PageUp", "PageDown"};
+
+size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+struct Release {
+    int frame;
+    int button; // 0: the key
+    std::string key;
+};
+
+struct Soak {
+    ReplayScript opening;
+    size_t next = 0;
+    bool first_run = true;
+    int frame = 0; // over every run of the program
+    std::mt19937 rng{kSeed};
+    std::vector<Release> releases;
+    std::vector<std::pair<int, int>> drag; // the moves of a drag still to come: (frame, x | y << 16)
+    std::map<int, size_t> least;           // the least heap in use per stretch
+    std::map<std::string, int> screens;    // frames spent per mode of the scene "main"
+    std::map<int32_t, int> silent;         // story events played that have no script, with their frames
+    std::vector<std::string> errors;
+};
+Soak* soak = nullptr;
+
+int pick(Soak& s, int n) {
+    return static_cast<int>(s.rng() % static_cast<uint32_t>(n));
+}
+
+void press_key(Soak& s, const char* key) {
+    if (!plat::window_test_push_key(main_window, key, true)) s.errors.push_back(std::string("no key ") + key);
+    s.releases.push_back({s.frame + 1 + pick(s, 6), 0, key});
+}
+
+// One random act: a key, a click somewhere, a drag, or the wheel.
+void act(Soak& s) {
+    const int what = pick(s, 100);
+    const int x = pick(s, 1280), y = pick(s, 720);
+    if (what < 40) {
+        press_key(s, kKeys[pick(s, static_cast<int>(std::size(kKeys)))]);
+    } else if (what < 75) {
+        plat::window_test_push_motion(main_window, x, y);
+        const int button = what < 68 ? 1 : 3;
+        plat::window_test_push_button(main_window, button, true);
+        s.releases.push_back({s.frame + 1 + pick(s, 3), button, ""});
+    } else if (what < 90) {
+        plat::window_test_push_motion(main_window, x, y);
+        plat::window_test_push_button(main_window, 1, true);
+        const int tx = pick(s, 1280), ty = pick(s, 720), steps = 4 + pick(s, 8);
+        for (int i = 1; i <= steps; i++)
+            s.drag.push_back({s.frame + i, (x + (tx - x) * i / steps) | (y + (ty - y) * i / steps) << 16});
+        s.releases.push_back({s.frame + steps + 1, 1, ""});
+    } else {
+        plat::window_test_push_wheel(main_window, pick(s, 2) ? 1 : -1, false);
+    }
+}
+
+void on_pump(int run_frame) {
+    Soak& s = *soak;
+    s.frame++;
+    if (s.frame >= kSoakFrames) {
+        plat::window_request_close(main_window);
+        return;
+    }
+    if (s.frame >= kMinute) {
+        size_t& least = s.least.try_emplace(s.frame / kStretch, SIZE_MAX).first->second;
+        least = std::min(least, heap_in_use());
+    }
+    if (scene_state == kSceneInGame && main_mode_cur >= 0) s.screens[main_mode_name(main_mode_cur)]++;
+    if (scene_state == kSceneInGame && ingame_state == kInGameEventRun && mes_line_count(event_runner.event) == 0)
+        s.silent[event_runner.event]++;
+
+    for (auto it = s.releases.begin(); it != s.releases.end();) {
+        if (it->frame > s.frame) {
+            ++it;
+            continue;
+        }
+        if (it->button)
+            plat::window_test_push_button(main_window, it->button, false);
+        else
+            plat::window_test_push_key(main_window, it->key.c_str(), false);
+        it = s.releases.erase(it);
+    }
+    for (auto it = s.drag.begin(); it != s.drag.end();) {
+        if (it->first > s.frame) {
+            ++it;
+            continue;
+        }
+        plat::window_test_push_motion(main_window, it->second & 0xFFFF, it->second >> 16);
+        it = s.drag.erase(it);
+    }
+
+    if (s.first_run && s.next < s.opening.steps.size()) {
+        while (s.next < s.opening.steps.size() && s.opening.steps[s.next].frame <= run_frame) {
+            const ReplayStep& st = s.opening.steps[s.next++];
+            if (st.verb == "keydown" || st.verb == "keyup")
+                plat::window_test_push_key(main_window, st.args[0].c_str(), st.verb == "keydown");
+            else if (st.verb == "key")
+                press_key(s, st.args[0].c_str());
+            else if (st.verb == "move")
+                plat::window_test_push_motion(main_window, std::stoi(st.args[0]), std::stoi(st.args[1]));
+            else if (st.verb == "click")
+                plat::window_test_push_button(main_window, 1, true), s.releases.push_back({s.frame + 1, 1, ""});
+        }
+        return;
+    }
+    if (s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
+}
+
+class SoakRun : public ProgramRun {};
+
+TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
+    Soak s;
+    std::ifstream in(fixture_path("soak/opening.txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << error;
+    TempGameFolder g;
+    ASSERT_TRUE(lay_out_run_folder(g, fixture_path("soak/start"), false, &error)) << error;
+    soak = &s;
+    int runs = 0;
+    while (s.frame < kSoakFrames - 1 && runs < 50) {
+        EXPECT_EQ(run_program(g, on_pump), 0);
+        s.first_run = false;
+        s.releases.clear();
+        s.drag.clear();
+        runs++;
+    }
+    soak = nullptr;
+    for (const std::string& e : s.errors) ADD_FAILURE() << e;
+
+    std::string seen;
+    for (const auto& [mode, frames] : s.screens) seen += " " + mode + ":" + std::to_string(frames);
+    std::printf("soak: %d frames in %d runs; frames per screen:%s\n", s.frame, runs, seen.c_str());
+    EXPECT_GT(s.screens["MAIN_MODE_FIELD"], 0) << "the opening never reached the field";
+    for (const auto& [event, frames] : s.silent)
+        ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
+                      << ") has no script in the demo";
+
+    ASSERT_GE(s.least.size(), 3u);
+    const size_t first = s.least.begin()->second;
+    for (const auto& [stretch, least] : s.least) {
+        std::printf("soak: frames %d-%d: least heap in use %zu\n", stretch * kStretch,
+                    stretch * kStretch + kStretch - 1, least);
+        EXPECT_LE(least, first + kHeapSlack) << "the heap's floor climbs from frame " << stretch * kStretch;
+    }
+}
+
+} // namespace soak_test
