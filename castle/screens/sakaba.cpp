@@ -128,8 +128,9 @@ void side_draw(SPR_DATA*) {
     }
 }
 
+// Room for a panel at every seat: a window made for fewer items drops the offers past them.
 void list_build() {
-    WAKU_WINDOW* w = sakaba_list_begin(kListW, kListH, 14, 1, "CID_SIRO_CHR_WIN_BG", kListPriority, list_draw);
+    WAKU_WINDOW* w = sakaba_list_begin(kListW, kListH, 14, kSeats, "CID_SIRO_CHR_WIN_BG", kListPriority, list_draw);
     if (!w) return;
     waku_set_pos(w, kListX, 0);
     int32_t k = 0;

@@ -41,7 +41,9 @@ constexpr int32_t kCell = 80, kSeatX = 152, kSeatY = 60, kSeatColumn = 80, kGrou
 constexpr int32_t kBgPriority = 14, kPainterPriority = 20, kHighlightPriority = 33;
 constexpr int32_t kCatX = 4, kCatY = 12, kCatStep = 28, kCatW = 140, kCatH = 29, kCatLabelH = 32;
 constexpr int32_t kCountX = 100, kUsableX = 128, kCountY = 8;
-constexpr int32_t kButtonW = 78, kButtonH = 40, kButtonY = 190, kHazusuY = 548, kHazusuW = 152, kHazusuH = 48;
+// The remove-all button of the rooms with one seat each lies between the last row of seats (to 540) and the
+// command bar (from 587).
+constexpr int32_t kButtonW = 78, kButtonH = 40, kButtonY = 190, kHazusuY = 544, kHazusuW = 152, kHazusuH = 40;
 constexpr int32_t kTextX = 150, kTextY = 166, kTextW = 170;
 constexpr uint8_t kDim = 110;
 constexpr uint32_t kHoverColour = 0x80FFFF00;

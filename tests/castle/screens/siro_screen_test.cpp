@@ -1,88 +1,10 @@
 // The castle screen as a player works it, the whole program's frame each time: opened from the field's system bar,
 // a room kit bought onto the grid and demolished again, a unit seated in a room, a companion hired at the tavern,
 // the tabs switched, the refusal to leave with a room set aside, and the special drop item's event.
-#include "../../quest/screens/sortie_world.hpp"
-#include "castle/drop_item.hpp"
-#include "castle/screens/siro_make.hpp"
-#include "castle/screens/siro_screen.hpp"
-#include "castle/seats.hpp"
-#include "castle_rooms.hpp"
-#include "data/bag.hpp"
-#include "data/units/sakaba.hpp"
-#include "ui/bars/system_bar.hpp"
-#include "ui/message/serifu.hpp"
-#include "ui/toolkit/yesno.hpp"
+#include "siro_world.hpp"
 
 namespace sortie_test {
 namespace {
-
-constexpr int32_t kSysbarSiro = 5;
-constexpr int32_t kComY = 635;
-constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComDrop = 1072;
-constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401;
-constexpr int32_t kOffer = 600;
-
-class SiroScreen : public SortieWorld {
-protected:
-    void SetUp() override {
-        SortieWorld::SetUp();
-        siro_tab = kSiroTabMake;
-        data.kind_of(kOffer).tavern(1, 5, 300, 0);
-        data.kind_of(5, "あそびにん").cls(10).curve({40, 10}).base({35, 12});
-        ASSERT_TRUE(data.bind());
-    }
-    void TearDown() override {
-        siro_aside_active = 0;
-        siro_tab = kSiroTabSakaba;
-        SortieWorld::TearDown();
-    }
-    // A new game on the field with the castle open, the gold given, then the castle from the system bar on a tab.
-    void into_castle(int32_t tab, int64_t gold_held) {
-        new_field();
-        for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
-        plat::wr_i64(sys_para, SP::OFF_GOLD, gold_held);
-        open_castle(tab);
-    }
-    // The castle from the system bar, its button enabled by the events just seen.
-    void open_castle(int32_t tab) {
-        siro_tab = tab;
-        sysbar_build();
-        sysbar_input_on();
-        open_from_sysbar(kSysbarSiro, MAIN_MODE_SIRO);
-        read_notices();
-    }
-    // The notices the castle's first frames start (what became available), read to their end.
-    void read_notices() {
-        for (int i = 0; i < 20; i++) frame();
-        for (int i = 0; i < 80 && (tutorial_state != kTutorialIdle || serifu_active()); i++)
-            frame(i % 2 ? KEY_ENTER : 0);
-    }
-    static int64_t gold() { return plat::rd_i64(sys_para, SP::OFF_GOLD); }
-    static std::array<int, 4> room(int32_t i) {
-        const uint8_t* r = siro_room_rec(i);
-        return {r[0], r[1], r[2], r[3]};
-    }
-    // The yes/no window's answer from the keys.
-    void answer_yes(bool yes) {
-        ASSERT_TRUE(run_until([] { return yesno_window != nullptr; }, 10));
-        point(640, 360); // off the bars: a confirm over a bar's button would be that button's
-        key_kbd_mode = 1;
-        yesno_window->hit->current = yes ? 0 : 1;
-        frame(KEY_ENTER);
-        ASSERT_EQ(yesno_window, nullptr);
-    }
-    // The centre of a grid cell; the pointer for a room of w x h whose top-left cell is (col, row).
-    static int32_t cell_cx(int32_t col) { return 160 + 80 * col + 40; }
-    static int32_t cell_cy(int32_t row) { return 12 + 80 * row + 40; }
-    static int32_t room_x(int32_t col, int32_t w) { return 160 + 80 * col + 40 * w; }
-    static int32_t room_y(int32_t row, int32_t h) { return 12 + 80 * row + 40 * h; }
-    // The palette row of a room type (the first five shown).
-    static int32_t palette_y(int32_t type) {
-        for (int32_t i = 0; i < siro_make.count; i++)
-            if (siro_make.types[i] == type) return 68 + 102 * (i - siro_make.first_row) + 51;
-        return -1;
-    }
-};
 
 TEST_F(SiroScreen, AKitBoughtOntoTheGridAndDemolished) {
     into_castle(kSiroTabMake, 20000);
@@ -189,6 +111,42 @@ TEST_F(SiroScreen, ACompanionHiredAtTheTavernAfterItsIntroduction) {
     ASSERT_NE(hired, nullptr);
     EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), 0u);
     EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_ROLE), CHR::ROLE_PLAYER);
+}
+
+TEST_F(SiroScreen, EveryOffersPanelIsChosenAndTheOthersKeepTheirSeats) {
+    data.kind_of(601, "はねこうもり").cls(1).tavern(1, 4, 50, 0);
+    data.kind_of(602, "いしころん").cls(1).tavern(1, 3, 80, 0);
+    ASSERT_TRUE(data.bind());
+    new_field();
+    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t kind : {kOffer, 601, 602}) ASSERT_TRUE(sakaba_offer_add(kind));
+    plat::wr_i64(sys_para, SP::OFF_GOLD, 10000);
+    open_castle(kSiroTabSakaba);
+    // The panels stand in seat order, two to a row: the third is the first of the second row.
+    std::vector<int32_t> kinds;
+    for (int32_t seat = 0; seat < 7; seat++)
+        if (int32_t kind = sakaba_offer_at_seat(seat)) kinds.push_back(kind);
+    ASSERT_EQ(kinds.size(), 3u);
+    auto seat_of = [](int32_t kind) {
+        for (int32_t seat = 0; seat < 7; seat++)
+            if (sakaba_offer_at_seat(seat) == kind) return seat;
+        return -1;
+    };
+    const int32_t first_seat = seat_of(kinds[0]), second_seat = seat_of(kinds[1]);
+    const int32_t k = 2;
+    tap(320 + 48 + 449 * (k % 2) + 200, 56 + 103 * (k / 2) + 50);
+    answer_yes(true);
+    for (int i = 0; i < 20 && sakaba_offer_has(kinds[2]); i++) frame(i % 2 ? KEY_ENTER : 0);
+    EXPECT_FALSE(sakaba_offer_has(kinds[2]));
+    EXPECT_EQ(gold(), 10000 - sakaba_offer_price(kinds[2]));
+    EXPECT_EQ(seat_of(kinds[0]), first_seat);
+    EXPECT_EQ(seat_of(kinds[1]), second_seat);
+    // The second panel is chosen in its turn.
+    tap(320 + 48 + 449 + 200, 56 + 50);
+    answer_yes(true);
+    for (int i = 0; i < 20 && sakaba_offer_has(kinds[1]); i++) frame(i % 2 ? KEY_ENTER : 0);
+    EXPECT_FALSE(sakaba_offer_has(kinds[1]));
+    EXPECT_TRUE(sakaba_offer_has(kinds[0]));
 }
 
 TEST_F(SiroScreen, AnOfferAboveTheGoldIsRefusedAndNoChangesNothing) {
