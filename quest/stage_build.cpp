@@ -272,10 +272,14 @@ void defence_arrivals() {
     for (uint32_t i = 0; i < n && i < SP::UNIT_LIST_MAX; i++) {
         const int32_t id = plat::rd_i32(sys_para, SP::OFF_RUN_TABLE + 4 * i);
         const int32_t cell = take_cell(stage_cells_enemy, 0, static_cast<int32_t>(std::size(stage_cells_enemy.cell)));
-        if (cell >= 0)
+        if (cell >= 0) {
             stage_unit_place(cell % kGridWidth, cell / kGridWidth, id);
-        else if (uint8_t* u = chr_get_by_id(id))
+        } else if (uint8_t* u = chr_get_by_id(id)) {
+            // Left out of this defence: without its mark it is no enemy of the stage, which could otherwise never
+            // be cleared; it waits by the castle on the home field for the next one.
             plat::wr_u32(u, CHR::OFF_STATE, 2);
+            plat::wr_u32(u, CHR::OFF_DEFENCE_MARK, 0);
+        }
     }
     plat::wr_u32(sys_para, SP::OFF_DEFENCE_COUNT, 0);
 }

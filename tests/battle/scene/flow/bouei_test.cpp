@@ -2,9 +2,14 @@
 // the defence stage with the castle on it, and the results as the player reads them: a loss costs a day, half the
 // gold, the levels back to the quarter marker and an orb room a point of the castle's lost HP (never more rooms
 // than there are), and the field resumes at the allies' turn.
+#include <vector>
+
+#include "battle/rules/btl_occupancy.hpp"
+#include "battle/scene/btl_effect.hpp"
 #include "castle/castle_services.hpp"
 #include "data/units/chr_records.hpp"
 #include "flow_world.hpp"
+#include "quest/map_tables.hpp"
 #include "ui/message/mes_queue.hpp"
 
 namespace flow_test {
@@ -37,6 +42,24 @@ protected:
         set_i64(SP::OFF_GOLD, 1001);
         defence(flag, turns, limit);
         ASSERT_GT(bouei_castle_create(), 0);
+    }
+    // The defence battle started from the queue (the round's end reached, or the turn ended by the player) and
+    // the field entered on its stage, built from the demo's placement table: its enemy cells are column 7 and on.
+    void defence_from_the_queue(bool end_turn = false) {
+        map_tables_init();
+        if (end_turn)
+            press_command(13);
+        else
+            btl_phase = kPhaseRoundEnd;
+        ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBouei; }, 2000));
+        ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && main_mode_entered && resting(); }, 400));
+        ASSERT_EQ(u32(SP::OFF_DEFENCE_FLAG), 1u);
+    }
+    static void queue(uint8_t* e) {
+        const uint32_t n = u32(SP::OFF_DEFENCE_COUNT);
+        set_u32(SP::OFF_DEFENCE_LIST + 4 * n, static_cast<uint32_t>(unit_id(e)));
+        set_u32(SP::OFF_DEFENCE_COUNT, n + 1);
+        plat::wr_u32(e, CHR::OFF_DEFENCE_MARK, 1);
     }
     // The result from its first step to the field's allies' turn, the lines read.
     void result() {
@@ -166,14 +189,11 @@ TEST_F(Bouei, TheStartFromTheQueue) {
     new_field();
     hero_at(4, 3);
     uint8_t* e = enemy_at(1, 2);
-    set_u32(SP::OFF_DEFENCE_LIST, static_cast<uint32_t>(unit_id(e)));
-    set_u32(SP::OFF_DEFENCE_COUNT, 1);
-    plat::wr_u32(e, CHR::OFF_DEFENCE_MARK, 1);
+    queue(e);
     set_u32(SP::OFF_QUEST_EVENT, 163); // a quest's target left behind
     enter_field();
-    btl_phase = kPhaseRoundEnd;
-    ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBouei; }, 10));
-    ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && main_mode_entered && resting(); }, 400));
+    defence_from_the_queue();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(u32(SP::OFF_QUEST_EVENT), 0u) << "the sortie target cleared";
     EXPECT_EQ(u32(SP::OFF_MISSION_FLAG), 1u);
     EXPECT_EQ(u32(SP::OFF_DEFENCE_FLAG), 1u);
@@ -181,7 +201,51 @@ TEST_F(Bouei, TheStartFromTheQueue) {
     ASSERT_NE(castle(), nullptr);
     EXPECT_EQ(btl_unit::cell(castle()), btl_cell(1, 4));
     EXPECT_EQ(u32(SP::OFF_DEFENCE_COUNT), 0u) << "the stage builder took the queue";
+    EXPECT_EQ(btl_unit::cell(e), btl_cell(7, 0)) << "the queued enemy on the stage's first enemy cell";
     EXPECT_EQ(bouei_check(), 0) << "the queued enemy stands on the defence stage";
+}
+
+// An enemy that steps into the castle on its own turn (hidden, its picture sliding in, its turn spent) stands on
+// the defence stage as one of its enemies: on a cell of the stage, standing, on the field's map of units, with no
+// effect still drawing it in its place.
+TEST_F(Bouei, AnEnemyThatWalkedInStandsOnTheDefenceField) {
+    new_field();
+    hero_at(8, 3);
+    uint8_t* e = enemy_at(2, 2);
+    e[CHR::OFF_AI_HOLD] = 1; // bound for the castle
+    enter_field();
+    defence_from_the_queue(true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(plat::rd_u32(e, CHR::OFF_DEFENCE_MARK), 2u) << "it went into the castle and was placed on the stage";
+    EXPECT_EQ(btl_unit::cell(e), btl_cell(7, 0)) << "the stage's first enemy cell";
+    EXPECT_EQ(plat::rd_u32(e, CHR::OFF_STATE), CHR::STATE_STANDING);
+    btl_occupancy_build();
+    EXPECT_EQ(btl_cell_enemy_first(btl_cell(7, 0)), unit_id(e)) << "drawn on its cell";
+    EXPECT_EQ(btl_eff_find_on_unit(e), nullptr);
+    EXPECT_EQ(btl_enemy_count(), 1);
+    EXPECT_EQ(bouei_check(), 0) << "the battle goes on";
+}
+
+// More enemies queued than the stage has enemy cells: those left over are left out of the defence (state 2, no
+// defence mark): they are no enemies of the stage, so that beating the placed ones wins it.
+TEST_F(Bouei, EnemiesWithoutACellAreLeftOutOfTheDefence) {
+    new_field();
+    hero_at(8, 3);
+    std::vector<uint8_t*> queued;
+    for (int32_t i = 0; i < 31; i++) {
+        queued.push_back(enemy_at(2, i % 7));
+        queue(queued.back());
+    }
+    enter_field();
+    defence_from_the_queue();
+    if (HasFatalFailure()) return;
+    uint8_t* left = queued.back();
+    EXPECT_EQ(plat::rd_u32(left, CHR::OFF_STATE), 2u);
+    EXPECT_EQ(plat::rd_u32(left, CHR::OFF_DEFENCE_MARK), 0u);
+    EXPECT_EQ(btl_enemy_count(), 30) << "the thirty cells taken, the one left over not counted";
+    for (uint8_t* u : queued)
+        if (u != left) chr_delete(u);
+    EXPECT_EQ(bouei_check(), 1) << "the placed ones beaten: the defence is won";
 }
 
 } // namespace
