@@ -16,7 +16,6 @@
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
@@ -70,7 +69,6 @@ void BM_SpecialUnitChoice(benchmark::State& state) {
     for (auto _ : state) {
         btl_actor = plat::rd_i32(w.actor, CHR::OFF_UNIT_ID);
         benchmark::DoNotOptimize(btl_ai_choose_action());
-        stand_in_calls().clear();
     }
 }
 BENCHMARK(BM_SpecialUnitChoice)->Unit(benchmark::kMillisecond);

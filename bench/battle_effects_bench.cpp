@@ -14,7 +14,6 @@
 #include "battle/scene/btl_ui.hpp"
 #include "bench_unit.hpp"
 #include "gfx/sprite_pool.hpp"
-#include "pending/call_record.hpp"
 #include "record_floor.hpp"
 #include "shell/common/frame_clock.hpp"
 
@@ -69,7 +68,6 @@ void BM_EffectFrame(benchmark::State& state) {
         if (++frames == 15) {
             state.PauseTiming();
             start_all();
-            stand_in_calls().clear(); // the status panels' stand-ins record the gauges' requests
             frames = 0;
             state.ResumeTiming();
         }

@@ -22,7 +22,6 @@
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
@@ -117,7 +116,6 @@ void BM_RealBlowThroughItsAfterStep(benchmark::State& state) {
         btl_log_commit();
         btl_log_after();
         benchmark::DoNotOptimize(plat::rd_i64(enemy, CHR::OFF_HP));
-        stand_in_calls().clear(); // the battle scene's stand-ins record the after-step's calls
     }
 }
 BENCHMARK(BM_RealBlowThroughItsAfterStep);

@@ -25,7 +25,6 @@
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
@@ -111,14 +110,12 @@ void one_enemy_at_a_time(benchmark::State& state, const Layout& l) {
     for (auto _ : state) {
         enemy_turn(w.enemies[next]);
         next = (next + 1) % kSide;
-        stand_in_calls().clear();
     }
 }
 void phase_of_fifteen(benchmark::State& state, const Layout& l) {
     World& w = world(l);
     for (auto _ : state) {
         for (uint8_t* u : w.enemies) enemy_turn(u);
-        stand_in_calls().clear();
     }
 }
 
@@ -180,7 +177,6 @@ void BM_OnePlainAction(benchmark::State& state) {
         btl_log_commit();
         btl_log_after();
         benchmark::DoNotOptimize(plat::rd_i64(target, CHR::OFF_HP));
-        stand_in_calls().clear();
     }
 }
 BENCHMARK(BM_OnePlainAction);

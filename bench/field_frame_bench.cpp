@@ -34,7 +34,6 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/null_device.hpp"
@@ -141,7 +140,6 @@ void field_frames(benchmark::State& state, bool null_device) {
         if (++frames == 14) {
             state.PauseTiming();
             start_effects();
-            stand_in_calls().clear(); // the status panels' stand-ins record the gauges' requests
             frames = 0;
             state.ResumeTiming();
         }

@@ -19,7 +19,6 @@
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
@@ -46,7 +45,6 @@ struct World {
         for (int32_t slot = CHR_SLOTS::STAGE1_FIRST; slot <= CHR_SLOTS::STAGE2_LAST; slot++)
             plat::wr_u32(chr_get_by_slot(slot), CHR::OFF_IN_USE, 0);
         plat::wr_u32(sys_para, SP::OFF_FIRST_POPULATION, 0);
-        stand_in_calls().clear();
     }
     // Standing enemies on the first cells of columns 2 to 8.
     static void enemies(int32_t n) {
@@ -88,7 +86,6 @@ void BM_ReinforcementsOnAFullField(benchmark::State& state) {
     World::enemies(12);
     for (auto _ : state) {
         btl_spawn_enemies(0);
-        stand_in_calls().clear();
     }
 }
 BENCHMARK(BM_ReinforcementsOnAFullField)->Unit(benchmark::kMicrosecond);
@@ -125,7 +122,6 @@ void BM_PlaybackOfABlow(benchmark::State& state) {
         plat::wr_i64(chr_get_by_slot(CHR_SLOTS::STAGE1_FIRST), CHR::OFF_HP, 100);
         btl_exec_actor();
         while (btl_playback_update() == 0) {}
-        stand_in_calls().clear();
     }
 }
 BENCHMARK(BM_PlaybackOfABlow)->Unit(benchmark::kMicrosecond);

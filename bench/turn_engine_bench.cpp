@@ -36,7 +36,6 @@
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "null_engine.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/clock.hpp"
 #include "record_floor.hpp"
@@ -173,7 +172,6 @@ void enemy_turn(benchmark::State& state, bool panels) {
         for (WIN_DATA* taken : held) win_release(taken);
         held.clear();
         frames += n;
-        stand_in_calls().clear();
         if (btl_phase != kPhaseRoundEnd) state.SkipWithError("the enemies' turn did not end");
         state.ResumeTiming();
     }

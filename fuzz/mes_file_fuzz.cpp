@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pending/call_record.hpp"
 #include "shell/common/memory.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
@@ -27,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 event_parse_line(line);
             }
         }
-        stand_in_calls().clear();
         mes_file_free(0);
         (void)total;
     }

@@ -312,13 +312,7 @@ void lift(int32_t seat, uint8_t* u) {
     C.pick_seat = seat;
     siro_chr_remove(u);
     se_play(SEID_TORU);
-    chr_drag_begin_icon(plat::rd_i32(u, CHR::OFF_UNIT_ID));
-    go_win_slot_clear(u);
-    go_win_drag_state = kGoDragPlaceSlot;
-    go_win_step = 0;
-    hit_suspend_all();
-    wdrop_refresh();
-    go_win_rows_refresh();
+    go_win_lift(u, kGoDragPlaceSlot);
 }
 
 void button_press(int32_t value) {

@@ -10,6 +10,7 @@
 #include "data/growth/unit_state.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
 #include "gfx/hit_area.hpp"
@@ -19,6 +20,7 @@
 #include "mainscene/go_win/butai.hpp"
 #include "mainscene/go_win/icon_menus.hpp"
 #include "platform/bytes.hpp"
+#include "ui/toolkit/drop_boards.hpp"
 #include "ui/toolkit/held_icon.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 
@@ -316,6 +318,16 @@ void go_win_slot_clear(const uint8_t* unit) {
             p.unit = nullptr;
             p.redraw = 1;
         }
+    go_win_rows_refresh();
+}
+
+void go_win_lift(const uint8_t* unit, int32_t drag_state) {
+    chr_drag_begin_icon(plat::rd_i32(unit, CHR::OFF_UNIT_ID));
+    go_win_slot_clear(unit);
+    go_win_drag_state = drag_state;
+    go_win_step = 0;
+    hit_suspend_all();
+    wdrop_refresh();
     go_win_rows_refresh();
 }
 

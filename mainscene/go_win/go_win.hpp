@@ -121,6 +121,9 @@ void go_win_update();
 void go_win_rows_refresh();
 // Every row panel that shows the unit forgets it; then the rows are bound again.
 void go_win_slot_clear(const uint8_t* unit);
+// A unit lifted from a screen's own cell: its icon follows the pointer in the drag state given, no row holds it, and
+// the other hit areas wait for the drop.
+void go_win_lift(const uint8_t* unit, int32_t drag_state);
 // Binds a unit (or none) to a row panel at a row slot.
 void go_win_row_set(BTL_PANEL* panel, uint8_t* unit, int32_t slot);
 

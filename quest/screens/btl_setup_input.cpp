@@ -77,13 +77,7 @@ void pick_from_cell(int32_t cell, uint8_t* u) {
     S.pick_slot = cell;
     se_play(SEID_TORU);
     btl_setup_unit_remove(u);
-    chr_drag_begin_icon(plat::rd_i32(u, CHR::OFF_UNIT_ID));
-    go_win_slot_clear(u);
-    go_win_drag_state = cell_drag_state();
-    go_win_step = 0;
-    hit_suspend_all();
-    wdrop_refresh();
-    go_win_rows_refresh();
+    go_win_lift(u, cell_drag_state());
     btl_setup_info_refresh();
 }
 

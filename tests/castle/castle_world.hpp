@@ -4,13 +4,13 @@
 
 #include <array>
 
+#include "call_record.hpp"
 #include "castle/rooms.hpp"
 #include "castle/seats.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
 namespace castle_test {

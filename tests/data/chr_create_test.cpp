@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_record.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item_inst_layout.hpp"
@@ -17,7 +18,6 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "record_fields.hpp"
 #include "ui/ui_services.hpp"

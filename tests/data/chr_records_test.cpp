@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "call_record.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -17,7 +18,6 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/unlocks.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "battle/rules/btl_grid.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "call_record.hpp"
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
@@ -24,7 +25,6 @@
 #include "data/units/deploy.hpp"
 #include "data/units/sakaba.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_services.hpp"

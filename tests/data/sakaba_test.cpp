@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "call_record.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
@@ -16,7 +17,6 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/sakaba.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/random.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "call_record.hpp"
 #include "castle/skl_denju.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_list.hpp"
@@ -14,7 +15,6 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 
 namespace {

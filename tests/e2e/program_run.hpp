@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "answered_dialogs.hpp"
+#include "call_record.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "pending/call_record.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"

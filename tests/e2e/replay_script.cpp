@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "pending/call_record.hpp"
+#include "call_record.hpp"
 #include "scene_names.hpp"
 
 namespace {

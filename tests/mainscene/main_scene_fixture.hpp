@@ -12,6 +12,7 @@
 
 #include "../ui/ui_fixture.hpp"
 #include "battle/scene/btl_scene_services.hpp"
+#include "call_record.hpp"
 #include "data/save.hpp"
 #include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
@@ -20,7 +21,6 @@
 #include "gfx/engine_managers.hpp"
 #include "gfx/fade.hpp"
 #include "mainscene/main_services.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/memory.hpp"

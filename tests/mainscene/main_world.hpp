@@ -9,6 +9,7 @@
 
 #include "../ui/ui_fixture.hpp"
 #include "../ui/waku_entries.hpp"
+#include "call_record.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -17,7 +18,6 @@
 #include "data_fixtures.hpp"
 #include "mainscene/catalogue.hpp"
 #include "mainscene/faq.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/formation.hpp"
 #include "quest/quest_layout.hpp"

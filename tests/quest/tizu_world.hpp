@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "adventure_level.hpp"
+#include "call_record.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"

@@ -38,10 +38,8 @@ const std::vector<Layer> kLayers = {
     {"3D model engine", {"model3d"}, false},
     // The game's logic over the save block, which tests drive headless.
     {"rules", {"data", "battle/rules", "quest", "castle"}, true},
-    // What draws and takes input; the stand-ins of pending/ stand in for screens.
-    {"screens",
-     {"ui", "mainscene", "battle/scene", "data/screens", "quest/screens", "castle/screens", "editor", "pending"},
-     true},
+    // What draws and takes input.
+    {"screens", {"ui", "mainscene", "battle/scene", "data/screens", "quest/screens", "castle/screens", "editor"}, true},
     {"boot, loop and scenes", {"shell/main"}, false},
 };
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "call_record.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "ui/message/mes_window.hpp"
 #include "ui/message/serifu.hpp"
 #include "ui_fixture.hpp"

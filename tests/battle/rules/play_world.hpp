@@ -10,7 +10,7 @@
 
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_playback.hpp"
-#include "pending/call_record.hpp"
+#include "call_record.hpp"
 #include "shell/sound/sound.hpp"
 #include "spawn_world.hpp"
 #include "ui/message/serifu.hpp"

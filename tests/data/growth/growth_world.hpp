@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "call_record.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_tizu.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_layout.hpp"
 #include "quest/quest_records.hpp"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "call_record.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "recorded_boxes.hpp"
 #include "shell/common/savefile.hpp"

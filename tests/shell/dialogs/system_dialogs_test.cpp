@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "call_record.hpp"
 #include "data/save.hpp"
 #include "game_folder.hpp"
 #include "gfx/game3d.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/dialog/screen.hpp"
 #include "platform/dialog/scripted.hpp"

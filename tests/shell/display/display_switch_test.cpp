@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "answered_dialogs.hpp"
+#include "call_record.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
 #include "gfx/fade.hpp"
@@ -14,7 +15,6 @@
 #include "gfx/game3d.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/window_pool.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/display.hpp"
 #include "platform/gpu/device_test.hpp"

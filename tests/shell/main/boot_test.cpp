@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "answered_dialogs.hpp"
+#include "call_record.hpp"
 #include "fake_clock.hpp"
 #include "game_folder.hpp"
-#include "pending/call_record.hpp"
 #include "platform/bytes.hpp"
 #include "platform/fs_test.hpp"
 #include "platform/keystore.hpp"

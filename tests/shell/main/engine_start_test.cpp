@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "call_record.hpp"
 #include "effect_archive.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "model3d/model_tables.hpp"
-#include "pending/call_record.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "recorded_boxes.hpp"

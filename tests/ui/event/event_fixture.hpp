@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../mes_fixture.hpp"
+#include "call_record.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
-#include "pending/call_record.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/main/ingame.hpp"
 #include "ui/event/event_driver.hpp"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../mes_fixture.hpp"
+#include "call_record.hpp"
 #include "data/save.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
-#include "pending/call_record.hpp"
 #include "shell/common/fileok.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "shell/common/memory.hpp"

@@ -8,8 +8,8 @@
 
 #include "../ui_fixture.hpp"
 #include "../waku_entries.hpp"
+#include "call_record.hpp"
 #include "data/screens/slot_screen.hpp"
-#include "pending/call_record.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/yesno.hpp"
 

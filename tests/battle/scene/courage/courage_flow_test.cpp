@@ -4,10 +4,10 @@
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/courage/yuki.hpp"
+#include "call_record.hpp"
 #include "castle_rooms.hpp"
 #include "data/field/unit_hold.hpp"
 #include "gfx/hit_area.hpp"
-#include "pending/call_record.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace courage_flow_test {

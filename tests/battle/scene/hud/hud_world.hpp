@@ -17,12 +17,12 @@
 #include "battle/scene/btl_skill_win.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "battle_fixtures.hpp"
+#include "call_record.hpp"
 #include "data_fixtures.hpp"
 #include "drawn_quads.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/texture.hpp"
 #include "mainscene/go_win/go_win.hpp"
-#include "pending/call_record.hpp"
 
 namespace hud_test {
 

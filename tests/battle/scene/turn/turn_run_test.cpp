@@ -7,9 +7,9 @@
 
 #include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_effect.hpp"
+#include "call_record.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/sys_para_layout.hpp"
-#include "pending/call_record.hpp"
 #include "turn_world.hpp"
 
 namespace turn_test {

@@ -1,4 +1,4 @@
-#include "pending/call_record.hpp"
+#include "call_record.hpp"
 
 std::vector<std::string>& stand_in_calls() {
     static std::vector<std::string> calls;

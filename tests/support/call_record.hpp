@@ -1,5 +1,5 @@
-// Calls made to stand-ins of subsystems that are not built yet, in order, so that tests can check the roads that
-// reach them; and the few answers those stand-ins give, which tests may script.
+// Calls recorded in order by the hooks a test sets (the sounds played, the effects' lines, the devices' resets), so
+// that the test can check the road that reached them; and a scripted failure by name.
 #pragma once
 #include <cstdint>
 #include <map>
