@@ -141,7 +141,8 @@ void mamono_list_refresh() {
     if (go_win.open) go_win_rows_refresh();
 }
 
-void mamono_panel_draw(const uint8_t* u, int32_t x, int32_t y, const char* const* lines, int32_t count) {
+void mamono_panel_draw(const uint8_t* u, int32_t x, int32_t y, const char* const* lines, int32_t count,
+                       uint32_t marked) {
     if (!u) return;
     if (M.chr_bg_tex) sprite_draw_part(M.chr_bg_tex, 0, 0, kPanelW, kPanelH, x, y);
     if (const CHR_GFX* g = chr_gfx_get(plat::rd_i32(u, CHR::OFF_KIND)); g && g->main)
@@ -165,7 +166,9 @@ void mamono_panel_draw(const uint8_t* u, int32_t x, int32_t y, const char* const
         ty += kGlyph + 4;
     }
     for (int32_t i = 0; i < count; i++) {
-        font_draw_text_fit(font_set_14, x + 6, ty, 255, 255, 160, kGlyph, kGlyph, 100, 100, kPanelW - 12, lines[i]);
+        const bool mark = (marked >> i) & 1u;
+        font_draw_text_fit(font_set_14, x + 6, ty, mark ? kMarkedLine[0] : 255, mark ? kMarkedLine[1] : 255,
+                           mark ? kMarkedLine[2] : 160, kGlyph, kGlyph, 100, 100, kPanelW - 12, lines[i]);
         ty += kGlyph + 4;
     }
 }

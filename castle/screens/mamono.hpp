@@ -24,8 +24,11 @@ extern MAMONO_SCREEN mamono_screen;
 
 // The unit list rebuilt from the world's filters and shown again in the character window.
 void mamono_list_refresh();
-// One character panel at (x, y): board, portrait, name, level, HP and MP, and a few lines under them.
-void mamono_panel_draw(const uint8_t* unit, int32_t x, int32_t y, const char* const* lines, int32_t count);
+// One character panel at (x, y): board, portrait, name, level, HP and MP, and a few lines under them; the lines
+// whose bit is set in `marked` in the marked colour.
+constexpr uint8_t kMarkedLine[3] = {140, 210, 255};
+void mamono_panel_draw(const uint8_t* unit, int32_t x, int32_t y, const char* const* lines, int32_t count,
+                       uint32_t marked = 0);
 
 // The tabs' starts, ends and frames.
 void mamono_haigo_start();

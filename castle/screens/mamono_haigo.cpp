@@ -8,7 +8,9 @@
 #include "castle/screens/mamono.hpp"
 #include "castle/skl_denju.hpp"
 #include "data/chr_gfx.hpp"
+#include "data/growth/experience.hpp"
 #include "data/growth/skill_learning.hpp"
+#include "data/num_draw.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -16,6 +18,7 @@
 #include "data/sys_para_layout.hpp"
 #include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
+#include "data/units/unit_rules.hpp"
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
@@ -48,6 +51,9 @@ constexpr int32_t kBackValue = 10, kRetryValue = 11;
 constexpr int32_t kSkillRows = 32;
 constexpr int32_t kSkillsX = 1030, kSkillsY = 130, kSkillsW = 240;
 constexpr int32_t kGlyph = 14;
+// The marks beside a parent's portrait: columns left and right of it, each word over its number (20 x 24 digits).
+constexpr int32_t kMarkLeftX = 6, kMarkRightX = 122, kMarkW = 30, kMarkTopY = 6, kMarkLowY = 48;
+constexpr int32_t kKazW = 20, kKazH = 24;
 
 struct BreedScreen {
     WAKU_WINDOW* list;
@@ -167,10 +173,31 @@ void skills_list(int32_t k) {
     }
 }
 
-// The panel lines of a parent: its plus value, the levels it gained since it was made and its special skills.
-void parent_panel(const uint8_t* u, int32_t x) {
+// The marks beside a parent's portrait, digits of the house's sheet under a word each: which parent it is on the
+// left, its kind's rank and class on the right.
+void parent_marks(const uint8_t* u, int32_t x, int32_t which) {
+    const struct {
+        const char* word;
+        int32_t value, dx, dy;
+    } marks[3] = {{"親", which, kMarkLeftX, kMarkTopY},
+                  {"ランク", chr_kind_rank(u), kMarkRightX, kMarkTopY},
+                  {"系統", chr_kind_class(u), kMarkRightX, kMarkLowY}};
+    for (const auto& m : marks) {
+        font_draw_text_fit(font_set_14, x + m.dx, kParentY + m.dy, 255, 255, 255, kGlyph, kGlyph, 100, 100, kMarkW,
+                           m.word);
+        num_draw_fit(1, 1, m.value, S.kaz_tex, kKazW, kKazH, kKazW, 0, x + m.dx + kMarkW / 2,
+                     kParentY + m.dy + kGlyph + 2, kMarkW);
+    }
+}
+
+// A parent's panel (which: 1 or 2): its plus value, the levels it gained since it was made and its special skills,
+// those its kind brings by itself marked; the marks beside the portrait.
+void parent_panel(const uint8_t* u, int32_t which) {
+    const int32_t x = kParentX[which - 1];
+    const int32_t kind = plat::rd_i32(u, CHR::OFF_KIND);
     char lines[7][80];
     const char* shown[7];
+    uint32_t marked = 0;
     int32_t n = 0;
     std::strcpy(lines[n], "＋値　");
     sjis_cat_num(lines[n], haigo_plus_value(u), 1);
@@ -181,10 +208,12 @@ void parent_panel(const uint8_t* u, int32_t x) {
     for (uint32_t e = 0; e < 5; e++) {
         const int32_t s = plat::rd_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * e);
         if (s <= 0) continue;
+        if (kind_tmpl_has_skill(kind, s)) marked |= 1u << n;
         std::snprintf(lines[n], sizeof lines[n], "%s", skl_name(s));
         shown[n] = lines[n], n++;
     }
-    mamono_panel_draw(u, x, kParentY, shown, n);
+    mamono_panel_draw(u, x, kParentY, shown, n, marked);
+    parent_marks(u, x, which);
 }
 
 // The candidate under the pointer: its panel, and beside the candidates the skills it will learn.
@@ -345,9 +374,9 @@ void mamono_haigo_panels() {
     info_panel();
     const uint8_t* hovered = go_win_hover_id > 0 ? chr_get_by_id(go_win_hover_id) : nullptr;
     if (H.picks == 0) {
-        if (hovered) parent_panel(hovered, kParentX[0]);
+        if (hovered) parent_panel(hovered, 1);
         return;
     }
-    if (const uint8_t* p = chr_get_by_id(H.parent[0])) parent_panel(p, kParentX[0]);
-    if (hovered && go_win_hover_id != H.parent[0]) parent_panel(hovered, kParentX[1]);
+    if (const uint8_t* p = chr_get_by_id(H.parent[0])) parent_panel(p, 1);
+    if (hovered && go_win_hover_id != H.parent[0]) parent_panel(hovered, 2);
 }

@@ -1,6 +1,8 @@
 // The monster house on the scene "main": breeding two monsters through the candidates to an egg, the egg warmed
 // until it hatches under the name typed for it, a pair that produces nothing, renaming and farewell.
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../mainscene/main_scene_fixture.hpp"
@@ -13,7 +15,12 @@
 #include "data/field/turn_hooks.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
+#include "drawn_quads.hpp"
+#include "gfx/game3d.hpp"
 #include "gfx/hit_area.hpp"
+#include "gfx/texture.hpp"
+#include "gfx/texture_pool.hpp"
+#include "mainscene/go_win/go_win.hpp"
 #include "ui/story/name_input.hpp"
 #include "ui/story/name_keys.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -23,6 +30,7 @@ namespace {
 
 constexpr int32_t kSlime = 600, kBat = 601, kBird = 605, kVillager = 39, kHeroKind = 8;
 constexpr int32_t kBreedingEvent = 405;
+constexpr int32_t kEmber = 701, kFrost = 702; // the slime's kind brings the first by itself
 
 class MamonoHouse : public main_test::MainScene {
 public:
@@ -33,11 +41,13 @@ protected:
     void SetUp() override {
         MainScene::SetUp();
         // Class 1 and class 2 of rank 0 breed into the class-5 kind of rank 1 (and into each other).
-        md.kind_of(kSlime, "ぷるぷる").cls(1).rank(0);
+        md.kind_of(kSlime, "ぷるぷる").cls(1).rank(0).specials({kEmber});
         md.kind_of(kBat, "はねこうもり").cls(2).rank(0);
         md.kind_of(kBird, "ほのおどり").cls(5).rank(1);
         md.kind_of(kVillager, "むらびと").cls(10);
         for (int32_t k : {kSlime, kBat, kBird}) md.kind(k)[KIND::OFF_BREEDABLE] = 1;
+        md.skill(kEmber, "ひのこ");
+        md.skill(kFrost, "こおりのいき");
         ASSERT_TRUE(md.bind());
         roster_build();
         mamono_tab = kMamonoTabBreed;
@@ -179,6 +189,63 @@ TEST_F(MamonoHouse, TwoMonstersBreedAnEggThatHatchesUnderItsNewName) {
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u);
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_WARM_EGG), 0u);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + kBird], 1);
+}
+
+TEST_F(MamonoHouse, TheParentPanelsMarkEachParentItsKindAndTheSkillsItsKindBrings) {
+    uint8_t* slime = UnitSpec(kSlime).name("ぷる").specials({kEmber, kFrost}).make();
+    uint8_t* bat = UnitSpec(kBat).name("こうも").make();
+    into_house();
+    ASSERT_EQ(haigo_pick_parent(id(slime)), 1);
+    go_win_hover_id = id(bat);
+    // The house's digit sheet, as the tab loaded it.
+    TEX_DATA* kaz = nullptr;
+    for (TEX_DATA& t : tex_table)
+        if (t.used && std::string(t.name) == "CID_HAIGO_KAZ") kaz = &t;
+    ASSERT_NE(kaz, nullptr);
+    ASSERT_NE(kaz->texture, nullptr);
+    plat::gpu::Texture* sheet = kaz->texture->GetTexture();
+    sheet->Release(); // the slot keeps it
+    plat::gpu::NullDevice* device = plat::gpu::as_null_device(Game3D::device);
+    ASSERT_NE(device, nullptr);
+    device->clear_draws();
+    mamono_haigo_panels();
+    const std::vector<Drawn> quads = drawn_quads(device->draws());
+
+    // Beside each portrait, digits of the house's sheet (20 apart): the parent's number on the left, its kind's
+    // rank and class on the right, each centred in its 30-pixel column.
+    using Mark = std::tuple<int32_t, int32_t, int32_t>; // x, y, digit
+    std::vector<Mark> marks;
+    const float canvas_w = static_cast<float>(kaz->texture->GetWidth());
+    const float canvas_h = static_cast<float>(kaz->texture->GetHeight());
+    for (const Drawn& d : quads) {
+        if (d.tex != sheet) continue;
+        const SourceRect r = source_rect(d, canvas_w, canvas_h);
+        EXPECT_EQ(r.w, 20);
+        EXPECT_EQ(r.h, 24);
+        marks.push_back({static_cast<int32_t>(d.x), static_cast<int32_t>(d.y), r.x / 20});
+    }
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(marks, (std::vector<Mark>{{2 + 11, 114, 1},
+                                        {2 + 127, 114, 0},
+                                        {2 + 127, 156, 1},
+                                        {162 + 11, 114, 2},
+                                        {162 + 127, 114, 0},
+                                        {162 + 127, 156, 2}}));
+
+    // The first parent's special skills under its values: the one its kind brings in the marked colour.
+    auto colours_of_row = [&](int32_t top) {
+        std::vector<uint32_t> out;
+        for (const Drawn& d : quads)
+            if (d.tex != sheet && d.x >= 2 && d.x < 2 + 158 && d.y >= top && d.y < top + 18)
+                out.push_back(d.colour & 0xFFFFFFu);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    const uint32_t marked = uint32_t{kMarkedLine[0]} << 16 | uint32_t{kMarkedLine[1]} << 8 | kMarkedLine[2];
+    const int32_t first_skill_row = 92 + 80 + 12 + 6 * 18;
+    EXPECT_EQ(colours_of_row(first_skill_row), std::vector<uint32_t>{marked});
+    EXPECT_EQ(colours_of_row(first_skill_row + 18), std::vector<uint32_t>{0xFFFFA0u});
 }
 
 TEST_F(MamonoHouse, APairThatProducesNothingCanOnlyGoBack) {
