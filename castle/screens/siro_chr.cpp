@@ -299,12 +299,7 @@ SPR_DATA* painter(void (*draw)(SPR_DATA*)) {
 
 void drag_end() {
     C.pick_seat = -1;
-    chr_drag_release();
-    go_win_drag_state = kGoDragIdle;
-    go_win_step = 0;
-    hit_resume_all();
-    wdrop_refresh();
-    go_win_rows_refresh();
+    go_win_drop_end();
 }
 
 void lift(int32_t seat, uint8_t* u) {

@@ -331,6 +331,15 @@ void go_win_lift(const uint8_t* unit, int32_t drag_state) {
     go_win_rows_refresh();
 }
 
+void go_win_drop_end() {
+    chr_drag_release();
+    go_win_drag_state = kGoDragIdle;
+    go_win_step = 0;
+    hit_resume_all();
+    wdrop_refresh();
+    go_win_rows_refresh();
+}
+
 // --- hit tests ---
 
 int32_t go_win_chr_selectable(const uint8_t* unit) {

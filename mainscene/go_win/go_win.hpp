@@ -124,6 +124,8 @@ void go_win_slot_clear(const uint8_t* unit);
 // A unit lifted from a screen's own cell: its icon follows the pointer in the drag state given, no row holds it, and
 // the other hit areas wait for the drop.
 void go_win_lift(const uint8_t* unit, int32_t drag_state);
+// The lifted unit's drag is over: the icon goes, the hit areas and the rows take input again.
+void go_win_drop_end();
 // Binds a unit (or none) to a row panel at a row slot.
 void go_win_row_set(BTL_PANEL* panel, uint8_t* unit, int32_t slot);
 

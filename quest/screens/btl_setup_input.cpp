@@ -54,12 +54,7 @@ int32_t cell_drag_state() {
 }
 
 void drag_end() {
-    chr_drag_release();
-    go_win_drag_state = kGoDragIdle;
-    go_win_step = 0;
-    hit_resume_all();
-    wdrop_refresh();
-    go_win_rows_refresh();
+    go_win_drop_end();
 }
 
 // The icon goes back; the character window lets go of it on its next frame.
