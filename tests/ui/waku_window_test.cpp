@@ -87,6 +87,13 @@ TEST_F(Waku, SizeFormulaAndTheFrameQuadrants) {
     waku_layout_grid(w, 20, 1, 2, 0, 0, 3);
     waku_set_pos(w, 0, 0);
     EXPECT_EQ(w->quad[3]->x + w->quad[3]->w, 76);
+    // A window that grows where it stands (a title set after its place) keeps its frame whole around it.
+    waku_set_pos(w, 100, 200);
+    waku_set_title(w, "たいとる");
+    const int32_t h2 = w->height / 2;
+    EXPECT_EQ(w->quad[2]->y, 200 + h2);
+    EXPECT_EQ(w->quad[2]->src_y, 512 - h2);
+    EXPECT_EQ(w->quad[3]->y + w->quad[3]->h, 200 + 2 * h2);
 }
 
 struct PriorityCase {

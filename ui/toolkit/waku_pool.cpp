@@ -262,6 +262,8 @@ void waku_resize(WAKU_WINDOW* w) {
         if (q) q->src_w = q->w = w->width / 2, q->src_h = q->h = w->height / 2;
     }
     if (w->surface) waku_text_alloc(w, w->buf_size);
+    // The frame's four corners are cut and placed by the size: a window resized where it stands keeps a whole frame.
+    waku_set_pos(w, w->x, w->y);
 }
 
 void waku_set_pos(WAKU_WINDOW* w, int32_t x, int32_t y) {
