@@ -1,7 +1,7 @@
-// The demo campaign's road on the built demo data, as a new game meets it: every quest of the board fought on its
-// stage with its enemies and boss, told by its events and paid with what it promises (the first treasure map drawn
-// with it); the chapter boss of the walk and the demon king's maps; the ending's event; and the first rooms, the
-// shop, the breeding pair and the alchemy recipes a newcomer reaches.
+// The demo campaign's road on the built demo data, as a new game meets it: the home field's first enemies, every quest
+// of the board fought on its stage with its enemies and boss, told by its events and paid with what it promises (the
+// first treasure map drawn with it); the chapter boss of the walk and the demon king's maps; the ending's event; and
+// the first rooms, the shop, the breeding pair and the alchemy recipes a newcomer reaches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "data/growth/haigo.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
+#include "data/run_tables.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_create.hpp"
@@ -34,6 +35,7 @@
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_create.hpp"
 #include "quest/tizu_layout.hpp"
+#include "shell/common/savefile.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/event/mes_names.hpp"
 
@@ -97,20 +99,46 @@ protected:
         plat::wr_i32(sys_para, SP::OFF_RUN_MAP, plat::rd_i32(quest, QUEST::OFF_STAGE));
         plat::wr_i32(sys_para, SP::OFF_RUN_QUEST, plat::rd_i32(quest, QUEST::OFF_ID));
     }
-    // A treasure map's stage is a sortie stage, its kinds are units of the data.
-    static void expect_playable_map(const uint8_t* map, const std::string& what) {
+    // A treasure map's stage is a sortie stage, its kinds are units of the data; a demon king's map holds its boss
+    // alone.
+    static void expect_playable_map(const uint8_t* map, const std::string& what, bool maou) {
         ASSERT_NE(map, nullptr) << what;
         EXPECT_NE(stage_map_id(plat::rd_u16(map, TIZU::OFF_STAGE)), 0) << what;
         int32_t enemies = 0, bosses = 0;
         for (uint32_t i = 0; i < TIZU::ENEMY_SLOTS; i++)
-            if (const int32_t k = plat::rd_u16(map, TIZU::enemy(i))) enemies++, EXPECT_TRUE(named_kind(k)) << what << k;
+            if (const int32_t k = plat::rd_u16(map, TIZU::enemy(i))) {
+                enemies++;
+                EXPECT_TRUE(named_kind(k)) << what << " " << k;
+            }
         for (uint32_t i = 0; i < TIZU::SPECIAL_USED; i++)
-            if (const int32_t k = plat::rd_u16(map, TIZU::special(i)))
-                bosses++, EXPECT_TRUE(named_kind(k)) << what << k;
-        EXPECT_GT(enemies, 0) << what;
+            if (const int32_t k = plat::rd_u16(map, TIZU::special(i))) {
+                bosses++;
+                EXPECT_TRUE(named_kind(k)) << what << " " << k;
+            }
+        EXPECT_EQ(enemies > 0, !maou) << what;
         EXPECT_GT(bosses, 0) << what;
     }
 };
+
+// The home field's first days draw their enemies from the first kind records (the first adventure levels read
+// records 1-4): each a kind of the data that the new game's hero outlasts.
+TEST_F(CampaignRoad, TheHomeFieldsFirstDaysMeetEnemiesTheHeroOutlasts) {
+    run_tables_build();
+    const int64_t hero_hp = plat::rd_i64(hero_unit_get(), CHR::OFF_FINAL);
+    std::set<int32_t> kinds;
+    for (uint32_t record = 1; record <= 4; record++)
+        for (uint32_t word = 0; word < 3; word++)
+            if (const int32_t k =
+                    plat::rd_i32(sys_para, SP::OFF_FLOOR_KINDS + 4 * (SP::FLOOR_KIND_FIELDS * record + word)))
+                kinds.insert(k);
+    ASSERT_FALSE(kinds.empty());
+    for (int32_t kind : kinds) {
+        EXPECT_TRUE(named_kind(kind)) << kind;
+        const uint8_t* u = chr_get_by_id(chr_create_at_level(kind, 1));
+        ASSERT_NE(u, nullptr) << kind;
+        EXPECT_LT(plat::rd_i64(u, CHR::OFF_FINAL), hero_hp) << kind;
+    }
+}
 
 // Each fixed quest the board offers: its events have scripts, its stage is fought with its enemy count and its boss
 // (every unit a kind of the data, at the quest's level), and winning it pays its reward; the first treasure map
@@ -130,6 +158,11 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
         const int32_t stage = plat::rd_i32(quest, QUEST::OFF_STAGE);
         ASSERT_NE(stage_map_id(stage), 0) << "stage " << stage;
 
+        // A quest placed by hand keeps its own enemies; any other stands the table's count and boss on its stage.
+        quest_events_fixed(quest);
+        int32_t placed = 0;
+        for (uint32_t i = 0; i < plat::rd_u32(quest, QUEST::OFF_EVENT_COUNT); i++)
+            placed += plat::rd_u32(quest + QEVENT::at(i), QEVENT::OFF_TYPE) == QEVENT::TYPE_ENEMY;
         sortie(quest);
         quest_stage_build();
         int32_t enemies = 0, bosses = 0;
@@ -139,12 +172,14 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_LEVEL), plat::rd_i64(quest, QUEST::OFF_LEVEL)) << kind;
             if (plat::rd_u32(u, CHR::OFF_STAGE_MARKER) == kQuestBossMark) {
                 bosses++;
-                if (const int32_t boss = plat::rd_i32(def, QUESTP::OFF_BOSS_KIND)) EXPECT_EQ(kind, boss);
+                const int32_t boss = plat::rd_i32(def, QUESTP::OFF_BOSS_KIND);
+                EXPECT_TRUE(placed > 0 || boss == 0 || kind == boss) << kind;
             } else {
                 enemies++;
             }
         }
-        EXPECT_EQ(enemies, plat::rd_i32(def, QUESTP::OFF_ENEMY_COUNT));
+        EXPECT_GT(enemies, 0);
+        EXPECT_EQ(enemies, placed > 0 ? placed : plat::rd_i32(def, QUESTP::OFF_ENEMY_COUNT));
         EXPECT_EQ(bosses, 1);
 
         const int32_t item = plat::rd_i32(def, QUESTP::OFF_REWARD_ITEM);
@@ -160,7 +195,7 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
             EXPECT_EQ(bag_count_of(item), items_before + 1);
         if (gold == 0 && item == kFirstMap) {
             ASSERT_EQ(tizu_count(), maps + 1);
-            expect_playable_map(tizu_at(maps), "the first treasure map");
+            expect_playable_map(tizu_at(maps), "the first treasure map", false);
         }
         quest_mission_end();
     }
@@ -178,7 +213,7 @@ TEST_F(CampaignRoad, TheChapterBossTheDemonKingAndTheEnding) {
     EXPECT_TRUE(scripted(kEndingEvent));
     for (int32_t i = 0; i < 4; i++) {
         const int32_t id = tizu_create_maou();
-        expect_playable_map(tizu_find(id), "demon king's map " + std::to_string(i));
+        expect_playable_map(tizu_find(id), "demon king's map " + std::to_string(i), true);
     }
     EXPECT_EQ(tizu_count_maou(), 4);
 }
@@ -202,6 +237,7 @@ TEST_F(CampaignRoad, TheFirstRoomsTheShopTheBreedingPairAndTheRecipes) {
     }
 
     // The monster house's pair: made at level 1 and raised, as a player raises them.
+    roster_build();
     struct Parent {
         int32_t kind;
         int64_t level;
