@@ -40,7 +40,7 @@ namespace soak_test {
 
 constexpr int kSoakFrames = 20000;
 constexpr int kNewGameFrames = 8000; // the first part; the campaign book plays the rest
-constexpr int kVisitEvery = 1000;    // frames of the campaign part between two visits
+constexpr int kVisitEvery = 500;     // frames of the campaign part between two visits
 constexpr int kMinute = 3600;
 constexpr int kStretch = 2000;                  // frames over which the least heap in use is taken
 constexpr size_t kHeapSlack = 4u * 1024 * 1024; // what pictures and lists loaded late may hold for good
@@ -62,6 +62,12 @@ struct Release {
     int frame;
     int button; // 0: the key
     std::string key;
+};
+
+// A move of the pointer to (x, y) in the frame, and with press the left button pressed there.
+struct Touch {
+    int frame, x, y;
+    bool press;
 };
 
 // One part of the soak: its start files, the script each run (or only the first) begins with, its last frame.
@@ -100,7 +106,7 @@ struct Soak {
     std::mt19937 rng{kSeed};
     std::vector<Release> releases;
     std::vector<std::pair<int, int>> drag;       // the moves of a drag still to come: (frame, x | y << 16)
-    std::vector<std::pair<int, int>> clicks;     // the clicks of a visit still to come: (frame, x | y << 16)
+    std::vector<Touch> clicks;                   // a visit's moves and presses still to come
     std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
@@ -140,8 +146,11 @@ void act(Soak& s) {
     }
 }
 
+// The pointer is moved onto the button a few frames before it is pressed, as a hand does: the hit areas take the
+// item under the pointer from the frames before the press.
 void click_at(Soak& s, int frame, int x, int y) {
-    s.clicks.push_back({frame, x | y << 16});
+    s.clicks.push_back({frame, x, y, false});
+    s.clicks.push_back({frame + 4, x, y, true});
 }
 
 // A visit of the campaign part: the next screen's button clicked, then its tab.
@@ -195,13 +204,15 @@ void on_pump(int run_frame) {
         it = s.drag.erase(it);
     }
     for (auto it = s.clicks.begin(); it != s.clicks.end();) {
-        if (it->first > s.frame) {
+        if (it->frame > s.frame) {
             ++it;
             continue;
         }
-        plat::window_test_push_motion(main_window, it->second & 0xFFFF, it->second >> 16);
-        plat::window_test_push_button(main_window, 1, true);
-        s.releases.push_back({s.frame + 1, 1, ""});
+        plat::window_test_push_motion(main_window, it->x, it->y);
+        if (it->press) {
+            plat::window_test_push_button(main_window, 1, true);
+            s.releases.push_back({s.frame + 1, 1, ""});
+        }
         it = s.clicks.erase(it);
     }
 
@@ -244,7 +255,8 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
             s.scripted = part.every_run;
-            s.releases.clear();
+            // Keys and buttons still held are let go in the next run's first frames: the input layer would take
+            // them for still down, and a press of the same button would never be new.
             s.drag.clear();
             s.clicks.clear();
         }
