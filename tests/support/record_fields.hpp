@@ -246,6 +246,13 @@ inline constexpr RecordField kSysParaFields[] = {
     {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
     // A story event or notice marked seen (one byte each), so that a played run meets only the ones it shows.
     {"EVENT_SEEN", SP::OFF_EVENT_SEEN, 1, 4096},
+    // What a quest's victory pays and records: the money, the stored-experience pool, the quests left on the board
+    // and the play statistics of quests cleared and completed.
+    {"GOLD", SP::OFF_GOLD, 8},
+    {"EXP_POOL", SP::OFF_EXP_POOL, 8},
+    {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
+    {"STAT_QUESTS_CLEARED", SP::OFF_STAT_QUESTS_CLEARED, 8},
+    {"STAT_QUESTS_COMPLETED", SP::OFF_STAT_QUESTS_COMPLETED, 8},
 };
 
 inline constexpr RecordField kGameParaFields[] = {
