@@ -1,6 +1,6 @@
 // A soak: the real program under random keys, clicks, drags and wheel turns for 20,000 frames, with the sanitizers
-// watching every step; first from a new game's field on, then from a campaign book whose castle, shop, quest board,
-// monster house and alchemy are open, where a visit to one of those screens starts every stretch of random play.
+// watching every step; first from a campaign book whose castle, shop, quest board, monster house and alchemy are
+// open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on.
 // The program may end itself on the way (a random quit answered yes): it is started again in the same game folder
 // until the part's frames are played. The heap in use must stay flat after each part's first minute: the least in
 // use over each stretch of frames does not climb.
@@ -39,11 +39,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace soak_test {
 
 constexpr int kSoakFrames = 20000;
-constexpr int kNewGameFrames = 8000; // the first part; the campaign book plays the rest
-constexpr int kVisitEvery = 500;     // frames of the campaign part between two visits
+constexpr int kCampaignFrames = 12000; // the first part; a new game plays the rest
+constexpr int kVisitEvery = 500;       // frames of the campaign part between two visits
+constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
-constexpr int kStretch = 2000;                  // frames over which the least heap in use is taken
-constexpr size_t kHeapSlack = 4u * 1024 * 1024; // what pictures and lists loaded late may hold for good
+constexpr int kStretch = 2000; // frames over which the least heap in use is taken
 constexpr uint32_t kSeed = 20261215;
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
@@ -64,21 +64,25 @@ struct Release {
     std::string key;
 };
 
-// A move of the pointer to (x, y) in the frame, and with press the left button pressed there.
+// In the frame: a key pressed, or a move of the pointer to (x, y) and with press the left button pressed there.
 struct Touch {
     int frame, x, y;
     bool press;
+    const char* key;
 };
 
 // One part of the soak: its start files, the script each run (or only the first) begins with, its last frame.
+// The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
+// hold for good (the campaign's stages, rooms and screens hold more of them than a new game's field).
 struct Part {
     const char* start;
     const char* opening;
     bool every_run;
     int end;
+    size_t slack;
 };
-const Part kParts[] = {{"soak/start", "soak/opening.txt", false, kNewGameFrames},
-                       {"soak/campaign", "soak/campaign_opening.txt", true, kSoakFrames}};
+const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 12u * 1024 * 1024},
+                       {"soak/start", "soak/opening.txt", false, kSoakFrames, 4u * 1024 * 1024}};
 
 // The screens of the campaign part's visits: the system bar's button, then the castle's tab when there is one.
 struct Visit {
@@ -103,10 +107,11 @@ struct Soak {
     bool scripted = true; // this run begins with the part's script
     int frame = 0;        // over every run of the program
     int visits = 0;
+    int quiet_until = 0; // no random act before this frame: the screen visited gets its frames
     std::mt19937 rng{kSeed};
     std::vector<Release> releases;
     std::vector<std::pair<int, int>> drag;       // the moves of a drag still to come: (frame, x | y << 16)
-    std::vector<Touch> clicks;                   // a visit's moves and presses still to come
+    std::vector<Touch> clicks;                   // a visit's keys, moves and presses still to come
     std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
@@ -149,15 +154,19 @@ void act(Soak& s) {
 // The pointer is moved onto the button a few frames before it is pressed, as a hand does: the hit areas take the
 // item under the pointer from the frames before the press.
 void click_at(Soak& s, int frame, int x, int y) {
-    s.clicks.push_back({frame, x, y, false});
-    s.clicks.push_back({frame + 4, x, y, true});
+    s.clicks.push_back({frame, x, y, false, nullptr});
+    s.clicks.push_back({frame + 4, x, y, true, nullptr});
 }
 
-// A visit of the campaign part: the next screen's button clicked, then its tab.
+// A visit of the campaign part: two cancels first (a unit chosen on the field shuts the system bar; the camp menu
+// they may open leaves it working), then the next screen's button clicked, then its tab.
 void visit(Soak& s) {
     const Visit& v = kVisits[s.visits++ % std::size(kVisits)];
-    click_at(s, s.frame + 1, v.x, v.y);
-    if (v.tab_x) click_at(s, s.frame + 40, v.tab_x, v.tab_y);
+    s.clicks.push_back({s.frame + 1, 0, 0, false, "Escape"});
+    s.clicks.push_back({s.frame + 12, 0, 0, false, "Escape"});
+    click_at(s, s.frame + 24, v.x, v.y);
+    if (v.tab_x) click_at(s, s.frame + 64, v.tab_x, v.tab_y);
+    s.quiet_until = s.frame + kVisitQuiet;
 }
 
 bool on_shop_tab() {
@@ -208,6 +217,11 @@ void on_pump(int run_frame) {
             ++it;
             continue;
         }
+        if (it->key) {
+            press_key(s, it->key);
+            it = s.clicks.erase(it);
+            continue;
+        }
         plat::window_test_push_motion(main_window, it->x, it->y);
         if (it->press) {
             plat::window_test_push_button(main_window, 1, true);
@@ -231,7 +245,7 @@ void on_pump(int run_frame) {
         return;
     }
     if (s.part->every_run && part_frame % kVisitEvery == 0) visit(s);
-    if (s.releases.empty() && s.drag.empty() && s.clicks.empty() && pick(s, 3) == 0) act(s);
+    if (s.frame > s.quiet_until && s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
 }
 
 class SoakRun : public ProgramRun {};
@@ -283,7 +297,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         for (const auto& [stretch, least] : stretches) {
             std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu\n", p, stretch * kStretch,
                         stretch * kStretch + kStretch - 1, least);
-            EXPECT_LE(least, first + kHeapSlack)
+            EXPECT_LE(least, first + kParts[p].slack)
                 << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
         }
     }
