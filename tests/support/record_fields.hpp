@@ -246,6 +246,11 @@ inline constexpr RecordField kSysParaFields[] = {
     {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
     // A story event or notice marked seen (one byte each), so that a played run meets only the ones it shows.
     {"EVENT_SEEN", SP::OFF_EVENT_SEEN, 1, 4096},
+    // What a book carries from one run to the next: the gold, the turns and the days, the quests on the board.
+    {"GOLD", SP::OFF_GOLD, 8},
+    {"TURN_COUNT", SP::OFF_TURN_COUNT, 8},
+    {"DAYS_PASSED", SP::OFF_DAYS_PASSED, 8},
+    {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
 };
 
 inline constexpr RecordField kGameParaFields[] = {
