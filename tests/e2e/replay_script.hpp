@@ -5,7 +5,9 @@
 //                                 name (recipe_percent 2)
 //   <frame> key <name>            a key pressed at that frame and released at the next; names as SDL gives them
 //                                 ("Return", "Escape", "Z", "Left")
-//   <frame> keydown <name>        a key pressed (keyup releases it)
+//   <frame> keydown <name>        a key pressed (keyup releases it); the game counts a key as held from its second
+//                                 frame, and only a held key gives the keys the lead over the mouse (a menu with
+//                                 nothing under the pointer then shows its cursor), which a one-frame key never does
 //   <frame> move <x> <y>          the cursor to a client position of the window (the picture's pixels at 1280 x 720)
 //   <frame> click <button>        left, middle or right, pressed at that frame and released at the next
 //   <frame> buttondown <button>   a button pressed (buttonup releases it)

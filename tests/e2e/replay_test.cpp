@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Replay, ::testing::ValuesIn(replay_names()),
 class ReplayAgain : public ProgramRun {};
 
 TEST_F(ReplayAgain, TheSameInputLeavesTheSameBooks) {
-    for (const char* name : {"main_camp_save"}) {
+    for (const char* name : {"main_camp_save", "quest_stage_won"}) {
         std::map<std::string, Bytes> books[2];
         for (auto& written : books) {
             ReplayRun r;

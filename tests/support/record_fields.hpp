@@ -246,11 +246,16 @@ inline constexpr RecordField kSysParaFields[] = {
     {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
     // A story event or notice marked seen (one byte each), so that a played run meets only the ones it shows.
     {"EVENT_SEEN", SP::OFF_EVENT_SEEN, 1, 4096},
-    // What a book carries from one run to the next: the gold, the turns and the days, the quests on the board.
+    // What a quest's victory pays and records: the money, the stored-experience pool, the quests left on the board
+    // and the play statistics of quests cleared and completed.
     {"GOLD", SP::OFF_GOLD, 8},
+    {"EXP_POOL", SP::OFF_EXP_POOL, 8},
+    {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
+    {"STAT_QUESTS_CLEARED", SP::OFF_STAT_QUESTS_CLEARED, 8},
+    {"STAT_QUESTS_COMPLETED", SP::OFF_STAT_QUESTS_COMPLETED, 8},
+    // The time a book has seen: the turns played and the days ended.
     {"TURN_COUNT", SP::OFF_TURN_COUNT, 8},
     {"DAYS_PASSED", SP::OFF_DAYS_PASSED, 8},
-    {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
 };
 
 inline constexpr RecordField kGameParaFields[] = {
