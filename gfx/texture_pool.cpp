@@ -154,6 +154,12 @@ TEX_DATA* tex_load(const char* label) {
     return slot;
 }
 
+TEX_DATA* tex_load_kept(TEX_DATA** kept, const char* label) {
+    TEX_DATA* slot = *kept;
+    if (!slot || !slot->used || std::strcmp(slot->name, label) != 0) *kept = tex_load(label);
+    return *kept;
+}
+
 TEX_DATA* tex_load_variant(const char* label) {
     if (!label) return nullptr;
     char dl[64], overlay_label[64];

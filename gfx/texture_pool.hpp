@@ -22,6 +22,9 @@ void tex_release_all();
 
 // The slot of the picture, or null. Every loaded label joins the seen-picture list.
 TEX_DATA* tex_load(const char* label);
+// The label's picture for a cache that keeps its slot for good: the kept slot while it still holds that picture,
+// else a fresh load (the pool may have given the slot back, or handed it to another picture, since).
+TEX_DATA* tex_load_kept(TEX_DATA** kept, const char* label);
 // As tex_load, preferring the label's "_DL" picture and laying the "_M" overlay over it where it applies.
 TEX_DATA* tex_load_variant(const char* label);
 // Keeps the expanded picture in the slot and makes no texture; tex_restore makes it (again).

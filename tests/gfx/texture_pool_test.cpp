@@ -73,6 +73,43 @@ TEST_F(TexturePool, ALoadExpandsPackedDataMakesTheTextureAndRecordsTheLabel) {
     EXPECT_EQ(tex_count, before - 1);
 }
 
+// A cache that keeps its slot across screens gets its own picture back, whatever became of the slot meanwhile.
+TEST_F(TexturePool, AKeptSlotIsUsedWhileItHoldsItsPictureAndLoadedAgainOtherwise) {
+    mount({{"CID_FRAME", solid_packed(4, 4, 0xFFFFFF00)}, {"CID_OTHER", solid_packed(4, 4, 0xFF203020)}});
+    struct Case {
+        const char* name;
+        void (*meanwhile)(TEX_DATA* kept);
+        bool same_slot;
+    } cases[] = {
+        {"left alone", [](TEX_DATA*) {}, true},
+        {"given back", [](TEX_DATA* t) { tex_release(t); }, false},
+        {"the pool emptied", [](TEX_DATA*) { tex_release_all(); }, false},
+        {"the pool emptied and the slot taken by another picture",
+         [](TEX_DATA*) {
+             tex_release_all();
+             tex_pool_clear();
+             tex_load("CID_OTHER");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tex_release_all();
+        tex_pool_clear();
+        TEX_DATA* kept = nullptr;
+        TEX_DATA* first = tex_load_kept(&kept, "CID_FRAME");
+        ASSERT_NE(first, nullptr);
+        c.meanwhile(kept);
+        const int before = tex_count;
+        TEX_DATA* again = tex_load_kept(&kept, "CID_FRAME");
+        ASSERT_EQ(again, kept);
+        EXPECT_STREQ(again->name, "CID_FRAME");
+        EXPECT_EQ(texel(again, 1, 1), 0xFFFFFF00u);
+        EXPECT_EQ(again == first, c.same_slot);
+        EXPECT_EQ(tex_count, before + (c.same_slot ? 0 : 1));
+    }
+}
+
 struct VariantCase {
     const char* name;
     bool dl, m, dl_edition, overlay_off;

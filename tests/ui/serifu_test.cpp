@@ -84,6 +84,9 @@ struct Serifu : UiFixture {
 };
 
 TEST_F(Serifu, QueuedLinesShowTheWaitingIconAndConfirmAdvancesThem) {
+    serifu_open(1497, -1); // a kind the demo has no face for: the balloon opens without one
+    ASSERT_EQ(serifu_active(), 1);
+    EXPECT_EQ(serifu_state.portrait->visible, 0);
     serifu_open(8, -1);
     ASSERT_EQ(serifu_active(), 1);
     EXPECT_EQ(serifu_state.board->x, 640);
@@ -91,7 +94,9 @@ TEST_F(Serifu, QueuedLinesShowTheWaitingIconAndConfirmAdvancesThem) {
     EXPECT_EQ(serifu_state.board->priority, 161);
     EXPECT_EQ(serifu_state.text->x, 647);
     EXPECT_EQ(serifu_state.text->w, 512);
-    EXPECT_EQ(serifu_state.portrait->visible, 0); // the demo has no portrait of this kind
+    EXPECT_EQ(serifu_state.portrait->visible, 1); // the hero's face beside the balloon
+    EXPECT_EQ(serifu_state.portrait->x, -40);
+    EXPECT_EQ(serifu_state.portrait->y, 69);
     serifu_push_line(0, -1, "こんにちは");
     serifu_push_line(0, -1, "");      // nothing queued
     serifu_push_line(0, -1, nullptr); // nor here

@@ -31,8 +31,7 @@ Source room_palette, equip_items;
 TEX_DATA* knob_tex = nullptr;
 
 TEX_DATA* knob_image() {
-    if (!knob_tex || !knob_tex->used || std::strcmp(knob_tex->name, kKnobLabel) != 0) knob_tex = tex_load(kKnobLabel);
-    return knob_tex;
+    return tex_load_kept(&knob_tex, kKnobLabel);
 }
 
 void rows_of(int32_t kind, int32_t* first, int32_t* count) {

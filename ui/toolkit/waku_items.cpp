@@ -155,7 +155,7 @@ void waku_cursor_image(WAKU_WINDOW* w, int32_t index) {
 
 void waku_cursor_large(WAKU_WINDOW* w) {
     if (!live(w)) return;
-    if (!sel_frame_tex || !sel_frame_tex->used) sel_frame_tex = tex_load("CID_SEL_WAKU");
+    tex_load_kept(&sel_frame_tex, "CID_SEL_WAKU");
     w->cursor_w = w->cursor_h = kLargeCursor;
     if (!w->cursor) return;
     spr_set_texture(w->cursor, sel_frame_tex);
