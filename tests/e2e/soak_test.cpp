@@ -1,7 +1,9 @@
-// A soak: the real program, from a new game's field on, under random keys, clicks, drags and wheel turns for
-// 20,000 frames, with the sanitizers watching every step. The program may end itself on the way (a random quit
-// answered yes): it is started again in the same game folder until the frames are played. The heap in use must stay
-// flat after the first minute: the least in use over each stretch of frames does not climb.
+// A soak: the real program under random keys, clicks, drags and wheel turns for 20,000 frames, with the sanitizers
+// watching every step; first from a campaign book whose castle, shop, quest board, monster house and alchemy are
+// open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on.
+// The program may end itself on the way (a random quit answered yes): it is started again in the same game folder
+// until the part's frames are played. The heap in use must stay flat after each part's first minute: the least in
+// use over each stretch of frames does not climb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,10 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "castle/castle_services.hpp"
+#include "castle/screens/siro_screen.hpp"
 #include "hex_fixture.hpp"
+#include "mainscene/main_mode.hpp"
 #include "program_run.hpp"
 #include "replay_script.hpp"
 #include "run_folders.hpp"
@@ -34,9 +39,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace soak_test {
 
 constexpr int kSoakFrames = 20000;
+constexpr int kCampaignFrames = 12000; // the first part; a new game plays the rest
+constexpr int kVisitEvery = 500;       // frames of the campaign part between two visits
+constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
-constexpr int kStretch = 2000;                  // frames over which the least heap in use is taken
-constexpr size_t kHeapSlack = 4u * 1024 * 1024; // what pictures and lists loaded late may hold for good
+constexpr int kStretch = 2000; // frames over which the least heap in use is taken
 constexpr uint32_t kSeed = 20261215;
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
@@ -57,17 +64,57 @@ struct Release {
     std::string key;
 };
 
+// In the frame: a key pressed, or a move of the pointer to (x, y) and with press the left button pressed there.
+struct Touch {
+    int frame, x, y;
+    bool press;
+    const char* key;
+};
+
+// One part of the soak: its start files, the script each run (or only the first) begins with, its last frame.
+// The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
+// hold for good (the campaign's stages, rooms and screens hold more of them than a new game's field).
+struct Part {
+    const char* start;
+    const char* opening;
+    bool every_run;
+    int end;
+    size_t slack;
+};
+const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 12u * 1024 * 1024},
+                       {"soak/start", "soak/opening.txt", false, kSoakFrames, 4u * 1024 * 1024}};
+
+// The screens of the campaign part's visits: the system bar's button, then the castle's tab when there is one.
+struct Visit {
+    int x, y, tab_x, tab_y;
+};
+const Visit kVisits[] = {
+    {464, 704, 0, 0},     // the castle
+    {548, 704, 0, 0},     // the quest board
+    {464, 704, 640, 635}, // the castle, its shop's 買う
+    {716, 704, 0, 0},     // the monster house
+    {296, 704, 0, 0},     // alchemy
+    {464, 704, 784, 635}, // the castle, its shop's 売る
+    {632, 704, 0, 0},     // the treasure maps
+    {464, 704, 208, 635}, // the castle, its building tab
+};
+
 struct Soak {
+    const Part* part = nullptr;
+    int part_begin = 0;
     ReplayScript opening;
     size_t next = 0;
-    bool first_run = true;
-    int frame = 0; // over every run of the program
+    bool scripted = true; // this run begins with the part's script
+    int frame = 0;        // over every run of the program
+    int visits = 0;
+    int quiet_until = 0; // no random act before this frame: the screen visited gets its frames
     std::mt19937 rng{kSeed};
     std::vector<Release> releases;
-    std::vector<std::pair<int, int>> drag; // the moves of a drag still to come: (frame, x | y << 16)
-    std::map<int, size_t> least;           // the least heap in use per stretch
-    std::map<std::string, int> screens;    // frames spent per mode of the scene "main"
-    std::map<int32_t, int> silent;         // story events played that have no script, with their frames
+    std::vector<std::pair<int, int>> drag;       // the moves of a drag still to come: (frame, x | y << 16)
+    std::vector<Touch> clicks;                   // a visit's keys, moves and presses still to come
+    std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
+    std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
+    std::map<int32_t, int> silent;               // story events played that have no script, with their frames
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
@@ -104,18 +151,45 @@ void act(Soak& s) {
     }
 }
 
+// The pointer is moved onto the button a few frames before it is pressed, as a hand does: the hit areas take the
+// item under the pointer from the frames before the press.
+void click_at(Soak& s, int frame, int x, int y) {
+    s.clicks.push_back({frame, x, y, false, nullptr});
+    s.clicks.push_back({frame + 4, x, y, true, nullptr});
+}
+
+// A visit of the campaign part: two cancels first (a unit chosen on the field shuts the system bar; the camp menu
+// they may open leaves it working), then the next screen's button clicked, then its tab.
+void visit(Soak& s) {
+    const Visit& v = kVisits[s.visits++ % std::size(kVisits)];
+    s.clicks.push_back({s.frame + 1, 0, 0, false, "Escape"});
+    s.clicks.push_back({s.frame + 12, 0, 0, false, "Escape"});
+    click_at(s, s.frame + 24, v.x, v.y);
+    if (v.tab_x) click_at(s, s.frame + 64, v.tab_x, v.tab_y);
+    s.quiet_until = s.frame + kVisitQuiet;
+}
+
+bool on_shop_tab() {
+    return siro_tab == kSiroTabShop || (siro_tab >= kSiroTabShopBuy && siro_tab <= kSiroTabShopBook);
+}
+
 void on_pump(int run_frame) {
     Soak& s = *soak;
     s.frame++;
-    if (s.frame >= kSoakFrames) {
+    if (s.frame >= s.part->end) {
         plat::window_request_close(main_window);
         return;
     }
-    if (s.frame >= kMinute) {
-        size_t& least = s.least.try_emplace(s.frame / kStretch, SIZE_MAX).first->second;
+    const int part_frame = s.frame - s.part_begin;
+    if (part_frame >= kMinute) {
+        const auto key = std::make_pair(static_cast<int>(s.part - kParts), part_frame / kStretch);
+        size_t& least = s.least.try_emplace(key, SIZE_MAX).first->second;
         least = std::min(least, heap_in_use());
     }
-    if (scene_state == kSceneInGame && main_mode_cur >= 0) s.screens[main_mode_name(main_mode_cur)]++;
+    if (scene_state == kSceneInGame && main_mode_cur >= 0) {
+        s.screens[main_mode_name(main_mode_cur)]++;
+        if (main_mode_cur == MAIN_MODE_SIRO && on_shop_tab()) s.screens["SHOP"]++;
+    }
     if (scene_state == kSceneInGame && ingame_state == kInGameEventRun && mes_line_count(event_runner.event) == 0)
         s.silent[event_runner.event]++;
 
@@ -138,8 +212,25 @@ void on_pump(int run_frame) {
         plat::window_test_push_motion(main_window, it->second & 0xFFFF, it->second >> 16);
         it = s.drag.erase(it);
     }
+    for (auto it = s.clicks.begin(); it != s.clicks.end();) {
+        if (it->frame > s.frame) {
+            ++it;
+            continue;
+        }
+        if (it->key) {
+            press_key(s, it->key);
+            it = s.clicks.erase(it);
+            continue;
+        }
+        plat::window_test_push_motion(main_window, it->x, it->y);
+        if (it->press) {
+            plat::window_test_push_button(main_window, 1, true);
+            s.releases.push_back({s.frame + 1, 1, ""});
+        }
+        it = s.clicks.erase(it);
+    }
 
-    if (s.first_run && s.next < s.opening.steps.size()) {
+    if (s.scripted && s.next < s.opening.steps.size()) {
         while (s.next < s.opening.steps.size() && s.opening.steps[s.next].frame <= run_frame) {
             const ReplayStep& st = s.opening.steps[s.next++];
             if (st.verb == "keydown" || st.verb == "keyup")
@@ -153,27 +244,36 @@ void on_pump(int run_frame) {
         }
         return;
     }
-    if (s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
+    if (s.part->every_run && part_frame % kVisitEvery == 0) visit(s);
+    if (s.frame > s.quiet_until && s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
 }
 
 class SoakRun : public ProgramRun {};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     Soak s;
-    std::ifstream in(fixture_path("soak/opening.txt"), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << error;
-    TempGameFolder g;
-    ASSERT_TRUE(lay_out_run_folder(g, fixture_path("soak/start"), false, &error)) << error;
     soak = &s;
     int runs = 0;
-    while (s.frame < kSoakFrames - 1 && runs < 50) {
-        EXPECT_EQ(run_program(g, on_pump), 0);
-        s.first_run = false;
-        s.releases.clear();
-        s.drag.clear();
-        runs++;
+    for (const Part& part : kParts) {
+        std::ifstream in(fixture_path(part.opening), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        s.opening = ReplayScript{};
+        ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
+        TempGameFolder g;
+        ASSERT_TRUE(lay_out_run_folder(g, fixture_path(part.start), false, &error)) << error;
+        s.part = &part;
+        s.part_begin = s.frame;
+        s.scripted = true;
+        for (int part_runs = 0; s.frame < part.end - 1 && part_runs < 50; part_runs++, runs++) {
+            s.next = 0;
+            EXPECT_EQ(run_program(g, on_pump), 0);
+            s.scripted = part.every_run;
+            // Keys and buttons still held are let go in the next run's first frames: the input layer would take
+            // them for still down, and a press of the same button would never be new.
+            s.drag.clear();
+            s.clicks.clear();
+        }
     }
     soak = nullptr;
     for (const std::string& e : s.errors) ADD_FAILURE() << e;
@@ -181,17 +281,25 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     std::string seen;
     for (const auto& [mode, frames] : s.screens) seen += " " + mode + ":" + std::to_string(frames);
     std::printf("soak: %d frames in %d runs; frames per screen:%s\n", s.frame, runs, seen.c_str());
-    EXPECT_GT(s.screens["MAIN_MODE_FIELD"], 0) << "the opening never reached the field";
+    for (const char* screen :
+         {"MAIN_MODE_FIELD", "MAIN_MODE_SIRO", "SHOP", "MAIN_MODE_QUEST", "MAIN_MODE_MAMONO", "MAIN_MODE_RENKIN"})
+        EXPECT_GT(s.screens[screen], 0) << "the soak never reached " << screen;
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
 
-    ASSERT_GE(s.least.size(), 3u);
-    const size_t first = s.least.begin()->second;
-    for (const auto& [stretch, least] : s.least) {
-        std::printf("soak: frames %d-%d: least heap in use %zu\n", stretch * kStretch,
-                    stretch * kStretch + kStretch - 1, least);
-        EXPECT_LE(least, first + kHeapSlack) << "the heap's floor climbs from frame " << stretch * kStretch;
+    for (size_t p = 0; p < std::size(kParts); p++) {
+        std::vector<std::pair<int, size_t>> stretches;
+        for (const auto& [key, least] : s.least)
+            if (key.first == static_cast<int>(p)) stretches.push_back({key.second, least});
+        ASSERT_GE(stretches.size(), 3u) << "part " << p;
+        const size_t first = stretches.front().second;
+        for (const auto& [stretch, least] : stretches) {
+            std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu\n", p, stretch * kStretch,
+                        stretch * kStretch + kStretch - 1, least);
+            EXPECT_LE(least, first + kParts[p].slack)
+                << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
+        }
     }
 }
 
