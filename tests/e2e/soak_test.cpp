@@ -23,6 +23,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
 #include "castle/screens/siro_screen.hpp"
 #include "hex_fixture.hpp"
@@ -107,7 +108,8 @@ struct Soak {
     bool scripted = true; // this run begins with the part's script
     int frame = 0;        // over every run of the program
     int visits = 0;
-    int quiet_until = 0; // no random act before this frame: the screen visited gets its frames
+    bool visit_due = false; // a visit waits while the enemies move: the system bar is shut for their turn
+    int quiet_until = 0;    // no random act before this frame: the screen visited gets its frames
     std::mt19937 rng{kSeed};
     std::vector<Release> releases;
     std::vector<std::pair<int, int>> drag;       // the moves of a drag still to come: (frame, x | y << 16)
@@ -244,7 +246,13 @@ void on_pump(int run_frame) {
         }
         return;
     }
-    if (s.part->every_run && part_frame % kVisitEvery == 0) visit(s);
+    if (s.part->every_run && part_frame % kVisitEvery == 0) s.visit_due = true;
+    const bool enemy_turn =
+        scene_state == kSceneInGame && main_mode_cur == MAIN_MODE_FIELD && btl_phase != kPhasePlayer;
+    if (s.visit_due && !enemy_turn) {
+        s.visit_due = false;
+        visit(s);
+    }
     if (s.frame > s.quiet_until && s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
 }
 
