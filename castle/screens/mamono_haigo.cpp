@@ -123,12 +123,7 @@ void result_open() {
     S.result = w;
     if (!w) return;
     waku_layout_grid(w, 16, kCandColumns, 3, 0, 0, 1);
-    waku_set_width(w, 1280);
-    waku_set_height(w, 720);
-    waku_frame_off(w);
-    waku_set_pos(w, 0, 0);
-    waku_set_priority(w, kResultPriority);
-    waku_set_picture(w, "CID_HAIGO_KEKA_BG");
+    waku_cover_screen(w, kResultPriority, "CID_HAIGO_KEKA_BG");
     waku_items_begin(w);
     waku_grid_begin(w, nullptr);
     for (int32_t i = 0; i < H.cand_count; i++) waku_add_cell(w, i, i, i, kCandW, kCandH, cand_x(i), cand_y(i));

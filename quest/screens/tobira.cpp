@@ -78,12 +78,7 @@ void tobira_open(int32_t mode) {
     tobira.window = w;
     if (!w) return;
     waku_layout_grid(w, 24, kDoorsPerRow, 2, 0, 0, 1);
-    waku_set_width(w, 1280);
-    waku_set_height(w, 720);
-    waku_frame_off(w);
-    waku_set_pos(w, 0, 0);
-    waku_set_priority(w, kPriority);
-    waku_set_picture(w, "CID_TOBIRA_BG");
+    waku_cover_screen(w, kPriority, "CID_TOBIRA_BG");
     waku_items_begin(w);
     for (int32_t i = 0; i < tobira.doors; i++) {
         waku_add_cell(w, i, tobira.door_id[i], i, kDoorPx, kDoorPx, door_x(i), door_y(i));

@@ -366,6 +366,17 @@ void waku_frame_off(WAKU_WINDOW* w) {
     each_line(w, [](WAKU_LINE& l) { show(l.sprite, 0); });
 }
 
+constexpr int32_t kScreenW = 1280, kScreenH = 720; // the game's picture
+
+void waku_cover_screen(WAKU_WINDOW* w, int32_t priority, const char* label) {
+    waku_set_width(w, kScreenW);
+    waku_set_height(w, kScreenH);
+    waku_frame_off(w);
+    waku_set_pos(w, 0, 0);
+    waku_set_priority(w, priority);
+    waku_set_picture(w, label);
+}
+
 void waku_set_picture(WAKU_WINDOW* w, const char* label) {
     if (!live(w)) return;
     free_sprite(w->pic_sprite);

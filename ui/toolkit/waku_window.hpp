@@ -137,6 +137,8 @@ void waku_show(WAKU_WINDOW* w);
 void waku_hide(WAKU_WINDOW* w);
 void waku_frame_off(WAKU_WINDOW* w);
 void waku_set_picture(WAKU_WINDOW* w, const char* label);
+// A frameless window over the whole picture at the priority, its ground the label's picture.
+void waku_cover_screen(WAKU_WINDOW* w, int32_t priority, const char* label);
 void waku_canvas_create(WAKU_WINDOW* w);
 void waku_color_normal(WAKU_WINDOW* w);
 void waku_color_grey(WAKU_WINDOW* w);
