@@ -112,8 +112,7 @@ struct Soak {
     int quiet_until = 0;    // no random act before this frame: the screen visited gets its frames
     std::mt19937 rng{kSeed};
     std::vector<Release> releases;
-    std::vector<std::pair<int, int>> drag;       // the moves of a drag still to come: (frame, x | y << 16)
-    std::vector<Touch> clicks;                   // a visit's keys, moves and presses still to come
+    std::vector<Touch> clicks;                   // a drag's moves, a visit's keys and presses still to come
     std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
@@ -146,7 +145,7 @@ void act(Soak& s) {
         plat::window_test_push_button(main_window, 1, true);
         const int tx = pick(s, 1280), ty = pick(s, 720), steps = 4 + pick(s, 8);
         for (int i = 1; i <= steps; i++)
-            s.drag.push_back({s.frame + i, (x + (tx - x) * i / steps) | (y + (ty - y) * i / steps) << 16});
+            s.clicks.push_back({s.frame + i, x + (tx - x) * i / steps, y + (ty - y) * i / steps, false, nullptr});
         s.releases.push_back({s.frame + steps + 1, 1, ""});
     } else {
         plat::window_test_push_wheel(main_window, pick(s, 2) ? 1 : -1, false);
@@ -206,14 +205,6 @@ void on_pump(int run_frame) {
             plat::window_test_push_key(main_window, it->key.c_str(), false);
         it = s.releases.erase(it);
     }
-    for (auto it = s.drag.begin(); it != s.drag.end();) {
-        if (it->first > s.frame) {
-            ++it;
-            continue;
-        }
-        plat::window_test_push_motion(main_window, it->second & 0xFFFF, it->second >> 16);
-        it = s.drag.erase(it);
-    }
     for (auto it = s.clicks.begin(); it != s.clicks.end();) {
         if (it->frame > s.frame) {
             ++it;
@@ -253,7 +244,7 @@ void on_pump(int run_frame) {
         s.visit_due = false;
         visit(s);
     }
-    if (s.frame > s.quiet_until && s.releases.empty() && s.drag.empty() && pick(s, 3) == 0) act(s);
+    if (s.frame > s.quiet_until && s.releases.empty() && s.clicks.empty() && pick(s, 3) == 0) act(s);
 }
 
 class SoakRun : public ProgramRun {};
@@ -279,7 +270,6 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             s.scripted = part.every_run;
             // Keys and buttons still held are let go in the next run's first frames: the input layer would take
             // them for still down, and a press of the same button would never be new.
-            s.drag.clear();
             s.clicks.clear();
         }
     }
