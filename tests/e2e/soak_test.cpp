@@ -45,6 +45,8 @@ constexpr int kVisitEvery = 500;       // frames of the campaign part between tw
 constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
 constexpr int kStretch = 2000; // frames over which the least heap in use is taken
+// The first whole stretch after the first minute: a part of a stretch would set too low a floor to compare with.
+constexpr int kFirstStretch = (kMinute + kStretch - 1) / kStretch;
 constexpr uint32_t kSeed = 20261215;
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
@@ -182,7 +184,7 @@ void on_pump(int run_frame) {
         return;
     }
     const int part_frame = s.frame - s.part_begin;
-    if (part_frame >= kMinute) {
+    if (part_frame / kStretch >= kFirstStretch) {
         const auto key = std::make_pair(static_cast<int>(s.part - kParts), part_frame / kStretch);
         size_t& least = s.least.try_emplace(key, SIZE_MAX).first->second;
         least = std::min(least, heap_in_use());
@@ -290,7 +292,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         std::vector<std::pair<int, size_t>> stretches;
         for (const auto& [key, least] : s.least)
             if (key.first == static_cast<int>(p)) stretches.push_back({key.second, least});
-        ASSERT_GE(stretches.size(), 3u) << "part " << p;
+        ASSERT_GE(stretches.size(), 2u) << "part " << p;
         const size_t first = stretches.front().second;
         for (const auto& [stretch, least] : stretches) {
             std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu\n", p, stretch * kStretch,
