@@ -19,7 +19,9 @@ struct FixedEvents {
 
 // Definitions whose stages are laid out by hand; the others are drawn from the pick tables.
 constexpr FixedEvents kQuestEventTable[] = {
-    {1, {{600, 9, 1, 2}, {600, 9, 5, 2}, {601, 11, 3, 2}, {602, 12, 2, 2}, {602, 12, 4, 2}, {650, 14, 3, 3}}},
+    // The first quest a new party takes: one little slime in the column behind the cell before the first
+    // formation cell, where a first sweep reaches it.
+    {1, {{615, 2, 0, 2}}},
     {2, {{601, 8, 2, 2}, {601, 8, 4, 2}, {603, 10, 1, 2}, {603, 10, 5, 2}, {605, 13, 3, 3}}},
 };
 constexpr int32_t kFirstDefinition = 1, kLastDefinition = 120;

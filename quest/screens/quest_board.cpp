@@ -232,6 +232,9 @@ void quest_update() {
     if (tutorial_update() != 0) return;
     if (B.event_state == kQuestEvIdle) {
         if (tutorial_check() != 0) return;
+        // A sortie comes back here with the scene's input locked; this screen reads the player's input as the field's
+        // player phase does, so the castle's and the houses' lists reached from here are not left locked for good.
+        main_input_lock = 0;
         if (main_sysbar_click()) return;
         if (tab_press()) return;
     }

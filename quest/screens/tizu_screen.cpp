@@ -193,6 +193,8 @@ void tizu_update() {
     if (!setup || btl_setup_launch == 0) {
         if (tutorial_check() != 0) return;
         if (full_warning()) return;
+        // As on the quest board: the input lock a sortie leaves ends where the player's input is read again.
+        main_input_lock = 0;
         if (main_sysbar_click()) return;
         if (tab_press()) return;
     }

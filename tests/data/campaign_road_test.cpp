@@ -158,11 +158,15 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
         const int32_t stage = plat::rd_i32(quest, QUEST::OFF_STAGE);
         ASSERT_NE(stage_map_id(stage), 0) << "stage " << stage;
 
-        // A quest placed by hand keeps its own enemies; any other stands the table's count and boss on its stage.
+        // A quest placed by hand keeps its own enemies and bosses (the first quest has none); any other stands the
+        // table's count and boss on its stage.
         quest_events_fixed(quest);
-        int32_t placed = 0;
-        for (uint32_t i = 0; i < plat::rd_u32(quest, QUEST::OFF_EVENT_COUNT); i++)
-            placed += plat::rd_u32(quest + QEVENT::at(i), QEVENT::OFF_TYPE) == QEVENT::TYPE_ENEMY;
+        int32_t placed = 0, placed_bosses = 0;
+        for (uint32_t i = 0; i < plat::rd_u32(quest, QUEST::OFF_EVENT_COUNT); i++) {
+            const uint32_t type = plat::rd_u32(quest + QEVENT::at(i), QEVENT::OFF_TYPE);
+            placed += type == QEVENT::TYPE_ENEMY;
+            placed_bosses += type == QEVENT::TYPE_BOSS;
+        }
         sortie(quest);
         quest_stage_build();
         int32_t enemies = 0, bosses = 0;
@@ -180,7 +184,7 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
         }
         EXPECT_GT(enemies, 0);
         EXPECT_EQ(enemies, placed > 0 ? placed : plat::rd_i32(def, QUESTP::OFF_ENEMY_COUNT));
-        EXPECT_EQ(bosses, 1);
+        EXPECT_EQ(bosses, placed > 0 ? placed_bosses : 1);
 
         const int32_t item = plat::rd_i32(def, QUESTP::OFF_REWARD_ITEM);
         const int64_t gold = plat::rd_i32(def, QUESTP::OFF_REWARD_GOLD);

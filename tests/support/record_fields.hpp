@@ -253,6 +253,9 @@ inline constexpr RecordField kSysParaFields[] = {
     {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
     {"STAT_QUESTS_CLEARED", SP::OFF_STAT_QUESTS_CLEARED, 8},
     {"STAT_QUESTS_COMPLETED", SP::OFF_STAT_QUESTS_COMPLETED, 8},
+    // The time a book has seen: the turns played and the days ended.
+    {"TURN_COUNT", SP::OFF_TURN_COUNT, 8},
+    {"DAYS_PASSED", SP::OFF_DAYS_PASSED, 8},
 };
 
 inline constexpr RecordField kGameParaFields[] = {

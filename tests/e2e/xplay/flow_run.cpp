@@ -334,12 +334,19 @@ private:
         if (what == "picture") {
             const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
             const Part part = part_of(s.args, 2);
+            // Updating, a golden picture that still comes is kept (a wait may hang on a meanwhile's answers to
+            // reach it); a new or changed one is taken once the picture has settled.
             if (update_) {
+                int w = 0, h = 0;
+                Picture kept;
+                if (still_comes(s, golden, part, &kept, &w, &h)) {
+                    compare(s, s.args[1], kept, w, h);
+                    return true;
+                }
                 if (!wait_settled(s)) return false;
                 std::string error;
                 Picture p = picture(&error);
                 if (p.empty()) return fail(s, error);
-                int w = 0, h = 0;
                 const Picture shown = cut(p, part, &w, &h);
                 if (shown.empty()) return fail(s, "the part lies outside the picture");
                 compare(s, s.args[1], shown, w, h);
@@ -456,6 +463,30 @@ private:
         return out;
     }
 
+    // Whether the golden picture shows within the step's bound, answering as the wait would; no failure when not.
+    bool still_comes(const FlowStep& s, const std::string& golden, const Part& part, Picture* shown, int* w, int* h) {
+        int gw = 0, gh = 0;
+        Picture want;
+        if (!read_png(golden, &gw, &gh, &want)) return false;
+        const double t0 = now_seconds();
+        uint64_t seen = ~uint64_t{0};
+        while (now_seconds() - t0 <= s.bound && program_.running() && driver_->pump(0)) {
+            if (driver_->frames() != seen) {
+                seen = driver_->frames();
+                std::string error;
+                Picture p = picture(&error);
+                if (!p.empty()) {
+                    last_seen_ = p;
+                    *shown = cut(p, part, w, h);
+                    if (!shown->empty() && *w == gw && *h == gh && *shown == want) return true;
+                }
+            }
+            if (!answer_if_still()) return false;
+            driver_->pump(20);
+        }
+        return false;
+    }
+
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
     void compare(const FlowStep& s, const std::string& name, const Picture& p, int w, int h) {
@@ -463,6 +494,8 @@ private:
         compared_.insert(name);
         const fs::path golden = flow_.folder / "expected" / name;
         if (update_) {
+            // A golden picture whose pixels are the same stays as it is (its file's bytes may differ).
+            if (matches_golden(p, w, h, golden.string())) return;
             fs::create_directories(golden.parent_path());
             EXPECT_TRUE(write_png(golden.string(), w, h, p)) << golden;
             return;

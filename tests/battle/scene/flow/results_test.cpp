@@ -95,9 +95,8 @@ TEST_F(Results, AWonQuestStage) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"１２３４　の経験値を得た！！", "５６Ｇ　を手に入れた！！"}));
     EXPECT_EQ(i64(SP::OFF_EXP_POOL), pool + 1234);
     EXPECT_EQ(i64(SP::OFF_GOLD), gold + 56);
-    main_input_lock = 0;
     ASSERT_TRUE(back_to(MAIN_MODE_QUEST));
-    EXPECT_EQ(main_input_lock, 1) << "the scene's input lock, set as the board is asked for";
+    EXPECT_EQ(main_input_lock, 0) << "the board reads the player's input: the lock the mission's end set is over";
     EXPECT_EQ(u32(SP::OFF_MISSION_FLAG), 0u);
     EXPECT_EQ(i64(SP::OFF_STAT_QUESTS_COMPLETED), 1);
     EXPECT_EQ(plat::rd_i64(hero_unit_get(), CHR::OFF_QUEST_WINS), 1);
