@@ -334,42 +334,36 @@ private:
         if (what == "picture") {
             const std::string golden = (flow_.folder / "expected" / s.args[1]).string();
             const Part part = part_of(s.args, 2);
-            // Updating, a golden picture that still comes is kept (a wait may hang on a meanwhile's answers to
-            // reach it); a new or changed one is taken once the picture has settled.
-            if (update_) {
-                int w = 0, h = 0;
-                Picture kept;
-                if (still_comes(s, golden, part, &kept, &w, &h)) {
-                    compare(s, s.args[1], kept, w, h);
-                    return true;
-                }
-                if (!wait_settled(s)) return false;
-                std::string error;
-                Picture p = picture(&error);
-                if (p.empty()) return fail(s, error);
-                const Picture shown = cut(p, part, &w, &h);
-                if (shown.empty()) return fail(s, "the part lies outside the picture");
-                compare(s, s.args[1], shown, w, h);
-                return true;
-            }
             // The golden picture is read once and each frame compared with it byte for byte, so that a loaded
             // machine still looks at every frame it can; the last one seen is described when none matched.
             int gw = 0, gh = 0, w = 0, h = 0;
             Picture want, last;
-            if (!read_png(golden, &gw, &gh, &want)) return fail(s, "no picture in " + golden);
+            const bool have = read_png(golden, &gw, &gh, &want);
+            const auto matches = [&](const Picture& p) {
+                last = cut(p, part, &w, &h);
+                return !last.empty() && w == gw && h == gh && last == want;
+            };
+            // Updating, a golden picture that still comes is kept (a wait may rest on a meanwhile's answers to
+            // reach it); a new or changed one is taken once the picture has settled.
+            if (update_) {
+                if (!have || !wait_picture(s, "", matches, nullptr, /*quiet=*/true)) {
+                    if (!wait_settled(s)) return false;
+                    std::string error;
+                    Picture p = picture(&error);
+                    if (p.empty()) return fail(s, error);
+                    last = cut(p, part, &w, &h);
+                    if (last.empty()) return fail(s, "the part lies outside the picture");
+                }
+                compare(s, s.args[1], last, w, h);
+                return true;
+            }
+            if (!have) return fail(s, "no picture in " + golden);
             const auto described = [&] {
                 return last.empty()
                            ? std::string{}
                            : "; the last picture seen: " + std::string(matches_golden(last, w, h, golden).message());
             };
-            if (!wait_picture(
-                    s, "the picture never matched " + golden,
-                    [&](const Picture& p) {
-                        last = cut(p, part, &w, &h);
-                        return !last.empty() && w == gw && h == gh && last == want;
-                    },
-                    described))
-                return false;
+            if (!wait_picture(s, "the picture never matched " + golden, matches, described)) return false;
             compare(s, s.args[1], last, w, h);
             return true;
         }
@@ -392,7 +386,7 @@ private:
 
     // Checks the condition on the picture after each frame the program draws; `more` adds to `why` at a failure.
     bool wait_picture(const FlowStep& s, const std::string& why, const std::function<bool(const Picture&)>& holds,
-                      const std::function<std::string()>& more = nullptr) {
+                      const std::function<std::string()>& more = nullptr, bool quiet = false) {
         uint64_t seen = ~uint64_t{0};
         std::string error, why_now = why;
         return wait_until(
@@ -405,19 +399,24 @@ private:
                 if (p.empty()) return false;
                 last_seen_ = p;
                 return holds(p);
-            });
+            },
+            quiet);
     }
 
-    // Polls the condition until it holds, the bound passes, or the program ends; `why` is asked at the failure.
-    bool wait_until(const FlowStep& s, const std::function<std::string()>& why, const std::function<bool()>& holds) {
+    // Polls the condition until it holds, the bound passes, or the program ends; `why` is asked at the failure. A
+    // quiet wait only returns false when the condition never held.
+    bool wait_until(const FlowStep& s, const std::function<std::string()>& why, const std::function<bool()>& holds,
+                    bool quiet = false) {
         const double t0 = now_seconds();
         while (true) {
-            if (!driver_->pump(0)) return fail(s, "the X server went away");
+            if (!driver_->pump(0)) return quiet ? false : fail(s, "the X server went away");
             if (holds()) return true;
             if (!answer_if_still()) return false;
             if (!program_.running())
-                return fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why());
-            if (now_seconds() - t0 > s.bound) return fail(s, "not within " + seconds_text(s.bound) + ": " + why());
+                return quiet ? false
+                             : fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why());
+            if (now_seconds() - t0 > s.bound)
+                return quiet ? false : fail(s, "not within " + seconds_text(s.bound) + ": " + why());
             driver_->pump(20);
         }
     }
@@ -461,30 +460,6 @@ private:
             std::copy_n(p.begin() + (static_cast<ptrdiff_t>(part.y + r) * picture_w_ + part.x) * 4, part.w * 4,
                         out.begin() + static_cast<ptrdiff_t>(r) * part.w * 4);
         return out;
-    }
-
-    // Whether the golden picture shows within the step's bound, answering as the wait would; no failure when not.
-    bool still_comes(const FlowStep& s, const std::string& golden, const Part& part, Picture* shown, int* w, int* h) {
-        int gw = 0, gh = 0;
-        Picture want;
-        if (!read_png(golden, &gw, &gh, &want)) return false;
-        const double t0 = now_seconds();
-        uint64_t seen = ~uint64_t{0};
-        while (now_seconds() - t0 <= s.bound && program_.running() && driver_->pump(0)) {
-            if (driver_->frames() != seen) {
-                seen = driver_->frames();
-                std::string error;
-                Picture p = picture(&error);
-                if (!p.empty()) {
-                    last_seen_ = p;
-                    *shown = cut(p, part, w, h);
-                    if (!shown->empty() && *w == gw && *h == gh && *shown == want) return true;
-                }
-            }
-            if (!answer_if_still()) return false;
-            driver_->pump(20);
-        }
-        return false;
     }
 
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
