@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one test program of the sanitized build. The leak checker stops every thread at the end with a tracer of its own;
+# Runs one test program of the sanitized build. The leak checker stops every thread at exit with a tracer of its own;
 # under load that tracer now and then crashes by itself ("Tracer caught signal"), after every test has passed. Only
 # then is the program run again, up to three runs in all; any other failure, a leak report included, stands as it is.
 set -u

@@ -7,10 +7,6 @@
 
 #include "game_folder.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::string started_in = std::filesystem::current_path().string();
@@ -20,10 +16,5 @@ int main(int argc, char** argv) {
     if (chdir(started_in.c_str()) != 0) {}
     std::error_code ec;
     std::filesystem::remove_all(own, ec);
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak check runs now, as it would at exit, but before the exit handlers end the libraries' own threads
-    // (the GL driver's workers): a thread that ends while the checker's tracer stops them all can crash the tracer.
-    __lsan_do_leak_check();
-#endif
     return result;
 }
