@@ -1,5 +1,7 @@
 #include "platform/clock.hpp"
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <errno.h>
 
@@ -126,6 +128,14 @@ bool filetime_to_fat(FileTime ft, uint16_t* date, uint16_t* time) {
     *date = static_cast<uint16_t>(((lt.year - 1980) << 9) | (lt.month << 5) | lt.day);
     *time = static_cast<uint16_t>((lt.hour << 11) | (lt.minute << 5) | (lt.second / 2));
     return true;
+}
+
+bool clock_random_unstirred() {
+    static const bool unstirred = [] {
+        const char* v = std::getenv("QX_STILL_RANDOM");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    return unstirred;
 }
 
 } // namespace plat

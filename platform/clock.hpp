@@ -26,6 +26,10 @@ void clock_sleep(uint32_t ms);
 void clock_sleep_until(int64_t perf_counter);
 int64_t clock_time(); // calendar seconds since 1970
 
+// Test-only: true when the environment holds QX_STILL_RANDOM=1. Played test flows set it so that the frame loop
+// does not stir time into the game's generator, and what happens on the field follows the input alone.
+bool clock_random_unstirred();
+
 // A file time counts 100 ns since 1601-01-01 UTC.
 using FileTime = uint64_t;
 FileTime filetime_from_unix_ns(int64_t ns);

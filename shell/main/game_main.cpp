@@ -9,6 +9,7 @@
 #include "gfx/texture_pool.hpp"
 #include "gfx/window_pool.hpp"
 #include "platform/bytes.hpp"
+#include "platform/clock.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/common/archive_presence.hpp"
 #include "shell/common/boxes.hpp"
@@ -108,7 +109,7 @@ void frame() {
     Game3D::Present();
     if (attach_after_present) menu_attach();
 
-    rnd_stir();
+    if (!plat::clock_random_unstirred()) rnd_stir();
     key_update(); // clears the trigger words itself while the window is inactive
     se_update();
     bgm_update();

@@ -111,9 +111,9 @@ private:
         how.program = game_->file("QX");
         how.cwd = game_->path();
         how.output = output_ = run_dir_ + "/program_" + std::to_string(++runs_) + ".txt";
-        how.env =
-            environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-                                 "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS", "QX_MAPEDIT"});
+        how.env = environment_without({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                                       "QX_ANSWERS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ASAN_OPTIONS", "QX_MAPEDIT",
+                                       "QX_STILL_RANDOM"});
         // In a sanitizer build the leak check at the program's end often crashes on the X11 path: it scans a
         // thread-storage entry of a library loaded at run time that is no longer valid, and the exit code then says
         // failure. Leaks are the in-process runs' concern; memory errors are still caught here.
