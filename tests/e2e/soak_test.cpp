@@ -1,9 +1,10 @@
-// A soak: the real program under random keys, clicks, drags and wheel turns for 20,000 frames, with the sanitizers
+// A soak: the real program under random keys, clicks, drags and wheel turns for 21,000 frames, with the sanitizers
 // watching every step; first from a campaign book whose castle, shop, quest board, monster house and alchemy are
-// open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on.
-// The program may end itself on the way (a random quit answered yes): it is started again in the same game folder
-// until the part's frames are played. The heap in use must stay flat after each part's first minute: the least in
-// use over each stretch of frames does not climb.
+// open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on,
+// then from the logo on (the title, its menu, the name board, the slots, the opening, the album). The program
+// may end itself on the way (a random quit answered yes): it is started again in the same game folder until the
+// part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
+// tell: the least in use over each stretch of frames does not climb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +40,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace soak_test {
 
-constexpr int kSoakFrames = 20000;
-constexpr int kCampaignFrames = 12000; // the first part; a new game plays the rest
+constexpr int kSoakFrames = 21000;
+constexpr int kCampaignFrames = 12000; // the first part
+constexpr int kNewGameFrames = 20000;  // the second ends here; the title plays the rest
 constexpr int kVisitEvery = 500;       // frames of the campaign part between two visits
 constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
@@ -74,7 +76,8 @@ struct Touch {
     const char* key;
 };
 
-// One part of the soak: its start files, the script each run (or only the first) begins with, its last frame.
+// One part of the soak: its start files, the script each run (or only the first) begins with (none: random input
+// from the logo on), its last frame.
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good (the campaign's stages, rooms and screens hold more of them than a new game's field).
 struct Part {
@@ -85,9 +88,13 @@ struct Part {
     size_t slack;
 };
 const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 12u * 1024 * 1024},
-                       {"soak/start", "soak/opening.txt", false, kSoakFrames, 4u * 1024 * 1024}};
+                       {"soak/start", "soak/opening.txt", false, kNewGameFrames, 4u * 1024 * 1024},
+                       {"soak/campaign", nullptr, false, kSoakFrames, 0}};
 
 // The screens of the campaign part's visits: the system bar's button, then the castle's tab when there is one.
+// The castle's defence and a quest's stage shut those buttons until they end, which random input may not bring about
+// for long (a defence the party does not fight lasts its 99 turns): the campaign part's stream is one whose visits
+// reach every screen, and the parts after it play on from where its stream ends.
 struct Visit {
     int x, y, tab_x, tab_y;
 };
@@ -189,7 +196,9 @@ void on_pump(int run_frame) {
         size_t& least = s.least.try_emplace(key, SIZE_MAX).first->second;
         least = std::min(least, heap_in_use());
     }
-    if (scene_state == kSceneInGame && main_mode_cur >= 0) {
+    if (scene_state != kSceneInGame) {
+        s.screens[scene_state_name(scene_state)]++;
+    } else if (main_mode_cur >= 0) {
         s.screens[main_mode_name(main_mode_cur)]++;
         if (main_mode_cur == MAIN_MODE_SIRO && on_shop_tab()) s.screens["SHOP"]++;
     }
@@ -256,11 +265,13 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     soak = &s;
     int runs = 0;
     for (const Part& part : kParts) {
-        std::ifstream in(fixture_path(part.opening), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
         s.opening = ReplayScript{};
-        ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
+        if (part.opening) {
+            std::ifstream in(fixture_path(part.opening), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
+        }
         TempGameFolder g;
         ASSERT_TRUE(lay_out_run_folder(g, fixture_path(part.start), false, &error)) << error;
         s.part = &part;
@@ -281,14 +292,17 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     std::string seen;
     for (const auto& [mode, frames] : s.screens) seen += " " + mode + ":" + std::to_string(frames);
     std::printf("soak: %d frames in %d runs; frames per screen:%s\n", s.frame, runs, seen.c_str());
-    for (const char* screen :
-         {"MAIN_MODE_FIELD", "MAIN_MODE_SIRO", "SHOP", "MAIN_MODE_QUEST", "MAIN_MODE_MAMONO", "MAIN_MODE_RENKIN"})
+    for (const char* screen : {"kSceneTitle", "MAIN_MODE_FIELD", "MAIN_MODE_SIRO", "SHOP", "MAIN_MODE_QUEST",
+                               "MAIN_MODE_MAMONO", "MAIN_MODE_RENKIN"})
         EXPECT_GT(s.screens[screen], 0) << "the soak never reached " << screen;
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
 
     for (size_t p = 0; p < std::size(kParts); p++) {
+        // A part too short for two whole stretches after its first minute has no floor to compare.
+        const int length = kParts[p].end - (p ? kParts[p - 1].end : 0);
+        if (length < (kFirstStretch + 2) * kStretch) continue;
         std::vector<std::pair<int, size_t>> stretches;
         for (const auto& [key, least] : s.least)
             if (key.first == static_cast<int>(p)) stretches.push_back({key.second, least});
