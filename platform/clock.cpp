@@ -1,9 +1,9 @@
 #include "platform/clock.hpp"
 
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <errno.h>
+
+#include "platform/sys.hpp"
 
 namespace plat {
 namespace {
@@ -131,10 +131,7 @@ bool filetime_to_fat(FileTime ft, uint16_t* date, uint16_t* time) {
 }
 
 bool clock_random_unstirred() {
-    static const bool unstirred = [] {
-        const char* v = std::getenv("QX_STILL_RANDOM");
-        return v && std::strcmp(v, "1") == 0;
-    }();
+    static const bool unstirred = env_switch_on("QX_STILL_RANDOM");
     return unstirred;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -125,5 +126,10 @@ bool com_initialize() {
 }
 void com_uninitialize() {}
 void beep_exclamation() {}
+
+bool env_switch_on(const char* name) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, "1") == 0;
+}
 
 } // namespace plat

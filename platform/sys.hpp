@@ -34,6 +34,9 @@ public:
 bool com_initialize();
 void com_uninitialize();
 
+// True when the environment holds `name`=1: the switches a developer or a test sets from outside.
+bool env_switch_on(const char* name);
+
 // The system's alert sound; there is none to give.
 void beep_exclamation();
 

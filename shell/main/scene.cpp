@@ -1,8 +1,5 @@
 #include "shell/main/scene.hpp"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "editor/mapedit.hpp"
@@ -11,6 +8,7 @@
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
+#include "platform/sys.hpp"
 #include "quest/quest_services.hpp"
 #include "shell/common/boxes.hpp"
 #include "shell/common/file_routines.hpp"
@@ -94,8 +92,7 @@ void boot_init() {
 
 // The developer's way into the map editor, which the game itself never opens: QX_MAPEDIT=1 in the environment.
 bool map_editor_requested() {
-    const char* v = std::getenv("QX_MAPEDIT");
-    return v && std::strcmp(v, "1") == 0;
+    return plat::env_switch_on("QX_MAPEDIT");
 }
 
 void frame_tail() {
