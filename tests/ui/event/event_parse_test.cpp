@@ -18,6 +18,7 @@
 #include "data/para_dat.hpp"
 #include "event_fixture.hpp"
 #include "platform/bytes.hpp"
+#include "ui/event/event_commands.hpp"
 #include "ui/event/event_exec.hpp"
 
 namespace {

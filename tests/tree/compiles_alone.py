@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Each test file compiles alone, not only inside its batch.
+
+A build that compiles the test programs in batches (QX_UNITY) lets a file use what an earlier file of its batch
+included. The files that could lean on such a leak are found cheaply: for each file, the headers the earlier files of
+its batch reach and it does not (its own includes followed through the project and the system folders), and among
+the names those headers declare, the ones the file uses. Only those files are compiled again, alone and for syntax
+only, with the flags of their batch; the others could not have compiled differently alone.
+
+usage: compiles_alone.py <build folder>
+"""
+import concurrent.futures
+import functools
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+KEYWORDS = set(
+    "alignas alignof and asm auto bool break case catch char char8_t char16_t char32_t class concept const consteval "
+    "constexpr constinit const_cast continue co_await co_return co_yield decltype default delete do double "
+    "dynamic_cast else enum explicit export extern false float for friend goto if inline int long mutable namespace "
+    "new noexcept not nullptr operator or private protected public register reinterpret_cast requires return short "
+    "signed sizeof static static_assert static_cast struct switch template this thread_local throw true try typedef "
+    "typeid typename union unsigned using virtual void volatile wchar_t while override final define include".split())
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
+NAME = re.compile(r"(?<!\w)[A-Za-z_]\w*")
+# What a project header declares: names at the start of a declaration, enumerators, macros, types and aliases.
+DECLARED = [re.compile(p, re.M) for p in (
+    r"^[\w:<>,\*&\s]*?\b(\w+)\s*\(",
+    r"^\s+(\w+)\s*(?:=[^=]|,\s*$)",
+    r"#\s*define\s+(\w+)",
+    r"\b(?:struct|class|enum|union|using|namespace)\s+(?:class\s+)?(\w+)",
+    r"^(?:extern |inline |constexpr |static |const )*[\w:<>]+[\s\*&]+(\w+)\s*(?:\[|=|;|\{)",
+    r"typedef[^;]*?\b(\w+)\s*;",
+)]
+
+
+@functools.lru_cache(maxsize=None)
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def strip(text):
+    text = re.sub(r"//[^\n]*", "", text)
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
+    text = re.sub(r"'(\\.|[^'\\\n])*'", "''", text)
+    return re.sub(r"^\s*#\s*include[^\n]*", "", text, flags=re.M)
+
+
+class Sources:
+    def __init__(self, project_dirs, system_dirs):
+        self.project_dirs = project_dirs
+        self.system_dirs = system_dirs
+        self.reach = {}
+        self.decl = {}
+        self.uses = {}
+        self.library = None
+
+    def resolve(self, name, quoted, here):
+        dirs = ([os.path.dirname(here)] + self.project_dirs if quoted else []) + self.project_dirs + self.system_dirs
+        for d in dirs:
+            p = os.path.normpath(os.path.join(d, name))
+            if os.path.isfile(p):
+                return p
+        return None
+
+    def reached(self, path):
+        """Every header the file's includes reach, conditions aside (more than the compiler reads, never less)."""
+        if path in self.reach:
+            return self.reach[path]
+        seen, todo = set(), [path]
+        while todo:
+            here = todo.pop()
+            for kind, name in INCLUDE.findall(read(here)):
+                p = self.resolve(name, kind == '"', here)
+                if p and p not in seen:
+                    seen.add(p)
+                    todo.append(p)
+        self.reach[path] = seen
+        return seen
+
+    def is_system(self, path):
+        return not any(path.startswith(d + os.sep) for d in self.project_dirs)
+
+    def declared(self, path):
+        if path not in self.decl:
+            text = strip(read(path))
+            if self.is_system(path):
+                names = set(NAME.findall(text))
+            else:
+                names = set()
+                for r in DECLARED:
+                    names |= set(r.findall(text))
+            self.decl[path] = names - KEYWORDS
+        return self.decl[path]
+
+    def library_names(self):
+        if self.library is None:
+            self.library = set().union(*[self.declared(h) for hs in list(self.reach.values()) for h in hs
+                                         if self.is_system(h)])
+        return self.library
+
+    def used(self, path):
+        if path not in self.uses:
+            text = re.sub(r"(\.|->)\s*[A-Za-z_]\w*", "", strip(read(path)))  # members are found through their type
+            self.uses[path] = set(NAME.findall(text)) - KEYWORDS
+        return self.uses[path]
+
+
+def compiler_search_dirs(compiler):
+    out = subprocess.run([compiler, "-xc++", "-E", "-v", "/dev/null"], capture_output=True, text=True).stderr
+    lines = out.split("#include <...> search starts here:")[-1].split("End of search list.")[0]
+    return [os.path.normpath(l.strip()) for l in lines.splitlines() if l.strip()]
+
+
+def main():
+    build = sys.argv[1]
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        commands = json.load(f)
+    batches = [c for c in commands if "/Unity/unity_" in c["file"] and "/tests/CMakeFiles/test_" in c["file"]]
+    if not batches:
+        print("compiles_alone: this build compiles every test file alone; nothing to check")
+        return 0
+    source = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    suspects = []
+    total = 0
+    sources = None
+    for b in sorted(batches, key=lambda c: c["file"]):
+        args = shlex.split(b["command"])
+        if sources is None:
+            project = [os.path.normpath(a[2:]) for a in args if a.startswith("-I") and len(a) > 2]
+            project += [os.path.normpath(args[i + 1]) for i, a in enumerate(args) if a == "-I"]
+            project = [d for d in project if d.startswith(source)] or [source]
+            sources = Sources(sorted(set(project), key=len, reverse=True), compiler_search_dirs(args[0]))
+        files = re.findall(r'#include "([^"]+)"', read(b["file"]))
+        leaked = set()
+        for f in files:
+            total += 1
+            own = sources.reached(f)
+            lent = {h for h in leaked - own if not sources.is_system(h)}
+            if lent:
+                # The libraries' names are left out: what the test framework does not bring, a file names itself.
+                mine = set().union(sources.declared(f), *[sources.declared(h) for h in own])
+                theirs = set().union(*[sources.declared(h) for h in lent]) - mine - sources.library_names()
+                names = sources.used(f) & theirs
+                if names:
+                    suspects.append((f, args, sorted(names)))
+            leaked |= own
+
+    def compile_alone(item):
+        f, args, names = item
+        cmd = []
+        skip = False
+        for a in args:
+            if skip:
+                skip = False
+                continue
+            if a in ("-o", "-c"):
+                skip = True
+                continue
+            cmd.append(a)
+        cmd += ["-fsyntax-only", f]
+        r = subprocess.run(cmd, capture_output=True, text=True, cwd=build)
+        return f, names, r.returncode, r.stderr
+
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for f, names, code, err in pool.map(compile_alone, suspects):
+            if code != 0:
+                failed += 1
+                print(f"compiles_alone: {os.path.relpath(f, source)} does not compile alone (it may lean on what an "
+                      f"earlier file of its batch included: {' '.join(names[:8])}):\n{err}")
+    print(f"compiles_alone: {total} test files, {len(suspects)} compiled alone, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
