@@ -234,14 +234,7 @@ TEST_F(TizuScreen, ALongListScrollsAndEachKindFilterKeepsItsFirstRow) {
     EXPECT_EQ(quest_list_bar->steps, 25);
     // Three rows down with the wheel over the list.
     point(kListRowX, list_row_y(3));
-    for (int32_t i = 0; i < 3; i++) {
-        key_hold = KEY_WHEEL_DOWN;
-        mouse_wheel_delta = -120; // one notch
-        frame();
-        key_hold = 0;
-        mouse_wheel_delta = 0;
-        frame();
-    }
+    for (int32_t i = 0; i < 3; i++) wheel_notch_down();
     const int32_t first = tizu_screen.first[0];
     EXPECT_GT(first, 0);
     // The demon-king maps (none) and back to all maps, each pressed on the filter row: the first row is kept.
