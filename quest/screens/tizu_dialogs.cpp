@@ -1,6 +1,6 @@
 // The treasure-map screen's questions: selling the maps marked for sale, and fusing the two maps picked. The fusion
-// is made once, when the second map is picked; the preview, the question, the announcement and the stored map are
-// all that one record.
+// is the one the preview showed for the second map (made at its pick when none was shown); the question, the
+// announcement and the stored map are all that one record.
 #include <cstring>
 #include <string>
 
@@ -78,11 +78,12 @@ bool tizu_sell_press() {
 }
 
 void tizu_fusion_ask() {
-    tizu_merge_preview(T.pick_a, T.pick_b, tizu_merge_scratch);
+    tizu_preview_fusion(T.pick_a, T.pick_b, tizu_merge_scratch);
     tizu_preview_close();
     tizu_preview_update();
-    const std::string text =
-        std::string(tizu_name_by_id(T.pick_a)) + "と" + tizu_name_by_id(T.pick_b) + "を融合してよろしいですか？";
+    // The names come from one shared buffer: the first is copied before the second is asked for.
+    const std::string a = tizu_name_by_id(T.pick_a);
+    const std::string text = a + "と" + tizu_name_by_id(T.pick_b) + "を融合してよろしいですか？";
     hit_suspend_all();
     yesno_open(text.c_str());
     T.dialog = kTizuDlgFusion;

@@ -24,6 +24,7 @@
 #include "quest/tizu_values.hpp"
 #include "quest/tizu_view.hpp"
 #include "shell/common/numbers.hpp"
+#include "shell/common/random.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
@@ -78,6 +79,14 @@ void close_window(WAKU_WINDOW*& w) {
     waku_hide(w);
     waku_destroy(w);
     w = nullptr;
+}
+
+// What a window works out only to show a map runs on the game's random generator, whose state is then put back:
+// running the pointer over the list uses up none of its numbers.
+template <class Work> void without_drawing(Work work) {
+    const RND_STATE kept = rnd_state;
+    work();
+    rnd_state = kept;
 }
 
 // One line of the information window, and the stats an expedition asks for.
@@ -152,8 +161,20 @@ void info_show(int32_t id) {
     WAKU_WINDOW* w = text_window(T.info, kInfoX, kInfoY, kInfoW, kInfoH, kInfoPriority, "CID_TIZU_INFO_WIN");
     if (!w) return;
     T.info_shown = id;
-    info_lines(w, r, id);
+    without_drawing([&] { info_lines(w, r, id); }); // the required powers are measured on units made for it
     waku_show(w);
+}
+
+// The fusion the preview shows for a hovered second map. The generator is stirred every frame, so the same pair
+// fused later would come out otherwise: picking that map takes this very record.
+struct Look {
+    int32_t a, b;
+    uint8_t record[TIZU::SIZE];
+} look;
+
+void look_make(int32_t a, int32_t b) {
+    without_drawing([&] { tizu_merge_preview(a, b, look.record); });
+    look.a = a, look.b = b;
 }
 
 } // namespace
@@ -174,6 +195,14 @@ void tizu_info_show_selected() {
 void tizu_preview_close() {
     close_window(T.preview);
     T.preview_for = 0;
+    look.a = look.b = 0;
+}
+
+void tizu_preview_fusion(int32_t a, int32_t b, uint8_t* out) {
+    if (a != 0 && a == look.a && b == look.b)
+        std::memcpy(out, look.record, TIZU::SIZE);
+    else
+        tizu_merge_preview(a, b, out);
 }
 
 void tizu_preview_update() {
@@ -195,10 +224,9 @@ void tizu_preview_update() {
     if (b != 0) {
         l.add(tizu_name_by_id(b));
         l.add("↓");
-        // The picked pair shows the fusion that will be stored; a hovered one a fusion made for the look.
-        static uint8_t look[TIZU::SIZE];
-        if (T.pick_count != 2) tizu_merge_preview(T.pick_a, b, look);
-        l.add(tizu_name(T.pick_count == 2 ? tizu_merge_scratch : look));
+        // The picked pair shows the fusion that will be stored; a hovered one the fusion its pick would make.
+        if (T.pick_count != 2) look_make(T.pick_a, b);
+        l.add(tizu_name(T.pick_count == 2 ? tizu_merge_scratch : look.record));
     }
     waku_show(w);
 }

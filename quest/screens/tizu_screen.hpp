@@ -74,6 +74,8 @@ void tizu_list_input();
 // The fusion preview, the sale window and the sell button (tizu_info.cpp).
 void tizu_preview_update();
 void tizu_preview_close();
+// The fusion of the two maps into out: the one the open preview shows for them, else made now.
+void tizu_preview_fusion(int32_t a, int32_t b, uint8_t* out);
 void tizu_sale_window_build();
 void tizu_buttons_build();
 // The sale and fusion questions (tizu_dialogs.cpp): the sell button's press (true when it took the frame), the

@@ -94,17 +94,23 @@ TEST_F(TwoMeshes, AMaterialIndexInRangeReachesThatMaterialOfEachPickedMesh) {
     EXPECT_EQ(material(1, 0)->material.Diffuse.a, 1.0f);
 }
 
+// The parameter flags alone cannot tell every kind apart (2 and 5, 3 and 4 declare the same groups): the vertex
+// program the device draws with, chosen by the lighting and coordinate options, tells them.
 TEST_F(TwoMeshes, EachKindOfDrawingAddsItsOptionsToTheMeshesOwnVertexKind) {
     const uint32_t kinds[] = {0x208, 0x808, 0x280, 0x880, 0x1080, 0x408};
     for (int32_t kind = 0; kind < 8; kind++) {
         uint32_t want = 0;
         CShader* made = VelaShaderFx::Create(ShaderOption::kStatic | (kind < 6 ? kinds[kind] : 0u), 0, 0, &want);
         ASSERT_NE(made, nullptr);
+        ASSERT_NE(made->effect, nullptr);
+        const std::string twin = made->effect->vertex_twin();
         VelaShaderFx::Release(made);
         model->CreateShaders(kind, -1);
         for (int m = 0; m < 2; m++) {
             ASSERT_NE(model->meshes[m]->shader, nullptr) << kind;
+            ASSERT_NE(model->meshes[m]->shader->effect, nullptr) << kind;
             EXPECT_EQ(model->meshes[m]->paramFlags, want) << kind;
+            EXPECT_EQ(model->meshes[m]->shader->effect->vertex_twin(), twin) << kind;
         }
     }
     // An effect given to one mesh; none given changes nothing.

@@ -4,6 +4,7 @@
 
 #include "gfx/hit_area.hpp"
 #include "gfx/sprite_pool.hpp"
+#include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
@@ -22,6 +23,16 @@ constexpr int32_t kHoverPriority = 50;
 constexpr uint32_t kHoverColour = 0x80FFFF00;
 constexpr uint8_t kEvenShade = 0x20, kOddShade = 0x30;
 constexpr int32_t kListTextBytes = 576;
+
+// The click of a list's scroll step. A dragged knob (the pointer moving while held) steps nearly every frame: only
+// every second of those steps clicks, and a step made without moving the pointer starts the count again.
+int32_t scroll_steps_moving = 0;
+
+void scroll_click() {
+    const bool moving = (key_hold & KEY_MOUSE_MOVE) != 0;
+    if (!moving || scroll_steps_moving % 2 == 0) se_play(SEID_SYS_OK);
+    scroll_steps_moving = moving ? scroll_steps_moving + 1 : 0;
+}
 
 void close_slot(WAKU_WINDOW*& w) {
     if (w) {
@@ -157,7 +168,7 @@ int32_t list_scroll_input(int32_t wheel_from, int32_t wheel_to, int32_t page_ste
 int32_t quest_list_scroll(int32_t wheel_to, int32_t page_step, int32_t* first) {
     const int32_t moved = list_scroll_input(0, wheel_to, page_step, false, nullptr);
     if (moved != 1) return moved;
-    se_play(SEID_SYS_OK);
+    scroll_click();
     if (first) *first = quest_list_bar->position;
     return 1;
 }

@@ -57,8 +57,8 @@ WAKU_WINDOW* sakaba_list_begin(int32_t width, int32_t height, int32_t font, int3
 // Shades `rows` rows of w x h from (x, y) down as the lists do: even rows 20 FF FF FF, odd rows 30 FF FF FF.
 void list_rows_shade(int32_t x, int32_t y, int32_t w, int32_t h, int32_t rows);
 // The shared list's scroll input (the window of the list slot and the bar of the scroll-bar slot), the wheel
-// counted left of wheel_to: 1 when the first row moved (written to first, with the click sound), 2 while the knob
-// is dragged, else 0.
+// counted left of wheel_to: 1 when the first row moved (written to first, with the click sound: while the pointer
+// moves, as a dragged knob's does, only every second step clicks), 2 while the knob is dragged, else 0.
 int32_t quest_list_scroll(int32_t wheel_to, int32_t page_step, int32_t* first);
 // The same input without the sound: the wheel counted between wheel_from and wheel_to; with `edge_keys` the cursor
 // keys at the list's ends become scroll requests, and *edge_row tells one (0 after a request past the end, the

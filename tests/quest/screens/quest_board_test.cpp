@@ -1,7 +1,11 @@
-// The quest board's list and the states its events run through: the filters and sort modes, trials hidden while one
-// is current, what each answer does (declined, other, taken; the medal and trial quests), and the information
-// window with a description cut on a character boundary.
+// The quest board's list and the states its events run through: the filters and sort modes, the clicks of its scroll
+// steps, trials hidden while one is current, the event each kind of quest chooses when its row is clicked and what
+// each answer does (declined, other, taken; the medal and trial quests), and the information window with a
+// description cut on a character boundary.
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "data/ui_calls.hpp"
 #include "quest/quest_offers.hpp"
@@ -9,6 +13,7 @@
 #include "quest/quest_services.hpp"
 #include "quest/quest_texts.hpp"
 #include "quest/siren.hpp"
+#include "shell/sound/sound.hpp"
 #include "sortie_world.hpp"
 #include "ui/event/event_driver.hpp"
 
@@ -19,6 +24,11 @@ constexpr int32_t kMedalQuest = 120, kMedalQuestFull = 121;
 
 class QuestBoard : public SortieWorld {
 protected:
+    void TearDown() override {
+        se_play_seen = nullptr;
+        key_hold = 0;
+        SortieWorld::TearDown();
+    }
     // A quest record made directly: generated (kind, days on offer and limit) or fixed (its definition).
     int32_t quest(bool generated, int32_t kind, int32_t definition = 0, int32_t days = 0, int32_t limit = 0) {
         uint8_t* q = quest_alloc();
@@ -54,6 +64,23 @@ protected:
         quest_board.selected = id;
         btl_setup_target_quest(id);
     }
+    // The quest's row clicked on the rebuilt list: the event state its kind chose.
+    int32_t click_quest(int32_t id) {
+        quest_list_rebuild();
+        const std::vector<int32_t> rows = shown();
+        const auto at = std::find(rows.begin(), rows.end(), id);
+        EXPECT_NE(at, rows.end()) << "quest " << id;
+        point(kListRowX, list_row_y(static_cast<int32_t>(at - rows.begin())));
+        key_hold = KEY_LBUTTON;
+        frame(KEY_LBUTTON);
+        key_hold = 0;
+        return quest_board.event_state;
+    }
+    // All 25 medal cells filled, or none.
+    static void medals_full(bool full) {
+        for (uint32_t i = 0; i < 25; i++) sys_para[SP::OFF_MEDAL_CELLS + i] = full ? 1 : 0;
+        plat::wr_u32(sys_para, SP::OFF_MEDAL_MODE, full ? 1 : 0);
+    }
 };
 
 TEST_F(QuestBoard, FiltersAndSortModesOrderTheList) {
@@ -86,6 +113,49 @@ TEST_F(QuestBoard, FiltersAndSortModesOrderTheList) {
     EXPECT_EQ(shown(), (std::vector<int32_t>{g12b, g12a, g13}));
 }
 
+// The list's scroll clicks: one for each wheel notch; while the knob is dragged, the pointer moving every frame and
+// the list stepping each time, only every second step.
+TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
+    new_field();
+    for (int32_t i = 0; i < 60; i++) quest(true, 12);
+    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    ASSERT_NE(quest_list_bar, nullptr);
+    static std::vector<SE_ID> heard;
+    heard.clear();
+    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    auto steps_and_clicks = [&](const std::function<void()>& step, int32_t frames) {
+        heard.clear();
+        int32_t steps = 0;
+        for (int32_t i = 0; i < frames; i++) {
+            const int32_t before = quest_board.first[0];
+            step();
+            steps += quest_board.first[0] != before;
+        }
+        return std::pair<int32_t, size_t>{steps, std::count(heard.begin(), heard.end(), SEID_SYS_OK)};
+    };
+
+    point(kListRowX, list_row_y(3));
+    const auto wheel = steps_and_clicks([&] { wheel_notch_down(); }, 3);
+    EXPECT_EQ(wheel, (std::pair<int32_t, size_t>{3, 3}));
+
+    // The knob taken, then drawn down 10 pixels a frame.
+    const int32_t x = quest_list_bar->track_x + 8, y = quest_list_bar->track_y + quest_list_bar->knob_ofs + 4;
+    point(x, y);
+    key_hold = KEY_LBUTTON;
+    frame(KEY_LBUTTON);
+    ASSERT_EQ(quest_list_bar->dragging, 1);
+    const auto drag = steps_and_clicks(
+        [&] {
+            mouse_y += 10;
+            key_hold = KEY_LBUTTON | KEY_MOUSE_MOVE;
+            frame();
+        },
+        8);
+    key_hold = 0;
+    frame();
+    EXPECT_EQ(drag, (std::pair<int32_t, size_t>{8, 4}));
+}
+
 TEST_F(QuestBoard, TrialsAreHiddenWhileOneIsCurrent) {
     new_field();
     const int32_t battle = quest(true, 12), trial = quest(true, 19);
@@ -104,31 +174,50 @@ TEST_F(QuestBoard, EachAnswerLeadsWhereTheQuestsKindSays) {
     data.record(para::TBL_QUEST, kMedalQuestFull);
     plat::wr_u32(data.record(para::TBL_QUEST, kMedalQuestFull), QUESTP::OFF_KIND, 20);
     plat::wr_u32(data.record(para::TBL_QUEST, kMedalQuest), QUESTP::OFF_KIND, 10);
-    const int32_t battle = quest(true, 12);
     open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
     whole_loop = false;
 
-    // Declined: the list again, a fade in, then idle. Any other answer but 0 goes back the same way.
-    for (int32_t answer : {-100, 1}) {
-        SCOPED_TRACE(answer);
-        choose(battle);
-        quest_board.event_state = kQuestEvAccept;
+    // Clicked, each kind chooses its event: the acceptance event, then for the medal quests the hand-in event.
+    // Turned down, each goes back to the list after a fade in, the quest still on offer.
+    struct Case {
+        int32_t kind, definition;
+        bool medals_full;
+        int32_t state, hand_in, declined;
+    } cases[] = {
+        {12, 0, false, kQuestEvAccept, 0, -100},
+        {12, 0, false, kQuestEvAccept, 0, 1}, // any other answer but 0 goes back the same way
+        {9, 0, false, kQuestEvTrial, 0, -100},
+        {19, 0, false, kQuestEvTrial, 0, -100},
+        {10, kMedalQuest, false, kQuestEvMedal, 412, 0},
+        {10, kMedalQuest, true, kQuestEvMedalFull, 415, 0},
+        {20, kMedalQuestFull, false, kQuestEvMedalFull, 415, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.medals_full ? ", all medals in" : ""));
+        medals_full(c.medals_full);
+        const int32_t id = quest(c.definition == 0, c.kind, c.definition);
+        EXPECT_EQ(click_quest(id), c.state);
+        EXPECT_EQ(quest_board.selected, id);
+        EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_RUN_QUEST), id); // the sortie target
         board_frame();
         EXPECT_EQ(ingame_state, kInGameEventRequest);
         EXPECT_EQ(event_queue.ids[0], plat::rd_i32(sys_para, SP::OFF_QUEST_EVENT_ACCEPT));
-        EXPECT_EQ(event_choice_mode, 12);
-        EXPECT_EQ(quest_board.event_state, kQuestEvAnswer);
-        event_played(answer);
-        board_frame();
-        EXPECT_EQ(quest_board.event_state, kQuestEvBack);
-        board_frame();
-        EXPECT_EQ(quest_board.event_state, kQuestEvBackDone);
-        board_frame();
+        EXPECT_EQ(event_choice_mode, c.kind);
+        ASSERT_EQ(event_queue.count, c.hand_in ? 2 : 1);
+        if (c.hand_in) {
+            EXPECT_EQ(event_queue.ids[1], c.hand_in);
+        }
+        event_played(c.declined);
+        for (int32_t i = 0; i < 4 && quest_board.event_state != kQuestEvIdle; i++) board_frame();
         EXPECT_EQ(quest_board.event_state, kQuestEvIdle);
         EXPECT_FALSE(btl_setup_is_open());
+        EXPECT_NE(quest_find(id), nullptr);
     }
+    medals_full(false);
+
     // Taken: the set-up screen opens for the quest; the state waits until it closes.
-    quest_board.event_state = kQuestEvAccept;
+    const int32_t battle = quest(true, 12);
+    click_quest(battle);
     board_frame();
     event_played(0);
     board_frame();
@@ -142,35 +231,31 @@ TEST_F(QuestBoard, EachAnswerLeadsWhereTheQuestsKindSays) {
     EXPECT_EQ(quest_board.event_state, kQuestEvIdle);
     EXPECT_NE(quest_find(battle), nullptr); // still on offer
 
-    // A medal quest: its event, then the medal event queued; a yes completes it and offers the next one.
-    const int32_t medal = quest(false, 10, kMedalQuest);
-    choose(medal);
-    quest_board.event_state = kQuestEvMedal;
+    // A medal quest handed in: completed and offered again while the medals are not all in.
+    const int32_t medal = quest_id_of_fixed(kMedalQuest);
+    click_quest(medal);
     board_frame();
-    ASSERT_EQ(event_queue.count, 2);
-    EXPECT_EQ(event_queue.ids[1], 412);
-    EXPECT_EQ(quest_board.event_state, kQuestEvMedalAnswer);
     event_played(1);
     board_frame();
     EXPECT_EQ(sys_para[SP::OFF_QUESTS_DONE + kMedalQuest], 1);
-    EXPECT_TRUE(quest_has_fixed(kMedalQuest)); // offered again: the medals are not all in
+    EXPECT_TRUE(quest_has_fixed(kMedalQuest));
     EXPECT_EQ(quest_board.event_state, kQuestEvMedalBack);
-    // All medals in: event 415, and definition 121 offered.
-    for (uint32_t i = 0; i < 25; i++) sys_para[SP::OFF_MEDAL_CELLS + i] = 1;
-    plat::wr_u32(sys_para, SP::OFF_MEDAL_MODE, 1);
-    const int32_t full = quest_id_of_fixed(kMedalQuest);
-    choose(full);
-    quest_board.event_state = kQuestEvMedalFull;
+    board_frame();
+    board_frame();
+    // All medals in: the same quest now hands in with event 415 and offers definition 121.
+    medals_full(true);
+    EXPECT_EQ(click_quest(quest_id_of_fixed(kMedalQuest)), kQuestEvMedalFull);
     board_frame();
     EXPECT_EQ(event_queue.ids[1], 415);
     event_played(1);
     board_frame();
     EXPECT_TRUE(quest_has_fixed(kMedalQuestFull));
+    board_frame();
+    board_frame();
 
-    // A trial: taken with answer 0, it becomes the current trial.
+    // A trial taken with answer 0 becomes the current trial.
     const int32_t trial = quest(true, 19);
-    choose(trial);
-    quest_board.event_state = kQuestEvTrial;
+    click_quest(trial);
     board_frame();
     event_played(0);
     board_frame();

@@ -155,6 +155,15 @@ protected:
         key_hold = 0;
         frame();
     }
+    // One notch of the wheel down under the pointer: a frame with it, then one without.
+    void wheel_notch_down() {
+        key_hold = KEY_WHEEL_DOWN;
+        mouse_wheel_delta = -120;
+        frame();
+        key_hold = 0;
+        mouse_wheel_delta = 0;
+        frame();
+    }
     // A unit dragged with the left button from one point to another.
     void drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         point(x0, y0);

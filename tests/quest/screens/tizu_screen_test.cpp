@@ -1,13 +1,19 @@
 // The treasure-map screen as a player works it: a map locked on the lock tab; two maps marked and sold on the sale
 // tab, where the locked one refuses the mark; two maps fused on the fusion tab, the list then showing the fused map
-// under the name the screen announced; and a map picked on the battle tab opening the set-up screen for it.
+// under the name the screen announced, which is the one previewed while the second map was hovered; a map picked on
+// the battle tab opening the set-up screen for it; and a long list scrolled and filtered from the filter row.
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "data/ui_calls.hpp"
 #include "quest/quest_services.hpp"
+#include "quest/tizu_merge.hpp"
+#include "quest/tizu_metal.hpp"
 #include "quest/tizu_names.hpp"
 #include "quest/tizu_view.hpp"
+#include "shell/common/random.hpp"
 #include "sortie_world.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
@@ -36,16 +42,35 @@ protected:
         plat::wr_i64(r, TIZU::OFF_PLUS, plus);
         return plat::rd_i32(r, TIZU::OFF_ID);
     }
-    void press_tab(int32_t com_id) {
-        ASSERT_NE(comk_bar.hit, nullptr);
-        for (int32_t i = 0; i < comk_bar.hit->count; i++) {
-            const HIT_DATA& it = comk_bar.hit->items[i];
-            if (it.value1 != com_id) continue;
+    // The enemy kinds of a map's first enemy slots and first special slots.
+    static void enemies(int32_t id, std::initializer_list<uint16_t> kinds,
+                        std::initializer_list<uint16_t> specials = {}) {
+        uint8_t* r = tizu_find(id);
+        ASSERT_NE(r, nullptr);
+        uint32_t i = 0;
+        for (uint16_t k : kinds) plat::wr_u16(r, TIZU::enemy(i++), k);
+        i = 0;
+        for (uint16_t k : specials) plat::wr_u16(r, TIZU::special(i++), k);
+    }
+    // A click on the first button of the group that holds the value.
+    void press(const HIT_MAS* hit, int32_t value) {
+        ASSERT_NE(hit, nullptr);
+        for (int32_t i = 0; i < hit->count; i++) {
+            const HIT_DATA& it = hit->items[i];
+            if (it.value1 != value) continue;
             tap(it.x + it.w / 2, it.y + it.h / 2);
-            frame();
             return;
         }
-        FAIL() << "no button " << com_id;
+        FAIL() << "no button " << value;
+    }
+    void press_tab(int32_t com_id) {
+        press(comk_bar.hit, com_id);
+        frame();
+    }
+    // A button of the kind filter row (0 all, 1 treasure maps, 2 demon-king maps).
+    void press_kind_filter(int32_t filter) {
+        ASSERT_NE(shop_cat_bar_win, nullptr);
+        press(shop_cat_bar_win->hit, filter);
     }
     // The row the map stands on in the shown list (its first row shown).
     int32_t row_of(int32_t id) {
@@ -147,6 +172,56 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     EXPECT_EQ(tizu_screen.info_shown, fused);
 }
 
+// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering the second map
+// previews the fusion without drawing from the game's generator; the generator then moves on, as the program's
+// frames stir it, and the pick still asks about, announces and stores the very fusion previewed, under both names.
+TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
+    new_field();
+    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    const int32_t a = map(1, 1), b = map(2, 2);
+    enemies(a, {902, 700, 987}, {701});
+    enemies(b, {1105, 1105});
+    const std::string name_a = tizu_name_by_id(a), name_b = tizu_name_by_id(b);
+    open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+    press_tab(42);
+    ASSERT_EQ(tizu_tab, kTizuTabFusion);
+    click_map(a);
+    ASSERT_EQ(tizu_screen.pick_count, 1);
+
+    const RND_STATE before = rnd_state;
+    point(kListRowX, list_row_y(row_of(b)));
+    frame(); // the row under the pointer is found after the screen's frame
+    ASSERT_EQ(tizu_screen.preview_for, b);
+    EXPECT_EQ(std::memcmp(&rnd_state, &before, sizeof before), 0) << "hovering drew random numbers";
+    const std::vector<std::string> preview = window_texts(tizu_screen.preview);
+    ASSERT_EQ(preview.size(), 5u);
+    const std::string previewed = preview.back();
+
+    // On to a state from which the fusion made afresh would be named otherwise.
+    uint8_t afresh[TIZU::SIZE];
+    for (int32_t i = 0; i < 200; i++) {
+        rnd_get();
+        const RND_STATE at = rnd_state;
+        tizu_merge_preview(a, b, afresh);
+        rnd_state = at;
+        if (tizu_name(afresh) != previewed) break;
+    }
+    ASSERT_NE(tizu_name(afresh), previewed);
+
+    click_map(b);
+    ASSERT_EQ(tizu_screen.dialog, kTizuDlgFusion);
+    ASSERT_NE(yesno_window, nullptr);
+    EXPECT_EQ(std::string(yesno_window->title), name_a + "と" + name_b + "を融合してよろしいですか？");
+    say_yes();
+    ASSERT_EQ(info_popup.count, 1);
+    EXPECT_EQ(info_popup.lines[0], previewed + "が出来ました！");
+    tap(kListRowX, list_row_y(0));
+    const std::set<int32_t> left = map_ids();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(tizu_name_by_id(*left.begin()), previewed);
+    EXPECT_EQ(tizu_find(*left.begin())[TIZU::OFF_PREFIX], kTizuPrefixAllMetal);
+}
+
 // A long list: twenty rows and the scroll bar; each kind filter keeps its own first row.
 TEST_F(TizuScreen, ALongListScrollsAndEachKindFilterKeepsItsFirstRow) {
     new_field();
@@ -159,26 +234,17 @@ TEST_F(TizuScreen, ALongListScrollsAndEachKindFilterKeepsItsFirstRow) {
     EXPECT_EQ(quest_list_bar->steps, 25);
     // Three rows down with the wheel over the list.
     point(kListRowX, list_row_y(3));
-    for (int32_t i = 0; i < 3; i++) {
-        key_hold = KEY_WHEEL_DOWN;
-        mouse_wheel_delta = -120; // one notch
-        frame();
-        key_hold = 0;
-        mouse_wheel_delta = 0;
-        frame();
-    }
+    for (int32_t i = 0; i < 3; i++) wheel_notch_down();
     const int32_t first = tizu_screen.first[0];
     EXPECT_GT(first, 0);
-    // The demon-king maps (none) and back: the first row of the treasure maps is kept.
-    tizu_screen.kind_filter = 2;
-    tizu_list_filter();
-    tizu_list_window();
+    // The demon-king maps (none) and back to all maps, each pressed on the filter row: the first row is kept.
+    press_kind_filter(2);
+    EXPECT_EQ(tizu_screen.kind_filter, 2);
     EXPECT_EQ(tizu_screen.shown_count, 0);
     EXPECT_EQ(tizu_screen.first[2], 0);
-    tizu_screen.kind_filter = 0;
-    tizu_list_filter();
-    tizu_list_sort();
-    tizu_list_window();
+    press_kind_filter(0);
+    EXPECT_EQ(tizu_screen.kind_filter, 0);
+    EXPECT_EQ(tizu_screen.shown_count, 25);
     EXPECT_EQ(tizu_screen.first[0], first);
     EXPECT_EQ(sakaba_list_win->hit->items[0].value1, tizu_screen.shown[first]);
 }
