@@ -87,6 +87,30 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
     EXPECT_EQ(bag_stack_count(kHerb), held + 1);
 }
 
+// The buy-back rows stand 18 pixels apart and are as high: the pointer on the top line of a row marks that row's
+// kind, not the one above it.
+TEST_F(ShopWorld, TheBuyBackRowUnderThePointerIsTheOneMarked) {
+    demo_data();
+    bag_add(kHerb);
+    bag_add(kSeed);
+    shop_init(53, kShopRowKaitori);
+    WAKU_WINDOW* w = sakaba_list_win;
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->hit->count, 2);
+    const auto item_of = [&](int32_t row) {
+        return inst_item_id(bag_handle_resolve(static_cast<uint32_t>(w->hit->items[row].value1)));
+    };
+    const int32_t upper = item_of(0), lower = item_of(1);
+    key_kbd_mode = 0;
+    mouse_x = w->hit->items[1].x + 100, mouse_y = w->hit->items[1].y;
+    hit_update();
+    press(KEY_CONFIRM);
+    shop_update();
+    release();
+    EXPECT_TRUE(kaitori_is_marked(lower));
+    EXPECT_FALSE(kaitori_is_marked(upper));
+}
+
 // Each row of a modal window answers the pointer where the window shows it (rows laid out before the window was
 // placed answered at the top-left of the screen instead), and the window's frame closes round all of it (a frame
 // cut before the title grew the window left its lower half too high).
