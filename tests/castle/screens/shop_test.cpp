@@ -1,7 +1,9 @@
 // The shop played through its windows: buying and selling with the demo lists, the buy-back mark met again by a
-// reward, a purchase's limits and its whole total, the filter bars' memory, and the ways out of a page.
+// reward and its rows under the pointer, a purchase's limits and its whole total, the filter bars' memory, the ways
+// out of a page, and its end listed once for the scene's exit.
 #include "castle/drop_item.hpp"
 #include "quest/quest_rewards.hpp"
+#include "shell/common/memory.hpp"
 #include "shop_world.hpp"
 
 namespace shop_test {
@@ -85,6 +87,21 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
     EXPECT_FALSE(kaitori_is_marked(kHerb));
     quest_item_give(kHerb);
     EXPECT_EQ(bag_stack_count(kHerb), held + 1);
+}
+
+// Each switch between the shop's tabs builds it again; its end is listed for the scene's exit once all the same (a
+// listing at every build filled the list over a long play, and what came later was dropped).
+TEST_F(ShopWorld, TheShopsEndIsListedForTheExitOnce) {
+    demo_data();
+    entryfree_init();
+    shop_init(51, kShopRowBuy);
+    shop_init(52, kShopRowSell);
+    shop_init(51, kShopRowBuy);
+    EXPECT_EQ(entryfree_count(), 1);
+    entryfree_run(); // the scene left: its end runs, and the next visit lists it again
+    shop_init(51, kShopRowBuy);
+    EXPECT_EQ(entryfree_count(), 1);
+    entryfree_init();
 }
 
 // The buy-back rows stand 18 pixels apart and are as high: the pointer on the top line of a row marks that row's

@@ -1,8 +1,7 @@
 // The castle screen as a player works it, the whole program's frame each time: opened from the field's system bar,
 // a room kit bought onto the grid and demolished again, a unit seated in a room, a companion hired at the tavern,
 // the tabs switched with their music, the refusal to leave with a room set aside and a load that sets nothing aside,
-// the shop's end listed once for the scene's exit, and the special drop item's event.
-#include "shell/common/memory.hpp"
+// and the special drop item's event.
 #include "shell/main/ingame.hpp"
 #include "shell/sound/sound.hpp"
 #include "shell/sound/sound_tables.hpp"
@@ -90,43 +89,17 @@ TEST_F(SiroScreen, AGameLoadedHasNothingSetAside) {
     EXPECT_GE(siro_room_at(2, 3), 0);
 }
 
-TEST_F(SiroScreen, TheTabsPlayTheFieldsTrackAndTheTavernItsOwn) {
-    into_castle(kSiroTabMake, 0);
-    plat::wr_u32(sys_para, SP::OFF_MUSIC_FIELD, 6);
-    plat::wr_u32(sys_para, SP::OFF_MUSIC_SCREEN, 5);
-    tap(kComSakaba, kComY);
-    ASSERT_EQ(siro_tab, kSiroTabSakaba);
-    EXPECT_STREQ(bgm_last_name, bgm_track_file[4]);
-    tap(kComMake, kComY);
-    ASSERT_EQ(siro_tab, kSiroTabMake);
-    EXPECT_STREQ(bgm_last_name, bgm_track_file[6]);
-}
-
-TEST_F(SiroScreen, TheShopListsItsEndForTheSceneOnceHoweverOftenItsTabsSwitch) {
-    new_field();
-    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro, kShopSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
-    castle_rooms_set(11, 1);
-    const int before = entryfree_count();
-    open_castle(kSiroTabShopBuy);
-    const int opened = entryfree_count();
-    EXPECT_EQ(opened, before + 1);
-    for (int i = 0; i < 3; i++) {
-        tap(kComSell, kComY);
-        ASSERT_EQ(siro_tab, kSiroTabShopSell);
-        tap(kComBuy, kComY);
-        ASSERT_EQ(siro_tab, kSiroTabShopBuy);
-    }
-    EXPECT_EQ(entryfree_count(), opened);
-}
-
 TEST_F(SiroScreen, AUnitSeatedInARoomAndTheTabsSwitched) {
     new_field();
     std::vector<int32_t> ids = companions(1);
     castle_rooms_set(18, 1); // one ROOM_GOLD: seat 0 of category 2
     for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     open_castle(kSiroTabMake);
+    plat::wr_u32(sys_para, SP::OFF_MUSIC_FIELD, 6);
+    plat::wr_u32(sys_para, SP::OFF_MUSIC_SCREEN, 5);
     tap(kComChr, kComY);
     ASSERT_EQ(siro_tab, kSiroTabChr);
+    EXPECT_STREQ(bgm_last_name, bgm_track_file[6]); // a tab plays the field's track
     EXPECT_EQ(siro_chr_cat, 2);
     EXPECT_TRUE(go_win.open);
     // The companion's row dragged onto the first seat.

@@ -17,8 +17,8 @@ namespace sortie_test {
 
 constexpr int32_t kSysbarSiro = 5;
 constexpr int32_t kComY = 635;
-constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComBuy = 640, kComSell = 784, kComDrop = 1072;
-constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401, kShopSeen = 393;
+constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComDrop = 1072;
+constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401;
 constexpr int32_t kOffer = 600;
 
 class SiroScreen : public SortieWorld {
