@@ -84,6 +84,8 @@ int32_t siro_parts_width(const uint8_t* unit);
 int32_t siro_parts_height(const uint8_t* unit);
 // Set while the room-building tab holds a room set aside.
 extern int32_t siro_aside_active;
+// Nothing set aside any more: a game loaded or begun has every room of its own on the grid.
+void siro_aside_clear();
 // Whether drop target 0-2 of the room-building tab takes the tab's current drag.
 bool siro_make_drop_ok(int32_t target);
 // The character selection window's calls: the room-slot category a unit sits in (-1 none); the placement tab's

@@ -212,9 +212,19 @@ bool siro_room_may_delete(int32_t type) {
     return false;
 }
 
+void siro_aside_clear() {
+    siro_aside_active = 0;
+    std::memset(siro_aside_room, 0, SIRO_ROOM::SIZE);
+}
+
+// The room being demolished is out of the count already (its record is being moved): the value is what the last
+// of the rooms that stay cost, or the first room's price when none stays.
+int64_t siro_room_refund_value(int32_t type) {
+    return siro_room_cost(type, std::max(siro_room_count(type) - 1, 0));
+}
+
 int32_t siro_room_refund_item(int32_t type) {
-    const int32_t n = std::max(siro_room_count(type) - 1, 0);
-    return item_pick_by_value(siro_room_cost(type, n));
+    return item_pick_by_value(siro_room_refund_value(type));
 }
 
 void siro_baria_room_break() {

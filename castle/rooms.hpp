@@ -41,5 +41,7 @@ int32_t siro_room_at(int32_t x, int32_t y);
 int32_t siro_room_place(int32_t x, int32_t y, int32_t type, int32_t free);
 void siro_room_remove(int32_t index);
 bool siro_room_may_delete(int32_t type);
+// What a demolished room of the type may leave behind: the value its find is drawn by, and the find (0 none).
+int64_t siro_room_refund_value(int32_t type);
 int32_t siro_room_refund_item(int32_t type);
 void siro_baria_room_break();

@@ -25,7 +25,7 @@ SKL_DENJU& D = skl_denju;
 
 constexpr int32_t kMaskX = 920, kMaskY = 3, kMaskW = 128, kMaskRowH = 16;
 constexpr const char* kMaskNames[4] = {"全部", "特技", "魔法", "特性"};
-constexpr int32_t kChoiceX = 692, kChoiceY = 3, kChoiceW = 220, kChoiceH = 581, kChoiceRows = 33, kChoiceBarFrom = 34;
+constexpr int32_t kChoiceX = 692, kChoiceY = 3, kChoiceW = 220, kChoiceH = 581, kChoiceRows = 33;
 constexpr int32_t kPreviewX = 1080, kPreviewY = 3, kPreviewW = 180, kPreviewH = 581, kPreviewRows = 33;
 constexpr int32_t kWindowPriority = 44;
 constexpr int32_t kPanelY = 92, kPanelX[2] = {2, 162};
@@ -84,20 +84,29 @@ void choice_close() {
     S.bar = nullptr;
 }
 
-void choice_build() {
-    D.count = skl_denju_list(D.list);
+// The rows shown from the first row on, the bar standing at it.
+void choice_rows() {
     const int32_t rows = std::clamp(D.count - D.first, 0, kChoiceRows);
     WAKU_WINDOW* w = castle_window_open(S.choice, "スキル伝授選択", kChoiceX, kChoiceY, kChoiceW, kChoiceH, rows,
                                         kWindowPriority, 16, 16);
     for (int32_t r = 0; r < rows; r++) castle_window_row(w, r, D.list[D.first + r], 0, skl_name(D.list[D.first + r]));
     castle_window_show(w);
-    if (D.count > kChoiceBarFrom && !S.bar && (S.bar = bar_alloc()) != nullptr)
-        bar_setup_tate2(S.bar, kChoiceRows, D.count - kChoiceRows + 1, kChoiceX + kChoiceW, kChoiceY + 38,
-                        kChoiceH - 44);
     if (S.bar) {
         S.bar->position = D.first;
         bar_redraw(S.bar);
     }
+}
+
+// The skills the donor can pass under the current mask, from the first; a list longer than the window's rows has
+// a bar that reaches its last skill.
+void choice_open() {
+    choice_close();
+    D.first = 0;
+    D.count = skl_denju_list(D.list);
+    if (D.count > kChoiceRows && (S.bar = bar_alloc()) != nullptr)
+        bar_setup_tate2(S.bar, kChoiceRows, D.count - kChoiceRows + 1, kChoiceX + kChoiceW, kChoiceY + 38,
+                        kChoiceH - 44);
+    choice_rows();
 }
 
 // A confirm on a mask row: the mask, its window and the list follow the new category; true when it took the frame.
@@ -223,9 +232,7 @@ void mamono_denju_update() {
         preview_show(D.state == kDenjuPickDonor ? go_win_hover_id : 0);
         break;
     case kDenjuChoiceOpen:
-        D.first = 0;
-        choice_close();
-        choice_build();
+        choice_open();
         D.state = kDenjuChoice;
         break;
     case kDenjuChoice: {
@@ -237,13 +244,12 @@ void mamono_denju_update() {
             break;
         }
         if (mask_press()) {
-            D.first = 0;
-            choice_build();
+            choice_open();
             break;
         }
         if (S.bar && bar_input(S.bar, 0, kChoiceRows) == 1) {
             D.first = S.bar->position;
-            choice_build();
+            choice_rows();
             break;
         }
         const HIT_DATA* it = castle_window_confirmed(S.choice);

@@ -256,7 +256,7 @@ void shop_init(int32_t tab, int32_t page) {
     if (S.portrait) S.portrait->visible = 1;
     slot_sprite_take(S.highlight);
     slot_sprite_take(S.row_band);
-    entryfree_add(shop_term);
+    entryfree_add_once(shop_term); // every tab switch builds the shop again
     chooser_build();
     if (page > 0) {
         chooser_off();

@@ -28,7 +28,9 @@ constexpr int32_t kListX = 320, kListW = 640, kListH = 576, kListPriority = 26, 
 constexpr int32_t kRowX = 4, kRowY = 78, kRowStep = 18, kRowW = 460, kRowH = 20, kRowsShown = 23;
 constexpr int32_t kNameX = kRowX + 20, kNameFit = 320;
 constexpr int32_t kPriceX = kNameX + 392, kPriceFit = 112, kCountX = kPriceX + 128, kCountFit = 64;
-constexpr int32_t kKaitoriRowW = 620, kKaitoriLabelX = kRowX + 548, kKaitoriLabelW = 64, kKaitoriLabelH = 18;
+// The buy-back rows are as high as their step, so that no two of them share a pixel.
+constexpr int32_t kKaitoriRowW = 620, kKaitoriRowH = kRowStep, kKaitoriLabelX = kRowX + 548, kKaitoriLabelW = 64,
+                  kKaitoriLabelH = 18;
 constexpr int32_t kInfoX = 320, kInfoY = 494, kInfoW = 530, kInfoH = 80, kInfoPriority = 37, kInfoFont = 16;
 constexpr int32_t kInfoNameFit = 260, kInfoTextFit = 760, kInfoChars = 38;
 
@@ -61,7 +63,7 @@ void kaitori_rows_draw(WIN_DATA*, WAKU_WINDOW*) {
     for (int32_t i = 0; i < shown; i++) {
         const int32_t y = kRowY + kRowStep * i;
         const uint8_t grey = (first + i) % 2 ? 64 : 32;
-        sprite_draw_rect(kRowX, y, kKaitoriRowW, kRowStep, grey, grey, grey, 255);
+        sprite_draw_rect(kRowX, y, kKaitoriRowW, kKaitoriRowH, grey, grey, grey, 255);
         const bool marked = kaitori_is_marked(row_item(first + i));
         sprite_draw_part(shop_tex[2], 0, marked ? 0 : kKaitoriLabelH, kKaitoriLabelW, kKaitoriLabelH, kKaitoriLabelX,
                          y);
@@ -106,10 +108,11 @@ void row_add(WAKU_WINDOW* w, int32_t i, int32_t index) {
             colour = kGreen;
         break;
     }
-    const int32_t width = S.page == kShopPageKaitori ? kKaitoriRowW : kRowW;
-    waku_add_cell_ex(w, i, static_cast<int32_t>(handle), enabled ? 1 : 0, index, width, kRowH, kRowX, y);
+    const bool kaitori = S.page == kShopPageKaitori;
+    waku_add_cell_ex(w, i, static_cast<int32_t>(handle), enabled ? 1 : 0, index, kaitori ? kKaitoriRowW : kRowW,
+                     kaitori ? kKaitoriRowH : kRowH, kRowX, y);
     print(w, kNameX, y, kNameFit, colour, bag_item_name(handle));
-    if (S.page == kShopPageKaitori) return;
+    if (kaitori) return;
     char text[64] = "";
     sjis_cat_num64(text, price, 6);
     std::strcat(text, "Ｇ");

@@ -45,7 +45,7 @@ constexpr int32_t kCountX = 100, kUsableX = 128, kCountY = 8;
 // command bar (from 587).
 constexpr int32_t kButtonW = 78, kButtonH = 40, kButtonY = 190, kHazusuY = 544, kHazusuW = 152, kHazusuH = 40;
 constexpr int32_t kTextX = 150, kTextY = 166, kTextW = 170;
-constexpr uint8_t kDim = 110;
+constexpr uint8_t kDim = 110, kButtonOff = 128;
 constexpr uint32_t kHoverColour = 0x80FFFF00;
 // The buttons' values: remove-all of group g is 2g + 1, warm of group g is 2g + 2 (the pending action 2 or 4).
 constexpr int32_t kRemoveAll = 1, kWarm = 2;
@@ -95,6 +95,7 @@ struct PLACEMENT {
     WAKU_WINDOW* buttons; // "W_BTN"
     WAKU_WINDOW* text;    // the egg groups' lines
     std::string shown_text;
+    uint32_t shown_buttons;      // which buttons could act when they were built, a bit a button value
     int32_t pick_cat, pick_seat; // where a unit lifted from a seat came from (-1 none)
 } C = {};
 
@@ -232,18 +233,37 @@ void text_refresh() {
     waku_show(w);
 }
 
+// Whether a button can act now: an egg group's remove-all while the group is not warming, its warm button only
+// when it is also ready.
+bool button_enabled(int32_t value) {
+    const int32_t c = siro_chr_cat, g = (value - 1) / 2;
+    if (!is_egg_cat(c)) return true;
+    if (siro_tamago_warming(c, g)) return false;
+    return (value - 1) % 2 == 0 || siro_tamago_ready(c, g);
+}
+
+uint32_t buttons_enabled() {
+    uint32_t bits = 0;
+    for (int32_t value = 1; value <= 4; value++)
+        if (button_enabled(value)) bits |= 1u << value;
+    return bits;
+}
+
 void buttons_build() {
     waku_destroy(C.buttons);
+    C.shown_buttons = buttons_enabled();
     WAKU_WINDOW* w = C.buttons = waku_cell_window(16, 1, 4, 4, kPainterPriority + 1, "W_BTN");
     if (!w) return;
     const int32_t c = siro_chr_cat;
     int32_t index = 0;
     auto button = [&](int32_t value, int32_t image, int32_t x, int32_t y, int32_t bw, int32_t bh) {
-        waku_add_cell(w, index++, value, 1, bw, bh, x, y);
+        const bool enabled = button_enabled(value);
+        waku_add_cell(w, index++, value, enabled ? 1 : 0, bw, bh, x, y);
         if (SPR_DATA* s = waku_sprite_alloc(w)) {
             spr_set_texture(s, C.tex[image]);
             sprite_cut(s, 0, 0, picture_width(C.tex[image]), picture_height(C.tex[image]));
             s->x = x, s->y = y, s->w = bw, s->h = bh;
+            if (!enabled) s->r = s->g = s->b = kButtonOff;
             s->priority = w->priority;
             s->visible = 1;
         }
@@ -312,19 +332,14 @@ void lift(int32_t seat, uint8_t* u) {
 
 void button_press(int32_t value) {
     const int32_t g = (value - 1) / 2;
-    const bool warm = (value - 1) % 2 == 1;
-    if (!warm) {
-        if (siro_tamago_warming(siro_chr_cat, g) && is_egg_cat(siro_chr_cat)) {
-            se_play(SEID_SYS_ERR);
-            return;
-        }
+    if (!button_enabled(value)) {
+        se_play(SEID_SYS_ERR);
+        return;
+    }
+    if ((value - 1) % 2 == 0) {
         siro_group_clear(g);
         se_play(SEID_SYS_OK);
         go_win_rows_refresh();
-        return;
-    }
-    if (siro_tamago_warming(siro_chr_cat, g) || !siro_tamago_ready(siro_chr_cat, g)) {
-        se_play(SEID_SYS_ERR);
         return;
     }
     se_play(SEID_SYS_OK);
@@ -460,6 +475,7 @@ void siro_chr_update() {
     go_win_input();
     go_win_update();
     text_refresh();
+    if (buttons_enabled() != C.shown_buttons) buttons_build();
 }
 
 void siro_chr_click() {

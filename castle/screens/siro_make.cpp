@@ -9,6 +9,7 @@
 #include "castle/kaitori.hpp"
 #include "castle/room_table.hpp"
 #include "castle/screens/siro_make_parts.hpp"
+#include "castle/screens/siro_screen.hpp"
 #include "castle/screens/siro_tabs.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -185,8 +186,7 @@ void drop_aside(int32_t target) {
         se_play(SEID_HANASU);
     } else if (target < 0 && target_cell(&col, &row)) {
         if (siro_room_place(col, row, siro_aside_room[SIRO_ROOM::OFF_TYPE], 1)) {
-            siro_aside_active = 0;
-            std::memset(siro_aside_room, 0, SIRO_ROOM::SIZE);
+            siro_aside_clear();
             siro_make_areas_build();
             se_play(SEID_OKU);
         } else {
@@ -406,6 +406,7 @@ void idle_step() {
     siro_make_area_hover();
     if (key_trg & KEY_CANCEL) {
         se_play(SEID_SYS_OK);
+        if (siro_leave_refused()) return;
         siro_make_term();
         main_mode_request(MAIN_MODE_FIELD);
         return;

@@ -118,7 +118,7 @@ bool sysbar_press() {
     if (!it || !confirmed() || it->value2 == 0) return false;
     if (!siro_aside_active) return main_sysbar_click();
     se_play(SEID_SYS_OK);
-    siro_state = kSiroRefuse;
+    siro_leave_refused();
     return true;
 }
 
@@ -128,23 +128,26 @@ bool tab_press() {
     if (!it || !confirmed() || it->value1 < 31 || it->value1 > 38) return false;
     se_play(SEID_SYS_OK);
     if (main_com_enabled(it->value1) == 0) return true;
-    if (siro_aside_active) {
-        siro_state = kSiroRefuse;
-        return true;
-    }
+    if (siro_leave_refused()) return true;
     const int32_t tab = main_com_to_tab(it->value1);
     if (tab == siro_tab) return true;
     siro_term();
     siro_tab = tab;
     bgm_request(tab == kSiroTabSakaba
                     ? kTavernMusic
-                    : static_cast<BGM_TRACK>(sys_para ? plat::rd_u32(sys_para, SP::OFF_MUSIC_SCREEN) : 0));
+                    : static_cast<BGM_TRACK>(sys_para ? plat::rd_u32(sys_para, SP::OFF_MUSIC_FIELD) : 0));
     siro_init();
     comk_build();
     return true;
 }
 
 } // namespace
+
+bool siro_leave_refused() {
+    if (!siro_aside_active) return false;
+    siro_state = kSiroRefuse;
+    return true;
+}
 
 void siro_enter() {
     siro_init();

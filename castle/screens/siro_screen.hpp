@@ -17,6 +17,9 @@ enum SiroTab : int32_t {
 // The screen's own state: 0 the tab runs; 10 and 11 the refusal to leave while a room is set aside.
 enum SiroState : int32_t { kSiroIdle = 0, kSiroRefuse = 10, kSiroRefuseShown = 11 };
 extern int32_t siro_state;
+// While a room waits set aside the screen is not left, nor its tab changed: true then, and the refusal's pop-up
+// follows.
+bool siro_leave_refused();
 
 // The screen built for the current tab, and taken down with every tab's own end.
 void siro_init();

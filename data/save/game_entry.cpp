@@ -266,6 +266,7 @@ void game_start_fix_para() {
 
     chr_ids_rebuild();
     siro_tamago_cleanup();
+    siro_aside_clear(); // a room set aside in the game left behind is no room of this one
     siren_assign_reward();
     bonus_repair();
     tizu_fixup_all();

@@ -117,6 +117,12 @@ void entryfree_add(void (*callback)()) {
     std::memset(e.unused, 0, sizeof(e.unused));
 }
 
+void entryfree_add_once(void (*callback)()) {
+    for (int i = 0; entryfree_list && i < entryfree_used; i++)
+        if (entryfree_list[i].callback == callback) return;
+    entryfree_add(callback);
+}
+
 void entryfree_run() {
     if (!entryfree_list) return;
     // The count is read again after each call: a callback may register another, which runs in this pass.

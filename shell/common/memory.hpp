@@ -34,5 +34,7 @@ plat::CriticalSection& heap_lock();
 
 void entryfree_init();
 void entryfree_add(void (*callback)());
+// Adds the callback unless the list holds it already: for what a screen registers each time it is built.
+void entryfree_add_once(void (*callback)());
 void entryfree_run();
 int entryfree_count();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "castle/room_table.hpp"
+#include "castle_rooms.hpp"
 #include "castle_world.hpp"
 
 namespace castle_test {
@@ -137,10 +138,23 @@ TEST_F(Rooms, RemovingCompactsInOrderAndTheOrbBreaksTheLastBarrier) {
     EXPECT_EQ(siro_room_list_count(), 8);
 }
 
-TEST_F(Rooms, ADemolishedRoomFindsNothingWithoutItemLists) {
-    siro_room_reset();
-    EXPECT_EQ(siro_room_refund_item(3), 0);
-    EXPECT_EQ(siro_room_refund_item(8), 0); // none built: the first room's price
+// The building tab demolishes the room it holds: its record already has type 0, so the find is drawn by what the
+// last of the rooms that stay cost (the first room's price when none stays); without item lists there is no find.
+TEST_F(Rooms, ADemolishedRoomsFindIsDrawnByThePriceOfTheLastRoomThatStays) {
+    struct Case {
+        int32_t type, built;
+        int64_t value;
+    } cases[] = {
+        {3, 2, 10}, // one of two sortie rooms: the first one's price
+        {3, 1, 10}, {3, 5, 40}, {4, 3, 200}, {8, 1, 5000},
+    };
+    for (const Case& c : cases) {
+        siro_room_reset();
+        castle_rooms_set(c.type, c.built);
+        siro_room_rec(siro_room_list_count() - 1)[SIRO_ROOM::OFF_TYPE] = 0; // lifted to be demolished
+        EXPECT_EQ(siro_room_refund_value(c.type), c.value) << c.type << " " << c.built;
+        EXPECT_EQ(siro_room_refund_item(c.type), 0) << c.type << " " << c.built;
+    }
 }
 
 TEST_F(Rooms, ASetAsideRoomKeepsItsCountAndPrice) {

@@ -1,6 +1,8 @@
 // The monster house on the scene "main": breeding two monsters through the candidates to an egg, the egg warmed
-// until it hatches under the name typed for it, a pair that produces nothing, renaming and farewell.
+// until it hatches under the name typed for it, a pair that produces nothing, the skill choice's scroll bar,
+// renaming and farewell.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "castle/haigo_house.hpp"
 #include "castle/screens/hatching.hpp"
 #include "castle/screens/mamono.hpp"
+#include "castle/skl_denju.hpp"
 #include "castle/tamago_hatch.hpp"
 #include "castle/tamago_warming.hpp"
 #include "castle_rooms.hpp"
@@ -81,6 +84,19 @@ protected:
             if (it.used && it.value1 == v) return click(it.x + it.w / 2, it.y + it.h / 2);
         }
         FAIL() << "no item " << v;
+    }
+    static WAKU_WINDOW* titled(const char* title) {
+        for (WAKU_WINDOW& w : waku_pool)
+            if (w.in_use && std::strcmp(w.title, title) == 0) return &w;
+        return nullptr;
+    }
+    // The skills on the rows of the skill choice, top to bottom.
+    static std::vector<int32_t> choice_rows() {
+        std::vector<int32_t> out;
+        const WAKU_WINDOW* w = titled("スキル伝授選択");
+        for (int32_t i = 0; w && w->hit && i < w->hit->count; i++)
+            if (w->hit->items[i].used) out.push_back(w->hit->items[i].value1);
+        return out;
     }
     // The command bar's button of a COM_ID pressed.
     void press_tab(int32_t com) {
@@ -297,6 +313,50 @@ TEST_F(MamonoHouse, AMonsterIsRenamedAndAnotherLeaves) {
     frame();
     EXPECT_EQ(chr_get_by_id(id(bat)), nullptr);
     EXPECT_NE(chr_get_by_id(id(slime)), nullptr);
+}
+
+// The skill choice holds 33 rows; a longer list has a bar to its last skill, rebuilt with the list whenever the mask
+// changes. The donor knows 34 spells and 10 plain skills: 44 under "全部", 34 under "魔法", 10 under "特技".
+TEST_F(MamonoHouse, TheSkillChoicesBarReachesTheLastSkillOfEachMask) {
+    std::vector<int32_t> spells, plain;
+    for (int32_t s = 48; s <= 81; s++) spells.push_back(s);
+    for (int32_t s = 212; s <= 221; s++) plain.push_back(s);
+    UnitSpec donor_spec(kSlime);
+    for (const std::vector<int32_t>* list : {&spells, &plain})
+        for (int32_t s : *list) {
+            md.skill(s, "わざ");
+            donor_spec.skill_flags(s, CHR::SKF_USABLE | CHR::SKF_LEARNED);
+        }
+    ASSERT_TRUE(md.bind());
+    uint8_t* receiver = UnitSpec(kHeroKind).make();
+    uint8_t* donor = donor_spec.make();
+    mamono_tab = kMamonoTabInherit;
+    into_house();
+    ASSERT_EQ(skl_denju_pick(id(receiver)), 1);
+    ASSERT_EQ(skl_denju_pick(id(donor)), 1);
+    frame();
+    ASSERT_EQ(skl_denju.state, kDenjuChoice);
+    // A mask row pressed (the mask window is built again at each press).
+    const auto mask = [&](int32_t category) { click_item(titled("スキルマスク"), category); };
+    // The rows shown after a press on the bottom of the bar's track (where a bar stands).
+    const auto scrolled_to_end = [&] {
+        click(920, 536);
+        return choice_rows();
+    };
+    const auto tail = [](const std::vector<int32_t>& list, size_t from) {
+        return std::vector<int32_t>(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+    };
+
+    mask(0); // "全部"
+    std::vector<int32_t> all = spells;
+    all.insert(all.end(), plain.begin(), plain.end());
+    EXPECT_EQ(scrolled_to_end(), tail(all, 44 - 33));
+    mask(22); // "特技": no bar, whatever the last list had
+    EXPECT_EQ(choice_rows(), plain);
+    EXPECT_EQ(scrolled_to_end(), plain);
+    mask(15); // "魔法": one row more than the window holds
+    EXPECT_EQ(choice_rows(), std::vector<int32_t>(spells.begin(), spells.begin() + 33));
+    EXPECT_EQ(scrolled_to_end(), tail(spells, 1));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The shop played through its windows: buying and selling with the demo lists, the buy-back mark met again by a
-// reward, a purchase's limits and its whole total, the filter bars' memory, and the ways out of a page.
+// reward and its rows under the pointer, a purchase's limits and its whole total, the filter bars' memory, the ways
+// out of a page, and its end listed once for the scene's exit.
 #include "castle/drop_item.hpp"
 #include "quest/quest_rewards.hpp"
+#include "shell/common/memory.hpp"
 #include "shop_world.hpp"
 
 namespace shop_test {
@@ -85,6 +87,45 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
     EXPECT_FALSE(kaitori_is_marked(kHerb));
     quest_item_give(kHerb);
     EXPECT_EQ(bag_stack_count(kHerb), held + 1);
+}
+
+// Each switch between the shop's tabs builds it again; its end is listed for the scene's exit once all the same (a
+// listing at every build filled the list over a long play, and what came later was dropped).
+TEST_F(ShopWorld, TheShopsEndIsListedForTheExitOnce) {
+    demo_data();
+    entryfree_init();
+    shop_init(51, kShopRowBuy);
+    shop_init(52, kShopRowSell);
+    shop_init(51, kShopRowBuy);
+    EXPECT_EQ(entryfree_count(), 1);
+    entryfree_run(); // the scene left: its end runs, and the next visit lists it again
+    shop_init(51, kShopRowBuy);
+    EXPECT_EQ(entryfree_count(), 1);
+    entryfree_init();
+}
+
+// The buy-back rows stand 18 pixels apart and are as high: the pointer on the top line of a row marks that row's
+// kind, not the one above it.
+TEST_F(ShopWorld, TheBuyBackRowUnderThePointerIsTheOneMarked) {
+    demo_data();
+    bag_add(kHerb);
+    bag_add(kSeed);
+    shop_init(53, kShopRowKaitori);
+    WAKU_WINDOW* w = sakaba_list_win;
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->hit->count, 2);
+    const auto item_of = [&](int32_t row) {
+        return inst_item_id(bag_handle_resolve(static_cast<uint32_t>(w->hit->items[row].value1)));
+    };
+    const int32_t upper = item_of(0), lower = item_of(1);
+    key_kbd_mode = 0;
+    mouse_x = w->hit->items[1].x + 100, mouse_y = w->hit->items[1].y;
+    hit_update();
+    press(KEY_CONFIRM);
+    shop_update();
+    release();
+    EXPECT_TRUE(kaitori_is_marked(lower));
+    EXPECT_FALSE(kaitori_is_marked(upper));
 }
 
 // Each row of a modal window answers the pointer where the window shows it (rows laid out before the window was

@@ -1,6 +1,8 @@
 // The placement tab's egg rooms as a player sees them: the line under each group of four seats (what is missing,
 // the turns a ready group would take, the turns left while it is warmed), the warm button's question, and the
-// buttons a warming group refuses.
+// buttons dimmed and refusing where they cannot act.
+#include <cstring>
+
 #include "../../ui/waku_entries.hpp"
 #include "castle/tamago_warming.hpp"
 #include "siro_world.hpp"
@@ -47,6 +49,21 @@ protected:
         for (const WAKU_WINDOW& w : waku_pool)
             if (w.in_use && w.visible && w.x == 150 && w.fixed_w == 170) return waku_entries(&w);
         return {};
+    }
+    // The groups' buttons in order (remove-all and warm of group 0, then of group 1): whether each is drawn lit.
+    // A dimmed button is the one its item marks as unable to act.
+    static std::vector<bool> buttons_lit() {
+        std::vector<bool> lit;
+        for (const WAKU_WINDOW& w : waku_pool) {
+            if (!w.in_use || !w.hit || std::strcmp(w.hit->grid_name, "W_BTN") != 0) continue;
+            for (int32_t i = 0; i < w.hit->count; i++) {
+                const SPR_DATA* s = w.item_sprites[i];
+                const bool drawn_lit = s && s->r == 255 && s->g == 255 && s->b == 255;
+                EXPECT_EQ(w.hit->items[i].value2 != 0, drawn_lit) << i;
+                lit.push_back(drawn_lit);
+            }
+        }
+        return lit;
     }
     static std::vector<std::string> texts() {
         std::vector<std::string> out;
@@ -99,6 +116,9 @@ TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
     tap(kWarmX, button_y(1));
     EXPECT_EQ(yesno_window, nullptr);
 
+    // Only the ready group's warm button is lit; both remove-all buttons are.
+    EXPECT_EQ(buttons_lit(), (std::vector<bool>{true, true, true, false}));
+
     // Asked, and "いいえ": nothing starts.
     tap(kWarmX, button_y(0));
     ASSERT_TRUE(run_until([] { return yesno_window != nullptr; }, 5));
@@ -118,7 +138,8 @@ TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
     EXPECT_EQ(plat::rd_u32(w, CHR::OFF_WARM_EGG), plat::rd_u32(e, CHR::OFF_UNIT_ID));
     EXPECT_EQ(texts(), (std::vector<std::string>{"あと１ターン", "卵を温めるキャラを", "配置して下さい"}));
 
-    // A warming group keeps its seats: remove-all and warm are refused, nobody is lifted from it.
+    // A warming group keeps its seats: remove-all and warm are dimmed and refused, nobody is lifted from it.
+    EXPECT_EQ(buttons_lit(), (std::vector<bool>{false, false, true, false}));
     tap(kRemoveX, button_y(0));
     tap(kWarmX, button_y(0));
     EXPECT_EQ(yesno_window, nullptr);

@@ -1,6 +1,10 @@
 // The castle screen as a player works it, the whole program's frame each time: opened from the field's system bar,
 // a room kit bought onto the grid and demolished again, a unit seated in a room, a companion hired at the tavern,
-// the tabs switched, the refusal to leave with a room set aside, and the special drop item's event.
+// the tabs switched with their music, the refusal to leave with a room set aside and a load that sets nothing aside,
+// and the special drop item's event.
+#include "shell/main/ingame.hpp"
+#include "shell/sound/sound.hpp"
+#include "shell/sound/sound_tables.hpp"
 #include "siro_world.hpp"
 
 namespace sortie_test {
@@ -50,11 +54,19 @@ TEST_F(SiroScreen, ARoomSetAsideKeepsTheCastleOpenUntilItIsPlacedAgain) {
     ASSERT_EQ(siro_aside_active, 1);
     EXPECT_EQ(siro_room_count(10), 1); // still counted
     EXPECT_EQ(siro_room_list_count(), rooms - 1);
-    // Leaving, or another tab, is refused with a pop-up.
+    // Leaving, by the bar or by cancel, or another tab, is refused with a pop-up.
     tap(main_test::sysbar_x(1), main_test::kSysbarY); // the field's button
     EXPECT_EQ(siro_state, kSiroRefuseShown);
     frame(KEY_ENTER);
     EXPECT_EQ(siro_state, kSiroIdle);
+    point(640, 650); // off every button and board
+    frame(KEY_ESC);
+    frame();
+    EXPECT_EQ(siro_state, kSiroRefuseShown);
+    EXPECT_EQ(main_mode_req, -1);
+    frame(KEY_ENTER);
+    ASSERT_EQ(main_mode_cur, MAIN_MODE_SIRO);
+    ASSERT_EQ(siro_aside_active, 1);
     tap(kComSakaba, kComY);
     EXPECT_EQ(siro_tab, kSiroTabMake);
     frame(KEY_ENTER);
@@ -65,14 +77,29 @@ TEST_F(SiroScreen, ARoomSetAsideKeepsTheCastleOpenUntilItIsPlacedAgain) {
     EXPECT_EQ(gold(), 0);
 }
 
+TEST_F(SiroScreen, AGameLoadedHasNothingSetAside) {
+    into_castle(kSiroTabMake, 0);
+    drag(cell_cx(2), cell_cy(3), 76, 530); // the tavern room set aside
+    ASSERT_EQ(siro_aside_active, 1);
+    // The book loaded again, as the camp menu's restart loads it: the room stands where the save has it, once.
+    ingame_req_reset();
+    ASSERT_TRUE(run_until([] { return ingame_state == kInGameMain && main_mode_cur == MAIN_MODE_FIELD && settled(); }));
+    EXPECT_EQ(siro_aside_active, 0);
+    EXPECT_EQ(siro_room_count(10), 1);
+    EXPECT_GE(siro_room_at(2, 3), 0);
+}
+
 TEST_F(SiroScreen, AUnitSeatedInARoomAndTheTabsSwitched) {
     new_field();
     std::vector<int32_t> ids = companions(1);
     castle_rooms_set(18, 1); // one ROOM_GOLD: seat 0 of category 2
     for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     open_castle(kSiroTabMake);
+    plat::wr_u32(sys_para, SP::OFF_MUSIC_FIELD, 6);
+    plat::wr_u32(sys_para, SP::OFF_MUSIC_SCREEN, 5);
     tap(kComChr, kComY);
     ASSERT_EQ(siro_tab, kSiroTabChr);
+    EXPECT_STREQ(bgm_last_name, bgm_track_file[6]); // a tab plays the field's track
     EXPECT_EQ(siro_chr_cat, 2);
     EXPECT_TRUE(go_win.open);
     // The companion's row dragged onto the first seat.
