@@ -51,7 +51,6 @@ int32_t exp_rule_get() {
 
 void expsel_enter() {
     if (diff_is_hard_any()) set_rule(0);
-    expsel.exit_registered = 0;
     expsel_bg_build();
 }
 
@@ -86,11 +85,8 @@ void expsel_list_build() {
         waku_items_end(w);
         waku_show(w);
     }
-    // Registered once a visit: a registration at every rebuild would fill the scene's exit list.
-    if (!expsel.exit_registered) {
-        entryfree_add(etc_menu_close);
-        expsel.exit_registered = 1;
-    }
+    // Registered once for the scene: one at every visit or rebuild would fill its exit list over a long play.
+    entryfree_add_once(etc_menu_close);
 }
 
 void expsel_update() {

@@ -14,7 +14,6 @@ struct EXPSEL_SCREEN {
     SPR_DATA* bg;
     TEX_DATA* bg_tex;
     WAKU_WINDOW* list;
-    int32_t exit_registered; // the camp menu's close is registered once per visit
 };
 extern EXPSEL_SCREEN expsel;
 

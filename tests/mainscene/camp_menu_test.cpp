@@ -270,12 +270,14 @@ TEST_F(CampMenu, TheExpRuleScreen) {
     frame();
     EXPECT_EQ(expsel.list, nullptr);
     EXPECT_EQ(btl_ui_hide_indicator, 0);
-    // On a hard difficulty one row, and the rule forced to 0.
+    // On a hard difficulty one row, and the rule forced to 0; a second visit in the same scene lists nothing more for
+    // its exit (a registration a visit would fill the scene's exit list over a long play).
     plat::wr_u32(sys_para, SP::OFF_DIFFICULTY, 6);
     main_mode_request(MAIN_MODE_EXPSEL);
     frame();
     EXPECT_EQ(expsel.list->hit->count, 1);
     EXPECT_EQ(exp_rule_get(), 0);
+    EXPECT_EQ(entryfree_count(), registered);
 }
 
 TEST_F(CampMenu, TheSaveNoticeWritesTheBookAndClosesAfterASecondOrAConfirm) {
