@@ -47,7 +47,7 @@ void start_all() {
     btl_eff_clear_all();
     for (uint8_t* u : units) {
         const int32_t id = plat::rd_i32(u, CHR::OFF_UNIT_ID);
-        if (id % 4 == 0) btl_eff_start_kind19(id); // a quarter of them blink
+        if (id % 4 == 0) btl_eff_start_kind19(id, 0); // a quarter of them blink
         btl_eff_start(5, id);
         btl_eff_start(30, id);
         btl_eff_start(37, id);

@@ -26,7 +26,6 @@ struct SPR_DATA {
     uint8_t use_origin;
     uint8_t draw_mode;       // 0 rectangle, 1 free corners, 4 screen-scaling quad; 2 and 3 nothing
     uint8_t no_window_scale; // never scaled to the window in small-window mode
-    uint8_t draw_flag;       // handed to the rectangle drawer: 1 unit pictures, 2 the second form of status marks
     int32_t blend;           // 0-8
     int32_t* clip;           // left, top, right, bottom, or null
     TEX_DATA* tex;

@@ -52,7 +52,7 @@ int32_t btl_play_castle_damage() {
         plat::wr_i64(u, CHR::OFF_HP_WORK, std::max<int64_t>(btl_unit::hp(u) - damage, 0));
         btl_play_gauge(u);
         btl_num_add_hp_damage(u, damage);
-        btl_eff_start_kind19(btl_unit::id(u));
+        btl_eff_start_kind19(btl_unit::id(u), 0); // the castle strikes: no unit's action to sound
     });
     if (btl_log_real.target_count == 0) return kPlayLevelUp;
     btl_num_flush();

@@ -56,11 +56,11 @@ bool gain_charge(uint8_t* u) {
 
 void struck(uint8_t* u, uint32_t code, Sounds& s) {
     const int32_t id = btl_unit::id(u);
-    btl_eff_start_kind19(id);
+    const uint8_t* attacker = chr_get_by_id(plat::rd_i32(u, CHR::OFF_LAST_ATTACKER));
+    btl_eff_start_kind19(id, attacker ? btl_unit::id(attacker) : 0);
     s.main = btl_unit_is_enemy(u) ? kSeHitEnemy : kSeHit;
     if (code == kReactSpellCritical) btl_eff_start(kEffSpellCrit, id);
     if (code == kReactCritical) {
-        const uint8_t* attacker = chr_get_by_id(plat::rd_i32(u, CHR::OFF_LAST_ATTACKER));
         const bool own = attacker ? !btl_unit_is_enemy(attacker) : btl_unit_is_enemy(u);
         btl_eff_start(own ? kEffCritOwn : kEffCritFoe, id);
         s.crit = own ? kSeCritOwn : kSeCritFoe;

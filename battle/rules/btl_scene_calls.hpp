@@ -10,7 +10,8 @@ struct BTL_EFFECT;
 // --- effects (battle/scene/btl_effect.hpp) ---
 // Starts the effect of a request over the unit; null when the pool is full.
 BTL_EFFECT* btl_eff_start(int32_t request, int32_t unit_id);
-BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id);
+// The blink of a struck unit; the actor (no unit: none) is the one whose action it sounds.
+BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id, int32_t actor_id);
 BTL_EFFECT* btl_eff_bar_hp(int32_t unit_id, int64_t amount);
 BTL_EFFECT* btl_eff_bar_mp(int32_t unit_id, int64_t amount);
 BTL_EFFECT* btl_eff_kind26(int32_t unit_id);

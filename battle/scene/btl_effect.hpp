@@ -35,7 +35,7 @@ constexpr int32_t kBtlEffRequestFall = 6;
 struct BTL_EFFECT {
     uint32_t in_use;
     uint32_t kind;
-    uint32_t unit_id;
+    uint32_t unit_id;  // kind 19: the actor whose blow made the unit blink (0 none)
     uint32_t unit_id2; // kind 19: the unit that blinks
     uint32_t attached; // stepped by the unit drawing
     uint8_t* attached_unit;

@@ -124,8 +124,8 @@ BTL_EFFECT* btl_eff_start(int32_t request, int32_t unit_id) {
     return start(request, unit_id);
 }
 
-BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id) {
-    btl_eff_report("btl_eff_start_kind19", 1, unit_id);
+BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id, int32_t actor_id) {
+    btl_eff_report("btl_eff_start_kind19", 2, unit_id, actor_id);
     uint8_t* u = chr_get(unit_id);
     if (!u) return nullptr;
     BTL_EFFECT* e = btl_eff_alloc();
@@ -134,6 +134,8 @@ BTL_EFFECT* btl_eff_start_kind19(int32_t unit_id) {
     e->attached = 1;
     attached_live++;
     e->attached_unit = u;
+    // The actor in the record's own unit, so that the blink sounds the action that struck.
+    e->unit_id = static_cast<uint32_t>(actor_id);
     e->unit_id2 = static_cast<uint32_t>(unit_id);
     e->wait_countdown = kAttachedWait;
     e->x = btl_map_ofs_x + 80 * plat::rd_i32(u, CHR::OFF_CELL_X);

@@ -34,6 +34,7 @@ constexpr uint32_t kRoleGuest = 12;
 constexpr uint32_t kChestKind = 661;
 constexpr SE_ID kSoundLabel = static_cast<SE_ID>(0);
 constexpr SE_ID kSoundFall = static_cast<SE_ID>(108);
+constexpr uint8_t kMirrorLeftRight = 1;
 
 // A label of the sheet: its top row and height.
 struct Band {
@@ -112,7 +113,7 @@ constexpr int32_t kRecovery[] = {28, 29, 30, 31, 32, 33};
 constexpr int32_t kSkill[] = {16, 17, 17, 18, 18, 19, 19};
 constexpr int32_t kSpell[] = {20, 21, 21, 22, 22, 23, 23};
 
-// Kind 12: the unit's own picture slides left, 20 pixels every 4 ticks, 14 positions.
+// Kind 12: the unit turns round and slides left into the castle, 20 pixels every 4 ticks, 14 positions.
 void step_skip(BTL_EFFECT* e) {
     if (e->phase == 10) return btl_eff_free(e);
     if (e->phase == 0) se_play(kSoundLabel);
@@ -126,7 +127,7 @@ void step_skip(BTL_EFFECT* e) {
         spr_setup(s, g ? g->main : nullptr, e->x - 20 * (e->step + 1), e->y, 0, 0, kCell, kCell, kPriorityUnit);
         s->src_w = g ? picture_width(g->main) : kCell;
         s->src_h = g ? picture_height(g->main) : kCell;
-        s->draw_flag = 1;
+        s->mirror = kMirrorLeftRight;
         s->visible = 1;
     }
     if (e->step > 12) e->phase = 10;
@@ -176,13 +177,12 @@ void draw_unit(SPR_DATA* s, int32_t alpha) {
     spr_draw(s);
 }
 
-// Kind 19: the unit blinks for 8 ticks. Its first step sounds the record's actor's action; the starter names no
-// actor, so a blink started for a unit alone is silent.
+// Kind 19: the unit blinks for 8 ticks. Its first step sounds the action of the actor that struck it (none for a
+// blow nobody dealt, such as the castle's).
 void step_blink(BTL_EFFECT* e, SPR_DATA* s) {
     if (e->phase == 0) {
         serifu_close();
-        if (e->unit_id != 0)
-            skl_play_sound(chr_get(static_cast<int32_t>(e->unit_id)), chr_get(static_cast<int32_t>(e->unit_id2)));
+        skl_play_sound(chr_get(static_cast<int32_t>(e->unit_id)), chr_get(static_cast<int32_t>(e->unit_id2)));
     }
     e->phase = 1;
     e->time += frame_step();
@@ -199,7 +199,7 @@ void step_fall(BTL_EFFECT* e, uint8_t* u, SPR_DATA* s) {
     if (e->phase == 0) {
         serifu_close();
         const bool chest = plat::rd_u32(u, CHR::OFF_ROLE) == CHR::ROLE_STAGE &&
-                           plat::rd_u32(u, CHR::OFF_KIND) == kChestKind && plat::rd_u32(u, CHR::OFF_NO_TALLY) == 0;
+                           plat::rd_u32(u, CHR::OFF_BASE_KIND) == kChestKind && plat::rd_u32(u, CHR::OFF_NO_TALLY) == 0;
         if (chest)
             se_play_takara();
         else

@@ -18,6 +18,7 @@ constexpr int32_t kGlyphH = 26;
 constexpr int32_t kPointRow = 320;
 constexpr int32_t kPercentRow = 352;
 constexpr int32_t kScaledMax = 99999;
+constexpr uint8_t kMirrorTopBottom = 2;
 
 // Colour sheets of the status marks by the status a skill gives.
 struct MarkSheet {
@@ -113,7 +114,7 @@ void draw_mark(BTL_POPUP* p) {
     s->h = 80;
     s->blend = 2;
     s->a = 255;
-    s->draw_flag = p->type == kPopupStatus2 ? 2 : 0;
+    s->mirror = p->type == kPopupStatus2 ? kMirrorTopBottom : 0; // the second form runs the other way
     s->visible = 1;
 }
 

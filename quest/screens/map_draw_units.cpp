@@ -61,7 +61,6 @@ void put_picture(SPR_DATA* s, TEX_DATA* tex, int32_t x, int32_t y, int32_t w, in
     sprite_fit_picture(s, tex);
     s->x = x, s->y = y, s->w = w, s->h = h;
     s->r = map_flash.r, s->g = map_flash.g, s->b = map_flash.b;
-    s->draw_flag = 1;
 }
 
 // The unit's picture in the scratch sprite; false when the kind has none (nothing is drawn for it).
@@ -105,7 +104,6 @@ void draw_aura(SPR_DATA* s, const uint8_t* u) {
     if (!aura) return;
     put_picture(s, aura, map_unit_x(u) - kAuraLeft, map_unit_y(u) - kAuraUp, kAuraSize, kAuraSize);
     s->r = s->g = s->b = 255;
-    s->draw_flag = 0;
     spr_draw(s);
 }
 

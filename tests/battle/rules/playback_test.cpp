@@ -88,12 +88,13 @@ TEST_F(Playback, ABattleStepFromTheFirstPopulation) {
     }
     EXPECT_EQ(path, (std::vector<int32_t>{kPlayStart, kPlayPay, kPlayCommit, kPlayCommitWait, kPlayDefeats,
                                           kPlayDefeatsWait, kPlayLevelUp, kPlayEnd}));
-    // A plain attack shows no start effect: only its sound; then the number, the gauge, the flash, the enemy's
-    // hit sound; the forced end of the pop-ups; the fall.
+    // A plain attack shows no start effect: only its sound; then the number, the gauge, the flash of the hero's
+    // blow, the enemy's hit sound and the blow's own sound as the flash starts; the forced end of the pop-ups; the
+    // fall.
     const int64_t dealt = 94 + 3 % 6; // attack 200 / 2 against no defence: from 100 - 100 / 16 up to 100
-    EXPECT_EQ(shown({{enemy, "E"}}),
+    EXPECT_EQ(shown({{enemy, "E"}, {hero, "H"}}),
               (std::vector<std::string>{"se_play 92", "btl_popup_hp_damage E " + std::to_string(dealt),
-                                        "btl_eff_bar_mp E -30", "btl_eff_start_kind19 E", "se_play 95",
+                                        "btl_eff_bar_mp E -30", "btl_eff_start_kind19 E H", "se_play 95", "se_play 95",
                                         "btl_popup_idle", "btl_eff_start 6 E", "se_play 108"}));
     EXPECT_EQ(pending, 40) << "the defeated enemy's experience waits for its killer";
     EXPECT_EQ(plat::rd_i64(hero, kLifetimeExp), 40);
@@ -356,35 +357,35 @@ TEST_F(Playback, TheReactionsOfACommit) {
         {"a blow on an enemy",
          false,
          [](Units&, BTL_RESULT&) {},
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 95"},
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "se_play 95"},
          1},
         {"an enemy's blow on a party unit",
          true,
          [](Units&, BTL_RESULT&) {},
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 94"},
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "se_play 94"},
          1},
         {"a party unit's critical",
          false,
          [](Units&, BTL_RESULT& r) { r.crit_chance = 100, r.hp_dmg_crit = 20; },
-         {"btl_popup_hp_damage T 20", "btl_eff_bar_mp T -20", "btl_eff_start_kind19 T", "btl_eff_start 31 T",
+         {"btl_popup_hp_damage T 20", "btl_eff_bar_mp T -20", "btl_eff_start_kind19 T A", "btl_eff_start 31 T",
           "se_play 41"},
          1},
         {"an enemy's critical",
          true,
          [](Units&, BTL_RESULT& r) { r.crit_chance = 100; },
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_start 32 T",
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "btl_eff_start 32 T",
           "se_play 42"},
          1},
         {"a spell critical",
          false,
          [](Units&, BTL_RESULT& r) { r.mp_crit_chance = 100; },
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_start 33 T",
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "btl_eff_start 33 T",
           "se_play 95"},
          1},
         {"a blow of element 2",
          false,
          [](Units&, BTL_RESULT& r) { r.skill = 50; },
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "se_play 48"},
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "se_play 48"},
          1},
         {"a miss", false, [](Units&, BTL_RESULT& r) { r.hit_chance = 0; }, {"btl_eff_start 5 T", "se_play 40"}, 0},
         {"a guard",
@@ -443,8 +444,11 @@ TEST_F(Playback, TheReactionsOfACommit) {
          0},
         {"turned back on the actor",
          false,
-         [](Units& u, BTL_RESULT& r) { r.reflected = 1, r.target = unit_id(u.a), r.aimed = unit_id(u.t); },
-         {"btl_popup_hp_damage A 10", "btl_eff_bar_mp A -10", "btl_eff_start_kind19 A", "btl_eff_start 34 T",
+         [](Units& u, BTL_RESULT& r) {
+             r.reflected = 1, r.target = unit_id(u.a), r.aimed = unit_id(u.t);
+             plat::wr_i32(u.a, CHR::OFF_LAST_ATTACKER, unit_id(u.a)); // as the resolution leaves it: its own blow
+         },
+         {"btl_popup_hp_damage A 10", "btl_eff_bar_mp A -10", "btl_eff_start_kind19 A A", "btl_eff_start 34 T",
           "se_play 94"},
          1},
         {"a drain",
@@ -454,7 +458,7 @@ TEST_F(Playback, TheReactionsOfACommit) {
              plat::wr_i64(u.a, CHR::OFF_HP, 50);
              plat::wr_i64(u.a, CHR::OFF_HP_WORK, 50);
          },
-         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T", "btl_eff_bar_mp A 5",
+         {"btl_popup_hp_damage T 10", "btl_eff_bar_mp T -10", "btl_eff_start_kind19 T A", "btl_eff_bar_mp A 5",
           "btl_eff_start 35 A", "se_play 57"},
          1},
         {"nothing", false, [](Units&, BTL_RESULT& r) { r.kind = BTL_RESULT_NONE; }, {}, 0},
@@ -733,11 +737,12 @@ TEST_F(Playback, TheCastleStrike) {
     EXPECT_EQ(plat::rd_i64(fortified, CHR::OFF_HP), 499);
     EXPECT_EQ(plat::rd_i64(party, CHR::OFF_HP), 50);
     EXPECT_EQ(plat::rd_i64(sys_para, kPendingPoolExp), 0) << "shared out after the defeats";
-    EXPECT_EQ(shown({{weak, "W"}, {strong, "S"}, {fortified, "F"}}),
-              (std::vector<std::string>{
-                  "se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W", "btl_eff_bar_mp S -48",
-                  "btl_eff_start_kind19 S", "btl_eff_bar_mp F -1", "btl_eff_start_kind19 F", "btl_popup_hp_damage W 48",
-                  "btl_popup_hp_damage S 48", "btl_popup_hp_damage F 1", "btl_eff_start 6 W", "se_play 108"}));
+    EXPECT_EQ(
+        shown({{weak, "W"}, {strong, "S"}, {fortified, "F"}}),
+        (std::vector<std::string>{"se_play 51", "btl_eff_bar_mp W -20", "btl_eff_start_kind19 W 0",
+                                  "btl_eff_bar_mp S -48", "btl_eff_start_kind19 S 0", "btl_eff_bar_mp F -1",
+                                  "btl_eff_start_kind19 F 0", "btl_popup_hp_damage W 48", "btl_popup_hp_damage S 48",
+                                  "btl_popup_hp_damage F 1", "btl_eff_start 6 W", "se_play 108"}));
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_DEFEATS), 1) << "its fall counted, with no killer";
 }
 

@@ -1,5 +1,6 @@
 #include "scene_world.hpp"
 
+#include "data/para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 
@@ -49,24 +50,28 @@ TEST_F(Effects, AFallFadesForSixteenTicksThenCountsTheDefeatOnce) {
     EXPECT_EQ(live_effects(), 0);
 }
 
-// A chest opened plays the treasure sound; a chest swept off by the walk, or any other unit, the fall sound.
+// A chest opened plays the treasure sound: a unit born a chest, whatever it shows now; a chest swept off by the walk,
+// or any other unit, the fall sound.
 TEST_F(Effects, TheFallOfAChestPlaysTheTreasureSound) {
     const std::string treasure = "se_play " + std::to_string(SEID_PF_TAKARA);
     struct Case {
-        int32_t kind;
-        uint32_t role, swept;
+        uint32_t base_kind, kind, swept;
         bool treasure;
     };
-    for (const Case& c : {Case{661, 2, 0, true}, Case{661, 2, 1, false}, Case{683, 2, 0, false}}) {
+    for (const Case& c : {Case{661, 661, 0, true}, Case{661, 683, 0, true}, Case{661, 661, 1, false},
+                          Case{683, 661, 0, false}, Case{683, 683, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.base_kind) + " showing " + std::to_string(c.kind) + " swept " +
+                     std::to_string(c.swept));
         battle_world_clear();
         se_play_seen = [](SE_ID id) { stand_in_record(("se_play " + std::to_string(id)).c_str()); };
-        uint8_t* u = BattleUnit(c.kind).side(c.role).cell(1, 1).make();
-        plat::wr_u32(u, CHR::OFF_KIND, static_cast<uint32_t>(c.kind));
+        uint8_t* u = BattleUnit(static_cast<int32_t>(c.base_kind)).side(2).cell(1, 1).make();
+        plat::wr_u32(u, CHR::OFF_BASE_KIND, c.base_kind);
+        plat::wr_u32(u, CHR::OFF_KIND, c.kind);
         plat::wr_u32(u, CHR::OFF_NO_TALLY, c.swept);
         ASSERT_NE(btl_eff_start(kBtlEffRequestFall, id(u)), nullptr);
         draw_unit(u, &picture);
-        EXPECT_EQ(calls(treasure), c.treasure ? 1 : 0) << c.kind << " " << c.swept;
-        EXPECT_EQ(calls("se_play 108"), c.treasure ? 0 : 1) << c.kind << " " << c.swept;
+        EXPECT_EQ(calls(treasure), c.treasure ? 1 : 0);
+        EXPECT_EQ(calls("se_play 108"), c.treasure ? 0 : 1);
     }
 }
 
@@ -112,7 +117,7 @@ TEST_F(Effects, TheSixHundredAndFirstStartIsRefused) {
     EXPECT_EQ(btl_eff_ring, 0);
     uint8_t* extra = BattleUnit(683).side(2).cell(15, 6).make();
     EXPECT_EQ(btl_eff_start(5, id(extra)), nullptr);
-    EXPECT_EQ(btl_eff_start_kind19(id(extra)), nullptr);
+    EXPECT_EQ(btl_eff_start_kind19(id(extra), 0), nullptr);
     EXPECT_EQ(btl_eff_ring, 0);
     btl_eff_free(&btl_eff_pool[10]);
     BTL_EFFECT* e = btl_eff_start(5, id(extra));
@@ -127,7 +132,7 @@ TEST_F(Effects, TheSixHundredAndFirstStartIsRefused) {
 TEST_F(Effects, AttachedRecordsOfUnitsNotDrawn) {
     uint8_t* a = BattleUnit(683).side(2).cell(1, 1).make();
     uint8_t* b = BattleUnit(683).side(2).cell(2, 1).make();
-    ASSERT_NE(btl_eff_start_kind19(id(a)), nullptr);
+    ASSERT_NE(btl_eff_start_kind19(id(a), 0), nullptr);
     ASSERT_NE(btl_eff_start(kBtlEffRequestFall, id(b)), nullptr);
     for (int32_t i = 0; i < 179; i++) EXPECT_EQ(btl_eff_idle(), 0);
     EXPECT_EQ(live_effects(), 2);
@@ -163,7 +168,7 @@ TEST_F(Effects, FastActionsStepAttachedKindsFourTimesPerDrawing) {
 // The blink: alpha 0 while bit 1 of its step is set, back to 255 at the eighth step.
 TEST_F(Effects, TheBlinkClosesTheBalloonAndEndsVisible) {
     uint8_t* u = BattleUnit(8).side(1).cell(1, 1).make();
-    ASSERT_NE(btl_eff_start_kind19(id(u)), nullptr);
+    ASSERT_NE(btl_eff_start_kind19(id(u), 0), nullptr);
     std::vector<int32_t> alphas;
     for (int32_t i = 0; i < 8; i++) {
         draw_unit(u, &picture);
@@ -173,22 +178,39 @@ TEST_F(Effects, TheBlinkClosesTheBalloonAndEndsVisible) {
     EXPECT_EQ(live_effects(), 0);
 }
 
-// The blink asks for its record's actor's action sound: the starter names no actor, so only an actor given to the
-// record makes it sound, once.
+// The blink of a struck unit sounds, once, the action of the actor its starter names: a blow by whom it lands on, a
+// spell and a healing spell by their effect class; a blow nobody dealt (the castle's) is silent.
 TEST_F(Effects, TheBlinkSoundsOnlyForAnActor) {
-    uint8_t* u = BattleUnit(8).side(1).cell(1, 1).make();
-    uint8_t* actor = BattleUnit(8).side(1).cell(2, 1).make();
-    for (bool given : {false, true}) {
-        SCOPED_TRACE(given);
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint8_t effect_class;
+        bool actor, on_enemy;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"a blow on an enemy", 1, 0, true, true, {"se_play 95"}},
+        {"a blow on a party unit", 1, 0, true, false, {"se_play 94"}},
+        {"a spell of class 6", 2, 6, true, true, {"se_play 52"}},
+        {"a healing spell", 2, 2, true, false, {"se_play 57"}},
+        {"a skill of type 6", 6, 0, true, true, {}},
+        {"no actor", 1, 0, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle_world_clear();
+        se_play_seen = [](SE_ID id) { stand_in_record(("se_play " + std::to_string(id)).c_str()); };
+        md.skill(500, "ためし", c.type)[SKL::OFF_SFX_KIND] = c.effect_class;
+        ASSERT_TRUE(md.bind());
+        uint8_t* actor = BattleUnit(8).side(1).cell(2, 1).skill(500).make();
+        uint8_t* u = BattleUnit(c.on_enemy ? 683 : 8).side(c.on_enemy ? 2 : 1).cell(1, 1).make();
         stand_in_calls().clear();
-        BTL_EFFECT* e = btl_eff_start_kind19(id(u));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->unit_id, 0u);
-        if (given) e->unit_id = static_cast<uint32_t>(id(actor));
+        ASSERT_NE(btl_eff_start_kind19(id(u), c.actor ? id(actor) : 0), nullptr);
         for (int32_t i = 0; i < 8; i++) draw_unit(u, &picture);
-        int32_t sounds = 0;
-        for (const std::string& call : stand_in_calls()) sounds += call.rfind("se_play", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(sounds, given ? 1 : 0);
+        std::vector<std::string> sounds;
+        for (const std::string& call : stand_in_calls())
+            if (call.rfind("se_play", 0) == 0) sounds.push_back(call);
+        EXPECT_EQ(sounds, c.sounds);
         EXPECT_EQ(live_effects(), 0);
     }
 }

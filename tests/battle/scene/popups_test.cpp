@@ -1,6 +1,8 @@
 #include <cstdint>
 
 #include "data/para_layout.hpp"
+#include "drawn_quads.hpp"
+#include "gfx/texture.hpp"
 #include "scene_world.hpp"
 #include "shell/common/numbers.hpp"
 
@@ -8,6 +10,21 @@ namespace {
 
 class Popups : public SceneWorld {
 protected:
+    // The quads of one sprite pass on the null device.
+    static std::vector<Drawn> drawn() {
+        plat::gpu::NullDevice* nd = plat::gpu::as_null_device(Game3D::device);
+        nd->clear_draws();
+        EXPECT_TRUE(Game3D::BeginScene());
+        spr_draw_all();
+        Game3D::EndScene();
+        return drawn_quads(nd->draws());
+    }
+    // The device's picture of a slot (the slot keeps it alive).
+    static const plat::gpu::Texture* gpu_of(const TEX_DATA* t) {
+        plat::gpu::Texture* g = t && t->texture ? t->texture->GetTexture() : nullptr;
+        if (g) g->Release();
+        return g;
+    }
     // The glyphs drawn: x and the digit (source row / 32) of each visible glyph sprite, right to left.
     static std::vector<std::pair<int32_t, int32_t>> glyphs(const BTL_POPUP& p) {
         std::vector<std::pair<int32_t, int32_t>> out;
@@ -126,31 +143,42 @@ TEST_F(Popups, LongNegativeNumbersFitTheirSprites) {
     }
 }
 
-// Status marks take their colour sheet from the status the skill gives, and scroll down the sheet as they age.
+// Status marks take their colour sheet from the status the skill gives and scroll down the sheet as they age; the
+// second form shows the same part of the sheet upside down. Read back from what the device drew.
 TEST_F(Popups, StatusMarkSheets) {
-    TEX_DATA sheets[16]{};
-    for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = &sheets[i];
     const std::pair<int32_t, int32_t> cases[] = {{9, 14},  {70, 14},  {11, 12}, {39, 12}, {12, 11}, {153, 11},
                                                  {24, 13}, {158, 13}, {35, 15}, {36, 15}, {1, 10},  {0, 10}};
     uint8_t* u = BattleUnit(683).side(2).cell(3, 2).make();
+    const int32_t top = 16 * 75 / 100; // two steps of 16
     for (auto [status, sheet] : cases) {
-        btl_popup_clear_all();
-        for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = &sheets[i];
-        const int32_t skill = 700;
-        plat::wr_i32(md.skill(skill), SKL::OFF_POWER_KIND, status);
-        btl_popup_status11(u, skill);
-        btl_popup_update();
-        btl_popup_update();
-        const SPR_DATA* s = btl_popup_pool[0].sprites[0];
-        EXPECT_EQ(s->tex, &sheets[sheet]) << status;
-        EXPECT_EQ(s->src_y, 16 * 75 / 100);
-        EXPECT_EQ(s->w, 80);
-        EXPECT_EQ(s->src_w, 128);
-        EXPECT_EQ(s->blend, 2);
-        EXPECT_EQ(s->draw_flag, 2);
+        for (int32_t type : {kPopupStatus, kPopupStatus2}) {
+            SCOPED_TRACE(std::to_string(status) + " type " + std::to_string(type));
+            btl_popup_clear_all(); // the sheets go with the pop-ups
+            for (int32_t i = 10; i < 16; i++) {
+                btl_eff_tex[i] = tex_alloc(0);
+                tex_make_size(btl_eff_tex[i], 128, 256);
+            }
+            const int32_t skill = 700;
+            plat::wr_i32(md.skill(skill), SKL::OFF_POWER_KIND, status);
+            if (type == kPopupStatus)
+                btl_popup_status10(u, skill);
+            else
+                btl_popup_status11(u, skill);
+            btl_popup_update();
+            btl_popup_update();
+            const std::vector<Drawn> q = drawn();
+            ASSERT_EQ(q.size(), 1u);
+            CTexture* t = btl_eff_tex[sheet]->texture;
+            ASSERT_EQ(q[0].tex, gpu_of(btl_eff_tex[sheet]));
+            EXPECT_EQ(q[0].x, 240);
+            EXPECT_EQ(q[0].y, 160);
+            EXPECT_EQ(q[0].w, 80);
+            EXPECT_EQ(q[0].h, 80);
+            const SourceRect want =
+                type == kPopupStatus ? SourceRect{0, top, 128, 80} : SourceRect{0, top + 80, 128, -80};
+            EXPECT_EQ(source_rect(q[0], static_cast<float>(t->GetWidth()), static_cast<float>(t->GetHeight())), want);
+        }
     }
-    btl_popup_free(&btl_popup_pool[0]);
-    for (int32_t i = 10; i < 16; i++) btl_eff_tex[i] = nullptr;
 }
 
 // Pop-ups expire after 480 frame_step units; the frame sequences stay loaded while any lives.

@@ -16,6 +16,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data_fixtures.hpp"
 #include "gfx/engine_managers.hpp"
+#include "gfx/game.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "gfx/texture_pool.hpp"
@@ -31,7 +32,8 @@
 
 class SceneWorld : public ::testing::Test {
 protected:
-    // The unit drawing draws the units' pictures at once: the engine on the null device, made once.
+    // The unit drawing draws the units' pictures at once: the engine on the null device, made once, with the screen
+    // quad that every sprite is drawn through (the device records the draws).
     static void SetUpTestSuite() {
         static bool started = false;
         if (started) return;
@@ -44,6 +46,7 @@ protected:
         ASSERT_TRUE(Game3D::Initialize());
         ASSERT_TRUE(Game3D::Start());
         ASSERT_TRUE(CreateTextureMgr());
+        ASSERT_TRUE(Game::RestoreVertexBuffer());
     }
     void SetUp() override {
         ASSERT_TRUE(md.bind());

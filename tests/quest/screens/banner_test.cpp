@@ -15,6 +15,8 @@
 #include "gfx/fade.hpp"
 #include "gfx/game.hpp"
 #include "gfx/tex_data.hpp"
+#include "gfx/texture.hpp"
+#include "gfx/texture_pool.hpp"
 #include "platform/bytes.hpp"
 #include "quest/screens/haken_banner.hpp"
 #include "quest/tizu_block.hpp"
@@ -84,6 +86,18 @@ protected:
                 out.second = static_cast<int32_t>(q.colour >> 24);
         }
         return out;
+    }
+    // The label of the picture drawn over the whole window ("" when none).
+    std::string picture_label() const {
+        for (const Drawn& q : quads2()) {
+            if (q.w != 1280 || q.h != 720 || !q.tex) continue;
+            for (TEX_DATA& t : tex_table) {
+                plat::gpu::Texture* g = t.used && t.texture ? t.texture->GetTexture() : nullptr;
+                if (g) g->Release(); // GetTexture counted a reference
+                if (g && g == q.tex) return t.name;
+            }
+        }
+        return "";
     }
     static int32_t face_x(const std::vector<Drawn>& q) {
         for (const Drawn& d : q)
@@ -164,11 +178,13 @@ TEST_F(Banners, FacesStandCentredAndABrokenPartyShowsWhoExists) {
     haken_banner_start();
     for (int32_t f = 0; f < 9; f++) frame(haken_banner_update); // slid in: offset 0
     EXPECT_EQ(face_x(quads2()), 640 - 40);
+    EXPECT_EQ(picture_label(), "CID_HAKEN_ST");
 
     haken_banner_end(one);
     frame(nullptr);
     EXPECT_EQ(haken_banner_rec.state, 1) << "the return banner shows without a fade";
     EXPECT_EQ(face_x(quads2()), 960 - 40);
+    EXPECT_EQ(picture_label(), "CID_HAKEN_ED_MISS") << "the trip did not succeed";
 
     const int32_t broken = map_with_party(4, 2, 0); // two of four exist
     tizu_find(broken)[TIZU::OFF_STATE] |= TIZU::S_TRIP_OK;
@@ -179,6 +195,7 @@ TEST_F(Banners, FacesStandCentredAndABrokenPartyShowsWhoExists) {
     EXPECT_EQ(faces, 2);
     const int32_t s = 80; // min(600 / 2, 80)
     EXPECT_EQ(face_x(quads2()), 960 + 2 * s / 2 - s);
+    EXPECT_EQ(picture_label(), "CID_HAKEN_ED_CLR");
 }
 
 } // namespace

@@ -36,6 +36,27 @@ TEST_F(StripDraw, AFallFadesOnTheDrawnUnitAndCountsTheDefeatOnce) {
     EXPECT_EQ(count(drawn(), unit_picture(kEnemyKind)), 0) << "a defeated unit leaves the strip";
 }
 
+// A party unit going into the castle turns round: standing, its picture is drawn as it is; once the unit has gone,
+// the picture that slides off to the left is drawn mirrored left-right, upright.
+TEST_F(StripDraw, AUnitGoingIntoTheCastleTurnsRound) {
+    uint8_t* hero = BattleUnit(kHeroKind).side(1).cell(4, 2).make();
+    frame();
+    std::vector<Drawn> q = drawn();
+    int32_t i = find(q, unit_picture(kHeroKind), 320, 160);
+    ASSERT_GE(i, 0);
+    EXPECT_LT(q[static_cast<size_t>(i)].u0, q[static_cast<size_t>(i)].u1);
+
+    plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_HIDDEN);
+    ASSERT_NE(btl_eff_start(kBtlEffSkip, id(hero)), nullptr);
+    frame();
+    q = drawn();
+    EXPECT_EQ(find(q, unit_picture(kHeroKind), 320, 160), -1) << "gone from its cell";
+    i = find(q, unit_picture(kHeroKind), 300, 160);
+    ASSERT_GE(i, 0);
+    EXPECT_GT(q[static_cast<size_t>(i)].u0, q[static_cast<size_t>(i)].u1);
+    EXPECT_LT(q[static_cast<size_t>(i)].v0, q[static_cast<size_t>(i)].v1);
+}
+
 // The order of one cell: its column's back picture, then the unit standing in it, then the front picture's cell,
 // which lies 20 pixels lower than the unit's box. A clear front cell is not drawn; a flyer stands over the front.
 TEST_F(StripDraw, BackUnitAndFrontLayersInOrder) {
