@@ -53,38 +53,28 @@ struct DemoStory : ExecFixture {
     }
 };
 
-TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureBeforeTheyWaitForAKey) {
-    std::vector<int32_t> stories = {kTavernStory};
+// The tavern's opening shows its picture before it waits; every joining of the demo does too, and adds the companion
+// of its kind, who has the pictures the screens show of her.
+TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion) {
+    std::vector<NAKAMA_JOIN_EVENT> stories = {{0, kTavernStory}};
     for (const NAKAMA_JOIN_EVENT& j : nakama_join_events)
-        if (has_script(j.event)) stories.push_back(j.event);
+        if (has_script(j.event)) stories.push_back(j);
     ASSERT_GT(stories.size(), 20u);
-    for (const int32_t id : stories) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(to_first_wait(id));
+    for (const NAKAMA_JOIN_EVENT& story : stories) {
+        SCOPED_TRACE(story.event);
+        if (story.kind) ASSERT_FALSE(chr_kind_is_hired(story.kind));
+        ASSERT_TRUE(to_first_wait(story.event));
         // Fading out or standing black, the player would answer a line nobody can see.
         EXPECT_TRUE(fade_work.mode == 0 || fade_work.mode == 1) << "fade mode " << int{fade_work.mode};
         read_to_end();
         EXPECT_EQ(ingame_state, kInGameEventDone);
-    }
-}
-
-// Every joining of the demo adds the companion of its kind, who has the pictures the screens show of her.
-TEST_F(DemoStory, EachJoiningAddsItsCompanion) {
-    int joinings = 0;
-    for (const NAKAMA_JOIN_EVENT& j : nakama_join_events) {
-        if (!has_script(j.event)) continue;
-        SCOPED_TRACE(j.event);
-        joinings++;
-        ASSERT_FALSE(chr_kind_is_hired(j.kind));
-        ASSERT_TRUE(to_first_wait(j.event));
-        read_to_end();
-        EXPECT_TRUE(chr_kind_is_hired(j.kind)) << "kind " << j.kind;
+        if (!story.kind) continue;
+        EXPECT_TRUE(chr_kind_is_hired(story.kind)) << "kind " << story.kind;
         // The labels are built in one buffer: each is copied before the next.
-        for (const std::string label :
-             {std::string(chr_cid_sd(j.kind)), std::string(chr_cid_serifu(j.kind)), std::string(chr_cid_nora(j.kind))})
+        for (const std::string label : {std::string(chr_cid_sd(story.kind)), std::string(chr_cid_serifu(story.kind)),
+                                        std::string(chr_cid_nora(story.kind))})
             EXPECT_TRUE(cls_filectrl_exists(label.c_str())) << label;
     }
-    EXPECT_GT(joinings, 20);
 }
 
 } // namespace demo_story_test
