@@ -93,6 +93,8 @@ TEST(Mescomp, BadScriptsAreRefusedWithTheirFileAndLine) {
         {"あ\n=== TEST_52\nい\n", "a.txt:1: a line before the first script"},
         {"=== TEST_52\nｱｲｳ\n", "a.txt:2: a character the game's text cannot hold"},
         {"=== TEST_52\n#VSEL:あ:い\n#VSEL_0\n#VSEL_1\n", "a.txt:2: the VSEL section opened here is not closed"},
+        {"=== TEST_52\nあ\n\n=== NAKAMA_363\n#FADEIN\nなかまが　こえを　かけてきた。\n#FADEOUT_END\n",
+         "a.txt:4: the joining event NAKAMA_363 of kind 6 has no NAKAMA_ADD"},
     };
     for (const Case& c : cases) {
         TempGameFolder g;
@@ -101,10 +103,12 @@ TEST(Mescomp, BadScriptsAreRefusedWithTheirFileAndLine) {
         EXPECT_NE(errors(g).find(g.file("src") + "/" + c.error), std::string::npos) << c.source << "\n" << errors(g);
         EXPECT_FALSE(g.exists("out")) << c.source;
     }
-    // Sections that close, digits in tokens and in commands, and a choice with its row pass.
+    // Sections that close, digits in tokens and in commands, a choice with its row and a joining that adds its
+    // companion pass.
     TempGameFolder g;
     write_source(g, "=== TEST_55\nNA00「レベルＮＡ１２」WA0030SI0012[V_012]\n#WAIT:30\n#@@アイナ\nあ\n#@@以外\nい\n"
-                    "#@@\n#VSEL:あ:い\n#VSEL_1\nう\n#VEND\n#SEL:はい:いいえ\n#BTL\n");
+                    "#@@\n#VSEL:あ:い\n#VSEL_1\nう\n#VEND\n#SEL:はい:いいえ\n#BTL\n"
+                    "=== NAKAMA_363\nけんしが　なかまに　くわわった！\n#NAKAMA_ADD:けんし\n");
     EXPECT_EQ(run(g, "build " + g.file("out") + " " + g.file("src")), 0) << errors(g);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/scene/flow/nakama_join_table.hpp"
 #include "platform/text.hpp"
 #include "ui/event/event_choice_table.hpp"
 #include "ui/event/event_commands.hpp"
@@ -63,6 +64,13 @@ std::vector<std::string> split(const std::string& s) {
     }
 }
 
+// The companion whose joining the event plays; 0 for any other event.
+int32_t joining_kind(int id) {
+    for (const NAKAMA_JOIN_EVENT& j : nakama_join_events)
+        if (j.event == id) return j.kind;
+    return 0;
+}
+
 bool is_picture(int32_t c) {
     return (c >= 6 && c <= 10) || (c >= 15 && c <= 20) || (c >= 39 && c <= 46) ||
            (c >= kEvCgAinFirst && c <= kEvCgAoutLast) || c == kEvMwcg || c == kEvMxcg;
@@ -81,6 +89,10 @@ public:
     void run() {
         if (s_.lines.empty()) fail(s_.line, "the script has no lines");
         for (const SourceLine& l : s_.lines) line(l);
+        // A joining that adds nobody leaves the player waiting through it for a companion who never comes.
+        if (const int32_t kind = joining_kind(s_.id); kind != 0 && !adds_)
+            fail(s_.line, "the joining event " + plat::cp932_to_utf8(s_.name) + " of kind " + std::to_string(kind) +
+                              " has no NAKAMA_ADD");
         for (const Section* sec : {&wife_, &chr_, &vsel_, &fsel_, &psel_})
             if (sec->opened) fail(sec->opened, std::string("the ") + sec->name + " section opened here is not closed");
     }
@@ -123,6 +135,7 @@ private:
 
     void command(int line, const EVENT_COMMAND& cmd, const std::string& shown, const std::string& arg, bool has_arg) {
         const int32_t c = cmd.code;
+        adds_ = adds_ || c == kEvNakamaAdd;
         if ((c >= kEvMapOpen && c <= kEvMapNew) || c == kEvDanAdd || c == kEvGoldAddX || c == kEvGoldSubX)
             return fail(line, shown + " acts the same whatever its argument says: the game does not read it");
         if ((c == kEvBtl || c == kEvBtlIn) && has_arg) return fail(line, shown + " takes no argument");
@@ -178,6 +191,7 @@ private:
 
     const SourceScript& s_;
     std::vector<std::string>* errors_;
+    bool adds_ = false;
     Section wife_{"@"}, chr_{"@@"}, vsel_{"VSEL"}, fsel_{"FSEL"}, psel_{"PSEL"};
 };
 

@@ -9,6 +9,7 @@
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/flow/nakama.hpp"
+#include "battle/scene/flow/nakama_join_table.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -17,17 +18,6 @@
 #include "shell/common/random.hpp"
 
 namespace {
-
-struct JoinEvent {
-    int32_t kind, event;
-};
-constexpr JoinEvent kJoinEvents[] = {
-    {17, 340},  {157, 341}, {196, 342}, {30, 343},  {25, 344},  {155, 345}, {140, 346}, {41, 347},  {205, 348},
-    {126, 349}, {221, 350}, {220, 351}, {258, 352}, {259, 353}, {260, 354}, {163, 355}, {164, 356}, {35, 357},
-    {11, 358},  {51, 359},  {217, 360}, {231, 361}, {219, 362}, {6, 363},   {141, 364}, {15, 365},  {36, 366},
-    {37, 367},  {53, 368},  {54, 369},  {109, 370}, {5, 371},   {120, 372}, {97, 373},  {494, 526}, {236, 374},
-    {42, 375},  {44, 376},  {75, 377},  {153, 378}, {242, 379}, {39, 380},  {206, 381}, {40, 382},  {101, 383},
-};
 
 // The walk's fixed joins: the first whose level is reached and whose kind is not hired yet.
 struct FixedJoin {
@@ -69,7 +59,7 @@ bool has_fought(int32_t kind) {
 } // namespace
 
 int32_t nakama_join_event_id(int32_t kind) {
-    for (const JoinEvent& j : kJoinEvents)
+    for (const NAKAMA_JOIN_EVENT& j : nakama_join_events)
         if (j.kind == kind) return j.event;
     return 0;
 }
