@@ -75,14 +75,17 @@ protected:
         const uint8_t* d = mapedit_doc();
         return d ? Doc(d, d + MAPDOC::SIZE) : Doc();
     }
+    static std::string file_of(int32_t stage) {
+        char name[32];
+        std::snprintf(name, sizeof name, "map/sav/map_%03d.sav", stage);
+        return name;
+    }
     // A map file of `size` bytes whose header has the initialised flag and the object count.
     void map_file(int32_t stage, uint32_t count, uint32_t size = MAPDOC::SIZE) {
         std::string bytes(size, '\0');
         plat::wr_u32(bytes.data(), 0, 1);
         plat::wr_u32(bytes.data(), 4, count);
-        char name[32];
-        std::snprintf(name, sizeof name, "map/sav/map_%03d.sav", stage);
-        folder_.write(name, bytes);
+        folder_.write(file_of(stage), bytes);
     }
     TempGameFolder folder_;
 };
@@ -246,6 +249,41 @@ TEST_F(MapDocuments, ObjectCountsPastTheDocumentAreCutOnLoad) {
         ASSERT_TRUE(mapedit_map_select(c.stage));
         EXPECT_EQ(plat::rd_u32(mapedit_doc(), 4), c.loaded) << c.stage;
     }
+}
+
+TEST_F(MapDocuments, HeaderNumbersPastTheirListsAreCutOnLoad) {
+    // Each case its own stage's file: a header word as the file has it and as the document holds it.
+    struct Case {
+        const char* field;
+        uint32_t offset, in_file, loaded;
+    } cases[] = {
+        {"areas", 44, 268435456, 9},
+        {"areas", 44, 10, 9},
+        {"areas", 44, 9, 9},
+        {"areas", 44, 0xFFFFFFFFu, 9},
+        {"move", 48, 0xFFFFFFF0u, 159},
+        {"move", 48, 160, 159},
+        {"move", 48, 159, 159},
+        {"type", 24, 3, 2},
+        {"level", 28, 100, 99},
+        {"allies", 32, 20, 19},
+        {"turns", 52, 101, 100},
+        {"background", 12, 0xFFFFFFFFu, 0xFFFFFFFFu}, // no count: a texture number, drawn only when loaded
+    };
+    int32_t stage = 10;
+    for (const Case& c : cases) {
+        map_file(stage, 0);
+        std::vector<unsigned char> bytes = folder_.read(file_of(stage));
+        plat::wr_u32(bytes.data(), c.offset, c.in_file);
+        folder_.write(file_of(stage), bytes);
+        ASSERT_TRUE(mapedit_map_select(stage));
+        EXPECT_EQ(plat::rd_u32(mapedit_doc(), c.offset), c.loaded) << c.field << " " << c.in_file;
+        stage++;
+    }
+    // A new document takes its header from the map record the same way.
+    plat::wr_u32(md.record(para::TBL_MAP2, 3), 164, 268435456);
+    ASSERT_TRUE(mapedit_map_select(3));
+    EXPECT_EQ(plat::rd_u32(mapedit_doc(), 44), 9u);
 }
 
 TEST_F(MapDocuments, NewDocumentsTakeTheMapRecordAndMissingFilesKeepThem) {
