@@ -178,8 +178,26 @@ TEST_F(MapDocuments, WhatWouldFallOffTheMapIsLeftOut) {
     edit_floor = 1;
     mapedit_tile_flag_rect(12760, 780, 160, 160);
     EXPECT_EQ(changed(now, mapedit_doc()), std::vector<uint32_t>{4877111});
+    // The corner's last two sub-cells hold pieces of texture 3 from its blocks (0, 0) and (40, 20): their marks
+    // change, no other block's.
+    ASSERT_TRUE(mapedit_cell_write(12760, 780, 3, 0, 0, 20, 20));
+    ASSERT_TRUE(mapedit_cell_write(12780, 780, 3, 40, 20, 20, 20));
+    const Doc atlas(mapedit_atlas, mapedit_atlas + MAPZOKU::SIZE);
     mapedit_mark_rect(12760, 780, 400, 400);
+    EXPECT_EQ(changed(atlas, mapedit_atlas), (std::vector<uint32_t>{30000, 30102}));
+    EXPECT_EQ(mapedit_atlas[30000], MAPZOKU::MARK);
+
+    // Stage cells: the stage's 16 x 10 cells under the rectangle's points, 80 pixels apart, and none past them; a
+    // rectangle whose one point lies above and left of the map toggles nothing.
+    edit_class = 3;
+    const Doc cells(map_zoku_tbl, map_zoku_tbl + MAPTBL::ZOKU_SIZE);
     mapedit_cell_class_rect(12760, 780, 400, 400);
+    mapedit_cell_class_rect(-40, -40, 80, 80);
+    EXPECT_TRUE(changed(cells, map_zoku_tbl).empty());
+    mapedit_cell_class_rect(1200, 720, 400, 400);
+    const uint32_t cell = (1 * MAPTBL::MAP_COLUMNS + 15) * MAPTBL::MAP_ROWS + 9; // map 1, cell (15, 9)
+    EXPECT_EQ(changed(cells, map_zoku_tbl), std::vector<uint32_t>{cell});
+    EXPECT_EQ(map_zoku_tbl[cell], attr_of(1, 15, 9) == 3 ? 0 : 3);
 }
 
 TEST_F(MapDocuments, LayersWithoutStampsRefuseWithTheErrorSound) {
