@@ -28,12 +28,34 @@ constexpr HeaderCopy kHeaderCopies[] = {
     {MAPDOC::OFF_AREAS, 164},   {MAPDOC::OFF_MOVE, 168},    {MAPDOC::OFF_TURNS, 172},
 };
 
+// The most each count and place of the header can hold: the object count the document's objects, the others the
+// ends of the editor's value lists. The area count sets the scroll (16 columns an area) and the move the limit line:
+// past these a damaged file would take the map view off the document.
+struct HeaderLimit {
+    uint32_t offset, most;
+};
+constexpr HeaderLimit kHeaderLimits[] = {
+    {MAPDOC::OFF_OBJ_COUNT, MAPDOC::OBJ_COUNT},
+    {MAPDOC::OFF_TYPE, 2},
+    {MAPDOC::OFF_LEVEL, 99},
+    {MAPDOC::OFF_ALLIES, 19},
+    {MAPDOC::OFF_AREAS, 9},
+    {MAPDOC::OFF_MOVE, 159},
+    {MAPDOC::OFF_TURNS, 100},
+};
+
 // A document block: the allocator is asked once more when it refuses.
 uint8_t* doc_alloc() {
     void* p = mem_alloc(MAPDOC::SIZE, "mpf");
     if (!p) p = mem_alloc(MAPDOC::SIZE, "mpf");
     if (p) std::memset(p, 0, MAPDOC::SIZE);
     return static_cast<uint8_t*>(p);
+}
+
+// A larger number is cut to the most (the object count is also the index the next new object takes).
+void header_cut(uint8_t* doc) {
+    for (const HeaderLimit& l : kHeaderLimits)
+        if (plat::rd_u32(doc, l.offset) > l.most) plat::wr_u32(doc, l.offset, l.most);
 }
 
 void map_file_name(int32_t stage, char* out, size_t size) {
@@ -71,6 +93,7 @@ void mapedit_map_defaults(int32_t stage, uint8_t* doc) {
     plat::wr_u32(doc, MAPDOC::OFF_INIT, 1);
     const uint8_t* record = map_para2_get(stage);
     for (const HeaderCopy& c : kHeaderCopies) plat::wr_u32(doc, c.header, record ? plat::rd_u32(record, c.record) : 0);
+    header_cut(doc);
     for (uint32_t i = 0; i < MAPDOC::OBJ_COUNT; i++)
         for (uint32_t s = 0; s < MAPOBJ::SETS; s++)
             for (uint32_t r = 0; r < MAPOBJ::STAT_ROWS; r++)
@@ -87,10 +110,7 @@ void mapedit_map_load(int32_t stage, uint8_t* doc) {
         mapedit_map_defaults(stage, doc);
         return;
     }
-    // The count is also the index the next new object takes: past the last object it would reach beyond the
-    // document.
-    if (plat::rd_u32(doc, MAPDOC::OFF_OBJ_COUNT) > MAPDOC::OBJ_COUNT)
-        plat::wr_u32(doc, MAPDOC::OFF_OBJ_COUNT, MAPDOC::OBJ_COUNT);
+    header_cut(doc);
 }
 
 void mapedit_zoku_load(uint8_t* atlas) {

@@ -18,10 +18,11 @@ void mapedit_files_load();
 // Makes the stage current (its document made first when it has none) and lays its stage strip. A stage without a
 // document slot (outside 0..255), or one whose document cannot be had, is refused: false, nothing changes.
 bool mapedit_map_select(int32_t stage);
-// A document not yet set up gets the header from the stage's map record and every multiplier 100.
+// A document not yet set up gets the header from the stage's map record (cut as a file's is) and every multiplier
+// 100.
 void mapedit_map_defaults(int32_t stage, uint8_t* doc);
-// The stage's file over the document, when the file exists. A count of objects beyond the document's 1,024 is
-// cut to 1,024.
+// The stage's file over the document, when the file exists. A count or place of the header past its most is cut
+// to it: objects 1,024, type 2, level 99, allies 19, areas 9, move 159, turns 100.
 void mapedit_map_load(int32_t stage, uint8_t* doc);
 // The atlas file over the atlas, when the file exists.
 void mapedit_zoku_load(uint8_t* atlas);

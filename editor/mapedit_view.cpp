@@ -1,5 +1,6 @@
 #include "editor/mapedit_view.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/para_dat.hpp"
@@ -95,6 +96,12 @@ void number(int32_t x, int32_t y, int32_t value, int32_t width, const uint8_t rg
 const int32_t kMapClip[4] = {kMapViewX, kMapViewY, kMapViewX + kMapViewW - 1, kMapViewY + kMapViewH - 1};
 const int32_t kTexClip[4] = {kTexViewX, kTexViewY, kTexViewX + kTexViewW - 1, kTexViewY + kTexViewH - 1};
 
+// The document's column shown at view column c; -1 when the scroll puts none there.
+int32_t column_in_view(int32_t c) {
+    const int64_t column = int64_t{edit_scroll} + c;
+    return column >= 0 && column < static_cast<int64_t>(MAPDOC::COLUMNS) ? static_cast<int32_t>(column) : -1;
+}
+
 bool layer_drawn(int32_t layer) {
     if (!edit_layer_shown[layer]) return false;
     return !edit_layer_single || layer == mapedit_layer();
@@ -112,15 +119,17 @@ void draw_map(SPR_DATA*) {
     for (int32_t layer = 0; layer < static_cast<int32_t>(MAPDOC::LAYERS); layer++) {
         if (!layer_drawn(layer)) continue;
         for (int32_t c = 0; c < 16; c++) {
-            const int32_t column = edit_scroll + c;
-            if (column >= static_cast<int32_t>(MAPDOC::COLUMNS)) break;
+            const int32_t column = column_in_view(c);
+            if (column < 0) continue;
             for (int32_t row = 0; row < static_cast<int32_t>(MAPDOC::ROWS); row++)
                 for (int32_t sub = 0; sub < 16; sub++) {
                     const int32_t mx = column * 80 + sub % 4 * 20, my = row * 80 + sub / 4 * 20;
                     const uint32_t at = MAPDOC::piece(mx, my, layer);
                     const int32_t tex = plat::rd_u16(doc, at);
                     if (tex == 0 || tex >= kMapTexNumbers || !mapedit_tex[tex]) continue;
-                    const int32_t w = plat::rd_u16(doc, at + 6), h = plat::rd_u16(doc, at + 8);
+                    // A piece covers its own sub-cell, whatever size its record gives.
+                    const int32_t w = std::min<int32_t>(plat::rd_u16(doc, at + 6), MAPDOC::CELL_PX);
+                    const int32_t h = std::min<int32_t>(plat::rd_u16(doc, at + 8), MAPDOC::CELL_PX);
                     picture(mapedit_tex[tex], kMapViewX + c * 80 + sub % 4 * 20, kMapViewY + my,
                             plat::rd_u16(doc, at + 2), plat::rd_u16(doc, at + 4), w, h, w, h, 255, kMapClip);
                 }
@@ -140,8 +149,8 @@ void draw_overlay(SPR_DATA*) {
     const uint8_t* doc = mapedit_doc();
     if (!doc) return;
     for (int32_t c = 0; c < 16; c++) {
-        const int32_t column = edit_scroll + c;
-        if (column >= static_cast<int32_t>(MAPDOC::COLUMNS)) break;
+        const int32_t column = column_in_view(c);
+        if (column < 0) continue;
         for (int32_t r = 0; r < 10; r++) {
             const uint8_t floor = doc[MAPDOC::floor_byte(static_cast<uint32_t>(column), static_cast<uint32_t>(r))];
             if (floor > 0 && floor < 4) rect(kMapViewX + c * 80, kMapViewY + r * 80, 80, 80, kFloorColour[floor]);
@@ -167,10 +176,10 @@ void draw_overlay(SPR_DATA*) {
                 number(x + 4, y + 60, code, 3, enemy ? kFloorColour[2] : kFloorColour[3]);
         }
     }
-    const int32_t limit = plat::rd_i32(doc, MAPDOC::OFF_MOVE) + 15;
-    if (limit >= edit_scroll && limit < edit_scroll + 16) {
+    const int64_t limit = int64_t{plat::rd_i32(doc, MAPDOC::OFF_MOVE)} + 15;
+    if (limit >= edit_scroll && limit < int64_t{edit_scroll} + 16) {
         static const uint8_t red[4] = {255, 0, 0, 192};
-        const int32_t right = kMapViewX + (limit - edit_scroll + 1) * 80;
+        const int32_t right = kMapViewX + static_cast<int32_t>(limit - edit_scroll + 1) * 80;
         rect(right - 10, kMapViewY - 20, 10, 840, red);
         text(right - 10 - 30 - 5 * 14, kMapViewY - 18, "限界ライン", 255, 255, 255, 5 * 14);
     }

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileok_add("CID_FUZZ_NEW");
     if (fileok_count() > 0 && !fileok_find("CID_FUZZ_NEW") && fileok_count() < static_cast<int>(FILEOK_RECORD_COUNT))
         __builtin_trap();
-    std::remove("QX_FILE.SAV.damaged");
+    folder.remove("QX_FILE.SAV.damaged");
     return 0;
 }

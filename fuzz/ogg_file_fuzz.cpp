@@ -1,6 +1,7 @@
 // Ogg Vorbis streamed from a region of a file, as music is played: the data between other bytes of the file, opened
 // whole and cut short, then decoded for a bounded time.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fuzz_folder.hpp"
@@ -11,8 +12,8 @@ namespace {
 
 constexpr uint32_t kBefore = 37; // bytes of the file before the region
 
-void play(const plat::SoundLibrary* lib, uint32_t size) {
-    plat::SoundPlayer* p = lib->create_from_file("region.bin", kBefore, size, 1);
+void play(const plat::SoundLibrary* lib, const std::string& file, uint32_t size) {
+    plat::SoundPlayer* p = lib->create_from_file(file.c_str(), kBefore, size, 1);
     if (!p) return;
     p->PlayLoop();
     std::vector<int16_t> out(2 * 4096);
@@ -35,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.insert(file.end(), data, data + size);
     file.insert(file.end(), 64, 0x53); // bytes after the region, never to be read
     folder.write("region.bin", file.data(), file.size());
-    play(lib, static_cast<uint32_t>(size));
-    play(lib, static_cast<uint32_t>(size / 2));
-    play(lib, static_cast<uint32_t>(size + 1000)); // past the file's end: refused
+    const std::string region = folder.path("region.bin");
+    play(lib, region, static_cast<uint32_t>(size));
+    play(lib, region, static_cast<uint32_t>(size / 2));
+    play(lib, region, static_cast<uint32_t>(size + 1000)); // past the file's end: refused
     return 0;
 }

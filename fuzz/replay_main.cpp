@@ -20,8 +20,9 @@ static uint32_t next_random(uint32_t& s) {
 static int replay_damaged(const std::vector<uint8_t>& seed) {
     uint32_t state = 0x9E3779B9u ^ static_cast<uint32_t>(seed.size());
     int runs = 0;
+    std::vector<uint8_t> v; // one buffer for every round: a large seed is not allocated afresh each time
     for (int round = 0; round < 300; round++) {
-        std::vector<uint8_t> v = seed;
+        v.assign(seed.begin(), seed.end());
         int edits = 1 + next_random(state) % 4;
         for (int e = 0; e < edits; e++) {
             uint32_t r = next_random(state);

@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sys_save_write();
     }
     // The next input starts from the same folder.
-    std::remove("QX_SYS.SAV.damaged");
+    folder.remove("QX_SYS.SAV.damaged");
     return 0;
 }

@@ -122,7 +122,7 @@ bool read_at(plat::File& f, uint64_t offset, void* buffer, uint32_t size) {
 // blanked (never added as labels). False, with the reason logged, when the archive cannot be used at all.
 bool mount_archive(const char* name, CLS_FILECTRL_FILE* rec, bool* opened) {
     plat::File f;
-    *opened = f.open_read(name);
+    *opened = f.open_read(game_path(name));
     if (!*opened) return false;
     uint64_t file_size = f.size();
     if (file_size < SIZE_ARCHIVE_HEADER) {
@@ -275,7 +275,7 @@ bool open_link(plat::File& archive, const Found& e, const char* label, plat::Fil
 void* load_found(const CLS_FILECTRL_FIND& f, void* buffer) {
     Found e = entry_of(f);
     plat::File archive;
-    if (!archive.open_read(e.file->name)) {
+    if (!archive.open_read(game_path(e.file->name))) {
         trace("open err:%s ", e.file->name);
         return nullptr;
     }
@@ -341,7 +341,8 @@ int cls_filectrl_open_boot() {
     set.index = s;
 
     plat::File list;
-    if (!list.open_read("QX_BOOT.DAT")) return -1;
+    // The boot list and the archives lie in the game folder, like every file of the game.
+    if (!list.open_read(game_path("QX_BOOT.DAT"))) return -1;
     std::vector<CLS_FILECTRL_FILE> mounted;
     LineReader lines(list);
     char line[kLineLimit];
@@ -424,7 +425,7 @@ uint32_t cls_filectrl_size(const char* label) {
     if (e.entry[OFF_ARCHIVE_ENTRY_KIND] != ARCHIVE_KIND_LINK) return plat::rd_u32(e.entry, OFF_ARCHIVE_ENTRY_SIZE);
     plat::File archive, target;
     uint32_t size = 0;
-    if (!archive.open_read(e.file->name) || !open_link(archive, e, f.name, &target, &size)) return 0;
+    if (!archive.open_read(game_path(e.file->name)) || !open_link(archive, e, f.name, &target, &size)) return 0;
     return size;
 }
 

@@ -75,14 +75,17 @@ protected:
         const uint8_t* d = mapedit_doc();
         return d ? Doc(d, d + MAPDOC::SIZE) : Doc();
     }
+    static std::string file_of(int32_t stage) {
+        char name[32];
+        std::snprintf(name, sizeof name, "map/sav/map_%03d.sav", stage);
+        return name;
+    }
     // A map file of `size` bytes whose header has the initialised flag and the object count.
     void map_file(int32_t stage, uint32_t count, uint32_t size = MAPDOC::SIZE) {
         std::string bytes(size, '\0');
         plat::wr_u32(bytes.data(), 0, 1);
         plat::wr_u32(bytes.data(), 4, count);
-        char name[32];
-        std::snprintf(name, sizeof name, "map/sav/map_%03d.sav", stage);
-        folder_.write(name, bytes);
+        folder_.write(file_of(stage), bytes);
     }
     TempGameFolder folder_;
 };
@@ -175,8 +178,26 @@ TEST_F(MapDocuments, WhatWouldFallOffTheMapIsLeftOut) {
     edit_floor = 1;
     mapedit_tile_flag_rect(12760, 780, 160, 160);
     EXPECT_EQ(changed(now, mapedit_doc()), std::vector<uint32_t>{4877111});
+    // The corner's last two sub-cells hold pieces of texture 3 from its blocks (0, 0) and (40, 20): their marks
+    // change, no other block's.
+    ASSERT_TRUE(mapedit_cell_write(12760, 780, 3, 0, 0, 20, 20));
+    ASSERT_TRUE(mapedit_cell_write(12780, 780, 3, 40, 20, 20, 20));
+    const Doc atlas(mapedit_atlas, mapedit_atlas + MAPZOKU::SIZE);
     mapedit_mark_rect(12760, 780, 400, 400);
+    EXPECT_EQ(changed(atlas, mapedit_atlas), (std::vector<uint32_t>{30000, 30102}));
+    EXPECT_EQ(mapedit_atlas[30000], MAPZOKU::MARK);
+
+    // Stage cells: the stage's 16 x 10 cells under the rectangle's points, 80 pixels apart, and none past them; a
+    // rectangle whose one point lies above and left of the map toggles nothing.
+    edit_class = 3;
+    const Doc cells(map_zoku_tbl, map_zoku_tbl + MAPTBL::ZOKU_SIZE);
     mapedit_cell_class_rect(12760, 780, 400, 400);
+    mapedit_cell_class_rect(-40, -40, 80, 80);
+    EXPECT_TRUE(changed(cells, map_zoku_tbl).empty());
+    mapedit_cell_class_rect(1200, 720, 400, 400);
+    const uint32_t cell = (1 * MAPTBL::MAP_COLUMNS + 15) * MAPTBL::MAP_ROWS + 9; // map 1, cell (15, 9)
+    EXPECT_EQ(changed(cells, map_zoku_tbl), std::vector<uint32_t>{cell});
+    EXPECT_EQ(map_zoku_tbl[cell], attr_of(1, 15, 9) == 3 ? 0 : 3);
 }
 
 TEST_F(MapDocuments, LayersWithoutStampsRefuseWithTheErrorSound) {
@@ -246,6 +267,41 @@ TEST_F(MapDocuments, ObjectCountsPastTheDocumentAreCutOnLoad) {
         ASSERT_TRUE(mapedit_map_select(c.stage));
         EXPECT_EQ(plat::rd_u32(mapedit_doc(), 4), c.loaded) << c.stage;
     }
+}
+
+TEST_F(MapDocuments, HeaderNumbersPastTheirListsAreCutOnLoad) {
+    // Each case its own stage's file: a header word as the file has it and as the document holds it.
+    struct Case {
+        const char* field;
+        uint32_t offset, in_file, loaded;
+    } cases[] = {
+        {"areas", 44, 268435456, 9},
+        {"areas", 44, 10, 9},
+        {"areas", 44, 9, 9},
+        {"areas", 44, 0xFFFFFFFFu, 9},
+        {"move", 48, 0xFFFFFFF0u, 159},
+        {"move", 48, 160, 159},
+        {"move", 48, 159, 159},
+        {"type", 24, 3, 2},
+        {"level", 28, 100, 99},
+        {"allies", 32, 20, 19},
+        {"turns", 52, 101, 100},
+        {"background", 12, 0xFFFFFFFFu, 0xFFFFFFFFu}, // no count: a texture number, drawn only when loaded
+    };
+    int32_t stage = 10;
+    for (const Case& c : cases) {
+        map_file(stage, 0);
+        std::vector<unsigned char> bytes = folder_.read(file_of(stage));
+        plat::wr_u32(bytes.data(), c.offset, c.in_file);
+        folder_.write(file_of(stage), bytes);
+        ASSERT_TRUE(mapedit_map_select(stage));
+        EXPECT_EQ(plat::rd_u32(mapedit_doc(), c.offset), c.loaded) << c.field << " " << c.in_file;
+        stage++;
+    }
+    // A new document takes its header from the map record the same way.
+    plat::wr_u32(md.record(para::TBL_MAP2, 3), 164, 268435456);
+    ASSERT_TRUE(mapedit_map_select(3));
+    EXPECT_EQ(plat::rd_u32(mapedit_doc(), 44), 9u);
 }
 
 TEST_F(MapDocuments, NewDocumentsTakeTheMapRecordAndMissingFilesKeepThem) {

@@ -266,6 +266,23 @@ TEST_F(MapEditorScreen, AreaArrowsWrapAndTheHalfViewIsRefused) {
     EXPECT_EQ(edit_scroll, 1);
 }
 
+TEST_F(MapEditorScreen, ADamagedAreaCountKeepsTheScrollOnTheMap) {
+    // Stage 1's file says 268,435,456 areas: the next-stage key opens it, "←" goes to the last of nine areas.
+    std::string doc(MAPDOC::SIZE, '\0');
+    plat::wr_u32(doc.data(), 0, 1);
+    plat::wr_u32(doc.data(), 44, 268435456);
+    folder.write("map/sav/map_001.sav", doc);
+    frame(500, 500, 0, 0, KEY_FN_F1);
+    ASSERT_EQ(edit_stage, 1);
+    press(kPanelArea, kBtnAreaBack);
+    EXPECT_EQ(edit_area, 8);
+    ASSERT_EQ(edit_scroll, 128); // columns 128-143 of the 160
+    spr_draw_all();              // the map view draws those columns
+    press(kPanelArea, kBtnAreaNext);
+    EXPECT_EQ(edit_area, 0);
+    EXPECT_EQ(edit_scroll, 0);
+}
+
 TEST_F(MapEditorScreen, StagesPastTheLastDocumentAreRefusedFromTheListAndTheKey) {
     press(kPanelMap, kBtnStage);
     ASSERT_EQ(edit_state, kEditStageList);
