@@ -1,6 +1,6 @@
 // The special stage units' own choice: the ladder between the five skill slots, rung by rung (one table), an HP
-// share without a battle maximum, and the choice on the field: a blow from where the unit stands, a walk to the cell
-// it strikes from, nothing when no skill can be used.
+// share without a battle maximum, and the choice on the field: a state for itself when it runs low on HP, a blow from
+// where the unit stands, a walk to the cell it strikes from, nothing when no skill can be used.
 #include <string>
 #include <vector>
 
