@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -180,11 +179,10 @@ int32_t bonus_find_next() {
     if (!sys_para) return 0;
     for (int32_t id = 1; id <= kBonusCount; id++) {
         if (*earned_mark(id) || !bonus_check(id)) continue;
-        // A reward that is no item of the data is never handed out; the bonus waits for data that names one. So does
-        // a companion whose joining event is not known: she would join through no event and the bonus be spent.
+        // A reward that is no item of the data is never handed out; the bonus waits for data that names one. A
+        // companion is always taken: each has her joining event.
         const int32_t item = bonus_eval.reward;
-        const bool take = bonus_eval.companion != 0 ? nakama_join_event_id(bonus_eval.companion) != 0
-                                                    : item > 0 && bag_can_add(item) && map_room_for(item);
+        const bool take = bonus_eval.companion != 0 || (item > 0 && bag_can_add(item) && map_room_for(item));
         if (!take) continue;
         *handed_mark(id) = 1;
         bonus_pending = id;

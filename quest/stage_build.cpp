@@ -269,8 +269,8 @@ void map_enemies(const uint8_t* map) {
 
 void defence_arrivals() {
     const uint32_t n = plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT);
-    for (uint32_t i = 0; i < n && i < SP::UNIT_LIST_MAX; i++) {
-        const int32_t id = plat::rd_i32(sys_para, SP::OFF_RUN_TABLE + 4 * i);
+    for (uint32_t i = 0; i < n && i < SP::DEFENCE_LIST_MAX; i++) {
+        const int32_t id = plat::rd_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * i);
         const int32_t cell = take_cell(stage_cells_enemy, 0, static_cast<int32_t>(std::size(stage_cells_enemy.cell)));
         if (cell >= 0) {
             stage_unit_place(cell % kGridWidth, cell / kGridWidth, id);

@@ -177,10 +177,10 @@ void btl_defence_join() {
     // The list ends at its own count word: a unit already on it is not listed twice, and a full list (or a count
     // beyond it) takes nobody new.
     const uint32_t count = plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT);
-    const uint32_t n = count < SP::UNIT_LIST_MAX ? count : SP::UNIT_LIST_MAX;
+    const uint32_t n = count < SP::DEFENCE_LIST_MAX ? count : SP::DEFENCE_LIST_MAX;
     bool listed = false;
     for (uint32_t i = 0; i < n; i++) listed = listed || plat::rd_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * i) == id;
-    if (!listed && count >= SP::UNIT_LIST_MAX) return;
+    if (!listed && count >= SP::DEFENCE_LIST_MAX) return;
     plat::wr_u32(u, CHR::OFF_DEFENCE_MARK, 1);
     if (listed) return;
     plat::wr_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * n, id);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <compare>
 #include <set>
+#include <vector>
 
 #include "data/chr_para_layout.hpp"
 #include "data/field/unit_hold.hpp"
@@ -414,6 +415,23 @@ TEST_F(StageBuild, ADefenceBattlePlacesTheArrivalsAndTheDefenders) {
     quest_mission_end();
     for (int32_t id : {256, 257, 258}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_FLAG), 0u);
+}
+
+// The defence list holds 20: a count word beyond it (a damaged save) places the twenty and reads no further, though
+// cells are left.
+TEST_F(StageBuild, ADefenceReadsNoMoreArrivalsThanTheListHolds) {
+    codes(211, 30);
+    for (int32_t i = 0; i < 21; i++) {
+        unit_make(500 + i, 600, "てき", 1 + i);
+        plat::wr_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * i, 500 + i);
+    }
+    plat::wr_u32(sys_para, SP::OFF_DEFENCE_COUNT, 21);
+    const uint8_t* beyond = chr_get_by_id(520);
+    const std::vector<uint8_t> before(beyond, beyond + CHR::SIZE);
+    quest_stage_build();
+    for (int32_t i = 0; i < 20; i++) EXPECT_EQ(plat::rd_u32(chr_get_by_id(500 + i), CHR::OFF_DEFENCE_MARK), 2u) << i;
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), beyond)) << "the 21st is neither placed nor sent away";
+    EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT), 0u);
 }
 
 TEST_F(StageBuild, TheEnemySequenceRunsOnlyWhileItsFlagIsSet) {

@@ -31,8 +31,7 @@ constexpr int32_t kDecoyRange = 3;
 constexpr int32_t kNearMax = 63;
 // Far foes are sought over rows 0..7 and columns 0..19.
 constexpr int32_t kFoeRows = 8, kFoeCols = 20;
-// Fewer defenders than this at the castle keep a unit at the home edge.
-constexpr uint32_t kDefenceFull = 20;
+// The home edge (columns 0..2) and the columns from which a unit heads for it (0..7).
 constexpr int32_t kEdgeCols = 2, kNearCols = 7;
 
 uint32_t world_u32(uint32_t off) {
@@ -222,7 +221,8 @@ int32_t btl_ai_edge_target(uint8_t* unit) {
     if (!unit) return -1;
     hold(unit, false);
     if (in_mission() || defence_battle()) return -1;
-    const bool few_defenders = world_u32(SP::OFF_DEFENCE_COUNT) < kDefenceFull;
+    // While the castle's defence list has room a unit waits at the home edge to go in.
+    const bool few_defenders = world_u32(SP::OFF_DEFENCE_COUNT) < SP::DEFENCE_LIST_MAX;
     const int32_t allowance = btl_move_allowance(unit);
     if (few_defenders && btl_unit::col(unit) <= kEdgeCols && allowance > 0) {
         hold(unit, true);

@@ -1,6 +1,7 @@
 #include "battle/rules/ai/btl_ai_simulate.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "battle/rules/btl_action.hpp"
@@ -24,6 +25,15 @@ constexpr uint32_t kHarm = 0, kHpRecovery = 1, kMpRecovery = 2;
 constexpr int64_t kBest = 10000, kAlmost = 9900;
 constexpr int64_t kLargeMax = 10000000000LL; // from here the value is taken in per cent first
 constexpr int32_t kSkillSweep = 413;         // strikes at random cells: spares the actor's own kind of unit
+
+// The run's outcome lists as they rank: the first that holds a unit is valued and names the kind of outcome. The
+// inflicted states come last: nothing values them, so a run that had them and any other outcome is valued and
+// ranked by that other one.
+constexpr int32_t kOutcomes = 7, kDamaged = 0, kHealed = 1, kInflicted = 6;
+std::array<const BTL_TALLY_LIST*, kOutcomes> outcome_lists() {
+    const BTL_SIM_TALLY& t = btl_sim_tally;
+    return {&t.damaged, &t.healed, &t.revived, &t.status_other, &t.status_own, &t.stolen, &t.inflicted};
+}
 
 int64_t sim(const uint8_t* u, uint32_t base, uint32_t which) {
     return plat::rd_i64(u, base + 8 * which);
@@ -157,35 +167,28 @@ int32_t btl_ai_simulate_all(uint8_t* actor) {
     if (!actor) return 0;
     trial_run(actor, btl_unit::cell(actor), true);
 
-    const BTL_SIM_TALLY& t = btl_sim_tally;
-    const BTL_TALLY_LIST* list = nullptr;
-    int64_t (*value)(const uint8_t*) = nullptr;
-    if (t.damaged.count > 0) {
-        list = &t.damaged;
-        value = damage_value;
-    } else if (t.healed.count > 0) {
-        list = &t.healed;
-        value = heal_value;
-    } else {
-        for (const BTL_TALLY_LIST* l : {&t.revived, &t.status_other, &t.status_own, &t.stolen})
-            if (l->count > 0) {
-                list = l;
-                value = chance_value;
-                break;
-            }
-    }
-    if (!list) return 0;
+    const int32_t cls = btl_ai_outcome_class();
+    const BTL_TALLY_LIST* list = outcome_lists()[cls];
+    if (cls == kInflicted || list->count == 0) return 0;
+    int64_t (*value)(const uint8_t*) = cls == kDamaged ? damage_value : cls == kHealed ? heal_value : chance_value;
 
     const bool spare_own_kind = btl_base_action(chr_active_skill(actor)) == kSkillSweep;
     const int32_t n = std::min(list->count, BTL_TALLY_IDS);
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* u = chr_get_by_id(list->ids[i]);
         if (!u) continue;
-        if (spare_own_kind && list == &t.damaged && btl_unit::stage_unit(u) == btl_unit::stage_unit(actor)) continue;
+        if (spare_own_kind && cls == kDamaged && btl_unit::stage_unit(u) == btl_unit::stage_unit(actor)) continue;
         const int32_t cell = btl_unit::cell(u);
         const int64_t v = value(u);
         if (v < 0 || cell < 0 || cell >= BTL_CELL_MAP) continue;
         btl_ai_cell_values[cell] = static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));
     }
     return 1;
+}
+
+int32_t btl_ai_outcome_class() {
+    const std::array<const BTL_TALLY_LIST*, kOutcomes> lists = outcome_lists();
+    for (int32_t i = 0; i < kOutcomes; i++)
+        if (lists[i]->count > 0) return i;
+    return 0;
 }

@@ -20,3 +20,6 @@ extern int32_t btl_ai_cell_values[BTL_CELL_MAP];
 // A run over every cell, valued by the first kind of outcome it had (damage, recovery, revival, a state of the
 // other side, one of the own side, a steal); 0 when the skill does nothing anywhere.
 int32_t btl_ai_simulate_all(uint8_t* actor);
+// The kind of outcome the last run had, in the order above: the first of its outcome lists that holds a unit, the
+// inflicted states (which nothing values) last as 6; 0 also when the run touched nobody.
+int32_t btl_ai_outcome_class();

@@ -51,8 +51,9 @@ bool party_has(int32_t kind) {
     return false;
 }
 
+// The party's own unit of the kind: an enemy of that kind fighting on the field does not count.
 bool has_fought(int32_t kind) {
-    const uint8_t* u = chr_get_by_kind(kind);
+    const uint8_t* u = chr_hired_of_kind(kind);
     return u && plat::rd_i64(u, CHR::OFF_BATTLE_COUNT) != 0;
 }
 

@@ -11,7 +11,6 @@
 #include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_costs.hpp"
-#include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_shapes.hpp"
@@ -53,16 +52,6 @@ void unit_cells_note() {
 int32_t cell_of(int32_t id, const uint8_t* actor) {
     if (id == btl_unit::id(actor)) return btl_unit::cell(actor);
     return id >= 0 && id < kUnitIds ? unit_cells[id] : -1;
-}
-
-// The first of the trial run's outcome lists that holds a unit, in the order the rules keep them.
-int32_t outcome_class() {
-    const BTL_SIM_TALLY& t = btl_sim_tally;
-    const BTL_TALLY_LIST* lists[] = {&t.damaged,   &t.healed,  &t.status_own, &t.status_other,
-                                     &t.inflicted, &t.revived, &t.stolen};
-    for (int32_t i = 0; i < 7; i++)
-        if (lists[i]->count > 0) return i;
-    return 0;
 }
 
 void place(uint8_t* a, int32_t cell) {
@@ -116,9 +105,10 @@ void score_stand(uint8_t* a, int32_t slot, int32_t skill, int32_t stand, uint32_
 // One slot tried: its class, its bests and its picks.
 void try_slot(uint8_t* a, int32_t slot, int32_t skill, int32_t home, int32_t allowance) {
     BTL_AI_SLOT& s = btl_ai_slots[slot];
-    btl_ai_simulate_all(a);
-    s.cls = outcome_class();
+    // The trial runs from the unit's own cell: the slot before left it on the last cell it stood on.
     place(a, home);
+    btl_ai_simulate_all(a);
+    s.cls = btl_ai_outcome_class();
     btl_move_range_build(a);
     btl_target_cells_mark(a);
     btl_ai_cand_clear();

@@ -1,6 +1,7 @@
 // The automatic choice's ladder between the five slots: defeats and damage first, a heal when the damage is small,
-// the low-HP tricks, the weaker outcome classes by threshold, then a random override weighted by each slot's best
-// sum, and as a last resort the first class that found anything. Ties go to the lower slot.
+// a state for the own side when the unit runs low on HP, a revival or a state for the foes by threshold, then a
+// random override weighted by each slot's best sum, and as a last resort the first class that found anything. Ties
+// go to the lower slot.
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/turn/btl_ai_choose.hpp"
 #include "data/chr_para_layout.hpp"
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr int32_t kClassHarm = 0, kClassHeal = 1, kClassSecond = 2, kClassThird = 3, kClassLowHp = 4, kClasses = 7;
+// The classes as the trial ranks its outcomes (btl_ai_outcome_class).
+constexpr int32_t kClassHarm = 0, kClassHeal = 1, kClassRevive = 2, kClassFoeState = 3, kClassOwnState = 4;
+constexpr int32_t kClasses = 7;
 
 // The slot of the class with the highest best sum (or best defeat count), -1 when none is above 0.
 int32_t best_of(int32_t cls, bool by_defeats) {
@@ -61,16 +64,16 @@ BTL_AI_CHOICE btl_ai_decide(const uint8_t* actor) {
         c.take(k, true);
     }
     if (!c.chosen()) {
-        const int32_t h = best_of(kClassLowHp, false);
+        const int32_t h = best_of(kClassOwnState, false);
         const int64_t v = sum_of(h) / 100, p = hp_percent(actor);
         if ((p <= 75 && v >= 25 && v <= 49) || (p <= 50 && p + v >= 60) || (p <= 25 && p + v >= 40)) c.take(h, false);
     }
     if (!c.chosen()) {
-        const int32_t m = best_of(kClassSecond, false);
+        const int32_t m = best_of(kClassRevive, false);
         if (sum_of(m) / 100 >= 16) c.take(m, false);
     }
     if (!c.chosen()) {
-        const int32_t m = best_of(kClassThird, false);
+        const int32_t m = best_of(kClassFoeState, false);
         if (sum_of(m) / 100 >= 33) c.take(m, false);
     }
     uint64_t total = 0;

@@ -342,16 +342,24 @@ TEST_F(Grid, TheDefenceRosterTakesAUnitOnceAndNothingBeyondItsEnd) {
     ASSERT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT), 1u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_DEFENCE_LIST), unit_id(unit));
 
-    // Full at 256, and a count beyond it read from a damaged save: the 257th is refused.
+    // The list holds 20: the 20th joins; a full list, or a count beyond it read from a damaged save, refuses the
+    // next and writes nothing past the twentieth entry.
     uint8_t* late = BattleUnit(8).side(1).make();
     btl_sel_unit = unit_id(late);
-    for (uint32_t count : {256u, 9999u}) {
-        plat::wr_u32(sys_para, SP::OFF_DEFENCE_COUNT, count);
-        const uint32_t after = plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT + 4);
+    const struct {
+        uint32_t count;
+        bool joins;
+    } cases[] = {{19, true}, {20, false}, {9999, false}};
+    for (const auto& c : cases) {
+        plat::wr_u32(sys_para, SP::OFF_DEFENCE_COUNT, c.count);
+        plat::wr_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * 19, 0);
+        plat::wr_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * 20, 0);
+        plat::wr_u32(late, CHR::OFF_DEFENCE_MARK, 0);
         btl_defence_join();
-        EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT), count);
-        EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT + 4), after);
-        EXPECT_EQ(plat::rd_u32(late, CHR::OFF_DEFENCE_MARK), 0u);
+        EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT), c.joins ? 20u : c.count) << c.count;
+        EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * 19), c.joins ? unit_id(late) : 0) << c.count;
+        EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_DEFENCE_LIST + 4 * 20), 0) << c.count;
+        EXPECT_EQ(plat::rd_u32(late, CHR::OFF_DEFENCE_MARK), c.joins ? 1u : 0u) << c.count;
     }
     btl_sel_unit = -1;
     btl_defence_join(); // nobody selected: nothing

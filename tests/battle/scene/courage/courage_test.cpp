@@ -1,6 +1,7 @@
 // Courage: the price and the offer of each action by the castle's rooms, when an action may be bought, the points
 // gained (progress, the cap, the maximum, the sealing aura), the turn's gain and the bonus turns, the counters of a
 // defeat, the castle strike's power, and the window's boards dimmed while their action may not be bought.
+#include <algorithm>
 #include <vector>
 
 #include "../turn/act_world.hpp"
@@ -168,13 +169,33 @@ TEST_F(Courage, TheCountersOfADefeat) {
     uint8_t* special = unit_at(12, 5, 2, 242);
     plat::wr_u32(special, CHR::OFF_STAGE_MARKER, 5);
     btl_enemy_defeated_stats(killer, plain);
+    // A class past the sixteen counters is counted by no class: of the game's block and the killer's record only the
+    // counts of every defeat (and the courage they bring) change, wherever a counter of class 200 would lie.
+    const std::vector<uint8_t> game(sys_para, sys_para + SP::SIZE), own(killer, killer + CHR::SIZE);
     btl_enemy_defeated_stats(killer, odd);
+    struct Field {
+        uint32_t off, width;
+    };
+    const auto changed_outside = [](const std::vector<uint8_t>& before, const uint8_t* now, std::vector<Field> fields) {
+        std::vector<uint32_t> outside;
+        for (uint32_t i = 0; i < before.size(); i++) {
+            const auto in = [i](const Field& f) { return i >= f.off && i < f.off + f.width; };
+            if (before[i] != now[i] && std::none_of(fields.begin(), fields.end(), in)) outside.push_back(i);
+        }
+        return outside;
+    };
+    EXPECT_EQ(changed_outside(game, sys_para,
+                              {{SP::OFF_COUNT_DEFEATS, 4},
+                               {SP::OFF_GOAL_DEFEATS, 4},
+                               {SP::OFF_STAT_DEFEATS, 8},
+                               {SP::OFF_COURAGE_PROGRESS, 8}}),
+              std::vector<uint32_t>{});
+    EXPECT_EQ(changed_outside(own, killer, {{CHR::OFF_ENEMIES_DEFEATED, 8}}), std::vector<uint32_t>{});
     btl_enemy_defeated_stats(nullptr, special);
     EXPECT_EQ(plat::rd_i64(killer, CHR::OFF_CLASS_DEFEATS + 8 * 3), 1);
     EXPECT_EQ(plat::rd_i64(killer, CHR::OFF_ENEMIES_DEFEATED), 2);
     EXPECT_EQ(plat::rd_i64(killer, CHR::OFF_MARKED_DEFEATS), 0);
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_CLASS_DEFEATS + 8 * 3), 2);
-    EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_SCOUTS), 0) << "a class past the counters is not counted by class";
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_DEFEATS), 3);
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_SPECIAL_DEFEATS), 1);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_COUNT_DEFEATS), 3u);

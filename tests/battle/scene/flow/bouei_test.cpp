@@ -44,9 +44,11 @@ protected:
         ASSERT_GT(bouei_castle_create(), 0);
     }
     // The defence battle started from the queue (the round's end reached, or the turn ended by the player) and
-    // the field entered on its stage, built from the demo's placement table: its enemy cells are column 7 and on.
-    void defence_from_the_queue(bool end_turn = false) {
+    // the field entered on its stage, built from the demo's placement table: its enemy cells are column 7 and on,
+    // the first `enemy_cells` of them when given.
+    void defence_from_the_queue(bool end_turn = false, int32_t enemy_cells = -1) {
         map_tables_init();
+        if (enemy_cells >= 0) keep_enemy_cells(enemy_cells);
         if (end_turn)
             press_command(13);
         else
@@ -54,6 +56,16 @@ protected:
         ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBouei; }, 2000));
         ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && main_mode_entered && resting(); }, 400));
         ASSERT_EQ(u32(SP::OFF_DEFENCE_FLAG), 1u);
+    }
+    // The defence stage's enemy cells past the first n taken out of the placement table.
+    static void keep_enemy_cells(int32_t n) {
+        constexpr int32_t kDefenceStage = 211, kFirstEnemyCode = 740, kLastEnemyCode = 769;
+        for (uint32_t column = 0; column < MAPTBL::MAP_COLUMNS; column++)
+            for (uint32_t row = 0; row < MAPTBL::MAP_ROWS; row++) {
+                const uint32_t at = 2 * ((kDefenceStage * MAPTBL::MAP_COLUMNS + column) * MAPTBL::MAP_ROWS + row);
+                const int32_t code = plat::rd_u16(map_haiti_tbl, at);
+                if (code >= kFirstEnemyCode + n && code <= kLastEnemyCode) plat::wr_u16(map_haiti_tbl, at, 0);
+            }
     }
     static void queue(uint8_t* e) {
         const uint32_t n = u32(SP::OFF_DEFENCE_COUNT);
@@ -227,22 +239,23 @@ TEST_F(Bouei, AnEnemyThatWalkedInStandsOnTheDefenceField) {
 }
 
 // More enemies queued than the stage has enemy cells: those left over are left out of the defence (state 2, no
-// defence mark): they are no enemies of the stage, so that beating the placed ones wins it.
+// defence mark): they are no enemies of the stage, so that beating the placed ones wins it. The list's twenty on a
+// stage of nineteen cells.
 TEST_F(Bouei, EnemiesWithoutACellAreLeftOutOfTheDefence) {
     new_field();
     hero_at(8, 3);
     std::vector<uint8_t*> queued;
-    for (int32_t i = 0; i < 31; i++) {
-        queued.push_back(enemy_at(2, i % 7));
+    for (uint32_t i = 0; i < SP::DEFENCE_LIST_MAX; i++) {
+        queued.push_back(enemy_at(2, static_cast<int32_t>(i % 7)));
         queue(queued.back());
     }
     enter_field();
-    defence_from_the_queue();
+    defence_from_the_queue(false, 19);
     if (HasFatalFailure()) return;
     uint8_t* left = queued.back();
     EXPECT_EQ(plat::rd_u32(left, CHR::OFF_STATE), 2u);
     EXPECT_EQ(plat::rd_u32(left, CHR::OFF_DEFENCE_MARK), 0u);
-    EXPECT_EQ(btl_enemy_count(), 30) << "the thirty cells taken, the one left over not counted";
+    EXPECT_EQ(btl_enemy_count(), 19) << "the nineteen cells taken, the one left over not counted";
     for (uint8_t* u : queued)
         if (u != left) chr_delete(u);
     EXPECT_EQ(bouei_check(), 1) << "the placed ones beaten: the defence is won";

@@ -308,10 +308,19 @@ TEST_F(Nakama, TheAlliesTurnCompanions) {
     set_u32(SP::OFF_MISSION_FLAG, 0);
     UnitSpec(42).make();
     EXPECT_EQ(nakama_special_pick(), 0) << "hired already";
-    uint8_t* fought = UnitSpec(43).make();
-    EXPECT_EQ(nakama_special_cond(44), 0);
-    plat::wr_i64(fought, CHR::OFF_BATTLE_COUNT, 1);
-    EXPECT_EQ(nakama_special_cond(44), 1);
+    // Kinds 44 and 206 join once the party's own unit of kind 43 or 202 has fought: an enemy of that kind that
+    // fought (listed before the party's, or with none of the party's) does not count.
+    for (int32_t kind : {43, 202}) {
+        uint8_t* foe = BattleUnit(kind).side(2).cell(9, 3).make();
+        plat::wr_i64(foe, CHR::OFF_BATTLE_COUNT, 1);
+        const int32_t joiner = kind == 43 ? 44 : 206;
+        EXPECT_EQ(nakama_special_cond(joiner), 0) << "only an enemy of kind " << kind;
+        uint8_t* own = UnitSpec(kind).make();
+        EXPECT_EQ(nakama_special_cond(joiner), 0) << "the party's has not fought yet";
+        plat::wr_i64(own, CHR::OFF_BATTLE_COUNT, 1);
+        EXPECT_EQ(nakama_special_cond(joiner), 1) << kind;
+        chr_delete(foe);
+    }
     EXPECT_EQ(nakama_special_pick(), 44);
     for (int32_t kind : {225, 228, 231, 233}) BattleUnit(kind).cell(3, kind % 7).make();
     EXPECT_EQ(nakama_special_cond(236), 0);
@@ -358,23 +367,29 @@ TEST_F(Nakama, TheSpawnsAnswers) {
     EXPECT_EQ(btl_spawn_variant_chance(), 20);
 }
 
-// The enemy's targets shuffled by the runtime generator: the same ids, in the order its state gives.
+// The enemy's targets shuffled by the runtime generator: each place draws an entry (the draw mod n), drawing again
+// while that entry is taken, and after 4 x n draws again takes the first entry left.
 TEST(ListShuffle, APermutationFromTheGenerator) {
-    const uint32_t kept = crt_rand_state;
-    std::vector<int32_t> first;
-    for (int run = 0; run < 2; run++) {
-        crt_rand_state = 1;
-        btl_target_list.count = 6;
-        int32_t ids[6] = {10, 11, 12, 13, 14, 15};
-        btl_list_shuffle(ids);
-        std::vector<int32_t> got(ids, ids + 6);
-        EXPECT_TRUE(std::is_permutation(got.begin(), got.end(), std::vector<int32_t>{10, 11, 12, 13, 14, 15}.begin()));
-        if (run == 0) first = got;
-        EXPECT_EQ(got, first) << "the same state, the same order";
+    const auto shuffled = [](std::vector<int32_t> ids) {
+        btl_target_list.count = static_cast<int32_t>(ids.size());
+        btl_list_shuffle(ids.data());
+        btl_target_list.count = 0;
+        return ids;
+    };
+    {
+        // The generator from its first state draws 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464,
+        // 5705, 28145, 23281, 16827, 9961: mod 6 the places take 5 | 5 4 | 4 5 4 0 | 0 4 2 | 5 5 1 | 3.
+        RandomScript script;
+        EXPECT_EQ(shuffled({10, 11, 12, 13, 14, 15}), (std::vector<int32_t>{15, 14, 10, 12, 11, 13}));
+        EXPECT_EQ(crt_rand(), 9961) << "fourteen draws taken";
     }
-    EXPECT_NE(first, (std::vector<int32_t>{10, 11, 12, 13, 14, 15}));
-    btl_target_list.count = 0;
-    crt_rand_state = kept;
+    {
+        // Of four: 2 | 2 6 1 | seventeen draws of a taken entry, then the first left (0, not 3) | 3.
+        RandomScript script;
+        script.crt({2, 2, 6, 1}).crt(std::vector<int>(17, 5)).crt({7});
+        EXPECT_EQ(shuffled({10, 11, 12, 13}), (std::vector<int32_t>{12, 11, 10, 13}));
+        EXPECT_EQ(script.crt_left(), 0u);
+    }
 }
 
 } // namespace

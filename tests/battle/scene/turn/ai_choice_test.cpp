@@ -1,11 +1,12 @@
 // The special stage units' own choice: the ladder between the five skill slots, rung by rung (one table), an HP
-// share without a battle maximum, and the choice on the field: a blow from where the unit stands, a walk to the cell
-// it strikes from, nothing when no skill can be used.
+// share without a battle maximum, and the choice on the field: a state for itself when it runs low on HP, a blow from
+// where the unit stands, a walk to the cell it strikes from, nothing when no skill can be used.
 #include <string>
 #include <vector>
 
 #include "act_world.hpp"
 #include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_flow_services.hpp"
 #include "battle/scene/turn/btl_ai_choose.hpp"
@@ -99,6 +100,43 @@ TEST_F(AiChoice, NoBattleMaximumHp) {
     RandomScript script;
     script.rnd({4}).table({99});
     EXPECT_EQ(decided(actor), "A0");
+}
+
+// Run low on HP, the unit braces itself rather than strike a light blow. Through the command state the trial ranks
+// a state on its own side as class 4 (after damage, recovery, revival and a state on the foes), which the low-HP
+// rung takes at half HP even with a chance of 10 % (50 + 10 reaches 60); at 80 % it strikes. Ranked as a weaker
+// class the bracing would miss that class's threshold of 16, and the blow, the lowest class found, would be struck.
+TEST_F(AiChoice, RunLowItBracesItselfThroughTheCommand) {
+    constexpr int32_t kBrace = 459; // raises the unit's own tension: 10 % while it holds the first level
+    uint8_t* brace = md.skill(kBrace, "きあいため");
+    brace[SKL::OFF_SFX_KIND] = 8;
+    brace[SKL::OFF_TARGET_KIND] = 3;
+    plat::wr_i32(brace, SKL::OFF_AREA_KIND, 1); // the unit itself
+    ASSERT_TRUE(md.bind());
+    const struct Case {
+        int64_t hp_pct;
+        int32_t skill, slot, aim_col;
+    } cases[] = {{50, kBrace, 1, 5}, {80, kStrike, 0, 4}};
+    for (const Case& c : cases) {
+        battle_world_clear();
+        unit_at(4, 3);
+        uint8_t* a = special_at(5, 3);
+        plat::wr_i32(a, CHR::skillset_entry(0, 1), kBrace);
+        btl_status_add(a, kStatusTension, kStatusPermanentTurns, 0, 0);
+        plat::wr_i64(a, CHR::OFF_HP, btl_unit::battle_value(a, 0) * c.hp_pct / 100);
+        btl_act_begin(a);
+        RandomScript script;
+        script.table(std::vector<int32_t>(200, 99)); // no share of the override beats 99
+        frame([] { btl_act_tick(); });
+        EXPECT_EQ(btl_ai_slots[0].cls, 0) << "the blow harms";
+        EXPECT_LT(btl_ai_slots[0].best_sum, 2500u) << "too light a blow for the harm rungs";
+        EXPECT_EQ(btl_ai_slots[1].cls, 4) << "the bracing is a state on the own side";
+        EXPECT_EQ(btl_ai_slots[1].best_sum, 1000u);
+        EXPECT_EQ(plat::rd_i32(a, CHR::OFF_SEL_SKILL), c.skill) << c.hp_pct;
+        EXPECT_EQ(plat::rd_i32(a, CHR::OFF_SEL_ENTRY), c.slot) << c.hp_pct;
+        EXPECT_EQ(btl_act_state, kActExecute) << "from where it stands";
+        EXPECT_EQ(btl_act_aim, btl_cell(c.aim_col, 3)) << c.hp_pct;
+    }
 }
 
 // Next to a party member the unit strikes from where it stands, aiming at the member's cell.
