@@ -14,6 +14,7 @@
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/haigo.hpp"
+#include "data/growth/stage_growth.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/run_tables.hpp"
@@ -121,7 +122,8 @@ protected:
 };
 
 // The home field's first days draw their enemies from the first kind records (the first adventure levels read
-// records 1-4): each a kind of the data that the new game's hero outlasts.
+// records 1-4): each a kind of the data that the new game's hero outlasts, and that pays experience and gold when
+// beaten.
 TEST_F(CampaignRoad, TheHomeFieldsFirstDaysMeetEnemiesTheHeroOutlasts) {
     run_tables_build();
     const int64_t hero_hp = plat::rd_i64(hero_unit_get(), CHR::OFF_FINAL);
@@ -137,6 +139,8 @@ TEST_F(CampaignRoad, TheHomeFieldsFirstDaysMeetEnemiesTheHeroOutlasts) {
         const uint8_t* u = chr_get_by_id(chr_create_at_level(kind, 1));
         ASSERT_NE(u, nullptr) << kind;
         EXPECT_LT(plat::rd_i64(u, CHR::OFF_FINAL), hero_hp) << kind;
+        EXPECT_GT(chr_stat_base(u, 1), 0) << kind << ": its experience";
+        EXPECT_GT(chr_stat_base2(u, 1), 0) << kind << ": its gold";
     }
 }
 

@@ -54,6 +54,8 @@ void arrived(uint8_t* a) {
     btl_panel_show_pair(-1);
     btl_overlay_targets_on(btl_actor);
     if (player) btl_overlay_move_on();
+    // The player aims from here: where the blow would land shows as in the command choice.
+    if (btl_act_auto == kAutoPlayer) btl_overlay_area_on();
 }
 
 } // namespace

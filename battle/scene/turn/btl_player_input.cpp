@@ -145,6 +145,7 @@ void show_enemy_ranges(uint8_t* u, int32_t id, int32_t cell) {
     btl_overlay_reset();
     btl_overlay_move_on();
     btl_overlay_targets_on(id);
+    btl_overlay_unit_info_on(id); // its name plate, bars and statuses over it while its ranges show
     btl_enemy_range_begin(cell);
 }
 

@@ -59,7 +59,8 @@ TEST_F(Act, ACancelledChoiceLeavesTheUnitStandingWithoutCourage) {
     EXPECT_EQ(btl_overlay.move_on, 0u);
 }
 
-// A walk to a cell beside an enemy, then a cancel: the unit is held where it stands and its action is over.
+// A walk to a cell beside an enemy, where the blow's area shows for the aim, then a cancel: the unit is held where it
+// stands and its action is over.
 TEST_F(Act, AWalkThenACancelHoldsTheUnit) {
     uint8_t* a = unit_at(4, 3);
     unit_at(7, 3, 2, 30);
@@ -76,6 +77,7 @@ TEST_F(Act, AWalkThenACancelHoldsTheUnit) {
     for (int i = 0; i < 200 && btl_act_state == kActWalk; i++) frame([] { btl_act_tick(); });
     ASSERT_EQ(btl_act_state, kActTarget) << "an enemy stands beside the arrival cell";
     EXPECT_EQ(plat::rd_i32(a, CHR::OFF_CELL_X), 6);
+    EXPECT_EQ(btl_overlay.area_on, 1u) << "the player aims from here: the blow's area shows";
     frame([] { btl_act_tick(); }, KEY_ESC);
     EXPECT_TRUE(chr_hold_active());
     ASSERT_TRUE(act_to_end());

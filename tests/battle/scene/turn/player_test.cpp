@@ -1,10 +1,15 @@
-// The player phase: the tests that end a stage, the field's cells and the bars' zone, and the three questions of
-// ending the turn, advancing and giving up.
+// The player phase: the tests that end a stage, the field's cells and the bars' zone, where a blow lands shown before
+// the click, and the three questions of ending the turn, advancing and giving up.
 #include "act_world.hpp"
 #include "battle/rules/btl_status.hpp"
+#include "battle/scene/btl_ui.hpp"
 #include "data/save.hpp"
 #include "data/units/deploy.hpp"
+#include "drawn_quads.hpp"
 #include "gfx/hit_area.hpp"
+#include "gfx/texture_pool.hpp"
+#include "shell/common/rand_table.hpp"
+#include "shell/common/random.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -12,6 +17,8 @@
 
 namespace turn_test {
 namespace {
+
+constexpr int32_t kSwordSweep = 2; // the area shape of a sword's plain attack
 
 class Player : public ActWorld {
 protected:
@@ -74,8 +81,8 @@ TEST_F(Player, TheStagesEnd) {
 }
 
 // The unit under the pointer is shown; a confirm chooses a standing party member (its action begins), refuses one a
-// status stops or one with nowhere to go and nobody to reach, and shows an enemy's ranges until the pointer moves
-// on; a cancel on a party member takes its next skill.
+// status stops or one with nowhere to go and nobody to reach, and shows an enemy's ranges and name plate until the
+// pointer moves on; a cancel on a party member takes its next skill.
 TEST_F(Player, TheFieldsCells) {
     uint8_t* hero = unit_at(4, 3);
     uint8_t* asleep = unit_at(4, 5);
@@ -96,19 +103,33 @@ TEST_F(Player, TheFieldsCells) {
     step(KEY_LBUTTON);
     EXPECT_EQ(calls("se_play 2"), 1);
     EXPECT_EQ(btl_player_state, kPlayerInput);
-    // An enemy: its ranges until the pointer leaves its cell.
+    // A unit with nowhere to go and nobody to reach: the click sound alone, no action begins.
+    point_at(2, 0);
+    step();
+    ASSERT_EQ(btl_hover_unit, unit_id(stuck));
+    stand_in_calls().clear();
+    step(KEY_LBUTTON);
+    EXPECT_EQ(calls("se_play 0"), 1);
+    EXPECT_EQ(btl_player_state, kPlayerInput);
+    EXPECT_NE(btl_sel_unit, unit_id(stuck));
+    EXPECT_NE(btl_actor, unit_id(stuck));
+    EXPECT_EQ(btl_overlay.move_on, 0u) << "no range shown for it";
+    // An enemy: its ranges and its name plate until the pointer leaves its cell.
     point_at(10, 3);
     step();
     step(KEY_LBUTTON);
     EXPECT_EQ(btl_player_state, kPlayerEnemyRange);
     EXPECT_EQ(btl_overlay.targets_actor, unit_id(enemy));
     EXPECT_EQ(btl_overlay.move_on, 1u);
+    EXPECT_EQ(btl_overlay.unit_info_on, 1u);
+    EXPECT_EQ(btl_overlay.unit_info_id, unit_id(enemy));
     step();
     EXPECT_EQ(btl_player_state, kPlayerEnemyRange) << "the pointer rests";
     point_at(9, 3);
     step();
     EXPECT_EQ(btl_player_state, kPlayerInput);
     EXPECT_EQ(btl_overlay.move_on, 0u);
+    EXPECT_EQ(btl_overlay.unit_info_on, 0u);
     // The hero's next skill on a cancel; then a confirm chooses him.
     plat::wr_i32(hero, CHR::skillset_entry(0, 1), 2);
     md.skill(2, "つぎ");
@@ -121,7 +142,58 @@ TEST_F(Player, TheFieldsCells) {
     EXPECT_EQ(btl_sel_unit, unit_id(hero));
     EXPECT_EQ(btl_actor, unit_id(hero));
     EXPECT_EQ(btl_act_state, kActCommand);
-    (void)stuck;
+}
+
+// A sword's plain attack sweeps the three cells beyond the aimed one, turned toward it. With the hero chosen, the
+// pointer on a cell shows those cells, solid since the cell is in reach, before any click; the click strikes the
+// unit they hold and not the one pointed at.
+TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
+    mount_demo();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Sheet {
+        Sheet() { btl_ui_tex[kBtlTexSelWaku] = tex_load("CID_SEL_WAKU"); }
+        ~Sheet() {
+            tex_release(btl_ui_tex[kBtlTexSelWaku]);
+            btl_ui_tex[kBtlTexSelWaku] = nullptr;
+            rand_table_fixed = nullptr;
+            rnd_get_fixed = nullptr;
+        }
+    } sheet;
+    ASSERT_NE(btl_ui_tex[kBtlTexSelWaku], nullptr);
+    plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kSwordSweep);
+    uint8_t* hero = unit_at(4, 3);
+    uint8_t* pointed = unit_at(5, 2, 2, 30);
+    uint8_t* beyond = unit_at(6, 1, 2, 30);
+    grid();
+    point_at(4, 3);
+    step();
+    step(KEY_LBUTTON);
+    ASSERT_EQ(btl_actor, unit_id(hero));
+    point_at(5, 2);
+    step();
+    // The overlay's frames of the area's band, by cell and alpha.
+    CTexture* t = btl_ui_tex[kBtlTexSelWaku]->texture;
+    plat::gpu::Texture* picture = t->GetTexture();
+    picture->Release(); // the slot keeps it alive
+    nd()->clear_draws();
+    ASSERT_TRUE(Game3D::BeginScene());
+    btl_overlay_draw(btl_overlay.sprite);
+    Game3D::EndScene();
+    std::vector<std::pair<int32_t, uint32_t>> area;
+    for (const Drawn& d : drawn_quads(nd()->draws()))
+        if (d.tex == picture && source_rect(d, static_cast<float>(t->GetWidth()), static_cast<float>(t->GetHeight())) ==
+                                    SourceRect{0, 320, 80, 80})
+            area.push_back({btl_cell(static_cast<int32_t>(d.x) / 80, static_cast<int32_t>(d.y) / 80), d.colour >> 24});
+    const std::vector<std::pair<int32_t, uint32_t>> want = {
+        {btl_cell(4, 1), 255}, {btl_cell(5, 1), 255}, {btl_cell(6, 1), 255}};
+    EXPECT_EQ(area, want);
+    // Every draw lands: the blow falls where the frames stood.
+    rand_table_fixed = [] { return 0; };
+    rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
+    step(KEY_LBUTTON);
+    for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
+    EXPECT_LT(hp(beyond), 300);
+    EXPECT_EQ(hp(pointed), 300);
 }
 
 // The pointer below the field's last row line, or left of the picture off a stage, is over the bars.
