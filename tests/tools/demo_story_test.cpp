@@ -62,7 +62,9 @@ TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion
     ASSERT_GT(stories.size(), 20u);
     for (const NAKAMA_JOIN_EVENT& story : stories) {
         SCOPED_TRACE(story.event);
-        if (story.kind) ASSERT_FALSE(chr_kind_is_hired(story.kind));
+        if (story.kind) {
+            ASSERT_FALSE(chr_kind_is_hired(story.kind));
+        }
         ASSERT_TRUE(to_first_wait(story.event));
         // Fading out or standing black, the player would answer a line nobody can see.
         EXPECT_TRUE(fade_work.mode == 0 || fade_work.mode == 1) << "fade mode " << int{fade_work.mode};
@@ -71,7 +73,7 @@ TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion
         if (!story.kind) continue;
         EXPECT_TRUE(chr_kind_is_hired(story.kind)) << "kind " << story.kind;
         // The labels are built in one buffer: each is copied before the next.
-        for (const std::string label : {std::string(chr_cid_sd(story.kind)), std::string(chr_cid_serifu(story.kind)),
+        for (const std::string& label : {std::string(chr_cid_sd(story.kind)), std::string(chr_cid_serifu(story.kind)),
                                         std::string(chr_cid_nora(story.kind))})
             EXPECT_TRUE(cls_filectrl_exists(label.c_str())) << label;
     }
