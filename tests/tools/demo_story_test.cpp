@@ -122,7 +122,9 @@ TEST_F(DemoStory, TheBalloonsHintsAndNoticesReadWhole) {
                 char rows[kSerifuRows][kSerifuRowSize];
                 const int32_t count = serifu_split_rows(text, rows);
                 EXPECT_LE(std::strlen(text), static_cast<size_t>(kSerifuRows * kSerifuRowBytes)) << "line " << n;
-                if (count > 1) EXPECT_FALSE(only_closing_marks(rows[count - 1])) << "line " << n;
+                if (count > 1) {
+                    EXPECT_FALSE(only_closing_marks(rows[count - 1])) << "line " << n;
+                }
             }
             serifu_close();
             played++;
