@@ -218,4 +218,21 @@ TEST_F(DemoParaDat, GrowthJobsAndBreedingRoads) {
     }
 }
 
+// The battle's skill line under the panels shows one line of 54 full-width characters of a description: every
+// description of the demo is read there whole.
+TEST_F(DemoParaDat, EverySkillDescriptionFitsTheSkillLine) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    constexpr int32_t kSkillLineChars = 54;
+    int32_t described = 0;
+    for (int32_t id = 0; id <= kSkillIdMax; id++) {
+        const char* desc = skl_desc(id);
+        if (!desc || !desc[0]) continue;
+        described++;
+        char first[2 * kSkillLineChars + 1];
+        EXPECT_EQ(skl_desc_lines(id, kSkillLineChars, first, nullptr, nullptr), 1) << id << ": " << first;
+    }
+    EXPECT_GT(described, 0);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The demo's story events that the field plays over its faded-out screen (the tavern's opening at adventure level 2
 // and the companions' joinings): each brings its picture back before its first line waits for a key, and each
-// joining adds its companion, a kind of the demo data with its face.
+// joining adds its companion, a kind of the demo data with its face. The hints and notices the balloon plays read
+// whole: no leftover number, no row holding only the line's closing mark.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "shell/common/archive.hpp"
 #include "shell/main/scene.hpp"
 #include "ui/event/mes_file_layout.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace demo_story_test {
 
@@ -77,6 +79,59 @@ TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion
                                         std::string(chr_cid_nora(story.kind))})
             EXPECT_TRUE(cls_filectrl_exists(label.c_str())) << label;
     }
+}
+
+// A numbered leftover: （ then full-width digits then ）, in Shift-JIS.
+bool has_number_mark(const std::string& line) {
+    for (size_t at = line.find("\x81\x69"); at != std::string::npos; at = line.find("\x81\x69", at + 2)) {
+        size_t i = at + 2;
+        while (i + 1 < line.size() && line[i] == '\x82' && line[i + 1] >= '\x4f' && line[i + 1] <= '\x58') i += 2;
+        if (i > at + 2 && line.compare(i, 2, "\x81\x6a") == 0) return true;
+    }
+    return false;
+}
+
+// A row of closing marks alone (。、！？」） and the full-width space), which reads as a stray line.
+bool only_closing_marks(const char* row) {
+    static const char* const kMarks[] = {"\x81\x42", "\x81\x41", "\x81\x49", "\x81\x48",
+                                         "\x81\x76", "\x81\x6a", "\x81\x40"};
+    for (size_t i = 0; row[i]; i += 2) {
+        bool mark = false;
+        for (const char* m : kMarks) mark = mark || std::strncmp(row + i, m, 2) == 0;
+        if (!mark) return false;
+    }
+    return true;
+}
+
+// The set-up hints, the tutorials and the field's further notices: each line as the balloon queues it.
+TEST_F(DemoStory, TheBalloonsHintsAndNoticesReadWhole) {
+    struct Range {
+        int32_t first, last;
+    };
+    int32_t played = 0;
+    for (const Range r : {Range{144, 162}, Range{386, 410}, Range{493, 504}})
+        for (int32_t id = r.first; id <= r.last; id++) {
+            if (!has_script(id)) continue;
+            bool script = false; // a scripted event plays in the message window, not in the balloon
+            for (int32_t n = 0; n < mes_line_count(id); n++) script = script || mes_line_get(id, n)[0] == '#';
+            if (script) continue;
+            SCOPED_TRACE(id);
+            serifu_play_event(id);
+            ASSERT_GT(serifu_lines.count, 0);
+            for (int32_t n = 0; n < serifu_lines.count; n++) {
+                const char* text = serifu_lines.text[n];
+                EXPECT_FALSE(has_number_mark(text)) << "line " << n;
+                char rows[kSerifuRows][kSerifuRowSize];
+                const int32_t count = serifu_split_rows(text, rows);
+                EXPECT_LE(std::strlen(text), static_cast<size_t>(kSerifuRows * kSerifuRowBytes)) << "line " << n;
+                if (count > 1) {
+                    EXPECT_FALSE(only_closing_marks(rows[count - 1])) << "line " << n;
+                }
+            }
+            serifu_close();
+            played++;
+        }
+    EXPECT_GT(played, 30);
 }
 
 } // namespace demo_story_test

@@ -55,6 +55,8 @@ public:
     bool text_rgb(Sheet& sheet, uint32_t codepoint, int size, int x, int y, int w, int h, uint32_t rgb);
     // An icon character: a coloured badge with the font's own picture of the character drawn small on it.
     void icon(Sheet& sheet, uint32_t codepoint, int index, int size, int x, int y, int w, int h);
+    // An icon character the game reads as a sign: the same badge with the sign's own letters (UTF-8) on it.
+    void icon_sign(Sheet& sheet, const std::string& letters, int index, int size, int x, int y, int w, int h);
     // Writes the text from (x, y), the top of its characters' boxes, `size` pixels high, in the colour (0xRRGGBB)
     // over a dark shadow `shadow` pixels down and right (0: none). Answers the width it took, or -1 when the font
     // lacks one of its characters (nothing is drawn then).

@@ -106,11 +106,12 @@ bool GlyphDrawer::text_rgb(Sheet& sheet, uint32_t cp, int size, int x, int y, in
     return render(impl_->face, cp, size, sheet, {x, y, w, h}, x, y, rgb, 1);
 }
 
-void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, int y, int w, int h) {
+namespace {
+
+// A rounded square one pixel inside the character's box, with a darker rim, in the index's colour; answers its side.
+int badge(Sheet& sheet, int index, int size, int x, int y, int w, int h) {
     const int side = std::min({size, w, h});
     const uint8_t* c = kBadges[index % 8];
-    const Box box{x, y, w, h};
-    // A rounded square one pixel inside the character's box, with a darker rim.
     for (int py = 1; py < side - 1; py++)
         for (int px = 1; px < side - 1; px++) {
             const bool corner = (px == 1 || px == side - 2) && (py == 1 || py == side - 2);
@@ -120,9 +121,33 @@ void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, in
             p[0] = rim ? c[0] / 2 : c[0], p[1] = rim ? c[1] / 2 : c[1], p[2] = rim ? c[2] / 2 : c[2];
             p[3] = 255;
         }
+    return side;
+}
+
+} // namespace
+
+void GlyphDrawer::icon(Sheet& sheet, uint32_t cp, int index, int size, int x, int y, int w, int h) {
+    const int side = badge(sheet, index, size, x, y, w, h);
     const int inner = side * 3 / 4;
     const int at = (side - inner) / 2;
-    render(impl_->face, cp, inner, sheet, box, x + at, y + at, 0xFFFFFF, 0);
+    render(impl_->face, cp, inner, sheet, {x, y, w, h}, x + at, y + at, 0xFFFFFF, 0);
+}
+
+void GlyphDrawer::icon_sign(Sheet& sheet, const std::string& letters, int index, int size, int x, int y, int w, int h) {
+    const int side = badge(sheet, index, size, x, y, w, h);
+    // The largest size at which the letters fit inside the rim, centred on the badge.
+    int inner = side - 2;
+    while (inner > 4 && measure(letters, inner) > side - 4) inner--;
+    const int width = measure(letters, inner);
+    if (width < 0) return;
+    const Box box{x + 2, y + 2, side - 4, side - 4};
+    int at = x + (side - width) / 2;
+    for (uint32_t cp : codepoints(letters)) {
+        load(impl_->face, cp, inner, false);
+        const int advance = static_cast<int>((impl_->face->glyph->advance.x + 32) >> 6);
+        render(impl_->face, cp, inner, sheet, box, at, y + (side - inner) / 2, 0xFFFFFF, 0);
+        at += advance;
+    }
 }
 
 int GlyphDrawer::measure(const std::string& utf8, int size) {

@@ -6,7 +6,8 @@
 //
 // INPUTS names one file a line whose characters the sheets must hold: C++ sources (the characters of their string
 // literals) and demo data texts (all their characters). Full-width digits and letters, kana, the symbols of the
-// first row and the icon characters 0x8740-0x876D are always added. Each font set of the game gets its sheets:
+// first row and the icon characters 0x8740-0x876D are always added (badges; those the texts read as signs, as ⑳
+// before a level, carry the sign's letters). Each font set of the game gets its sheets:
 // the characters in code order, split evenly over the set's sheets, cell (0, 0) of every sheet a dummy (the
 // glyph look-up never finds that cell). For each sheet OUTDIR receives <image label>.png (white glyphs with a
 // shadow on transparency, for imgpack) and <list label> (the CP932 character list, rows ended by CR LF).
@@ -42,6 +43,20 @@ uint32_t codepoint_of(uint16_t code) {
     return cps.size() == 1 && cps[0] >= 0x80 && cps[0] != 0xFFFD ? cps[0] : 0;
 }
 
+// The icon characters the game's texts read as signs, drawn as the sign rather than as the character: ⑳ stands
+// before a level ("冒険⑳：" on the slot list, a skill's level).
+struct IconSign {
+    uint16_t code;
+    const char* letters;
+};
+constexpr IconSign kIconSigns[] = {{0x8753, "Lv"}};
+
+const char* icon_sign(uint16_t code) {
+    for (const IconSign& s : kIconSigns)
+        if (s.code == code) return s.letters;
+    return nullptr;
+}
+
 // Writes the bytes unless the file already holds them.
 void write_file(const std::string& path, const std::string& bytes) {
     if (bytes.empty() || !write_if_changed(path, bytes)) fail("cannot write " + path);
@@ -69,7 +84,9 @@ void make_sheet(GlyphDrawer& drawer, const FONT_SET_ROW& set, const FONT_SHEET_R
         if (i == 0) continue;
         const int x = col * set.pitch_x, y = row * set.pitch_y;
         const uint32_t cp = codepoint_of(cells[i]);
-        if (cells[i] >= kIconFirst && cells[i] <= kIconLast)
+        if (const char* sign = icon_sign(cells[i]))
+            drawer.icon_sign(sheet, sign, cells[i] - kIconFirst, set.size, x, y, set.glyph_w, set.glyph_h);
+        else if (cells[i] >= kIconFirst && cells[i] <= kIconLast)
             drawer.icon(sheet, cp, cells[i] - kIconFirst, set.size, x, y, set.glyph_w, set.glyph_h);
         else if (!drawer.text(sheet, cp, set.size, x, y, set.glyph_w, set.glyph_h))
             std::fprintf(stderr, "fontsheet: no glyph for U+%04X (%04X)\n", cp, cells[i]);
