@@ -76,7 +76,7 @@ TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion
         EXPECT_TRUE(chr_kind_is_hired(story.kind)) << "kind " << story.kind;
         // The labels are built in one buffer: each is copied before the next.
         for (const std::string& label : {std::string(chr_cid_sd(story.kind)), std::string(chr_cid_serifu(story.kind)),
-                                        std::string(chr_cid_nora(story.kind))})
+                                         std::string(chr_cid_nora(story.kind))})
             EXPECT_TRUE(cls_filectrl_exists(label.c_str())) << label;
     }
 }

@@ -61,10 +61,15 @@ const CallUp kCallsUp[] = {
 // The separate programs, which include only their own folder and the platform layer.
 constexpr std::string_view kPrograms[] = {"updater", "tools"};
 // Game headers the tools share to write a format: every *_layout.hpp, and these header-only rules and tables.
-constexpr std::string_view kSharedWithTools[] = {"data/para_check.hpp",         "data/para_build.hpp",
-                                                 "ui/toolkit/font_sheets.hpp",  "ui/story/name_keys.hpp",
-                                                 "ui/event/mes_file_check.hpp", "ui/event/mes_names.hpp",
-                                                 "ui/event/event_commands.hpp", "ui/event/event_choice_table.hpp"};
+constexpr std::string_view kSharedWithTools[] = {"data/para_check.hpp",
+                                                 "data/para_build.hpp",
+                                                 "ui/toolkit/font_sheets.hpp",
+                                                 "ui/story/name_keys.hpp",
+                                                 "ui/event/mes_file_check.hpp",
+                                                 "ui/event/mes_names.hpp",
+                                                 "ui/event/event_commands.hpp",
+                                                 "ui/event/event_choice_table.hpp",
+                                                 "battle/scene/flow/nakama_join_table.hpp"};
 
 // Test code (tests/, bench/, fuzz/) may use anything; demo/ holds data.
 constexpr std::string_view kOutsideTheCheck[] = {"tests", "bench", "fuzz", "demo"};
