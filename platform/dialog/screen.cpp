@@ -82,6 +82,8 @@ public:
 
     void close() {
         if (ctx_) {
+            // The dialog's objects go in its own context: the game's holds other objects of the same names.
+            if (gl_) SDL_GL_MakeCurrent(win_, gl_);
             ImGui::SetCurrentContext(ctx_);
             if (gl_backend_) ImGui_ImplOpenGL3_Shutdown();
             if (sdl_backend_) ImGui_ImplSDL2_Shutdown();
@@ -145,6 +147,9 @@ public:
             shown_caption_ = m.dialog().caption; // handlers set the caption as the dialog opens
             SDL_SetWindowTitle(win_, cp932_to_utf8(shown_caption_).c_str());
         }
+        // A handler may have drawn or read through the game's device (the screen capture does), which leaves the
+        // device's context current: the dialog draws with its own.
+        SDL_GL_MakeCurrent(win_, gl_);
         ImGui::SetCurrentContext(ctx_);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();

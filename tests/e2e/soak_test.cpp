@@ -1,15 +1,23 @@
-// A soak: the real program under random keys, clicks, drags and wheel turns for 21,000 frames, with the sanitizers
+// A soak: the real program under random keys, clicks, drags and wheel turns for 23,000 frames, with the sanitizers
 // watching every step; first from a campaign book whose castle, shop, quest board, monster house and alchemy are
 // open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on,
-// then from the logo on (the title, its menu, the name board, the slots, the opening, the album). The program
-// may end itself on the way (a random quit answered yes): it is started again in the same game folder until the
-// part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
+// then from the logo on (the title, its menu, the name board, the slots, the opening, the album), then as a new
+// player starts it in a game folder of its own: the keys a player tries, one every three frames, or a left click
+// anywhere in the window, its menu strip too, whose dialogs open on windows of their own and are answered there. The
+// program may end itself on the way (a random quit answered yes): it is started again in the same game folder until
+// the part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
 // tell: the least in use over each stretch of frames does not climb.
+//
+// QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
+// soak run by hand; without them the soak plays as CI runs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,6 +37,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "castle/screens/siro_screen.hpp"
 #include "hex_fixture.hpp"
 #include "mainscene/main_mode.hpp"
+#include "platform/dialog/screen.hpp"
+#include "platform/menu.hpp"
 #include "program_run.hpp"
 #include "replay_script.hpp"
 #include "run_folders.hpp"
@@ -40,9 +50,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace soak_test {
 
-constexpr int kSoakFrames = 21000;
+constexpr int kSoakFrames = 23000;
 constexpr int kCampaignFrames = 12000; // the first part
-constexpr int kNewGameFrames = 20000;  // the second ends here; the title plays the rest
+constexpr int kNewGameFrames = 20000;  // the second ends here
+constexpr int kTitleFrames = 21000;    // the third, from the logo on; the new player plays the rest
 constexpr int kVisitEvery = 500;       // frames of the campaign part between two visits
 constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
@@ -50,10 +61,15 @@ constexpr int kStretch = 2000; // frames over which the least heap in use is tak
 // The first whole stretch after the first minute: a part of a stretch would set too low a floor to compare with.
 constexpr int kFirstStretch = (kMinute + kStretch - 1) / kStretch;
 constexpr uint32_t kSeed = 20261215;
+constexpr int kPlayerEvery = 3;  // frames between two tries of the new player: 50 ms
+constexpr int kDialogFrames = 3; // frames a dialog shows before it is answered
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
 const char* const kKeys[] = {"Return", "Escape", "Up",  "Down",  "Left",      "Right",  "Z",
                              "X",      "C",      "Tab", "Space", "Backspace", "PageUp", "PageDown"};
+// The keys a new player tries.
+const char* const kPlayerKeys[] = {"Return", "Escape", "Up", "Down", "Left", "Right", "Z", "X", "Space",  "Tab",
+                                   "F1",     "F5",     "A",  "S",    "D",    "Q",     "W", "E", "PageUp", "PageDown"};
 
 size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -76,8 +92,8 @@ struct Touch {
     const char* key;
 };
 
-// One part of the soak: its start files, the script each run (or only the first) begins with (none: random input
-// from the logo on), its last frame.
+// One part of the soak: its start files (none: the built game folder alone, as a new player has it), the script
+// each run (or only the first) begins with (none: random input from the logo on), its last frame.
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good (the campaign's stages, rooms and screens hold more of them than a new game's field).
 struct Part {
@@ -86,10 +102,12 @@ struct Part {
     bool every_run;
     int end;
     size_t slack;
+    bool new_player = false; // the new player's keys and clicks, its dialogs on windows of their own
 };
 const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 12u * 1024 * 1024},
                        {"soak/start", "soak/opening.txt", false, kNewGameFrames, 4u * 1024 * 1024},
-                       {"soak/campaign", nullptr, false, kSoakFrames, 0}};
+                       {"soak/campaign", nullptr, false, kTitleFrames, 0},
+                       {nullptr, nullptr, false, kSoakFrames, 4u * 1024 * 1024, true}};
 
 // The screens of the campaign part's visits: the system bar's button, then the castle's tab when there is one.
 // The castle's defence and a quest's stage shut those buttons until they end, which random input may not bring about
@@ -110,8 +128,10 @@ const Visit kVisits[] = {
 };
 
 struct Soak {
+    explicit Soak(uint32_t seed) : rng(seed) {}
     const Part* part = nullptr;
     int part_begin = 0;
+    int part_end = 0;
     ReplayScript opening;
     size_t next = 0;
     bool scripted = true; // this run begins with the part's script
@@ -119,12 +139,13 @@ struct Soak {
     int visits = 0;
     bool visit_due = false; // a visit waits while the enemies move: the system bar is shut for their turn
     int quiet_until = 0;    // no random act before this frame: the screen visited gets its frames
-    std::mt19937 rng{kSeed};
+    std::mt19937 rng;
     std::vector<Release> releases;
     std::vector<Touch> clicks;                   // a drag's moves, a visit's keys and presses still to come
     std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
+    std::map<std::string, int> dialogs;          // the dialogs opened on windows of their own, by name
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
@@ -133,9 +154,10 @@ int pick(Soak& s, int n) {
     return static_cast<int>(s.rng() % static_cast<uint32_t>(n));
 }
 
-void press_key(Soak& s, const char* key) {
+// The key pressed, and let go after `held` frames (by default a random number of them).
+void press_key(Soak& s, const char* key, int held = 0) {
     if (!plat::window_test_push_key(main_window, key, true)) s.errors.push_back(std::string("no key ") + key);
-    s.releases.push_back({s.frame + 1 + pick(s, 6), 0, key});
+    s.releases.push_back({s.frame + (held ? held : 1 + pick(s, 6)), 0, key});
 }
 
 // One random act: a key, a click somewhere, a drag, or the wheel.
@@ -183,10 +205,67 @@ bool on_shop_tab() {
     return siro_tab == kSiroTabShop || (siro_tab >= kSiroTabShopBuy && siro_tab <= kSiroTabShopBook);
 }
 
+// A try of the new player: a key, or a left click anywhere in the window. One click in eight goes to the menu strip
+// above the picture, over its items, so that its dialogs open in a short part too; there the button is let go at
+// once, as the strip's own loop reads the release from the queue.
+void try_as_new_player(Soak& s) {
+    if (pick(s, 3)) {
+        press_key(s, kPlayerKeys[pick(s, static_cast<int>(std::size(kPlayerKeys)))], kPlayerEvery - 1);
+        return;
+    }
+    const plat::Menu* menu = plat::window_menu(main_window);
+    int left = 0, width = 0; // the last item's: the items end at left + width
+    if (menu && plat::menu_item_count(menu)) plat::menu_item_span(menu, plat::menu_item_count(menu) - 1, &left, &width);
+    if (pick(s, 8) == 0 && width) {
+        plat::window_test_push_motion(main_window, pick(s, left + width), -1 - pick(s, plat::kMenuStripHeight));
+        plat::window_test_push_button(main_window, 1, true);
+        plat::window_test_push_button(main_window, 1, false);
+        return;
+    }
+    plat::window_test_push_motion(main_window, pick(s, 1280), pick(s, 720));
+    plat::window_test_push_button(main_window, 1, true);
+    s.releases.push_back({s.frame + kPlayerEvery - 1, 1, ""});
+}
+
+// The new player's dialogs: each opens on a window of its own and shows a few frames there, then takes Return (its
+// default button) three times in four, else Esc; the start-up dialog takes Return, as the new player answers it.
+class AnswerOnItsWindow final : public plat::dlg::Handler {
+public:
+    AnswerOnItsWindow(plat::dlg::Handler* own, plat::dlg::Key key) : own_(own), key_(key) {}
+    void init(plat::dlg::Modal& m) override {
+        if (own_) own_->init(m);
+        m.set_timer(16);
+    }
+    bool command(plat::dlg::Modal& m, int id) override { return own_ && own_->command(m, id); }
+    void tick(plat::dlg::Modal& m) override {
+        if (own_) own_->tick(m);
+        if (++ticks_ == kDialogFrames) m.key(key_);
+        if (ticks_ == 10 * kDialogFrames) m.command(plat::dlg::kIdCancel); // the key did not end it: the close box
+    }
+
+private:
+    plat::dlg::Handler* own_;
+    plat::dlg::Key key_;
+    int ticks_ = 0;
+};
+
+class DialogsOnWindows final : public plat::dlg::Provider {
+public:
+    int run(plat::dlg::Dialog& d, plat::dlg::Handler* h) override {
+        Soak& s = *soak;
+        s.dialogs[d.name]++;
+        const bool start_up = d.name == "VB_KIDOU_EX";
+        AnswerOnItsWindow answer(h, start_up || pick(s, 4) ? plat::dlg::Key::enter : plat::dlg::Key::escape);
+        int result = plat::dlg::kIdCancel;
+        if (!plat::dlg::run_on_window(d, &answer, &result)) s.errors.push_back("no window for the dialog " + d.name);
+        return result;
+    }
+};
+
 void on_pump(int run_frame) {
     Soak& s = *soak;
     s.frame++;
-    if (s.frame >= s.part->end) {
+    if (s.frame >= s.part_end) {
         plat::window_request_close(main_window);
         return;
     }
@@ -248,6 +327,10 @@ void on_pump(int run_frame) {
         }
         return;
     }
+    if (s.part->new_player) {
+        if (part_frame % kPlayerEvery == 0) try_as_new_player(s);
+        return;
+    }
     if (s.part->every_run && part_frame % kVisitEvery == 0) s.visit_due = true;
     const bool enemy_turn =
         scene_state == kSceneInGame && main_mode_cur == MAIN_MODE_FIELD && btl_phase != kPhasePlayer;
@@ -258,13 +341,35 @@ void on_pump(int run_frame) {
     if (s.frame > s.quiet_until && s.releases.empty() && s.clicks.empty() && pick(s, 3) == 0) act(s);
 }
 
+// A setting of the soak from the environment, or its fallback when unset; a value that is no positive number fails.
+uint32_t soak_setting(const char* name, uint32_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (*end || n == 0 || n > INT32_MAX) {
+        ADD_FAILURE() << name << "=" << text << " is no positive number: " << fallback << " is used";
+        return fallback;
+    }
+    return static_cast<uint32_t>(n);
+}
+
 class SoakRun : public ProgramRun {};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
-    Soak s;
+    const int soak_frames = static_cast<int>(soak_setting("QX_SOAK_FRAMES", kSoakFrames));
+    const uint32_t seed = soak_setting("QX_SOAK_SEED", kSeed);
+    // Each part's last frame, the parts keeping their shares of the length.
+    std::vector<int> ends;
+    for (const Part& part : kParts)
+        ends.push_back(static_cast<int>(static_cast<int64_t>(part.end) * soak_frames / kSoakFrames));
+    std::printf("soak: %d frames, seed %u\n", soak_frames, seed);
+    Soak s(seed);
     soak = &s;
+    DialogsOnWindows on_windows;
     int runs = 0;
-    for (const Part& part : kParts) {
+    for (size_t p = 0; p < std::size(kParts); p++) {
+        const Part& part = kParts[p];
         std::string error;
         s.opening = ReplayScript{};
         if (part.opening) {
@@ -273,11 +378,15 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
         }
         TempGameFolder g;
-        ASSERT_TRUE(lay_out_run_folder(g, fixture_path(part.start), false, &error)) << error;
+        ASSERT_TRUE(lay_out_run_folder(
+            g, part.start ? std::filesystem::path(fixture_path(part.start)) : std::filesystem::path(), false, &error))
+            << error;
         s.part = &part;
         s.part_begin = s.frame;
+        s.part_end = ends[p];
         s.scripted = true;
-        for (int part_runs = 0; s.frame < part.end - 1 && part_runs < 50; part_runs++, runs++) {
+        plat::dlg::install(part.new_player ? static_cast<plat::dlg::Provider*>(&on_windows) : &dialogs);
+        for (int part_runs = 0; s.frame < s.part_end - 1 && part_runs < 50; part_runs++, runs++) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
             s.scripted = part.every_run;
@@ -286,22 +395,27 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             s.clicks.clear();
         }
     }
+    plat::dlg::install(&dialogs);
     soak = nullptr;
     for (const std::string& e : s.errors) ADD_FAILURE() << e;
 
-    std::string seen;
+    std::string seen, opened;
     for (const auto& [mode, frames] : s.screens) seen += " " + mode + ":" + std::to_string(frames);
+    for (const auto& [name, times] : s.dialogs) opened += " " + name + ":" + std::to_string(times);
     std::printf("soak: %d frames in %d runs; frames per screen:%s\n", s.frame, runs, seen.c_str());
+    std::printf("soak: dialogs opened on their windows:%s\n", opened.c_str());
     for (const char* screen : {"kSceneTitle", "MAIN_MODE_FIELD", "MAIN_MODE_SIRO", "SHOP", "MAIN_MODE_QUEST",
                                "MAIN_MODE_MAMONO", "MAIN_MODE_RENKIN"})
         EXPECT_GT(s.screens[screen], 0) << "the soak never reached " << screen;
+    // The strip's screen capture reads the game's picture while its dialog is open.
+    EXPECT_GT(s.dialogs["BMPGETBOX"], 0) << "the new player never opened the screen capture from the menu strip";
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
 
     for (size_t p = 0; p < std::size(kParts); p++) {
         // A part too short for two whole stretches after its first minute has no floor to compare.
-        const int length = kParts[p].end - (p ? kParts[p - 1].end : 0);
+        const int length = ends[p] - (p ? ends[p - 1] : 0);
         if (length < (kFirstStretch + 2) * kStretch) continue;
         std::vector<std::pair<int, size_t>> stretches;
         for (const auto& [key, least] : s.least)
