@@ -394,11 +394,12 @@ private:
             [&] {
                 if (driver_->frames() == seen) return false;
                 seen = driver_->frames();
-                Picture p = picture(&error);
-                why_now = p.empty() ? why + " (" + error + ")" : why;
-                if (p.empty()) return false;
-                last_seen_ = p;
-                return holds(p);
+                // Read into the room of the picture before last: a wait reads one after every frame.
+                const bool read = driver_->read_picture(&frame_, &error, &picture_w_, &picture_h_);
+                why_now = read ? why : why + " (" + error + ")";
+                if (!read) return false;
+                std::swap(last_seen_, frame_);
+                return holds(last_seen_);
             },
             quiet);
     }
@@ -530,6 +531,7 @@ private:
     ChildProcess program_;
     size_t log_cursor_ = 0;
     Picture last_seen_; // the last picture a wait saw in this run
+    Picture frame_;     // the one before it, whose room the next is read into
     int picture_w_ = kCaptureWidth, picture_h_ = kCaptureHeight;
     int runs_ = 0;
     bool exit_waited_ = false;

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <poll.h>
 #include <string_view>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -79,7 +82,44 @@ unsigned long key_symbol(const std::string& name) {
     return s == NoSymbol ? 0 : s;
 }
 
+// The picture read through memory shared with the server: a wait reads the whole picture after every frame, which
+// through the connection's socket cost more than the program drawing it.
+struct XWindowDriver::Shared {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    int w = 0, h = 0;
+    bool attached = false;
+
+    void release(Display* d, bool server_alive) {
+        if (attached && server_alive) XShmDetach(d, &segment);
+        if (image) XDestroyImage(image); // frees the XImage only: data is the segment
+        if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
+        *this = Shared{};
+    }
+    // An image of w x h in a new segment the server has attached; false when the server cannot share.
+    bool make(Display* d, int width, int height) {
+        Visual* visual = DefaultVisual(d, DefaultScreen(d));
+        const unsigned depth = static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d)));
+        image = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &segment, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height));
+        if (!image) return false;
+        segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+        if (segment.shmid < 0) return false;
+        segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+        segment.readOnly = False;
+        attached = segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &segment);
+        XSync(d, False);
+        // Marked for removal once both sides hold it: the segment goes with the test however it ends.
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        w = width, h = height;
+        return attached;
+    }
+};
+
 XWindowDriver::~XWindowDriver() {
+    if (shared_) shared_->release(dpy(display_), !lost_);
+    delete shared_;
     if (display_ && !lost_) XCloseDisplay(dpy(display_));
 }
 
@@ -102,6 +142,7 @@ bool XWindowDriver::connect(const XServer& server, std::string* error) {
         *error = "the X server has no damage extension (DAMAGE)";
         return false;
     }
+    if (XShmQueryExtension(d)) shared_ = new Shared;
     return true;
 }
 
@@ -211,28 +252,37 @@ bool XWindowDriver::wheel(int notches) {
 
 std::vector<uint8_t> XWindowDriver::picture(std::string* error, int* width, int* height) {
     std::vector<uint8_t> out;
+    read_picture(&out, error, width, height);
+    return out;
+}
+
+bool XWindowDriver::read_picture(std::vector<uint8_t>* picture, std::string* error, int* width, int* height) {
+    std::vector<uint8_t>& out = *picture;
+    out.clear();
     if (!window_ || lost_) {
         *error = lost_ ? "the X server is gone" : "no window";
-        return out;
+        return false;
     }
     Display* d = dpy(display_);
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, window_, &a)) {
         *error = "the window is gone";
-        return out;
+        return false;
     }
     const int strip = game_ ? a.height - kPictureHeight : 0;
     const int w = game_ ? kPictureWidth : a.width, h = game_ ? kPictureHeight : a.height;
     if (game_ && (a.width != kPictureWidth || strip < 0 || strip > plat::kMenuStripHeight)) {
         *error = "the window is " + std::to_string(a.width) + " x " + std::to_string(a.height) +
                  "; a flow plays a 1280 x 720 picture in a window";
-        return out;
+        return false;
     }
-    XImage* img =
-        XGetImage(d, window_, 0, strip, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    XImage* img = shared_image(w, h, strip);
+    const bool own = img == nullptr;
+    if (own)
+        img = XGetImage(d, window_, 0, strip, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!img) {
         *error = "the window's picture cannot be read";
-        return out;
+        return false;
     }
     if (width) *width = w;
     if (height) *height = h;
@@ -242,20 +292,38 @@ std::vector<uint8_t> XWindowDriver::picture(std::string* error, int* width, int*
     for (int y = 0; y < h; y++) {
         const auto* row = reinterpret_cast<const uint8_t*>(img->data) + static_cast<size_t>(y) * img->bytes_per_line;
         uint8_t* o = &out[static_cast<size_t>(y) * size_t(w) * 4];
+        if (bgrx) {
+            for (const uint8_t* end = row + size_t(w) * 4; row != end; row += 4, o += 4)
+                o[0] = row[2], o[1] = row[1], o[2] = row[0], o[3] = 255;
+            continue;
+        }
         for (int x = 0; x < w; x++, o += 4) {
-            if (bgrx) {
-                o[0] = row[x * 4 + 2], o[1] = row[x * 4 + 1], o[2] = row[x * 4];
-            } else {
-                unsigned long p = XGetPixel(img, x, y);
-                o[0] = static_cast<uint8_t>((p & img->red_mask) >> 16);
-                o[1] = static_cast<uint8_t>((p & img->green_mask) >> 8);
-                o[2] = static_cast<uint8_t>(p & img->blue_mask);
-            }
+            unsigned long p = XGetPixel(img, x, y);
+            o[0] = static_cast<uint8_t>((p & img->red_mask) >> 16);
+            o[1] = static_cast<uint8_t>((p & img->green_mask) >> 8);
+            o[2] = static_cast<uint8_t>(p & img->blue_mask);
             o[3] = 255;
         }
     }
-    XDestroyImage(img);
-    return out;
+    if (own) XDestroyImage(img);
+    return true;
+}
+
+XImage* XWindowDriver::shared_image(int w, int h, int y) {
+    if (!shared_) return nullptr;
+    Display* d = dpy(display_);
+    if (shared_->w != w || shared_->h != h) {
+        shared_->release(d, true);
+        if (!shared_->make(d, w, h)) {
+            // This server cannot share memory with the test: the socket it is.
+            shared_->release(d, true);
+            delete shared_;
+            shared_ = nullptr;
+            return nullptr;
+        }
+    }
+    if (!XShmGetImage(d, window_, shared_->image, 0, y, AllPlanes)) return nullptr;
+    return shared_->image;
 }
 
 bool XWindowDriver::close_box(std::string* error) {

@@ -51,15 +51,21 @@ public:
     // The picture as RGBA rows (the game's 1280 x 720, or a dialog's whole window) and its size; empty when it
     // cannot be read, with the reason in `error`.
     std::vector<uint8_t> picture(std::string* error, int* width = nullptr, int* height = nullptr);
+    // The same into `picture`, whose room is kept from one call to the next; false when it cannot be read.
+    bool read_picture(std::vector<uint8_t>* picture, std::string* error, int* width, int* height);
     // What a window manager does when the close box is clicked: the window is asked to close.
     bool close_box(std::string* error);
 
 private:
+    struct Shared;
     bool flush();
+    // The window's picture from row y on, read into memory shared with the server; null when it cannot be.
+    struct _XImage* shared_image(int w, int h, int y);
     void* display_ = nullptr; // Display*, kept out of the header: Xlib's names clash with everybody's
     unsigned long window_ = 0, damage_ = 0;
     bool game_ = true;
     int damage_event_ = 0;
     uint64_t frames_ = 0;
     bool lost_ = false;
+    Shared* shared_ = nullptr;
 };
