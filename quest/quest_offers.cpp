@@ -95,6 +95,8 @@ int32_t quest_offer_fixed(int32_t d) {
     if (!def || !sys_para) return 0;
     // The limit-break quests come back after completion, and the two medal quests take turns.
     bool skip_rule = d >= 110 && d <= 115;
+    // Back after completion, but once at a time: the level's quest is offered again after every turn at its level.
+    if (skip_rule && quest_has_fixed(d)) return 0;
     if (d == kMedalQuest) skip_rule = !medal_is_full();
     if (d == kMedalKingQuest) skip_rule = medal_is_full();
     if (!skip_rule && !quest_can_offer(d)) return 0;

@@ -23,6 +23,9 @@ constexpr FixedEvents kQuestEventTable[] = {
     // formation cell, where a first sweep reaches it.
     {1, {{615, 2, 0, 2}}},
     {2, {{601, 8, 2, 2}, {601, 8, 4, 2}, {603, 10, 1, 2}, {603, 10, 5, 2}, {605, 13, 3, 3}}},
+    // The pond's reflection: a copy of the first unit sent out, standing at the pond's edge within a walk and a
+    // blow of the formation's first column.
+    {110, {{1349, 5, 1, 2}}},
 };
 constexpr int32_t kFirstDefinition = 1, kLastDefinition = 120;
 

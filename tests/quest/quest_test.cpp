@@ -162,6 +162,19 @@ TEST_F(Quests, OffersAfterABattle) {
     EXPECT_EQ(quest_offer_by_level(50000), 1); // keyed to 3,000 from there on
 }
 
+// A quest of 110-115 keyed to a level comes back after completion, but the turns at its level never put it on the
+// board twice.
+TEST_F(Quests, AQuestThatComesBackIsOnTheBoardOnceAtATime) {
+    def(110).level(30).any();
+    set_level(30);
+    EXPECT_EQ(quest_offer_by_level(30), 1);
+    EXPECT_EQ(quest_offer_by_level(30), 0);
+    EXPECT_EQ(in_use(), 1);
+    quest_complete(offered(110));
+    EXPECT_EQ(in_use(), 0);
+    EXPECT_EQ(quest_offer_by_level(30), 1);
+}
+
 TEST_F(Quests, TheLimitBreakChainFromLevel201) {
     for (int32_t d = 111; d <= 115; d++) def(d).level(201);
     set_level(200);
