@@ -159,6 +159,14 @@ void play(const fs::path& dir, const TempGameFolder& g, ReplayRun& r, const Reco
     for (const auto& b : boxes.boxes) ADD_FAILURE() << "a box: " << plat::cp932_to_utf8(b.text);
 }
 
+// The books a run left in its game folder, by file name.
+std::map<std::string, Bytes> books_of(const TempGameFolder& g) {
+    std::map<std::string, Bytes> books;
+    for (const auto& e : fs::directory_iterator(fs::path(g.path()) / "SAV"))
+        books[e.path().filename().string()] = read_file(e.path());
+    return books;
+}
+
 TEST_P(Replay, PlaysAsRecorded) {
     const fs::path dir = replay_root() / GetParam();
     const bool update = std::getenv("QX_UPDATE_GOLDEN") != nullptr;
@@ -166,6 +174,28 @@ TEST_P(Replay, PlaysAsRecorded) {
     TempGameFolder g;
     play(dir, g, r, boxes);
     if (HasFatalFailure()) return;
+
+    // The game is deterministic: played again from the same moment, as a process starts, the same start files and
+    // the same input leave the same books, byte for byte.
+    if (fs::exists(dir / "again")) {
+        const std::map<std::string, Bytes> first = books_of(g);
+        EXPECT_FALSE(first.empty()) << "the run saves no book";
+        TearDown();
+        SetUp();
+        ReplayRun second;
+        TempGameFolder h;
+        clock.now_ns = 0;
+        play(dir, h, second, boxes);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, Bytes> again = books_of(h);
+        for (const auto& [file, bytes] : first) {
+            const Bytes& other = again.count(file) ? again.at(file) : Bytes{};
+            const auto at = std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+            EXPECT_TRUE(bytes == other) << "the second run's " << file << " differs from byte "
+                                        << (at.first - bytes.begin());
+        }
+        EXPECT_EQ(first.size(), again.size());
+    }
 
     const fs::path expected = dir / "expected";
     if (update) {
@@ -194,33 +224,6 @@ TEST_P(Replay, PlaysAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, Replay, ::testing::ValuesIn(replay_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
-
-// The game is deterministic: the same start files and the same input leave the same save files, byte for byte.
-class ReplayAgain : public ProgramRun {};
-
-TEST_F(ReplayAgain, TheSameInputLeavesTheSameBooks) {
-    for (const char* name : {"main_camp_save", "quest_stage_won"}) {
-        std::map<std::string, Bytes> books[2];
-        for (auto& written : books) {
-            ReplayRun r;
-            TempGameFolder g;
-            clock.now_ns = 0; // each run from the same moment, as a process starts
-            play(replay_root() / name, g, r, boxes);
-            for (const auto& e : fs::directory_iterator(fs::path(g.path()) / "SAV"))
-                written[e.path().filename().string()] = read_file(e.path());
-            TearDown();
-            SetUp();
-        }
-        EXPECT_FALSE(books[0].empty()) << name << " saves no book";
-        for (const auto& [file, bytes] : books[0]) {
-            const Bytes& again = books[1][file];
-            const auto at = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
-            EXPECT_TRUE(bytes == again) << name << ": the second run's " << file << " differs from byte "
-                                        << (at.first - bytes.begin());
-        }
-        EXPECT_EQ(books[0].size(), books[1].size()) << name;
-    }
-}
 
 TEST(ReplayScript, ReadsStepsInFrameOrderAndRefusesWhatItCannotDo) {
     ReplayScript s;

@@ -1,4 +1,4 @@
-// A soak: the real program under random keys, clicks, drags and wheel turns for 23,000 frames, with the sanitizers
+// A soak: the real program under random keys, clicks, drags and wheel turns for 19,000 frames, with the sanitizers
 // watching every step; first from a campaign book whose castle, shop, quest board, monster house and alchemy are
 // open, where a visit to one of those screens starts every stretch of random play, then from a new game's field on,
 // then from the logo on (the title, its menu, the name board, the slots, the opening, the album), then as a new
@@ -50,12 +50,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace soak_test {
 
-constexpr int kSoakFrames = 23000;
-constexpr int kCampaignFrames = 12000; // the first part
-constexpr int kNewGameFrames = 20000;  // the second ends here
-constexpr int kTitleFrames = 21000;    // the third, from the logo on; the new player plays the rest
-constexpr int kVisitEvery = 500;       // frames of the campaign part between two visits
-constexpr int kVisitQuiet = 160;       // frames of a visit without random acts: its clicks, then the screen at rest
+// Each part that checks the heap is as long as its check needs: its first minute, then two whole stretches.
+constexpr int kSoakFrames = 19000;
+constexpr int kCampaignFrames = 8000; // the first part: each screen of the visits twice
+constexpr int kNewGameFrames = 16000; // the second ends here
+constexpr int kTitleFrames = 17000;   // the third, from the logo on; the new player plays the rest
+constexpr int kVisitEvery = 500;      // frames of the campaign part between two visits
+constexpr int kVisitQuiet = 160;      // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
 constexpr int kStretch = 2000; // frames over which the least heap in use is taken
 // The first whole stretch after the first minute: a part of a stretch would set too low a floor to compare with.
