@@ -34,6 +34,9 @@ constexpr double kWindowBound = 60; // from the start to the shown window: the s
 // A key or button is held until the program has read it in two frames, and this long at least; a program that
 // draws nothing for kModalSeconds after the press is in a loop of its own; kHoldLimit bounds a slow one.
 constexpr double kHoldSeconds = 0.1, kModalSeconds = 3, kHoldLimit = 20;
+// A wait's bound in seconds stands for the program's frames at its rate; past its bound, a wait still gives a
+// loaded machine the frames the bound stands for, until a quarter of that pace.
+constexpr double kFramesPerSecond = 60, kSlowestPace = 4;
 constexpr int kDragMoves = 8;
 constexpr const char* kStartAnswers = "dialog VB_KIDOU_EX\n  press 1\n"; // OK on the row the system file names
 
@@ -409,6 +412,7 @@ private:
     bool wait_until(const FlowStep& s, const std::function<std::string()>& why, const std::function<bool()>& holds,
                     bool quiet = false) {
         const double t0 = now_seconds();
+        const uint64_t f0 = driver_->frames();
         while (true) {
             if (!driver_->pump(0)) return quiet ? false : fail(s, "the X server went away");
             if (holds()) return true;
@@ -416,8 +420,15 @@ private:
             if (!program_.running())
                 return quiet ? false
                              : fail(s, "the program ended (" + program_.describe_end() + ") before this; " + why());
-            if (now_seconds() - t0 > s.bound)
-                return quiet ? false : fail(s, "not within " + seconds_text(s.bound) + ": " + why());
+            // The program's time passes by its frames: on a machine whose processors other work keeps busy it draws
+            // fewer of them a second, and the bound waits for the frames it stands for, up to a slower pace.
+            const double waited = now_seconds() - t0;
+            const bool drawn = driver_->frames() - f0 >= static_cast<uint64_t>(s.bound * kFramesPerSecond);
+            if ((waited > s.bound && drawn) || waited > s.bound * kSlowestPace)
+                return quiet ? false
+                             : fail(s, "not within " + seconds_text(s.bound) + " (" +
+                                           std::to_string(driver_->frames() - f0) + " frames drawn in " +
+                                           seconds_text(waited) + "): " + why());
             driver_->pump(20);
         }
     }
