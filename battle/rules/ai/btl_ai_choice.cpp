@@ -140,11 +140,11 @@ bool holds(const BTL_UNIT_LIST& list, int32_t id) {
     return std::find(list.ids, end, id) != end;
 }
 
+int32_t struck_aim = -1; // the cell aimed at by the last strike strikes_from found
+
 // Whether the unit standing on the cell would strike m there as it strikes a unit in reach: m among the units it
 // reaches, and one of the cells it aims at covering m. An area laid beyond its aim (a sweep) misses a foe right
 // beside the unit, however near it stands.
-int32_t struck_aim = -1; // the cell aimed at by the last strike found
-
 bool strikes_from(uint8_t* unit, int32_t stand, const uint8_t* m) {
     const int32_t x = plat::rd_i32(unit, CHR::OFF_CELL_X), y = plat::rd_i32(unit, CHR::OFF_CELL_Y);
     plat::wr_i32(unit, CHR::OFF_CELL_X, stand % BTL_STRIP_COLS);
@@ -164,13 +164,13 @@ bool strikes_from(uint8_t* unit, int32_t stand, const uint8_t* m) {
     return strikes;
 }
 
-// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
-// drawn with rnd_get); -1 when none. The lists of the unit's reach are left as they were.
 // Set while the unit walks to strike a foe it must reach that it cannot strike from where it stands.
 bool walk_to_strike = false;
 // The foe it must reach and strikes from where it stands, and the cell it aims at for that.
 int32_t strike_here_target = -1, strike_here_aim = -1;
 
+// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
+// drawn with rnd_get); -1 when none. The lists of the unit's reach are left as they were.
 int32_t striking_stand(uint8_t* unit, const uint8_t* m) {
     static BTL_UNIT_LIST reached;
     static BTL_TARGET_CELLS cells_kept;
