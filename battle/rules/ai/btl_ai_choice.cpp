@@ -1,5 +1,6 @@
 #include "battle/rules/ai/btl_ai_choice.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "battle/rules/ai/btl_ai_simulate.hpp"
@@ -126,11 +127,76 @@ int32_t approach_cell(const uint8_t* unit, const uint8_t* m, const int32_t* dist
 int32_t approach_over_own_maps(const uint8_t* unit, const uint8_t* m) {
     return approach_cell(unit, m, btl_dist_through, btl_unit::cell(m), true);
 }
+
 // Toward m over m's maps: the shortest ways from m to the acting unit, ranked by how near m they are.
 int32_t approach_over_maps_of(const uint8_t* unit, uint8_t* m) {
     int32_t pass[BTL_CELL_MAP], dist[BTL_CELL_MAP];
     btl_reach_maps_build(m, pass, dist, true);
     return approach_cell(unit, m, dist, btl_unit::cell(unit), false);
+}
+
+bool holds(const BTL_UNIT_LIST& list, int32_t id) {
+    const int32_t* end = list.ids + std::clamp(list.count, 0, BTL_UNIT_LIST_MAX);
+    return std::find(list.ids, end, id) != end;
+}
+
+int32_t struck_aim = -1; // the cell aimed at by the last strike strikes_from found
+
+// Whether the unit standing on the cell would strike m there as it strikes a unit in reach: m among the units it
+// reaches, and one of the cells it aims at covering m. An area laid beyond its aim (a sweep) misses a foe right
+// beside the unit, however near it stands.
+bool strikes_from(uint8_t* unit, int32_t stand, const uint8_t* m) {
+    const int32_t x = plat::rd_i32(unit, CHR::OFF_CELL_X), y = plat::rd_i32(unit, CHR::OFF_CELL_Y);
+    plat::wr_i32(unit, CHR::OFF_CELL_X, stand % BTL_STRIP_COLS);
+    plat::wr_i32(unit, CHR::OFF_CELL_Y, stand / BTL_STRIP_COLS);
+    bool strikes = false;
+    if (btl_target_cells_mark(unit) > 0 && holds(btl_target_list, btl_unit::id(m))) {
+        btl_range_cells_build(unit, chr_active_skill(unit));
+        static BTL_TARGET_CELLS aims;
+        aims = btl_target_cells;
+        for (int32_t i = 0; i < aims.count && !strikes; i++) {
+            strikes = btl_targets_from_cell(unit, aims.cells[i]) && holds(btl_hit_list, btl_unit::id(m));
+            if (strikes) struck_aim = aims.cells[i];
+        }
+    }
+    plat::wr_i32(unit, CHR::OFF_CELL_X, x);
+    plat::wr_i32(unit, CHR::OFF_CELL_Y, y);
+    return strikes;
+}
+
+// Set while the unit walks to strike a foe it must reach that it cannot strike from where it stands.
+bool walk_to_strike = false;
+// The foe it must reach and strikes from where it stands, and the cell it aims at for that.
+int32_t strike_here_target = -1, strike_here_aim = -1;
+
+// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
+// drawn with rnd_get); -1 when none. The lists of the unit's reach are left as they were.
+int32_t striking_stand(uint8_t* unit, const uint8_t* m) {
+    static BTL_UNIT_LIST reached;
+    static BTL_TARGET_CELLS cells_kept;
+    reached = btl_target_list;
+    cells_kept = btl_target_cells;
+    const int32_t self = btl_unit::cell(unit), allowance = btl_move_allowance(unit);
+    int32_t cells[BTL_CELL_MAP], n = 0, best = allowance + 1;
+    if (strikes_from(unit, self, m)) {
+        cells[n++] = self;
+        strike_here_target = btl_unit::id(m);
+        strike_here_aim = struck_aim;
+    } else {
+        for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
+            for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
+                const int32_t cell = btl_cell(col, row), steps = btl_dist_blocked[cell];
+                if (cell == self || steps < 1 || steps > best || !strikes_from(unit, cell, m)) continue;
+                if (steps < best) {
+                    best = steps;
+                    n = 0;
+                }
+                cells[n++] = cell;
+            }
+    }
+    btl_target_list = reached;
+    btl_target_cells = cells_kept;
+    return n == 0 ? -1 : n == 1 ? cells[0] : cells[btl_draw_index(n)];
 }
 
 } // namespace
@@ -241,6 +307,8 @@ int32_t btl_ai_target_cell() {
     DeployCellFreeze placed;
     BtlAuraFreeze auras;
     remember(unit, -1);
+    walk_to_strike = false;
+    strike_here_target = strike_here_aim = -1;
     const int32_t e = btl_ai_edge_target(unit);
     const bool harm = harming(unit);
 
@@ -249,6 +317,10 @@ int32_t btl_ai_target_cell() {
     if (harm && chr_get_by_id(m)) {
         remember(unit, m);
         hold(unit, false);
+        // Where it strikes from this turn, else on toward it.
+        const int32_t stand = striking_stand(unit, chr_get_by_id(m));
+        walk_to_strike = stand >= 0 && stand != btl_unit::cell(unit);
+        if (stand >= 0) return walk_to_strike ? stand : -1;
         return approach_over_own_maps(unit, chr_get_by_id(m));
     }
 
@@ -304,4 +376,12 @@ int32_t btl_ai_target_cell() {
     c = btl_ai_leftmost_cell(unit);
     if (c >= 0) hold(unit, false);
     return c;
+}
+
+bool btl_ai_walks_to_strike() {
+    return walk_to_strike;
+}
+
+int32_t btl_ai_aim_at(int32_t target) {
+    return target >= 0 && target == strike_here_target ? strike_here_aim : -1;
 }

@@ -7,6 +7,12 @@
 int32_t btl_ai_pick_target();
 // The cell the acting unit moves to this turn, or -1 to stay where it stands. It remembers the unit it heads for.
 int32_t btl_ai_target_cell();
+// Whether that cell is one from which the unit strikes the foe it must reach (the castle, a unit that draws attacks),
+// which it cannot strike from where it stands: it walks before it strikes, whoever else is in reach.
+bool btl_ai_walks_to_strike();
+// The cell to aim at to strike that foe from where the unit stands, when the target is that foe; -1 otherwise (the
+// target's own cell is aimed at).
+int32_t btl_ai_aim_at(int32_t target);
 
 // The cell toward the home edge the unit heads for outside missions, with the mark that holds it there.
 int32_t btl_ai_edge_target(uint8_t* unit);

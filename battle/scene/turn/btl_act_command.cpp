@@ -215,12 +215,14 @@ void automatic() {
     }
     if (sys_para && plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT) >= SP::DEFENCE_LIST_MAX) a[CHR::OFF_AI_HOLD] = 0;
     if (a[CHR::OFF_AI_HOLD] == 0) {
-        if (targets > 0)
-            btl_act_goto_execute(btl_ai_pick_target(), -1);
-        else if (goal >= 0)
+        if (targets > 0 && !btl_ai_walks_to_strike()) {
+            const int32_t target = btl_ai_pick_target();
+            btl_act_goto_execute(target, btl_ai_aim_at(target));
+        } else if (goal >= 0) {
             btl_act_goto_walk(goal);
-        else
+        } else {
             btl_act_finish();
+        }
         return;
     }
     if (goal >= 0)

@@ -261,5 +261,64 @@ TEST_F(Bouei, EnemiesWithoutACellAreLeftOutOfTheDefence) {
     EXPECT_EQ(bouei_check(), 1) << "the placed ones beaten: the defence is won";
 }
 
+// Nobody to fight: the party resting after a knock-out, the castle alone against an enemy on the defence stage. The
+// enemy strikes the castle turn after turn, whether its blow covers the aimed cell or sweeps the three cells beyond
+// it (which miss a castle right beside it), and wherever it stands; the castle falls, the defence is lost, and the
+// party comes back from its rest.
+TEST_F(Bouei, WithNobodyToFightTheCastleFallsAndThePartyComesBackRested) {
+    constexpr int32_t kAimedCell = 5, kSweep = 2;
+    const struct {
+        const char* what;
+        int32_t shape;
+        int32_t col, row; // where the enemy stands once the defence has begun
+    } cases[] = {
+        {"a blow on the aimed cell, from afar", kAimedCell, 5, 3},
+        {"a sweep, from afar", kSweep, 5, 3},
+        {"a sweep, right beside the castle", kSweep, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::wr_i32(md.skill(kBlow), SKL::OFF_AREA_KIND, c.shape);
+        md.skill(kBlow)[SKL::OFF_TARGET_KIND] = 2; // a reach of one cell
+        new_field();
+        uint8_t* hero = hero_unit_get();
+        plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_RESTING);
+        plat::wr_i64(hero, CHR::OFF_HP, 0);
+        plat::wr_i64(hero, CHR::OFF_REST_NEEDED, 30);
+        plat::wr_i64(hero, CHR::OFF_REST_PASSED, 0);
+        uint8_t* e = enemy_at(1, 2);
+        queue(e);
+        enter_field();
+        defence_from_the_queue();
+        if (HasFatalFailure()) return;
+        plat::wr_i32(e, CHR::OFF_CELL_X, c.col);
+        plat::wr_i32(e, CHR::OFF_CELL_Y, c.row);
+        plat::wr_i64(castle(), CHR::OFF_HP, 2); // two blows from its fall
+        for (int turn = 0; turn < 6 && bouei_check() == 0; turn++) {
+            ASSERT_TRUE(resting());
+            // The field entered on the stage reads the bar once its fade is over: pressed again until it ends the turn.
+            bool ended = false;
+            for (int press = 0; press < 5 && !ended; press++) {
+                press_command(13);
+                ended = run_until([] { return btl_phase != kPhasePlayer; }, 60);
+            }
+            ASSERT_TRUE(ended);
+            ASSERT_TRUE(run_until([] { return resting() || btl_phase == kPhaseBoueiResultPrep; }));
+        }
+        EXPECT_EQ(bouei_check(), 2) << "the castle at " << btl_unit::hp(castle()) << " HP";
+        EXPECT_EQ(btl_unit::hp(e), 200) << "nobody struck the enemy";
+        ASSERT_TRUE(run_until([] { return btl_phase == kPhaseBoueiResult && btl_phase_step == 10; }, 600));
+        for (int i = 0; i < 300 && !mes_queue_done(); i++) frame(mes_queue.state == kQueueWaiting ? KEY_ENTER : 0);
+        confirm();
+        ASSERT_TRUE(run_until([] { return btl_phase == kPhaseAllyStart; }, 300));
+        ASSERT_TRUE(run_to_rest());
+        EXPECT_EQ(bouei_outcome, 2);
+        EXPECT_EQ(btl_unit::state(hero), CHR::STATE_READY) << "back from its rest";
+        EXPECT_EQ(btl_unit::hp(hero), plat::rd_i64(hero, CHR::OFF_FINAL));
+        EXPECT_EQ(u32(SP::OFF_MISSION_FLAG) + u32(SP::OFF_DEFENCE_FLAG), 0u);
+        main_term();
+    }
+}
+
 } // namespace
 } // namespace flow_test
