@@ -145,8 +145,8 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
             sakaba_offer_release_all();
             sakaba_pick = static_cast<uint32_t>(kind);
             sakaba_offer_take();
+            ASSERT_TRUE(chr_kind_is_hired(kind)) << kind;
             const uint8_t* hired = chr_get_by_kind(kind);
-            ASSERT_NE(hired, nullptr) << kind;
             EXPECT_GT(plat::rd_i64(hired, CHR::OFF_COST_USED), 0) << kind << " at level " << level;
             EXPECT_LE(plat::rd_i64(hired, CHR::OFF_COST_USED), plat::rd_i64(hired, CHR::OFF_COST_LIMIT))
                 << kind << " at level " << level;
