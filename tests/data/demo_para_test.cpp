@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/growth/experience.hpp"
@@ -131,6 +132,29 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
         EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
     }
     EXPECT_TRUE(tiers[0] && tiers[1] && tiers[2]);
+
+    // Hired as the tavern hires, at the levels the castle is open: prepared at the adventure level, paid for and
+    // given the shop's best gear, each can be sent out, its gear within its cost limit.
+    for (int32_t kind = 1; kind <= kSakabaKindMax; kind++) {
+        if (!kind_tmpl_get(kind)[KIND::TMPL_OFF_TAVERN_OFFERABLE]) continue;
+        for (int64_t level : {2, 4, 20, 100, 1000}) {
+            world_clear();
+            sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+            plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
+            sakaba_offer_add(kind);
+            sakaba_offer_release_all();
+            sakaba_pick = static_cast<uint32_t>(kind);
+            sakaba_offer_take();
+            ASSERT_TRUE(chr_kind_is_hired(kind)) << kind;
+            const uint8_t* hired = chr_get_by_kind(kind);
+            EXPECT_GT(plat::rd_i64(hired, CHR::OFF_COST_USED), 0) << kind << " at level " << level;
+            EXPECT_LE(plat::rd_i64(hired, CHR::OFF_COST_USED), plat::rd_i64(hired, CHR::OFF_COST_LIMIT))
+                << kind << " at level " << level;
+        }
+    }
+    sakaba_pick = 0;
+
+    world_clear();
     sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
     sakaba_offer_first_fill();
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT), 5u);

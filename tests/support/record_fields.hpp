@@ -244,6 +244,10 @@ inline constexpr RecordField kSysParaFields[] = {
     {"ROOM_COUNT", SP::OFF_ROOM_COUNT, 4},
     {"ROOMS", SP::OFF_ROOMS, 4, 1024},
     {"COURAGE_POINTS", SP::OFF_COURAGE_POINTS, 4},
+    // The tavern's offers (four u32 each: kind, days it stays, days it has stayed, seat), which the played runs set
+    // where the draw of the days between would follow the machine's pace.
+    {"TAVERN_OFFER_COUNT", SP::OFF_TAVERN_OFFER_COUNT, 4},
+    {"TAVERN_OFFERS", SP::OFF_TAVERN_OFFERS, 4, SP::TAVERN_OFFER_ROOM * 4},
     // A story event or notice marked seen (one byte each), so that a played run meets only the ones it shows.
     {"EVENT_SEEN", SP::OFF_EVENT_SEEN, 1, 4096},
     // What a quest's victory pays and records: the money, the stored-experience pool, the quests left on the board

@@ -14,6 +14,7 @@
 #include "gfx/fade.hpp"
 #include "shell/common/archive.hpp"
 #include "shell/main/scene.hpp"
+#include "ui/event/event_pictures.hpp"
 #include "ui/event/mes_file_layout.hpp"
 #include "ui/message/serifu.hpp"
 
@@ -70,6 +71,12 @@ TEST_F(DemoStory, TheFieldsStoriesShowTheirPictureAndEachJoiningAddsItsCompanion
         ASSERT_TRUE(to_first_wait(story.event));
         // Fading out or standing black, the player would answer a line nobody can see.
         EXPECT_TRUE(fade_work.mode == 0 || fade_work.mode == 1) << "fade mode " << int{fade_work.mode};
+        if (story.kind) {
+            // The companion stands there as she speaks.
+            bool figure = false;
+            for (const EVENT_PIC& p : event_pics.figure) figure = figure || (p.spr && p.tex && p.spr->visible);
+            EXPECT_TRUE(figure) << "no figure of kind " << story.kind;
+        }
         read_to_end();
         EXPECT_EQ(ingame_state, kInGameEventDone);
         if (!story.kind) continue;
