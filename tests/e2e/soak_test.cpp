@@ -6,7 +6,8 @@
 // anywhere in the window, its menu strip too, whose dialogs open on windows of their own and are answered there. The
 // program may end itself on the way (a random quit answered yes): it is started again in the same game folder until
 // the part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
-// tell: the least in use over each stretch of frames does not climb.
+// tell (the least in use over each stretch of frames does not climb), and what each ended run leaves must not climb
+// from run to run.
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
 // soak run by hand; without them the soak plays as CI runs it.
@@ -62,7 +63,10 @@ constexpr int kStretch = 2000; // frames over which the least heap in use is tak
 // The first whole stretch after the first minute: a part of a stretch would set too low a floor to compare with.
 constexpr int kFirstStretch = (kMinute + kStretch - 1) / kStretch;
 constexpr uint32_t kSeed = 20261215;
-constexpr int kPlayerEvery = 3;  // frames between two tries of the new player: 50 ms
+constexpr int kPlayerEvery = 3; // frames between two tries of the new player: 50 ms
+// What later runs may leave beyond the first run's leftovers: pictures and lists kept once loaded by screens the
+// first run never opened.
+constexpr size_t kRunSlack = 4u * 1024 * 1024;
 constexpr int kDialogFrames = 3; // frames a dialog shows before it is answered
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
@@ -369,6 +373,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     soak = &s;
     DialogsOnWindows on_windows;
     int runs = 0;
+    std::vector<std::pair<int, size_t>> ended; // the heap in use as each run of the program has ended, by frame
     for (size_t p = 0; p < std::size(kParts); p++) {
         const Part& part = kParts[p];
         std::string error;
@@ -390,6 +395,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         for (int part_runs = 0; s.frame < s.part_end - 1 && part_runs < 50; part_runs++, runs++) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
+            ended.push_back({s.frame, heap_in_use()});
             s.scripted = part.every_run;
             // Keys and buttons still held are let go in the next run's first frames: the input layer would take
             // them for still down, and a press of the same button would never be new.
@@ -414,10 +420,17 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
 
+    // What a run of the program leaves when it has ended is what the next run starts on: it does not climb from run
+    // to run, whatever each run played (the new player's runs end and start again at random).
+    for (const auto& [frame, bytes] : ended) {
+        std::printf("soak: the run ended at frame %d leaves %zu bytes in use\n", frame, bytes);
+        EXPECT_LE(bytes, ended.front().second + kRunSlack) << "the heap left by ended runs climbs from frame " << frame;
+    }
     for (size_t p = 0; p < std::size(kParts); p++) {
-        // A part too short for two whole stretches after its first minute has no floor to compare.
+        // A part too short for two whole stretches after its first minute has no floor to compare; the new player
+        // ends the program and starts it again at random, so the floor of a stretch depends on where that left it.
         const int length = ends[p] - (p ? ends[p - 1] : 0);
-        if (length < (kFirstStretch + 2) * kStretch) continue;
+        if (length < (kFirstStretch + 2) * kStretch || kParts[p].new_player) continue;
         std::vector<std::pair<int, size_t>> stretches;
         for (const auto& [key, least] : s.least)
             if (key.first == static_cast<int>(p)) stretches.push_back({key.second, least});
