@@ -6,7 +6,8 @@
 // anywhere in the window, its menu strip too, whose dialogs open on windows of their own and are answered there. The
 // program may end itself on the way (a random quit answered yes): it is started again in the same game folder until
 // the part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
-// tell: the least in use over each stretch of frames does not climb.
+// tell: the least in use over each stretch of frames does not climb. A story event played without a script fails it,
+// and so does a picture or sound that a screen asked for and no archive holds (LOG.TXT names each one).
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
 // soak run by hand; without them the soak plays as CI runs it.
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scene_names.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "text_lines.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 
@@ -146,6 +149,7 @@ struct Soak {
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
     std::map<std::string, int> dialogs;          // the dialogs opened on windows of their own, by name
+    std::set<std::string> missing;               // LOG.TXT's lines naming a label no archive holds
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
@@ -354,6 +358,13 @@ uint32_t soak_setting(const char* name, uint32_t fallback) {
     return static_cast<uint32_t>(n);
 }
 
+// The lines of the run's LOG.TXT that name a picture or sound the screens asked for and no archive holds (the log
+// and this file's literals are both in the game's code page; the lines are kept in UTF-8 to be shown).
+void missing_labels(const TempGameFolder& g, std::set<std::string>* missing) {
+    for (const std::string& line : read_lines(g.file("LOG.TXT")))
+        if (line.find("のラベルが見つかりません") != std::string::npos) missing->insert(plat::cp932_to_utf8(line));
+}
+
 class SoakRun : public ProgramRun {};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
@@ -389,6 +400,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         for (int part_runs = 0; s.frame < s.part_end - 1 && part_runs < 50; part_runs++, runs++) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
+            missing_labels(g, &s.missing);
             s.scripted = part.every_run;
             // Keys and buttons still held are let go in the next run's first frames: the input layer would take
             // them for still down, and a press of the same button would never be new.
@@ -412,6 +424,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
+    for (const std::string& line : s.missing) ADD_FAILURE() << "the demo's archives miss what LOG.TXT names: " << line;
 
     for (size_t p = 0; p < std::size(kParts); p++) {
         // A part too short for two whole stretches after its first minute has no floor to compare.
