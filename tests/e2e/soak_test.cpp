@@ -7,7 +7,8 @@
 // program may end itself on the way (a random quit answered yes): it is started again in the same game folder until
 // the part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
 // tell (the least in use over each stretch of frames does not climb), and what each ended run leaves must not climb
-// from run to run.
+// from run to run. A story event played without a script fails it, and so does a picture or sound that a screen
+// asked for and no archive holds (LOG.TXT names each one).
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
 // soak run by hand; without them the soak plays as CI runs it.
@@ -23,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scene_names.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "text_lines.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 
@@ -151,6 +154,7 @@ struct Soak {
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
     std::map<std::string, int> dialogs;          // the dialogs opened on windows of their own, by name
+    std::set<std::string> missing;               // LOG.TXT's lines naming a label no archive holds
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
@@ -359,6 +363,13 @@ uint32_t soak_setting(const char* name, uint32_t fallback) {
     return static_cast<uint32_t>(n);
 }
 
+// The lines of the run's LOG.TXT that name a picture or sound the screens asked for and no archive holds (the log
+// and this file's literals are both in the game's code page; the lines are kept in UTF-8 to be shown).
+void missing_labels(const TempGameFolder& g, std::set<std::string>* missing) {
+    for (const std::string& line : read_lines(g.file("LOG.TXT")))
+        if (line.find("のラベルが見つかりません") != std::string::npos) missing->insert(plat::cp932_to_utf8(line));
+}
+
 class SoakRun : public ProgramRun {};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
@@ -396,6 +407,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
             ended.push_back({s.frame, heap_in_use()});
+            missing_labels(g, &s.missing);
             s.scripted = part.every_run;
             // Keys and buttons still held are let go in the next run's first frames: the input layer would take
             // them for still down, and a press of the same button would never be new.
@@ -419,6 +431,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
+    for (const std::string& line : s.missing) ADD_FAILURE() << "the demo's archives miss what LOG.TXT names: " << line;
 
     // What a run of the program leaves when it has ended is what the next run starts on: it does not climb from run
     // to run, whatever each run played (the new player's runs end and start again at random).

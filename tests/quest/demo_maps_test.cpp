@@ -1,9 +1,16 @@
-// The demo's map tables packed into QX_BASE.DAT: they load at their sizes at boot, and a sortie stage of the demo
-// is laid out with its obstacles, start cells and enemy cells.
+// The demo's map tables packed into QX_BASE.DAT: they load at their sizes at boot, a sortie stage of the demo is
+// laid out with its obstacles, start cells and enemy cells, and every stage a sortie can go to has its pictures.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "data/para_layout.hpp"
 #include "demo_archives.hpp"
+#include "platform/bytes.hpp"
 #include "quest/map_cells.hpp"
+#include "quest/map_image_names.hpp"
+#include "quest/screens/btl_setup_parts.hpp"
 #include "quest/stage_cells.hpp"
 #include "shell/common/archive.hpp"
 #include "stage_world.hpp"
@@ -52,6 +59,26 @@ TEST_F(DemoMaps, TheTablesLoadAndLayTheDemoStages) {
     EXPECT_EQ(plat::rd_i32(strip(), STRIP::column_map(100)), 27);
     EXPECT_EQ(map_cell_attr(0),
               map_zoku_at(plat::rd_i32(strip(), STRIP::column_map(1)), plat::rd_i32(strip(), STRIP::column_col(1)), 1));
+}
+
+// Every stage a sortie can be fought on (the fixed quests', and those the generated quests and treasure maps draw
+// from) stands on a ground the archives hold, and the set-up screen's preview of it is there too.
+TEST_F(DemoMaps, EverySortieStageHasItsGroundAndItsPreview) {
+    std::set<int32_t> stages;
+    for (int32_t s = 1; const uint8_t* st = stage_para_get(s); s++)
+        if (plat::rd_u32(st, STAGEP::OFF_GENERATED_OK) != 0) stages.insert(s);
+    for (int32_t d = 1; const uint8_t* def = quest_para_get(d); d++)
+        if (plat::rd_i32(def, QUESTP::OFF_LEVEL) > 0) stages.insert(plat::rd_i32(def, QUESTP::OFF_STAGE));
+    ASSERT_GT(stages.size(), 200u);
+    for (int32_t stage : stages) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        const char* ground = map_image_name(map_para_layer(stage_map_id(stage), 0));
+        ASSERT_NE(ground, nullptr) << "map " << stage_map_id(stage) << " has no ground";
+        EXPECT_TRUE(cls_filectrl_exists(("CID_MAP_" + std::string(ground)).c_str())) << ground;
+        const char* view = btl_setup_view_label(stage);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(cls_filectrl_exists(view)) << view;
+    }
 }
 
 } // namespace
