@@ -1,9 +1,15 @@
 // The demo's map tables packed into QX_BASE.DAT: they load at their sizes at boot, and a sortie stage of the demo
-// is laid out with its obstacles, start cells and enemy cells.
+// is laid out with its obstacles, start cells and enemy cells; every fixed quest's field has a ground to show.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "data/para_layout.hpp"
 #include "demo_archives.hpp"
 #include "quest/map_cells.hpp"
+#include "quest/map_col_cache.hpp"
+#include "quest/map_image_names.hpp"
+#include "quest/screens/btl_setup_parts.hpp"
 #include "quest/stage_cells.hpp"
 #include "shell/common/archive.hpp"
 #include "stage_world.hpp"
@@ -52,6 +58,41 @@ TEST_F(DemoMaps, TheTablesLoadAndLayTheDemoStages) {
     EXPECT_EQ(plat::rd_i32(strip(), STRIP::column_map(100)), 27);
     EXPECT_EQ(map_cell_attr(0),
               map_zoku_at(plat::rd_i32(strip(), STRIP::column_map(1)), plat::rd_i32(strip(), STRIP::column_col(1)), 1));
+}
+
+// A stage whose map has no picture, or fewer columns than the battle grid, leaves the field black where the
+// party and the enemies stand.
+TEST_F(DemoMaps, EveryFixedQuestIsFoughtOnAWholePicturedGround) {
+    map_tables_init();
+    int32_t quests = 0;
+    for (int32_t id = 0; id < 200; id++) {
+        const uint8_t* def = quest_para_get(id);
+        const int32_t stage = def ? plat::rd_i32(def, QUESTP::OFF_STAGE) : 0;
+        if (stage == 0) continue;
+        quests++;
+        const int32_t map = stage_map_id(stage);
+        ASSERT_GT(map, 0) << "quest " << id << " stage " << stage;
+        EXPECT_EQ(map_column_count(map), 16) << "quest " << id << " map " << map;
+        const char* back = map_image_name(map_para_layer(map, 0));
+        ASSERT_NE(back, nullptr) << "quest " << id << " map " << map << " has no back picture";
+        EXPECT_TRUE(cls_filectrl_exists(("CID_MAP_" + std::string(back)).c_str())) << "quest " << id << " " << back;
+        if (const char* front = map_image_name(map_para_layer(map, 1))) {
+            EXPECT_TRUE(cls_filectrl_exists(("CID_MAP_" + std::string(front)).c_str()))
+                << "quest " << id << " " << front;
+        }
+        const char* view = btl_setup_view_label(stage);
+        ASSERT_NE(view, nullptr) << "quest " << id;
+        EXPECT_TRUE(cls_filectrl_exists(view)) << "quest " << id << " " << view;
+
+        map_setup(stage);
+        for (uint32_t c = 0; c < 16; c++) {
+            EXPECT_EQ(plat::rd_i32(strip(), STRIP::column_map(c)), map) << "quest " << id << " column " << c;
+            const MAP_COL* rec = map_col_find(map, static_cast<int32_t>(c));
+            ASSERT_NE(rec, nullptr) << "quest " << id << " column " << c;
+            EXPECT_NE(rec->back, nullptr) << "quest " << id << " column " << c;
+        }
+    }
+    EXPECT_GE(quests, 4);
 }
 
 } // namespace
