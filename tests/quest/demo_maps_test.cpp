@@ -1,5 +1,6 @@
 // The demo's map tables packed into QX_BASE.DAT: they load at their sizes at boot, a sortie stage of the demo is
-// laid out with its obstacles, start cells and enemy cells, and every stage a sortie can go to has its pictures.
+// laid out with its obstacles, start cells and enemy cells, every stage a sortie can go to has its pictures, and
+// every fixed quest's field has a whole ground to show.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "demo_archives.hpp"
 #include "platform/bytes.hpp"
 #include "quest/map_cells.hpp"
+#include "quest/map_col_cache.hpp"
 #include "quest/map_image_names.hpp"
 #include "quest/screens/btl_setup_parts.hpp"
 #include "quest/stage_cells.hpp"
@@ -62,8 +64,9 @@ TEST_F(DemoMaps, TheTablesLoadAndLayTheDemoStages) {
 }
 
 // Every stage a sortie can be fought on (the fixed quests', and those the generated quests and treasure maps draw
-// from) stands on a ground the archives hold, and the set-up screen's preview of it is there too.
+// from) stands on a sixteen-column ground the archives hold, and the set-up screen's preview of it is there too.
 TEST_F(DemoMaps, EverySortieStageHasItsGroundAndItsPreview) {
+    map_tables_init();
     std::set<int32_t> stages;
     for (int32_t s = 1; const uint8_t* st = stage_para_get(s); s++)
         if (plat::rd_u32(st, STAGEP::OFF_GENERATED_OK) != 0) stages.insert(s);
@@ -78,7 +81,43 @@ TEST_F(DemoMaps, EverySortieStageHasItsGroundAndItsPreview) {
         const char* view = btl_setup_view_label(stage);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(cls_filectrl_exists(view)) << view;
+        EXPECT_EQ(map_column_count(stage_map_id(stage)), 16) << "map " << stage_map_id(stage);
     }
+}
+
+// A stage whose map has no picture, or fewer columns than the battle grid, leaves the field black where the
+// party and the enemies stand.
+TEST_F(DemoMaps, EveryFixedQuestIsFoughtOnAWholePicturedGround) {
+    map_tables_init();
+    int32_t quests = 0;
+    for (int32_t id = 0; id < 200; id++) {
+        const uint8_t* def = quest_para_get(id);
+        const int32_t stage = def ? plat::rd_i32(def, QUESTP::OFF_STAGE) : 0;
+        if (stage == 0) continue;
+        quests++;
+        const int32_t map = stage_map_id(stage);
+        ASSERT_GT(map, 0) << "quest " << id << " stage " << stage;
+        EXPECT_EQ(map_column_count(map), 16) << "quest " << id << " map " << map;
+        const char* back = map_image_name(map_para_layer(map, 0));
+        ASSERT_NE(back, nullptr) << "quest " << id << " map " << map << " has no back picture";
+        EXPECT_TRUE(cls_filectrl_exists(("CID_MAP_" + std::string(back)).c_str())) << "quest " << id << " " << back;
+        if (const char* front = map_image_name(map_para_layer(map, 1))) {
+            EXPECT_TRUE(cls_filectrl_exists(("CID_MAP_" + std::string(front)).c_str()))
+                << "quest " << id << " " << front;
+        }
+        const char* view = btl_setup_view_label(stage);
+        ASSERT_NE(view, nullptr) << "quest " << id;
+        EXPECT_TRUE(cls_filectrl_exists(view)) << "quest " << id << " " << view;
+
+        map_setup(stage);
+        for (uint32_t c = 0; c < 16; c++) {
+            EXPECT_EQ(plat::rd_i32(strip(), STRIP::column_map(c)), map) << "quest " << id << " column " << c;
+            const MAP_COL* rec = map_col_find(map, static_cast<int32_t>(c));
+            ASSERT_NE(rec, nullptr) << "quest " << id << " column " << c;
+            EXPECT_NE(rec->back, nullptr) << "quest " << id << " column " << c;
+        }
+    }
+    EXPECT_GE(quests, 4);
 }
 
 } // namespace
