@@ -143,6 +143,10 @@ bool XWindowDriver::connect(const XServer& server, std::string* error) {
         return false;
     }
     if (XShmQueryExtension(d)) shared_ = new Shared;
+    // A key is held until the program has read it, which on a loaded machine can outlast the server's repeat delay:
+    // its repeats would be presses nobody made.
+    XAutoRepeatOff(d);
+    XSync(d, False);
     return true;
 }
 
