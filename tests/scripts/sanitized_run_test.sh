@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sanitized build's test wrapper runs a program once more only when the leak checker's tracer crashed at exit
-# after every test passed; any other failure stands, and the program's output always reaches the log.
+# after every test passed (after three such crashes, once without the leak checker); any other failure stands, and
+# the program's output always reaches the log.
 set -uo pipefail
 source "$(dirname "$0")/stand_ins.sh"
 runner=$QX_SOURCE_DIR/cmake/sanitized_run.sh
@@ -33,5 +34,17 @@ failed test beside a tracer crash|1|[  FAILED  ] A.B;TRACER|1|1
 leak report|1|[  PASSED  ] 3 tests.;==1==ERROR: LeakSanitizer: detected memory leaks|1|1
 plain failure|2|[  FAILED  ] A.B|2|1
 EOF_CASES
+
+# A tracer that crashes in every run: three runs, then one without the leak checker, whose result stands.
+runs=$(mktemp "$TEST_TMP/runs.XXXX")
+prog=$(mktemp "$TEST_TMP/prog.XXXX")
+printf '#!%s\necho run >> "%s"\ncase "${ASAN_OPTIONS:-}" in *detect_leaks=0*) echo unchecked; exit 0;; esac\nprintf "%%s\\n" "[  PASSED  ] 3 tests." "Tracer caught signal 11: addr=0x1a60 pc=0x1 sp=0x2" "==1==LeakSanitizer has encountered a fatal error."\nexit 1\n' \
+    "$BASH" "$runs" > "$prog"
+chmod +x "$prog"
+out=$(bash "$runner" "$prog" 2>&1)
+status=$?
+expect_status 0 "tracer crashing every run"
+[ "$(wc -l < "$runs")" -eq 4 ] || fail "tracer crashing every run" "ran $(wc -l < "$runs") time(s), expected 4"
+expect_output "a last run without the leak checker" "tracer crashing every run: says so"
 
 finish
