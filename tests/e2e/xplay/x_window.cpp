@@ -262,7 +262,6 @@ std::vector<uint8_t> XWindowDriver::picture(std::string* error, int* width, int*
 
 bool XWindowDriver::read_picture(std::vector<uint8_t>* picture, std::string* error, int* width, int* height) {
     std::vector<uint8_t>& out = *picture;
-    out.clear();
     if (!window_ || lost_) {
         *error = lost_ ? "the X server is gone" : "no window";
         return false;

@@ -51,7 +51,8 @@ public:
     // The picture as RGBA rows (the game's 1280 x 720, or a dialog's whole window) and its size; empty when it
     // cannot be read, with the reason in `error`.
     std::vector<uint8_t> picture(std::string* error, int* width = nullptr, int* height = nullptr);
-    // The same into `picture`, whose room is kept from one call to the next; false when it cannot be read.
+    // The same into `picture`, whose room is kept from one call to the next (each pixel written over, none cleared
+    // first); false when it cannot be read, `picture` then left as it was.
     bool read_picture(std::vector<uint8_t>* picture, std::string* error, int* width, int* height);
     // What a window manager does when the close box is clicked: the window is asked to close.
     bool close_box(std::string* error);
