@@ -44,6 +44,13 @@ inline void refuse_buffer_creation(Device* dev, uint32_t nth) {
 void keep_presented_frames(Device* dev, bool on);
 bool last_presented_frame(Device* dev, std::vector<Color>* pixels, uint32_t* width, uint32_t* height);
 
+// While on, what the game draws into the OpenGL device's back buffer goes through the vertex stage and no further,
+// and Present shows nothing (a run that looks at a few of its frames spares drawing the others). The back buffer's
+// picture is stale from the first draw left out until it is cleared whole; its reads while stale (a lock or a copy
+// out of it, not the Present of a drawn frame) are counted.
+void draw_unseen(Device* dev, bool on);
+uint32_t stale_back_buffer_reads(Device* dev);
+
 // Whether the OpenGL device links shaders/model.vert under the definitions with the fragment program of its current
 // stages (false on the null device); the compiler's words go to the standard error.
 bool links_vertex_twin(Device* dev, const std::string& definitions);

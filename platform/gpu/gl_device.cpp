@@ -361,7 +361,10 @@ public:
         unheld_step(true); // what is read must have been drawn
         flush();
         if (!current()) return;
-        if (s == back_buffer_) settle_back_buffer();
+        if (s == back_buffer_) {
+            settle_back_buffer();
+            read_back_buffer();
+        }
         if (!s->gl_tex) return;
         GlFormat g = gl_format(s->desc.Format);
         uint32_t bpp = format_bytes(s->desc.Format);
@@ -421,6 +424,15 @@ public:
     }
 
     void keep_frames(bool on) { keep_frames_ = on; }
+    void unseen(bool on) {
+        if (on == unseen_) return;
+        send_held();
+        flush();
+        script_.forget(); // the back buffer no longer holds what the script's last frame drew
+        unseen_ = on;
+        target_dirty_ = true; // the scissor follows
+    }
+    uint32_t stale_reads() const { return stale_reads_; }
     bool links_twin(const std::string& definitions) {
         return current() && programs_.get_twin(definitions, stage_key(tss_, bound_, rs_)) != nullptr;
     }
@@ -513,6 +525,7 @@ protected:
             // by clearing the window alone.
             if (whole && format_bytes(d.Format) == 4) {
                 back_buffer_plain_ = back_buffer_clear_pending_ = true;
+                back_buffer_stale_ = false;
                 back_buffer_colour_ = color;
                 target_dirty_ = true; // the next draw binds the target, and so clears it first
                 return;
@@ -521,7 +534,10 @@ protected:
         }
         bind_target_fbo();
         glEnable(GL_SCISSOR_TEST);
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (skips_drawing())
+            glScissor(0, 0, 0, 0);
+        else
+            glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
         clear_bound(color);
     }
 
@@ -585,6 +601,7 @@ protected:
                   uint32_t stride, const EffectValues& fx) {
         if (!current()) return;
         if (target_ == back_buffer_) back_buffer_plain_ = false;
+        skips_drawing();
         const bool bicubic = fx.bicubic;
         const uint8_t* from = data ? data : vb->mem.data() + offset;
         bool joins = gather_ && batch_.accepts(type, vertices, stride);
@@ -621,6 +638,7 @@ protected:
         flush();
         if (!current()) return;
         if (target_ == back_buffer_) back_buffer_plain_ = false;
+        skips_drawing();
         declared_ = true;
         const bool ready = set_up_draw(effect_values(), type, false);
         declared_ = false;
@@ -669,6 +687,11 @@ protected:
         if (!current()) return E_FAIL;
         if (src == back_buffer_ || dst == back_buffer_) settle_back_buffer();
         if (!src->gl_tex || !dst->gl_tex) return ERR_INVALIDCALL;
+        if (src == back_buffer_) read_back_buffer();
+        if (dst == back_buffer_ && unseen_) {
+            back_buffer_stale_ = true;
+            return OK;
+        }
         GLuint from = fbo_of(src), to = fbo_of(dst);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
@@ -685,7 +708,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
-        if (!repeats_) return present_now(src, dst);
+        if (!repeats_ || unseen_) return present_now(src, dst);
         key_.clear();
         key_.put(Step::present);
         if (!context_) unheld_step(false);
@@ -727,6 +750,10 @@ protected:
     Result present_now(const Rect& src, const Rect* dst) {
         flush();
         if (!current()) return ERR_DEVICELOST;
+        if (unseen_) { // nothing is shown: the frame's drawing went no further than the vertices
+            if (shown_) shown_(shown_context_);
+            return OK;
+        }
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         Rect client = has_client_ ? client_ : Rect{0, 0, w, h};
@@ -839,7 +866,7 @@ private:
     // The step described in key_: true when it is held back (the frame so far is the repeated script's). One that
     // is not sends the held steps first.
     bool hold_step() {
-        if (!repeats_) return false;
+        if (!repeats_ || unseen_) return false;
         if (script_.step(key_)) return true;
         if (script_.mode() == FrameScript::Mode::holding) {
             send_held();
@@ -851,7 +878,7 @@ private:
     // A step that holding back cannot stand for: the held steps go first; unless repeatable, the frame serves as
     // no script.
     void unheld_step(bool repeatable) {
-        if (!repeats_) return;
+        if (!repeats_ || unseen_) return;
         send_held(repeatable);
         if (!repeatable) script_.unrepeatable();
     }
@@ -888,7 +915,8 @@ private:
     }
 
     void wrote(const Surface* s) {
-        if (repeats_ && s && s->gl_tex) script_.wrote(s->gl_tex, {s->desc.Width, s->desc.Height, s->desc.Format});
+        if (repeats_ && !unseen_ && s && s->gl_tex)
+            script_.wrote(s->gl_tex, {s->desc.Width, s->desc.Height, s->desc.Format});
     }
 
     // Each frame's first step describes its states whole.
@@ -1213,6 +1241,17 @@ private:
         clear_bound(back_buffer_colour_);
     }
 
+    // Unseen frames: whether what is about to be drawn into the target is left out (the back buffer's, whose
+    // picture is then stale until it is cleared whole); and a read of the back buffer, counted when stale.
+    bool skips_drawing() {
+        if (!unseen_ || target_ != back_buffer_) return false;
+        back_buffer_stale_ = true;
+        return true;
+    }
+    void read_back_buffer() {
+        if (back_buffer_stale_) stale_reads_++;
+    }
+
     // The window's parts above, below, left and right of the picture rectangle d (rows top first) in black.
     static void clear_bands(const Rect& d, int w, int h) {
         const Rect bands[4] = {
@@ -1304,7 +1343,10 @@ private:
         int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.X} + viewport_.Width, 0, tw));
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        if (unseen_ && target_ == back_buffer_)
+            glScissor(0, 0, 0, 0);
+        else
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         if (!declared_ && (vertex_layout(fvf_).rhw || !vertex_layout(fvf_).valid)) {
             glViewport(0, 0, tw, th);
             glDepthRange(0.0, 1.0);
@@ -1459,6 +1501,9 @@ private:
     bool declared_ = false; // an indexed draw is being set up: its vertices are read through a declaration
     Surface* bound_fbo_surface_ = nullptr;
     bool keep_frames_ = false;
+    bool unseen_ = false;            // frames drawn into the back buffer go no further than their vertices
+    bool back_buffer_stale_ = false; // ...and the back buffer does not hold what was drawn since its last whole clear
+    uint32_t stale_reads_ = 0;
     bool has_client_ = false;
     Rect client_{};
     PresentOverlay overlay_ = nullptr;
@@ -1513,6 +1558,14 @@ void window_closing(void* sdl_window) {
 
 void keep_presented_frames(Device* dev, bool on) {
     if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->keep_frames(on);
+}
+
+void draw_unseen(Device* dev, bool on) {
+    if (dev && !dev->is_null()) static_cast<GlDevice*>(dev)->unseen(on);
+}
+
+uint32_t stale_back_buffer_reads(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->stale_reads() : 0;
 }
 
 bool links_vertex_twin(Device* dev, const std::string& definitions) {

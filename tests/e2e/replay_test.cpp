@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "game_folder.hpp"
+#include "gfx/game3d.hpp"
 #include "hex_fixture.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
 #include "platform/window_test.hpp"
@@ -71,6 +73,11 @@ struct ReplayRun {
     std::vector<std::string> errors;
     int frames = 0;
     bool closed = false;
+    // Only the frames a capture reads are drawn whole (all of them while goldens are written); a read of the back
+    // buffer that a frame left undrawn is an error of the replay's, found by the device's count.
+    std::set<int> drawn;
+    bool draw_all = false;
+    uint32_t stale_reads = 0;
 };
 ReplayRun* run = nullptr;
 
@@ -116,6 +123,12 @@ void on_pump(int frame) {
         r.road.push_back(std::to_string(frame) + " " + main_mode_name(main_mode_cur));
     r.mode = scene_state == kSceneInGame ? main_mode_cur : r.mode;
 
+    const uint32_t stale = plat::gpu::stale_back_buffer_reads(Game3D::device);
+    if (stale > r.stale_reads)
+        r.errors.push_back("frame " + std::to_string(frame - 1) +
+                           " read a picture that frames left undrawn: draw more frames ahead of its capture");
+    r.stale_reads = stale;
+
     std::vector<std::pair<int, ReplayStep>> due;
     for (auto it = r.later.begin(); it != r.later.end();) {
         if (it->first == frame) {
@@ -133,6 +146,7 @@ void on_pump(int frame) {
         plat::window_request_close(main_window);
         r.closed = true;
     }
+    plat::gpu::draw_unseen(Game3D::device, !r.draw_all && !r.drawn.count(frame));
 }
 
 class Replay : public ProgramRun, public ::testing::WithParamInterface<std::string> {
@@ -148,6 +162,9 @@ void play(const fs::path& dir, const TempGameFolder& g, ReplayRun& r, const Reco
     std::string error;
     Bytes input = read_file(dir / "input.txt");
     ASSERT_TRUE(parse_replay_script(std::string(input.begin(), input.end()), &r.script, &error)) << error;
+    r.draw_all = std::getenv("QX_UPDATE_GOLDEN") != nullptr;
+    for (const ReplayStep& st : r.script.steps) // a capture at the start of a frame reads the frame before
+        if (st.verb == "capture") r.drawn.insert(st.frame - 1);
     for (const auto& [answer, value] : r.script.stand_ins) ASSERT_TRUE(set_stand_in_answer(answer, value));
     ASSERT_TRUE(lay_out_run_folder(g, dir / "start", false, &error)) << error;
 

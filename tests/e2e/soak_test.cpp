@@ -39,9 +39,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
 #include "castle/screens/siro_screen.hpp"
+#include "gfx/game3d.hpp"
 #include "hex_fixture.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/dialog/screen.hpp"
+#include "platform/gpu/device_test.hpp"
 #include "platform/menu.hpp"
 #include "program_run.hpp"
 #include "replay_script.hpp"
@@ -276,6 +278,9 @@ public:
 
 void on_pump(int run_frame) {
     Soak& s = *soak;
+    // What is looked at is the heap and the program's answers, not its pictures: the draws go through the driver's
+    // vertex stage and no further.
+    plat::gpu::draw_unseen(Game3D::device, true);
     s.frame++;
     if (s.frame >= s.part_end) {
         plat::window_request_close(main_window);
