@@ -285,10 +285,10 @@ private:
         if (!answer_ || driver_->frames() == still_seen_) return true;
         still_seen_ = driver_->frames();
         std::string error;
-        Picture p = picture(&error);
-        if (p.empty()) return true;
-        if (p != still_) {
-            still_ = std::move(p);
+        // Read into the room of the picture before: one is read after every frame while an answer waits.
+        if (!driver_->read_picture(&still_read_, &error, &picture_w_, &picture_h_)) return true;
+        if (still_read_ != still_) {
+            std::swap(still_, still_read_);
             still_since_ = still_seen_;
             return true;
         }
@@ -342,10 +342,8 @@ private:
             int gw = 0, gh = 0, w = 0, h = 0;
             Picture want, last;
             const bool have = read_png(golden, &gw, &gh, &want);
-            const auto matches = [&](const Picture& p) {
-                last = cut(p, part, &w, &h);
-                return !last.empty() && w == gw && h == gh && last == want;
-            };
+            // Compared where it stands: the part is cut out of the picture only for what is kept of it.
+            const auto matches = [&](const Picture& p) { return part_is(p, part, want, gw, gh); };
             // Updating, a golden picture that still comes is kept (a wait may rest on a meanwhile's answers to
             // reach it); a new or changed one is taken once the picture has settled.
             if (update_) {
@@ -356,17 +354,21 @@ private:
                     if (p.empty()) return fail(s, error);
                     last = cut(p, part, &w, &h);
                     if (last.empty()) return fail(s, "the part lies outside the picture");
+                } else {
+                    last = cut(last_seen_, part, &w, &h);
                 }
                 compare(s, s.args[1], last, w, h);
                 return true;
             }
             if (!have) return fail(s, "no picture in " + golden);
             const auto described = [&] {
+                last = last_seen_.empty() ? Picture{} : cut(last_seen_, part, &w, &h);
                 return last.empty()
                            ? std::string{}
                            : "; the last picture seen: " + std::string(matches_golden(last, w, h, golden).message());
             };
             if (!wait_picture(s, "the picture never matched " + golden, matches, described)) return false;
+            last = cut(last_seen_, part, &w, &h);
             compare(s, s.args[1], last, w, h);
             return true;
         }
@@ -474,6 +476,20 @@ private:
         return out;
     }
 
+    // Whether the part of the picture is the w x h picture `want`, byte for byte.
+    bool part_is(const Picture& p, const Part& part, const Picture& want, int w, int h) const {
+        if (part.w == 0) return picture_w_ == w && picture_h_ == h && p == want;
+        if (part.w != w || part.h != h || part.x < 0 || part.y < 0 || part.x + part.w > picture_w_ ||
+            part.y + part.h > picture_h_ || want.size() != static_cast<size_t>(w) * h * 4)
+            return false;
+        for (int r = 0; r < h; r++)
+            if (!std::equal(want.begin() + static_cast<ptrdiff_t>(r) * w * 4,
+                            want.begin() + static_cast<ptrdiff_t>(r + 1) * w * 4,
+                            p.begin() + (static_cast<ptrdiff_t>(part.y + r) * picture_w_ + part.x) * 4))
+                return false;
+        return true;
+    }
+
     // A picture of the flow: kept beside the test's output, and compared with (or, updating, written as) its
     // golden picture. A mismatch fails the flow but lets it go on.
     void compare(const FlowStep& s, const std::string& name, const Picture& p, int w, int h) {
@@ -551,6 +567,7 @@ private:
     std::optional<FlowStep> meanwhile_, answer_;
     uint64_t meanwhile_frames_ = 0, still_since_ = 0, still_seen_ = ~uint64_t{0};
     Picture still_;
+    Picture still_read_; // the room the next picture read for an answer goes into
 };
 
 } // namespace

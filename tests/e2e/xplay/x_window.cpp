@@ -296,8 +296,13 @@ bool XWindowDriver::read_picture(std::vector<uint8_t>* picture, std::string* err
         const auto* row = reinterpret_cast<const uint8_t*>(img->data) + static_cast<size_t>(y) * img->bytes_per_line;
         uint8_t* o = &out[static_cast<size_t>(y) * size_t(w) * 4];
         if (bgrx) {
-            for (const uint8_t* end = row + size_t(w) * 4; row != end; row += 4, o += 4)
-                o[0] = row[2], o[1] = row[1], o[2] = row[0], o[3] = 255;
+            // Whole pixels at a time, which the compiler turns into a few vector steps a row.
+            for (int x = 0; x < w; x++) {
+                uint32_t p;
+                std::memcpy(&p, row + size_t(x) * 4, 4);
+                p = (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) | 0xFF000000u;
+                std::memcpy(o + size_t(x) * 4, &p, 4);
+            }
             continue;
         }
         for (int x = 0; x < w; x++, o += 4) {
