@@ -1,6 +1,7 @@
 // Loading image files into surfaces: the decoders by signature, the colour key, the resampling filters and the
 // conversion into the surface's own format.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -154,12 +155,17 @@ Result LoadSurfaceFromFileInMemory(Surface* dst, const void*, const Rect* dst_re
     }
     dst->ensure_mem();
     if (!held && !whole) dev->gpu_download(dst, dst->mem.data(), dst->pitch());
-    uint32_t bpp = format_bytes(dst->desc.Format);
-    for (uint32_t y = 0; y < dh; y++)
-        for (uint32_t x = 0; x < dw; x++)
-            write_pixel(dst->desc.Format,
-                        &dst->mem[static_cast<size_t>(dr.top + y) * dst->pitch() + (dr.left + x) * bpp],
-                        pixels[y * dw + x]);
+    const uint32_t bpp = format_bytes(dst->desc.Format), pitch = dst->pitch();
+    const bool word = std::endian::native == std::endian::little &&
+                      (dst->desc.Format == FMT_A8R8G8B8 || dst->desc.Format == FMT_X8R8G8B8);
+    for (uint32_t y = 0; y < dh; y++) {
+        uint8_t* row = &dst->mem[static_cast<size_t>(dr.top + y) * pitch + static_cast<size_t>(dr.left) * bpp];
+        if (word) { // stored as its ARGB word, like the picture's: a row is copied whole
+            std::memcpy(row, &pixels[static_cast<size_t>(y) * dw], static_cast<size_t>(dw) * 4);
+            continue;
+        }
+        for (uint32_t x = 0; x < dw; x++) write_pixel(dst->desc.Format, row + x * bpp, pixels[y * dw + x]);
+    }
     Pixels().swap(pixels);
     if (dst->home != Home::Memory) {
         const uint8_t* first = dst->mem.data() + static_cast<size_t>(dr.top) * dst->pitch() + dr.left * bpp;
