@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/bytes.hpp"
 #include "platform/gpu/effect.hpp"
 #include "platform/gpu/pixel_format.hpp"
 
@@ -32,13 +33,18 @@ Device* make_null_device(const CreationParameters& creation, PresentParameters* 
     return dev;
 }
 
+// The colour is packed once; its first row is written pixel by pixel and copied to the others.
 void NullDevice::on_clear(const Rect& r, Color color) {
     Surface* t = target_;
-    uint32_t bpp = format_bytes(t->desc.Format);
-    if (bpp == 0) return;
-    for (int32_t y = r.top; y < r.bottom; y++)
-        for (int32_t x = r.left; x < r.right; x++)
-            write_pixel(t->desc.Format, &t->mem[y * t->pitch() + x * bpp], color);
+    const uint32_t bpp = format_bytes(t->desc.Format);
+    if (bpp == 0 || r.right <= r.left || r.bottom <= r.top) return;
+    const size_t pitch = t->pitch(), row_bytes = static_cast<size_t>(r.right - r.left) * bpp;
+    uint8_t pixel[4] = {};
+    write_pixel(t->desc.Format, pixel, color);
+    uint8_t* first = &t->mem[static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * bpp];
+    for (size_t at = 0; at < row_bytes; at += bpp) std::memcpy(first + at, pixel, bpp);
+    for (int32_t y = r.top + 1; y < r.bottom; y++)
+        std::memcpy(&t->mem[static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * bpp], first, row_bytes);
 }
 
 void NullDevice::on_draw(PrimitiveType type, uint32_t vertices, const uint8_t* data, VertexBuffer* vb, uint32_t offset,
@@ -90,13 +96,28 @@ Result NullDevice::on_stretch(Surface* src, const Rect& sr, Surface* dst, const 
     uint32_t sb = format_bytes(src->desc.Format), db = format_bytes(dst->desc.Format);
     if (sb == 0 || db == 0) return ERR_INVALIDCALL;
     int64_t sw = sr.right - sr.left, sh = sr.bottom - sr.top, dw = dr.right - dr.left, dh = dr.bottom - dr.top;
-    PixelBytes from = src->mem; // the source may overlap nothing, but keep reads apart from writes
+    PixelBytes kept; // a copy within one surface reads from a copy of it, apart from its writes
+    if (src == dst) kept = src->mem;
+    const uint8_t* from = src == dst ? kept.data() : src->mem.data();
+    const size_t sp = src->pitch(), dp = dst->pitch();
+    // Between the two formats that store a pixel as its colour word, at the same size: word by word, the source's
+    // unused byte read as opaque.
+    auto word = [](Format f) { return f == FMT_A8R8G8B8 || f == FMT_X8R8G8B8; };
+    if (word(src->desc.Format) && word(dst->desc.Format) && sw == dw && sh == dh) {
+        const uint32_t opaque = src->desc.Format == FMT_X8R8G8B8 ? 0xFF000000u : 0u;
+        for (int64_t y = 0; y < dh; y++) {
+            const uint8_t* in = &from[(sr.top + y) * sp + sr.left * sb];
+            uint8_t* out = &dst->mem[(dr.top + y) * dp + dr.left * db];
+            for (int64_t x = 0; x < dw; x++) wr_u32(out, x * 4, rd_u32(in, x * 4) | opaque);
+        }
+        return OK;
+    }
     for (int64_t y = 0; y < dh; y++) {
         int64_t syy = sr.top + (2 * y + 1) * sh / (2 * dh);
         for (int64_t x = 0; x < dw; x++) {
             int64_t sxx = sr.left + (2 * x + 1) * sw / (2 * dw);
-            Color c = read_pixel(src->desc.Format, &from[syy * src->pitch() + sxx * sb]);
-            write_pixel(dst->desc.Format, &dst->mem[(dr.top + y) * dst->pitch() + (dr.left + x) * db], c);
+            Color c = read_pixel(src->desc.Format, &from[syy * sp + sxx * sb]);
+            write_pixel(dst->desc.Format, &dst->mem[(dr.top + y) * dp + (dr.left + x) * db], c);
         }
     }
     return OK;
