@@ -6,6 +6,7 @@
 //                           controller's sub-state or the mode of the scene "main", changes
 //   expected/<name>.png     a capture the input takes, pixel for pixel
 //
+// Only the frame before each capture is drawn whole (the others stop after the vertex stage), every frame while
 // QX_UPDATE_GOLDEN=1 writes states.txt and the captures from the run instead of comparing them.
 #include <gtest/gtest.h>
 
