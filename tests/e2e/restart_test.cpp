@@ -1,6 +1,6 @@
 // The real program started again and again in one process, each run quit from the title menu as a player ends the
-// game ("でんげんをきる", then "はい") rather than by a close request: a later run leaves no more in use than the run
-// before it did, as the window with its drawing surfaces and whatever else a run made goes with the run.
+// game ("でんげんをきる", then "はい") rather than by a close request: a later run leaves no more in use than the
+// second did, as the window with its drawing surfaces and whatever else a run made goes with the run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,7 +60,7 @@ void quit_from_title(int frame) {
 
 class Restart : public ProgramRun {};
 
-TEST_F(Restart, RunsQuitFromTheTitleLeaveNoMoreThanTheRunBefore) {
+TEST_F(Restart, RunsQuitFromTheTitleLeaveNoMoreThanTheSecond) {
     Quitter q;
     for (const TITLE_MENU_LABEL& l : title_menu_label_tbl)
         if (std::strcmp(l.label, "でんげんをきる") == 0) q.quit_value = l.value;
@@ -81,7 +81,7 @@ TEST_F(Restart, RunsQuitFromTheTitleLeaveNoMoreThanTheRunBefore) {
     // The first run's end is no measure: the C allocator keeps large blocks in its heap only once such blocks have
     // been given back, which the second run's start does.
     for (int run = 2; run < kRuns; run++)
-        EXPECT_LE(left[run], left[1] + kSlack) << "run " << run << " leaves more than the run before it";
+        EXPECT_LE(left[run], left[1] + kSlack) << "run " << run << " leaves more than the second run";
 }
 
 } // namespace restart_test
