@@ -105,6 +105,7 @@ void EngineFree(void* ptr) {
 }
 
 void entryfree_init() {
+    mem_free(entryfree_list); // an earlier boot's, in this process
     entryfree_list = static_cast<ENTRYFREE*>(mem_alloc(sizeof(ENTRYFREE) * kEntryFreeCapacity, "entryfree"));
     if (entryfree_list) std::memset(entryfree_list, 0, sizeof(ENTRYFREE) * kEntryFreeCapacity);
     entryfree_used = 0;

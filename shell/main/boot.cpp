@@ -207,6 +207,7 @@ int Boot(void* instance) {
                 if (game_main()) code = 0;
                 log_txt_printf("boot k\n");
                 ShutdownEngine();
+                CloseMainWindow();
                 log_txt_printf("boot l\n");
                 LogBreak();
                 log_txt_printf("boot m\n");

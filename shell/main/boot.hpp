@@ -20,6 +20,8 @@ bool game_user_init();
 bool InitEngine();
 bool RegisterWindowClass();
 bool CreateMainWindow();
+// Closes the main window if the game ended without a close request.
+void CloseMainWindow();
 
 // Access lists do not exist here: both report success without changing anything.
 int AclTestFile();

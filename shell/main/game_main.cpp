@@ -17,6 +17,7 @@
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/common/random.hpp"
+#include "shell/common/savefile.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/display/display_mode.hpp"
 #include "shell/input/game_input.hpp"
@@ -144,6 +145,15 @@ void run_loop() {
     }
 }
 
+// What the run made for itself and a start again in this process makes anew: given back at the end, so that an
+// ended run leaves what the first one left (the work buffer of a look into the slots alone is 37 MB).
+void release_run_blocks() {
+    savefile_reset();
+    mem_free(hit_mas_table);
+    hit_mas_table = nullptr;
+    hit_mas_count = 0;
+}
+
 } // namespace
 
 void scene_frame() {
@@ -193,6 +203,7 @@ bool game_main() {
         // A missing archive must not end the start without a word.
         const char* name = dat_missing_name();
         ErrorBox(plat::BoxIcon::hand, "ERROR", "データファイル%sが見つかりません。", name ? name : "QX_ADD.DAT");
+        release_run_blocks();
         return false;
     }
 
@@ -208,11 +219,12 @@ bool game_main() {
     log_txt_printf("GAME END\n");
     mes_window_free();
     if (!engine_config.windowed) display_restore_desktop();
-    se_stop_all();
+    se_release_all();
     bgm_release_all();
     voice_release_all();
     spr_release_all();
     tex_release_all();
     font_release_all();
+    release_run_blocks();
     return started;
 }

@@ -111,6 +111,15 @@ bool CreateMainWindow() {
     return true;
 }
 
+// The game's own quit (the title's or the camp menu's) ends the frame loop with the window still open, where a close
+// request has already taken it: it goes here, its drawing surfaces with it, so that a start again in this process
+// opens its window beside no other.
+void CloseMainWindow() {
+    plat::Window* w = main_window;
+    main_window = game_window = nullptr;
+    if (w) plat::window_destroy(w);
+}
+
 bool InitEngine() {
     LogBold("Lib Ver");
     LogPrintf("　　　[ %s ]", "test game directx");

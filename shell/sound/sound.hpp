@@ -93,6 +93,8 @@ void se_play_single(const char* label);
 void se_stop_single();
 void se_slot_stop(SE_SLOT* slot);
 void se_stop_all();
+// At the game's end: every slot stopped and the preloaded effects given back.
+void se_release_all();
 void se_update();
 void se_play_sys_ok();
 void se_play_ok();

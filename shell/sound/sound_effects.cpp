@@ -136,6 +136,14 @@ void se_stop_all() {
     for (SE_SLOT& s : se_slot) se_slot_stop(&s);
 }
 
+void se_release_all() {
+    se_stop_all();
+    for (SE_PRELOAD& p : se_preload_table) {
+        mem_free(p.data);
+        p = SE_PRELOAD{0, nullptr, 0, 0};
+    }
+}
+
 void se_update() {
     SoundPauseStep step = sound_pause_step(se_pause);
     for (SE_SLOT& s : se_slot) {

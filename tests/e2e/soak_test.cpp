@@ -29,17 +29,11 @@
 #include <tuple>
 #include <vector>
 
-#include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's count of the bytes its allocator holds for the program (its public interface).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 #include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
 #include "castle/screens/siro_screen.hpp"
 #include "gfx/game3d.hpp"
+#include "heap_in_use.hpp"
 #include "hex_fixture.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/dialog/screen.hpp"
@@ -81,14 +75,6 @@ const char* const kKeys[] = {"Return", "Escape", "Up",  "Down",  "Left",      "R
 // The keys a new player tries.
 const char* const kPlayerKeys[] = {"Return", "Escape", "Up", "Down", "Left", "Right", "Z", "X", "Space",  "Tab",
                                    "F1",     "F5",     "A",  "S",    "D",    "Q",     "W", "E", "PageUp", "PageDown"};
-
-size_t heap_in_use() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 struct Release {
     int frame;
