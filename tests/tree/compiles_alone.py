@@ -58,6 +58,7 @@ class Sources:
         self.project_dirs = project_dirs
         self.system_dirs = system_dirs
         self.reach = {}
+        self.direct = {}
         self.decl = {}
         self.uses = {}
         self.library = None
@@ -76,14 +77,19 @@ class Sources:
             return self.reach[path]
         seen, todo = set(), [path]
         while todo:
-            here = todo.pop()
-            for kind, name in INCLUDE.findall(read(here)):
-                p = self.resolve(name, kind == '"', here)
-                if p and p not in seen:
+            for p in self.includes(todo.pop()):
+                if p not in seen:
                     seen.add(p)
                     todo.append(p)
         self.reach[path] = seen
         return seen
+
+    def includes(self, here):
+        """The files a file includes directly, found once for all the files that reach it."""
+        if here not in self.direct:
+            found = [self.resolve(name, kind == '"', here) for kind, name in INCLUDE.findall(read(here))]
+            self.direct[here] = [p for p in found if p]
+        return self.direct[here]
 
     def is_system(self, path):
         return not any(path.startswith(d + os.sep) for d in self.project_dirs)
