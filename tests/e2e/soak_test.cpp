@@ -448,10 +448,15 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
         ASSERT_GE(stretches.size(), 2u) << "part " << p;
         const size_t first = stretches.front().second;
         for (const auto& [stretch, least] : stretches) {
-            std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu\n", p, stretch * kStretch,
-                        stretch * kStretch + kStretch - 1, least);
-            EXPECT_LE(least, first + kParts[p].slack)
-                << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
+            // A part whose length is no multiple of a stretch ends in a piece of one: the least over its few frames
+            // is no floor (a soak of another length ends each part so).
+            const bool whole = (stretch + 1) * kStretch <= length;
+            std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu%s\n", p, stretch * kStretch,
+                        std::min(stretch * kStretch + kStretch, length) - 1, least, whole ? "" : " (not compared)");
+            if (whole) {
+                EXPECT_LE(least, first + kParts[p].slack)
+                    << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
+            }
         }
     }
 }
