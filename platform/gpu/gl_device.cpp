@@ -1243,8 +1243,9 @@ private:
 
     // Unseen frames: whether what is about to be drawn into the target is left out (the back buffer's, whose
     // picture is then stale until it is cleared whole); and a read of the back buffer, counted when stale.
+    bool unseen_target() const { return unseen_ && target_ == back_buffer_; }
     bool skips_drawing() {
-        if (!unseen_ || target_ != back_buffer_) return false;
+        if (!unseen_target()) return false;
         back_buffer_stale_ = true;
         return true;
     }
@@ -1343,7 +1344,7 @@ private:
         int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.X} + viewport_.Width, 0, tw));
         int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{viewport_.Y} + viewport_.Height, 0, th));
         glEnable(GL_SCISSOR_TEST);
-        if (unseen_ && target_ == back_buffer_)
+        if (unseen_target())
             glScissor(0, 0, 0, 0);
         else
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));

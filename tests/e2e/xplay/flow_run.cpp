@@ -466,9 +466,7 @@ private:
             return p;
         }
         *w = part.w, *h = part.h;
-        if (part.x < 0 || part.y < 0 || part.w < 0 || part.h < 0 || part.x + part.w > picture_w_ ||
-            part.y + part.h > picture_h_)
-            return {};
+        if (!inside(part)) return {};
         Picture out(static_cast<size_t>(part.w) * part.h * 4);
         for (int r = 0; r < part.h; r++)
             std::copy_n(p.begin() + (static_cast<ptrdiff_t>(part.y + r) * picture_w_ + part.x) * 4, part.w * 4,
@@ -476,12 +474,15 @@ private:
         return out;
     }
 
+    bool inside(const Part& part) const {
+        return part.x >= 0 && part.y >= 0 && part.w >= 0 && part.h >= 0 && part.x + part.w <= picture_w_ &&
+               part.y + part.h <= picture_h_;
+    }
+
     // Whether the part of the picture is the w x h picture `want`, byte for byte.
     bool part_is(const Picture& p, const Part& part, const Picture& want, int w, int h) const {
         if (part.w == 0) return picture_w_ == w && picture_h_ == h && p == want;
-        if (part.w != w || part.h != h || part.x < 0 || part.y < 0 || part.x + part.w > picture_w_ ||
-            part.y + part.h > picture_h_ || want.size() != static_cast<size_t>(w) * h * 4)
-            return false;
+        if (part.w != w || part.h != h || !inside(part) || want.size() != static_cast<size_t>(w) * h * 4) return false;
         for (int r = 0; r < h; r++)
             if (!std::equal(want.begin() + static_cast<ptrdiff_t>(r) * w * 4,
                             want.begin() + static_cast<ptrdiff_t>(r + 1) * w * 4,
