@@ -19,7 +19,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace ai_choice_bench {
 
 constexpr int32_t kSide = 15;
 constexpr uint32_t kMove = 12, kReach = 13;
@@ -73,4 +73,4 @@ void BM_SpecialUnitChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_SpecialUnitChoice)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace ai_choice_bench

@@ -14,7 +14,7 @@
 #include "shell/common/fileok.hpp"
 #include "shell/main/boot.hpp"
 
-namespace {
+namespace archive_bench {
 
 constexpr uint32_t kLabels = 30000;
 
@@ -87,4 +87,4 @@ void BM_SeenPictureFind(benchmark::State& state) {
 }
 BENCHMARK(BM_SeenPictureFind);
 
-} // namespace
+} // namespace archive_bench

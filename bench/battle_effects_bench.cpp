@@ -17,7 +17,7 @@
 #include "record_floor.hpp"
 #include "shell/common/frame_clock.hpp"
 
-namespace {
+namespace battle_effects_bench {
 
 constexpr int32_t kUnits = 112;
 
@@ -81,4 +81,4 @@ void BM_EffectFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectFrame);
 
-} // namespace
+} // namespace battle_effects_bench

@@ -46,7 +46,7 @@
 #include "ui/toolkit/bitmap_font.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
-namespace {
+namespace battle_hud_bench {
 
 // The demo's hero and its skills, and a monster of the home field with its abilities.
 constexpr int32_t kHeroKind = 1, kMonsterKind = 600;
@@ -136,8 +136,6 @@ void hud_frames(benchmark::State& state, bool null_device, bool moving) {
     bench_engine_stop();
 }
 
-} // namespace
-
 static void BM_HudPanelsRedrawNull(benchmark::State& state) {
     hud_frames(state, true, false);
 }
@@ -159,7 +157,9 @@ static void BM_HudPanelsNewUnitsGl(benchmark::State& state) {
 BENCHMARK(BM_HudPanelsNewUnitsGl)->Unit(benchmark::kMicrosecond);
 
 // The floor of the OpenGL figure: the same window, cleared and shown.
-static void BM_BareFrameGl(benchmark::State& state) {
+static void BM_HudBareFrameGl(benchmark::State& state) {
     demo_bare_frames(state);
 }
-BENCHMARK(BM_BareFrameGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudBareFrameGl)->Unit(benchmark::kMicrosecond);
+
+} // namespace battle_hud_bench

@@ -25,7 +25,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace battle_rules_bench {
 
 // The plain attack (1) is the one action kind 686 leaves the party.
 constexpr int32_t kLargeShapeSkill = 700, kDiamondSkill = 1, kBlockSkill = 702, kBlowSkill = 703;
@@ -180,4 +180,4 @@ void BM_ClearAWholeLog(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAWholeLog);
 
-} // namespace
+} // namespace battle_rules_bench

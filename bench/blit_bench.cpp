@@ -10,7 +10,7 @@
 #include "null_engine.hpp"
 #include "platform/gpu/null_device.hpp"
 
-namespace {
+namespace blit_bench {
 
 struct Engine {
     Engine() {
@@ -73,4 +73,4 @@ void BM_Primitive2DPushClipped(benchmark::State& state) {
 }
 BENCHMARK(BM_Primitive2DPushClipped);
 
-} // namespace
+} // namespace blit_bench

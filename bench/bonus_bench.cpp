@@ -17,7 +17,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace bonus_bench {
 
 struct World {
     World() : build(para::full_size_counts()) {
@@ -39,4 +39,4 @@ void BM_BonusPoll(benchmark::State& state) {
 }
 BENCHMARK(BM_BonusPoll);
 
-} // namespace
+} // namespace bonus_bench

@@ -13,7 +13,7 @@
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 
-namespace {
+namespace data_lookup_bench {
 
 struct World {
     World() : build(para::full_size_counts()) {
@@ -84,4 +84,4 @@ void BM_BagCount(benchmark::State& state) {
 }
 BENCHMARK(BM_BagCount);
 
-} // namespace
+} // namespace data_lookup_bench

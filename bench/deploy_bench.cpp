@@ -15,7 +15,7 @@
 #include "data/units/deploy.hpp"
 #include "platform/bytes.hpp"
 
-namespace {
+namespace deploy_bench {
 
 constexpr int32_t kDeployed = 16, kGuests = 4;
 
@@ -97,4 +97,4 @@ void BM_ListSortedByLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ListSortedByLevel);
 
-} // namespace
+} // namespace deploy_bench

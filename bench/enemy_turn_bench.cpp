@@ -28,7 +28,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace enemy_turn_bench {
 
 constexpr int32_t kBlow = 1;
 constexpr int32_t kSide = 15;
@@ -181,4 +181,4 @@ void BM_OnePlainAction(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePlainAction);
 
-} // namespace
+} // namespace enemy_turn_bench

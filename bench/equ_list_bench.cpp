@@ -22,7 +22,7 @@
 #include "platform/bytes.hpp"
 #include "store_floor.hpp"
 
-namespace {
+namespace equ_list_bench {
 
 constexpr int32_t kKind = 8, kFirstWeapon = 100, kWeapons = 300, kInstances = 10000;
 
@@ -68,10 +68,10 @@ void BM_EquListRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_EquListRebuild)->Unit(benchmark::kMillisecond);
 
-void BM_InstanceStoreCopy(benchmark::State& state) {
+void BM_BagInstanceStoreCopy(benchmark::State& state) {
     world();
     instance_store_copy(state);
 }
-BENCHMARK(BM_InstanceStoreCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BagInstanceStoreCopy)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace equ_list_bench

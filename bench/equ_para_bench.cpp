@@ -32,7 +32,7 @@
 #include "shell/common/game_path.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 
-namespace {
+namespace equ_para_bench {
 
 constexpr int32_t kKind = 8; // the demo's hero
 
@@ -84,8 +84,6 @@ void paint(benchmark::State& state, int32_t view) {
     }
 }
 
-} // namespace
-
 static void BM_BareCellsFloor(benchmark::State& state) {
     if (!start()) return state.SkipWithError("the demo game folder could not be read");
     plat::gpu::NullDevice* nd = plat::gpu::as_null_device(Game3D::device);
@@ -120,3 +118,5 @@ static void BM_ParaDrawRecords(benchmark::State& state) {
     paint(state, 1);
 }
 BENCHMARK(BM_ParaDrawRecords)->Unit(benchmark::kMicrosecond);
+
+} // namespace equ_para_bench

@@ -11,15 +11,13 @@
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 
-namespace {
+namespace event_parse_bench {
 
 // The command whose row is the last of the table: the longest search.
 const char kLast[] = "#MEDARU_LIST_OFF";
 const char kText[] = "NA00「ようこそ、ぼうけんのせかいへ！」";
 
-} // namespace
-
-static void BM_LineCopyFloor(benchmark::State& state) {
+static void BM_EventLineCopyFloor(benchmark::State& state) {
     char out[sizeof(kLast)];
     for (auto _ : state) {
         std::memcpy(out, kLast, sizeof(kLast));
@@ -27,7 +25,7 @@ static void BM_LineCopyFloor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_LineCopyFloor);
+BENCHMARK(BM_EventLineCopyFloor);
 
 static void BM_ParseTextLine(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(event_parse_line(kText));
@@ -48,3 +46,5 @@ static void BM_LastScriptName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(mes_id_find("NAKAMA_526"));
 }
 BENCHMARK(BM_LastScriptName);
+
+} // namespace event_parse_bench

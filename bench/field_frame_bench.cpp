@@ -48,7 +48,7 @@
 #include "shell/common/sys_save.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 
-namespace {
+namespace field_frame_bench {
 
 constexpr int32_t kParty = 15, kEnemies = 15;
 constexpr int32_t kEffects = 50, kPopups = 50;
@@ -150,8 +150,6 @@ void field_frames(benchmark::State& state, bool null_device) {
     bench_engine_stop();
 }
 
-} // namespace
-
 static void BM_FieldFrameNull(benchmark::State& state) {
     field_frames(state, true);
 }
@@ -163,7 +161,9 @@ static void BM_FieldFrameGl(benchmark::State& state) {
 BENCHMARK(BM_FieldFrameGl)->Unit(benchmark::kMicrosecond);
 
 // The floor of the OpenGL figure: the same window, cleared and shown.
-static void BM_BareFrameGl(benchmark::State& state) {
+static void BM_FieldBareFrameGl(benchmark::State& state) {
     demo_bare_frames(state);
 }
-BENCHMARK(BM_BareFrameGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldBareFrameGl)->Unit(benchmark::kMicrosecond);
+
+} // namespace field_frame_bench

@@ -18,7 +18,7 @@
 #include "platform/gpu/xmath.hpp"
 #include "shell/common/memory.hpp"
 
-namespace {
+namespace frame_tree_bench {
 
 constexpr int kBones = 40;
 constexpr int kBoxes = 1000;
@@ -159,4 +159,4 @@ void BM_CullThousandBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_CullThousandBoxes);
 
-} // namespace
+} // namespace frame_tree_bench

@@ -20,7 +20,7 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/story/cgmode.hpp"
 
-namespace {
+namespace gallery_bench {
 
 // The archives read in place in the demo game folder; nothing is written there (no seen-picture list is kept).
 void start() {
@@ -36,8 +36,6 @@ void start() {
     mes_data_init();
     cgmode_init();
 }
-
-} // namespace
 
 static void BM_ThumbnailBytesFloor(benchmark::State& state) {
     start();
@@ -70,3 +68,5 @@ static void BM_PageBuildOpen(benchmark::State& state) {
     benchmark::DoNotOptimize(cgmode_work.thumb_tex[2]);
 }
 BENCHMARK(BM_PageBuildOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace gallery_bench

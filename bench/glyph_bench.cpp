@@ -9,7 +9,7 @@
 #include "gfx/tex_data.hpp"
 #include "ui/toolkit/bitmap_font.hpp"
 
-namespace {
+namespace glyph_bench {
 
 TEX_DATA sheet_tex[3];
 std::vector<uint16_t> maps[3];
@@ -33,8 +33,6 @@ FONT_SET* three_sheets() {
     return f;
 }
 
-} // namespace
-
 static void BM_TableReadFloor(benchmark::State& state) {
     three_sheets();
     uint32_t code = 0x8801;
@@ -55,3 +53,5 @@ static void BM_GlyphLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GlyphLookup);
+
+} // namespace glyph_bench

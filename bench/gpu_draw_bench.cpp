@@ -11,7 +11,7 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/null_device.hpp"
 
-namespace {
+namespace gpu_draw_bench {
 
 using namespace plat::gpu;
 
@@ -193,9 +193,9 @@ void BM_NullFrameOfSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_NullFrameOfSprites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace gpu_draw_bench
 
-namespace {
+namespace gpu_draw_bench {
 
 // The scaled window's frame at 1920 x 1080: the back buffer is copied into a new 2048 x 2048 target and drawn
 // back over itself one and a half times as large (the 1280 x 720 picture filling the window), then shown.
@@ -244,4 +244,4 @@ void BM_GlStretchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlStretchFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace gpu_draw_bench

@@ -20,7 +20,7 @@
 #include "record_floor.hpp"
 #include "shell/common/numbers.hpp"
 
-namespace {
+namespace growth_bench {
 
 constexpr int32_t kKind = 600;
 
@@ -96,4 +96,4 @@ void BM_LevelsReadyAtTheCap(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelsReadyAtTheCap);
 
-} // namespace
+} // namespace growth_bench

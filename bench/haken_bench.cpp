@@ -15,7 +15,7 @@
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
 
-namespace {
+namespace haken_bench {
 
 struct World {
     World() {
@@ -46,14 +46,14 @@ World& world() {
     return w;
 }
 
-void BM_CopySavedRecords(benchmark::State& state) {
+void BM_HakenCopySavedRecords(benchmark::State& state) {
     World& w = world();
     for (auto _ : state) {
         std::memcpy(w.copy.data(), tizu_quest_block + TQB::OFF_MAPS, w.copy.size());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CopySavedRecords);
+BENCHMARK(BM_HakenCopySavedRecords);
 
 void BM_FindReturnedDispatch(benchmark::State& state) {
     world();
@@ -61,4 +61,4 @@ void BM_FindReturnedDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FindReturnedDispatch);
 
-} // namespace
+} // namespace haken_bench

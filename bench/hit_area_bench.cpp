@@ -9,7 +9,7 @@
 #include "shell/common/memory.hpp"
 #include "shell/input/key_words.hpp"
 
-namespace {
+namespace hit_area_bench {
 
 // 128 groups of 40 items, each group a row of 40 x 16 cells.
 void fill_table() {
@@ -31,8 +31,6 @@ void fill_table() {
 void release_table() {
     for (int32_t g = 0; g < kHitMasCount; g++) hit_release(&hit_mas_table[g]);
 }
-
-} // namespace
 
 static void BM_HitMouseFrame(benchmark::State& state) {
     fill_table();
@@ -62,3 +60,5 @@ static void BM_HitKeyStepAcrossGroups(benchmark::State& state) {
     release_table();
 }
 BENCHMARK(BM_HitKeyStepAcrossGroups);
+
+} // namespace hit_area_bench

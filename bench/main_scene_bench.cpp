@@ -26,7 +26,7 @@
 #include "shell/main/ingame.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
-namespace {
+namespace main_scene_bench {
 
 void start_scene() {
     static bool started = false;
@@ -65,8 +65,6 @@ void run_frames(benchmark::State& state) {
     }
 }
 
-} // namespace
-
 static void BM_MainFieldFrame(benchmark::State& state) {
     start_scene();
     main_mode_request(MAIN_MODE_FIELD);
@@ -93,3 +91,5 @@ static void BM_MainSquadFrame(benchmark::State& state) {
     main_update();
 }
 BENCHMARK(BM_MainSquadFrame);
+
+} // namespace main_scene_bench

@@ -12,7 +12,7 @@
 #include "quest/map_cells.hpp"
 #include "quest/strip_layout.hpp"
 
-namespace {
+namespace map_cells_bench {
 
 constexpr int32_t kCells = kGridWidth * kGridRows;
 
@@ -77,4 +77,4 @@ void BM_ObjectsOfTheGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectsOfTheGrid);
 
-} // namespace
+} // namespace map_cells_bench

@@ -6,7 +6,7 @@
 #include "platform/menu.hpp"
 #include "platform/window.hpp"
 
-namespace {
+namespace menu_strip_bench {
 
 intptr_t proc(plat::Window* w, uint32_t m, uintptr_t wp, intptr_t lp) {
     return plat::default_window_proc(w, m, wp, lp);
@@ -47,4 +47,4 @@ void BM_MenuStripDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuStripDraw)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace menu_strip_bench

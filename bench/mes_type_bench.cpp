@@ -10,7 +10,7 @@
 
 #include "ui/message/mes_window.hpp"
 
-namespace {
+namespace mes_type_bench {
 
 const char kLine[] = "NA00「ようこそ、ぼうけんのせかいへ！　きょうはSI0005いいてんきですね」[V_A]";
 
@@ -25,9 +25,7 @@ MES_WINDOW* page() {
     return w.get();
 }
 
-} // namespace
-
-static void BM_LineCopyFloor(benchmark::State& state) {
+static void BM_MesLineCopyFloor(benchmark::State& state) {
     char out[sizeof(kLine)];
     for (auto _ : state) {
         std::memcpy(out, kLine, sizeof(kLine));
@@ -35,7 +33,7 @@ static void BM_LineCopyFloor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_LineCopyFloor);
+BENCHMARK(BM_MesLineCopyFloor);
 
 static void BM_ParseLine(benchmark::State& state) {
     static uint16_t codes[kMesCodeMax];
@@ -57,3 +55,5 @@ static void BM_ShowAndRevealAPage(benchmark::State& state) {
     mes_window_cur = nullptr;
 }
 BENCHMARK(BM_ShowAndRevealAPage);
+
+} // namespace mes_type_bench

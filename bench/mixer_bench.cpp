@@ -7,7 +7,7 @@
 #include "platform/audio_test.hpp"
 #include "tone.hpp"
 
-namespace {
+namespace mixer_bench {
 
 void mix_64(benchmark::State& state, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     plat::audio_open_manual();
@@ -42,4 +42,4 @@ void BM_MixOgg64(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOgg64);
 
-} // namespace
+} // namespace mixer_bench

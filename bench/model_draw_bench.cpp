@@ -26,7 +26,7 @@
 #include "platform/gpu/xmath.hpp"
 #include "shell/main/boot.hpp"
 
-namespace {
+namespace model_draw_bench {
 
 namespace gpu = plat::gpu;
 
@@ -152,4 +152,4 @@ void BM_LoadSkinnedBar(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSkinnedBar)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace model_draw_bench

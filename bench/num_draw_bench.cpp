@@ -19,7 +19,7 @@
 #include "platform/gpu/null_device.hpp"
 #include "shell/common/sys_save.hpp"
 
-namespace {
+namespace num_draw_bench {
 
 TEX_DATA* sheet() {
     static TEX_DATA* t = [] {
@@ -38,8 +38,6 @@ TEX_DATA* sheet() {
 void forget_draws() {
     if (plat::gpu::NullDevice* nd = plat::gpu::as_null_device(Game3D::device)) nd->clear_draws();
 }
-
-} // namespace
 
 static void BM_OneQuadFloor(benchmark::State& state) {
     TEX_DATA* t = sheet();
@@ -97,3 +95,5 @@ static void BM_AgingStepFullCache(benchmark::State& state) {
     chr_gfx_reset();
 }
 BENCHMARK(BM_AgingStepFullCache);
+
+} // namespace num_draw_bench

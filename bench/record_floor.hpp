@@ -1,4 +1,5 @@
-// The floor that the unit and battle-rule benchmarks are quoted against: copying one unit record.
+// The floor that the unit and battle-rule benchmarks are quoted against: copying one unit record (registered once,
+// beside the unit benchmarks).
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -15,4 +16,3 @@ inline void BM_RecordCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RecordCopy);

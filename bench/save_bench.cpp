@@ -17,7 +17,7 @@
 #include "shell/common/game_path.hpp"
 #include "shell/common/savefile.hpp"
 
-namespace {
+namespace save_bench {
 
 struct World {
     World() {
@@ -82,4 +82,4 @@ void BM_WriteFullSlot(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFullSlot)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace save_bench

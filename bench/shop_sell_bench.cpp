@@ -22,7 +22,7 @@
 #include "platform/bytes.hpp"
 #include "store_floor.hpp"
 
-namespace {
+namespace shop_sell_bench {
 
 constexpr int32_t kFirstWeapon = 100, kWeapons = 2000;
 
@@ -64,10 +64,10 @@ void BM_ShopSellListFullBag(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopSellListFullBag)->Unit(benchmark::kMillisecond);
 
-void BM_InstanceStoreCopy(benchmark::State& state) {
+void BM_ShopInstanceStoreCopy(benchmark::State& state) {
     world();
     instance_store_copy(state);
 }
-BENCHMARK(BM_InstanceStoreCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShopInstanceStoreCopy)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace shop_sell_bench

@@ -22,7 +22,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace spawn_bench {
 
 constexpr int32_t kBlowSkill = 1;
 
@@ -126,4 +126,4 @@ void BM_PlaybackOfABlow(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaybackOfABlow)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace spawn_bench

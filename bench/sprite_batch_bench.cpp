@@ -11,7 +11,7 @@
 #include "gfx/texture.hpp"
 #include "null_engine.hpp"
 
-namespace {
+namespace sprite_batch_bench {
 
 constexpr int kQuads = 256;
 
@@ -105,4 +105,4 @@ void BM_Sprite3DBillboards(benchmark::State& state) {
 }
 BENCHMARK(BM_Sprite3DBillboards);
 
-} // namespace
+} // namespace sprite_batch_bench

@@ -20,7 +20,7 @@
 #include "shell/common/sys_save.hpp"
 #include "shell/main/boot.hpp"
 
-namespace {
+namespace sprite_bench {
 
 int32_t clip_rect[4] = {100, 50, 1180, 670};
 
@@ -83,4 +83,4 @@ void BM_SpriteFrameOpenGL(benchmark::State& state) {
 BENCHMARK(BM_SpriteFrameNullDevice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteFrameOpenGL)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace sprite_bench

@@ -6,7 +6,7 @@
 #include "shell/common/memory.hpp"
 #include "tests/gfx/texfile_builder.hpp"
 
-namespace {
+namespace texfile_bench {
 
 Bytes colour_picture(uint32_t w, uint32_t h, bool runs) {
     PackedImage img;
@@ -64,8 +64,8 @@ void BM_ExpandPalette512(benchmark::State& state) {
     expand(state, palette_picture(512, 512));
 }
 
-} // namespace
-
 BENCHMARK(BM_ExpandScreenLiterals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandScreenRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandPalette512)->Unit(benchmark::kMillisecond);
+
+} // namespace texfile_bench

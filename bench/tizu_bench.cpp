@@ -13,7 +13,7 @@
 #include "quest/tizu_layout.hpp"
 #include "quest/tizu_regen.hpp"
 
-namespace {
+namespace tizu_bench {
 
 struct World {
     World() {
@@ -39,14 +39,14 @@ World& world() {
     return w;
 }
 
-void BM_CopySavedRecords(benchmark::State& state) {
+void BM_TizuCopySavedRecords(benchmark::State& state) {
     World& w = world();
     for (auto _ : state) {
         std::memcpy(w.copy.data(), tizu_quest_block + TQB::OFF_MAPS, w.copy.size());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CopySavedRecords);
+BENCHMARK(BM_TizuCopySavedRecords);
 
 void BM_CountRegenerated(benchmark::State& state) {
     world();
@@ -60,4 +60,4 @@ void BM_FindLastMap(benchmark::State& state) {
 }
 BENCHMARK(BM_FindLastMap);
 
-} // namespace
+} // namespace tizu_bench

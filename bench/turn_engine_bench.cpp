@@ -42,7 +42,7 @@
 #include "shell/common/frame_clock.hpp"
 #include "ui/message/serifu.hpp"
 
-namespace {
+namespace turn_engine_bench {
 
 // A clock that stands still: the command bar's refresh of the latest time seen, made at each enemy's end, has no
 // newer time to write into the system file, so no file is written while the turn is timed.
@@ -189,4 +189,4 @@ void BM_EnemyTurnOfThirtyWithoutPanels(benchmark::State& state) {
 }
 BENCHMARK(BM_EnemyTurnOfThirtyWithoutPanels)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace turn_engine_bench

@@ -19,7 +19,7 @@
 #include "platform/bytes.hpp"
 #include "record_floor.hpp"
 
-namespace {
+namespace unit_bench {
 
 struct World {
     World() : build(para::full_size_counts()) {
@@ -71,6 +71,7 @@ void BM_GetLastUnitById(benchmark::State& state) {
     int32_t id = world().last_id;
     for (auto _ : state) benchmark::DoNotOptimize(chr_get_by_id(id));
 }
+BENCHMARK(BM_RecordCopy);
 BENCHMARK(BM_GetLastUnitById);
 
 void BM_RecalcWithFiveItems(benchmark::State& state) {
@@ -93,4 +94,4 @@ void BM_SortFullBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_SortFullBuffer);
 
-} // namespace
+} // namespace unit_bench

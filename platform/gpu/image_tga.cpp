@@ -1,6 +1,8 @@
 // TGA: uncompressed or run-length true colour, 24 or 32 bits. A 32-bit picture keeps its fourth byte as alpha
 // whatever the descriptor says, as the engine's own packed-image expander writes alpha with zero alpha bits declared.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/bytes.hpp"
 #include "platform/gpu/image_decode.hpp"
@@ -41,7 +43,12 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
             static_cast<Color>(p[at]) | (static_cast<Color>(p[at + 1]) << 8) | (static_cast<Color>(p[at + 2]) << 16);
         return c | (bpp == 4 ? static_cast<Color>(p[at + 3]) << 24 : 0xFF000000u);
     };
-    if (type == TYPE_TRUE_COLOR) {
+    // A 32-bit pixel's bytes (blue, green, red, alpha) are its colour word as this machine stores it: whole runs
+    // are copied, the packed-image expander's pictures being most of what the game loads.
+    const bool word_copy = bpp == 4 && std::endian::native == std::endian::little;
+    if (type == TYPE_TRUE_COLOR && word_copy) {
+        std::memcpy(px.data(), p + pos, count * 4);
+    } else if (type == TYPE_TRUE_COLOR) {
         for (size_t i = 0; i < count; i++) px[i] = pixel(pos + i * bpp);
     } else {
         size_t i = 0;
@@ -54,10 +61,17 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
                 if (n - pos < bpp) return false;
                 Color c = pixel(pos);
                 pos += bpp;
-                for (size_t k = 0; k < run; k++) px[i++] = c;
+                std::fill_n(px.begin() + static_cast<ptrdiff_t>(i), run, c);
+                i += run;
             } else {
                 if ((n - pos) / bpp < run) return false;
-                for (size_t k = 0; k < run; k++, pos += bpp) px[i++] = pixel(pos);
+                if (word_copy) {
+                    std::memcpy(&px[i], p + pos, run * 4);
+                    i += run;
+                    pos += run * 4;
+                } else {
+                    for (size_t k = 0; k < run; k++, pos += bpp) px[i++] = pixel(pos);
+                }
             }
         }
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Each test file compiles alone, not only inside its batch.
+"""Each test and benchmark file compiles alone, not only inside its batch.
 
-A build that compiles the test programs in batches (QX_UNITY) lets a file use what an earlier file of its batch
+A build that compiles the test programs and the benchmarks in batches (QX_UNITY) lets a file use what an earlier file of its batch
 included. The files that could lean on such a leak are found cheaply: for each file, the headers the earlier files of
 its batch reach and it does not (its own includes followed through the project and the system folders), and among
 the names those headers declare, the ones the file uses. Only those files are compiled again, alone and for syntax
@@ -129,9 +129,10 @@ def main():
     build = sys.argv[1]
     with open(os.path.join(build, "compile_commands.json")) as f:
         commands = json.load(f)
-    batches = [c for c in commands if "/Unity/unity_" in c["file"] and "/tests/CMakeFiles/test_" in c["file"]]
+    batched = ("/tests/CMakeFiles/test_", "/bench/CMakeFiles/qx_bench.dir/")
+    batches = [c for c in commands if "/Unity/unity_" in c["file"] and any(b in c["file"] for b in batched)]
     if not batches:
-        print("compiles_alone: this build compiles every test file alone; nothing to check")
+        print("compiles_alone: this build compiles every test and benchmark file alone; nothing to check")
         return 0
     source = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     suspects = []
@@ -182,7 +183,7 @@ def main():
                 failed += 1
                 print(f"compiles_alone: {os.path.relpath(f, source)} does not compile alone (it may lean on what an "
                       f"earlier file of its batch included: {' '.join(names[:8])}):\n{err}")
-    print(f"compiles_alone: {total} test files, {len(suspects)} compiled alone, {failed} failed")
+    print(f"compiles_alone: {total} test and benchmark files, {len(suspects)} compiled alone, {failed} failed")
     return 1 if failed else 0
 
 
