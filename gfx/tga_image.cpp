@@ -13,9 +13,8 @@ uint8_t* tga_new(uint32_t width, uint32_t height, uint8_t descriptor, const char
     const uint64_t pixel_bytes = uint64_t{width} * height * 4;
     const uint64_t total = TGA_EXTRA_SIZE + pixel_bytes;
     if (total > 0xFFFFFFFFu) return nullptr;
-    uint8_t* tga = static_cast<uint8_t*>(mem_alloc(static_cast<uint32_t>(total), tag));
+    uint8_t* tga = static_cast<uint8_t*>(mem_alloc_zeroed(static_cast<uint32_t>(total), tag));
     if (!tga) return nullptr;
-    std::memset(tga, 0, total);
     plat::wr_u8(tga, OFF_TGA_IMAGE_TYPE, 2);
     plat::wr_u16(tga, OFF_TGA_WIDTH, static_cast<uint16_t>(width));
     plat::wr_u16(tga, OFF_TGA_HEIGHT, static_cast<uint16_t>(height));

@@ -41,6 +41,8 @@ template <class T> struct ZeroedAllocator {
     bool operator==(const ZeroedAllocator&) const { return true; }
 };
 using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+// Pictures as colour words: a decoder writes each word, and a zero fill ahead of it would only cost time.
+using PixelWords = std::vector<Color, ZeroedAllocator<Color>>;
 
 // Counted objects: every object starts with one reference; Release at zero destroys it.
 class Unknown {

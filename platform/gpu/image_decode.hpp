@@ -13,7 +13,7 @@ struct DecodedImage {
     uint32_t width = 0, height = 0;
     Format format = FMT_UNKNOWN; // the file's own pixel format, as the information reports it
     ImageFileFormat kind = IFF_BMP;
-    std::vector<Color> argb; // width x height, rows top first (empty after a header-only decode)
+    PixelWords argb; // width x height, rows top first (empty after a header-only decode)
 };
 
 // header_only: fill width, height, format and kind without decoding the pixels (the data is still checked to

@@ -12,7 +12,7 @@ namespace plat::gpu {
 
 namespace {
 
-using Pixels = std::vector<Color>;
+using Pixels = PixelWords;
 
 bool valid_rect(const Rect& r, uint32_t w, uint32_t h) {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= static_cast<int64_t>(w) &&
@@ -62,7 +62,7 @@ Color lerp(Color a, Color b, double t) {
 // The source picture (sw x sh) resized to dw x dh by the filter kind; one of the same size is handed back as it is.
 Pixels resample(Pixels src, uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh, uint32_t kind) {
     if (sw == dw && sh == dh) return src;
-    Pixels out(static_cast<size_t>(dw) * dh, 0);
+    Pixels out(static_cast<size_t>(dw) * dh);
     switch (kind) {
     case FILTER_NONE: // no scaling: the top-left part that fits, the rest left transparent black
         for (uint32_t y = 0; y < std::min(sh, dh); y++)

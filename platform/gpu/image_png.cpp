@@ -30,7 +30,7 @@ bool decode_png(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
         return true;
     }
     img.format = PNG_FORMAT_BGRA;
-    out->argb.assign(static_cast<size_t>(img.width) * img.height, 0);
+    out->argb.resize(static_cast<size_t>(img.width) * img.height);
     if (!png_image_finish_read(&img, nullptr, out->argb.data(), 0, nullptr)) {
         png_image_free(&img);
         out->argb.clear();

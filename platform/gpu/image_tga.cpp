@@ -37,7 +37,7 @@ bool decode_tga(const uint8_t* p, size_t n, DecodedImage* out, bool header_only)
     out->kind = IFF_TGA;
     if (header_only) return true;
 
-    std::vector<Color> px(count);
+    PixelWords px(count);
     auto pixel = [&](size_t at) {
         Color c =
             static_cast<Color>(p[at]) | (static_cast<Color>(p[at + 1]) << 8) | (static_cast<Color>(p[at + 2]) << 16);

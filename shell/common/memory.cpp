@@ -37,6 +37,15 @@ void registry_add(void* ptr, uint32_t size, const char* tag) {
     // A full registry is not reported: the block works but is not counted.
 }
 
+void* recorded(uint32_t size, const char* tag, bool zeroed) {
+    void* p;
+    {
+        plat::LockGuard guard(heap_lock());
+        p = zeroed ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
+    }
+    if (p) registry_add(p, size, tag);
+    return p;
+}
 } // namespace
 
 plat::CriticalSection& heap_lock() {
@@ -45,13 +54,11 @@ plat::CriticalSection& heap_lock() {
 }
 
 void* mem_alloc(uint32_t size, const char* tag) {
-    void* p;
-    {
-        plat::LockGuard guard(heap_lock());
-        p = std::malloc(size ? size : 1);
-    }
-    if (p) registry_add(p, size, tag);
-    return p;
+    return recorded(size, tag, false);
+}
+
+void* mem_alloc_zeroed(uint32_t size, const char* tag) {
+    return recorded(size, tag, true);
 }
 
 void mem_free(void* ptr) {
