@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Each test and benchmark file compiles alone, not only inside its batch.
 
-A build that compiles the test programs and the benchmarks in batches (QX_UNITY) lets a file use what an earlier file of its batch
-included. The files that could lean on such a leak are found cheaply: for each file, the headers the earlier files of
-its batch reach and it does not (its own includes followed through the project and the system folders), and among
-the names those headers declare, the ones the file uses. Only those files are compiled again, alone and for syntax
-only, with the flags of their batch; the others could not have compiled differently alone.
+A build that compiles the test programs and the benchmarks in batches (QX_UNITY) lets a file use what an earlier file
+of its batch included. The files that could lean on such a leak are found cheaply: for each file, the headers the
+earlier files of its batch reach and it does not (its own includes followed through the project and the system
+folders), and among the names those headers declare, the ones the file uses. Only those files are compiled again,
+alone and for syntax only, with the flags of their batch; the others could not have compiled differently alone.
 
 usage: compiles_alone.py <build folder>
 """
