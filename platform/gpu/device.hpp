@@ -23,9 +23,8 @@ class Device;
 class Effect;
 class Texture;
 
-// Bytes that start as zeros without being written: large blocks come straight from the system as untouched zero
-// pages and go back to it when freed, so a surface that is made every frame and never locked costs neither a
-// clear nor resident memory.
+// Bytes that start as zeros without being written: large blocks come from the system as untouched zero pages, or
+// are one of the last few of the same size given back, cleared (far cheaper than fresh pages that are written).
 void* zeroed_bytes(size_t n);
 void free_zeroed_bytes(void* p, size_t n);
 template <class T> struct ZeroedAllocator {

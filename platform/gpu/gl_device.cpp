@@ -298,8 +298,16 @@ public:
             return;
         }
         GlFormat g = gl_format(s->desc.Format);
-        if (fresh && take_spare(s)) { // other textures start as zeros
-            clear_texture(s);
+        if (take_spare(s)) {
+            // The driver's storage is kept: fresh storage would cost it a page fault for every page written.
+            if (fresh) {
+                clear_texture(s); // other textures start as zeros
+                return;
+            }
+            glBindTexture(GL_TEXTURE_2D, s->gl_tex);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->desc.Width),
+                            static_cast<GLsizei>(s->desc.Height), g.format, g.type, s->mem.data());
+            textures_dirty_ = true; // the texture bound to unit 0 changed
             return;
         }
         glGenTextures(1, &s->gl_tex);
@@ -330,7 +338,8 @@ public:
             unheld_step(false);
         }
         if (spare) {
-            // Kept for the next texture of its kind: the engine remakes its screen copy every frame.
+            // Kept for the next texture of its kind: the engine remakes its screen copy every frame, and each
+            // screen loads pictures of the sizes the one before had.
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
@@ -1178,7 +1187,7 @@ private:
         uint32_t width, height;
         bool target; // was a render target: only those hand on their pixels
     };
-    static constexpr size_t kSpares = 4;
+    static constexpr size_t kSpares = 16;
     static constexpr uint64_t kSpareBytes = 32ull << 20; // a screen copy of the largest window and some change
 
     static uint64_t bytes_of(const Surface* s) {

@@ -1,35 +1,10 @@
 // Surfaces, textures and vertex buffers: descriptions, locks and the counted lifetime shared by both devices.
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/pixel_format.hpp"
 
 namespace plat::gpu {
-
-namespace {
-constexpr size_t kMappedBytes = 256 * 1024;
-}
-
-// Large blocks are mapped rather than taken from the heap: the heap would hand back used memory that must be
-// cleared, and would keep it resident after the free.
-void* zeroed_bytes(size_t n) {
-    void* p = n >= kMappedBytes ? mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                : std::calloc(n ? n : 1, 1);
-    if (p == MAP_FAILED || !p) throw std::bad_alloc();
-    return p;
-}
-
-void free_zeroed_bytes(void* p, size_t n) {
-    if (!p) return;
-    if (n >= kMappedBytes)
-        munmap(p, n);
-    else
-        std::free(p);
-}
 
 uint32_t Unknown::Release() {
     uint32_t left = --refs_;

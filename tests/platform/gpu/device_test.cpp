@@ -145,6 +145,33 @@ TEST_F(Gl, UpdateTextureAndRenderTargetReadBack) {
     for (Texture* t : {sys, def, rt}) t->Release();
 }
 
+// A texture made after one of its size was released shows its own pixels (zeros at first), never what the other
+// held: the driver's storage is handed on, and the new texture's pixels go into it.
+TEST_F(Gl, ATextureMadeAfterOneOfItsSizeShowsOnlyItsOwnPixels) {
+    auto drawn = [&](Texture* t) {
+        dev_->BeginScene();
+        dev_->Clear(0, nullptr, CLEAR_TARGET, 0xFF405060u, 1.0f, 0);
+        states_2d();
+        dev_->SetTexture(0, t);
+        draw_quad(-0.5f, -0.5f, 63.5f, 31.5f, 0xFFFFFFFFu);
+        dev_->SetTexture(0, nullptr);
+        dev_->EndScene();
+        return read_back_buffer();
+    };
+    Texture* other_size = nullptr; // never seen before: fresh storage
+    ASSERT_EQ(dev_->CreateTexture(32, 64, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &other_size), OK);
+    const auto zeros = drawn(other_size);
+    const auto px = stripes(64, 32);
+    Texture* first = texture(64, 32, px, FMT_A8R8G8B8, POOL_MANAGED);
+    ASSERT_EQ(drawn(first), px);
+    first->Release();
+    Texture* second = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(64, 32, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &second), OK);
+    EXPECT_EQ(drawn(second), zeros);
+    second->Release();
+    other_size->Release();
+}
+
 // A picture loaded into a texture on the GPU (the default and the managed pool) leaves no copy in memory behind: the
 // drawn texture shows it, a second picture loaded into part of it keeps the rest, and a lock reads it all back.
 TEST_F(Gl, PicturesLoadIntoGpuTexturesWithoutAMemoryCopy) {
