@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gpu/gpu_types.hpp"
+#include "platform/zeroed_bytes.hpp"
 
 namespace plat::gpu {
 
@@ -23,16 +24,12 @@ class Device;
 class Effect;
 class Texture;
 
-// Bytes that start as zeros without being written: large blocks come from the system as untouched zero pages, or
-// are one of the last few of the same size given back, cleared (far cheaper than fresh pages that are written).
-void* zeroed_bytes(size_t n);
-void free_zeroed_bytes(void* p, size_t n);
 template <class T> struct ZeroedAllocator {
     using value_type = T;
     ZeroedAllocator() = default;
     template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(zeroed_bytes(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { free_zeroed_bytes(p, n * sizeof(T)); }
+    T* allocate(size_t n) { return static_cast<T*>(plat::zeroed_bytes(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { plat::free_zeroed_bytes(p, n * sizeof(T)); }
     template <class U> void construct(U*) {} // the zeros stand
     template <class U, class... A> void construct(U* p, A&&... a) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <unordered_map>
+
+#include "platform/zeroed_bytes.hpp"
 
 namespace {
 
@@ -37,11 +41,27 @@ void registry_add(void* ptr, uint32_t size, const char* tag) {
     // A full registry is not reported: the block works but is not counted.
 }
 
+// Big blocks (file images, expanded pictures) are the system's zeroed blocks, kept for the next of their size when
+// freed; their sizes are held here, as the registry may be full.
+std::unordered_map<void*, uint32_t>& big_blocks() {
+    static auto* blocks = new std::unordered_map<void*, uint32_t>; // outlives every static that frees a block
+    return *blocks;
+}
+
 void* recorded(uint32_t size, const char* tag, bool zeroed) {
     void* p;
     {
         plat::LockGuard guard(heap_lock());
-        p = zeroed ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
+        if (size >= plat::kZeroedBigBytes) {
+            try {
+                p = plat::zeroed_bytes(size);
+                big_blocks().emplace(p, size);
+            } catch (const std::bad_alloc&) {
+                p = nullptr;
+            }
+        } else {
+            p = zeroed ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
+        }
     }
     if (p) registry_add(p, size, tag);
     return p;
@@ -65,7 +85,13 @@ void mem_free(void* ptr) {
     if (!ptr) return;
     {
         plat::LockGuard guard(heap_lock());
-        std::free(ptr);
+        auto big = big_blocks().find(ptr);
+        if (big != big_blocks().end()) {
+            plat::free_zeroed_bytes(ptr, big->second);
+            big_blocks().erase(big);
+        } else {
+            std::free(ptr);
+        }
     }
     registry_touch();
     for (MEM_ENTRY& e : registry)

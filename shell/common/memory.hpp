@@ -17,7 +17,7 @@ constexpr int kMemEntryCount = 8000;
 constexpr int kEntryFreeCapacity = 80;
 
 void* mem_alloc(uint32_t size, const char* tag);
-// As mem_alloc, the block cleared to zero (a big one comes from the system as zero pages, with no clearing pass).
+// As mem_alloc, the block cleared to zero (a big one is the system's zeroed block, with no clearing pass here).
 void* mem_alloc_zeroed(uint32_t size, const char* tag);
 void mem_free(void* ptr);
 int mem_registry_count();

@@ -17,7 +17,7 @@
 #include "data_fixtures.hpp"
 #include "platform/bytes.hpp"
 
-namespace {
+namespace unit_list_test {
 
 constexpr int32_t A = 300, B = 301, C = 302, D = 303;
 
@@ -241,4 +241,4 @@ TEST_F(UnitList, TheViewStopsAtItsRoom) {
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_LIST2_FIRST), 0x5A5A5A5Au); // the next field is untouched
 }
 
-} // namespace
+} // namespace unit_list_test

@@ -19,7 +19,7 @@
 #include "platform/text.hpp"
 #include "shell/common/log.hpp"
 
-namespace {
+namespace effect_text_test {
 
 struct Generated {
     std::string text; // UTF-8
@@ -212,4 +212,4 @@ TEST_F(Compiling, ACompileErrorLogsBothLinesAndLeavesNoEffect) {
     EXPECT_NE(html.find("エフェクトファイルの読み込みに失敗しました [ missing.fx ]"), std::string::npos);
 }
 
-} // namespace
+} // namespace effect_text_test

@@ -14,7 +14,7 @@
 #include "shell/common/log.hpp"
 #include "shell/common/memory.hpp"
 
-namespace {
+namespace frame_test {
 
 namespace gpu = plat::gpu;
 
@@ -282,4 +282,4 @@ TEST(FrameDump, IndentsEachLevelWithAFullWidthSpace) {
     EXPECT_NE(html.find(want), std::string::npos) << html;
 }
 
-} // namespace
+} // namespace frame_test

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace maptables_test {
 
 int run(const TempGameFolder& g, const std::string& source) {
     g.write("maps.txt", source);
@@ -59,4 +59,4 @@ TEST(Maptables, BadStatementsAreRefusedWithTheirLine) {
     }
 }
 
-} // namespace
+} // namespace maptables_test

@@ -7,6 +7,10 @@ earlier files of its batch reach and it does not (its own includes followed thro
 folders), and among the names those headers declare, the ones the file uses. Only those files are compiled again,
 alone and for syntax only, with the flags of their batch; the others could not have compiled differently alone.
 
+A batch also joins the files' own functions: two files of one batch that each define a function of one name outside
+a namespace of their own (at file scope or in an unnamed namespace) make it an overload, and a call may then take the
+other file's without a word. Such a name fails the check.
+
 usage: compiles_alone.py <build folder>
 """
 import concurrent.futures
@@ -119,6 +123,32 @@ class Sources:
         return self.uses[path]
 
 
+SCOPE = re.compile(r"namespace\s+(\w+(?:::\w+)*)?\s*\{|\{|\}|;")
+DEFINED = re.compile(r"(?:^|[\s\*&>])(~?\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:->\s*[\w:<>\*& ]+)?$")
+NOT_A_FUNCTION = re.compile(r"^(?:if|for|while|switch|return|catch|[A-Z][A-Z0-9_]*)$")
+
+
+def shared_functions(path):
+    """The functions the file defines where a batch joins them with another file's: outside every named namespace."""
+    text = re.sub(r"^\s*#[^\n]*", "", strip(read(path)), flags=re.M)
+    scopes, names, last = [], set(), 0
+    for m in SCOPE.finditer(text):
+        token = m.group(0)
+        if token.startswith("namespace"):
+            scopes.append("named" if m.group(1) else "unnamed")
+        elif token == "{":
+            head = text[last:m.start()].strip()
+            f = DEFINED.search(head)
+            if (all(s == "unnamed" for s in scopes) and f and not NOT_A_FUNCTION.match(f.group(1)) and
+                    not re.search(r"\b(?:class|struct|enum|union)\b", head) and "=" not in head.split("(")[0]):
+                names.add(f.group(1))
+            scopes.append("block")
+        elif token == "}" and scopes:
+            scopes.pop()
+        last = m.end()
+    return names
+
+
 def compiler_search_dirs(compiler):
     out = subprocess.run([compiler, "-xc++", "-E", "-v", "/dev/null"], capture_output=True, text=True).stderr
     lines = out.split("#include <...> search starts here:")[-1].split("End of search list.")[0]
@@ -136,7 +166,7 @@ def main():
         return 0
     source = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     suspects = []
-    total = 0
+    total = clashes = 0
     sources = None
     for b in sorted(batches, key=lambda c: c["file"]):
         args = shlex.split(b["command"])
@@ -146,6 +176,15 @@ def main():
             project = [d for d in project if d.startswith(source)] or [source]
             sources = Sources(sorted(set(project), key=len, reverse=True), compiler_search_dirs(args[0]))
         files = re.findall(r'#include "([^"]+)"', read(b["file"]))
+        defined = {}
+        for f in files:
+            for name in shared_functions(f):
+                defined.setdefault(name, []).append(os.path.relpath(f, source))
+        for name, where in sorted(defined.items()):
+            if len(where) > 1:
+                clashes += 1
+                print(f"compiles_alone: {' and '.join(where)} each define a function {name} outside a namespace of "
+                      f"their own: in one batch a call may take the other file's")
         leaked = set()
         for f in files:
             total += 1
@@ -183,8 +222,9 @@ def main():
                 failed += 1
                 print(f"compiles_alone: {os.path.relpath(f, source)} does not compile alone (it may lean on what an "
                       f"earlier file of its batch included: {' '.join(names[:8])}):\n{err}")
-    print(f"compiles_alone: {total} test and benchmark files, {len(suspects)} compiled alone, {failed} failed")
-    return 1 if failed else 0
+    print(f"compiles_alone: {total} test and benchmark files, {len(suspects)} compiled alone, {failed} failed, "
+          f"{clashes} function names shared in a batch")
+    return 1 if failed or clashes else 0
 
 
 if __name__ == "__main__":

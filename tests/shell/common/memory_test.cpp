@@ -45,9 +45,30 @@ TEST(MemRegistry, BlocksBeyondTheRegistryWorkUncounted) {
     std::memset(extra, 0xAB, 16);
     EXPECT_EQ(mem_registry_count(), kMemEntryCount);
     EXPECT_EQ(record_of(extra), nullptr);
-    mem_free(extra); // never recorded: freed, no record changes
+    mem_free(extra);                          // never recorded: freed, no record changes
+    void* big = mem_alloc(1u << 20, "extra"); // a big block, unrecorded too, goes back as the big one it is
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0xAB, 1u << 20);
+    mem_free(big);
     EXPECT_EQ(mem_registry_count(), kMemEntryCount);
     for (void* p : blocks) mem_free(p);
+}
+
+// A big block (a file's image, an expanded picture) freed is handed out again: cleared when asked so.
+TEST(MemRegistry, BigBlocksAreRecordedAndComeBackCleared) {
+    const int count = mem_registry_count();
+    constexpr uint32_t kBig = (1u << 20) + 3;
+    auto* big = static_cast<unsigned char*>(mem_alloc(kBig, "tga"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(record_of(big)->size, kBig);
+    std::memset(big, 0xCD, kBig);
+    mem_free(big);
+    EXPECT_EQ(mem_registry_count(), count);
+    auto* again = static_cast<unsigned char*>(mem_alloc_zeroed(kBig, "tga"));
+    ASSERT_NE(again, nullptr);
+    for (uint32_t i = 0; i < kBig; i++) ASSERT_EQ(again[i], 0) << i;
+    mem_free(again);
+    EXPECT_EQ(mem_registry_count(), count);
 }
 
 TEST(MemRegistry, EngineBlocksAreClearedAndNotRecorded) {

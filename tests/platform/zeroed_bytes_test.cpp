@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/gpu/device.hpp"
+#include "platform/zeroed_bytes.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -13,8 +13,8 @@
 
 namespace zeroed_bytes_test {
 
-using plat::gpu::free_zeroed_bytes;
-using plat::gpu::zeroed_bytes;
+using plat::free_zeroed_bytes;
+using plat::zeroed_bytes;
 
 constexpr size_t kLarge = 1280 * 720 * 4 + 12; // a window's picture and a few bytes: its last page is not full
 

@@ -1,6 +1,6 @@
-// Blocks of pixels that start as zeros. Small ones come from the heap; large ones are mapped from the system, and
-// the last few given back are kept for a block of the same size: on a virtual machine a fresh page costs the first
-// write to it some fifty times what clearing a resident page costs, and the game loads pictures of the same sizes
+// Blocks that start as zeros. Small ones come from the heap; large ones are mapped from the system, and the last
+// few given back are kept for a block of the same size: on a virtual machine a fresh page costs the first write to
+// it some fifty times what clearing a resident page costs, and the game loads pictures and files of the same sizes
 // over and over (each screen's on entering it, each frame's copies of a target).
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,13 +18,12 @@
 #define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
 #endif
 
-#include "platform/gpu/device.hpp"
+#include "platform/zeroed_bytes.hpp"
 
-namespace plat::gpu {
+namespace plat {
 
 namespace {
 
-constexpr size_t kMappedBytes = 256 * 1024;
 // What is kept: enough for a screen's pictures in flight, little beside what the game holds.
 constexpr size_t kKeptBlocks = 64;
 constexpr size_t kKeptBytes = 128u << 20;
@@ -45,9 +44,11 @@ Kept& kept() {
     return *k;
 }
 
+// The block's pages and one more past them, never touched: under the address sanitizer a run past the end is
+// caught there as on its own heap, whatever lies mapped after the block.
 size_t mapped_size(size_t n) {
     static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return (n + page - 1) / page * page;
+    return (n + page - 1) / page * page + page;
 }
 
 void unmap(Block b) {
@@ -58,7 +59,7 @@ void unmap(Block b) {
 } // namespace
 
 void* zeroed_bytes(size_t n) {
-    if (n < kMappedBytes) {
+    if (n < kZeroedBigBytes) {
         void* p = std::calloc(n ? n : 1, 1);
         if (!p) throw std::bad_alloc();
         return p;
@@ -74,7 +75,7 @@ void* zeroed_bytes(size_t n) {
             k.bytes -= bytes;
             ASAN_UNPOISON_MEMORY_REGION(p, n);
             std::memset(p, 0, n);
-            return p; // the rest of the last page stays poisoned
+            return p; // the pages past it stay poisoned
         }
     }
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -85,7 +86,7 @@ void* zeroed_bytes(size_t n) {
 
 void free_zeroed_bytes(void* p, size_t n) {
     if (!p) return;
-    if (n < kMappedBytes) {
+    if (n < kZeroedBigBytes) {
         std::free(p);
         return;
     }
@@ -111,4 +112,4 @@ void free_zeroed_bytes(void* p, size_t n) {
     for (const Block& b : dropped) unmap(b);
 }
 
-} // namespace plat::gpu
+} // namespace plat
