@@ -47,6 +47,7 @@ std::unordered_map<void*, uint32_t>& big_blocks() {
     static auto* blocks = new std::unordered_map<void*, uint32_t>; // outlives every static that frees a block
     return *blocks;
 }
+size_t big_bytes = 0;
 
 void* recorded(uint32_t size, const char* tag, bool zeroed) {
     void* p;
@@ -56,6 +57,7 @@ void* recorded(uint32_t size, const char* tag, bool zeroed) {
             try {
                 p = plat::zeroed_bytes(size);
                 big_blocks().emplace(p, size);
+                big_bytes += size;
             } catch (const std::bad_alloc&) {
                 p = nullptr;
             }
@@ -88,6 +90,7 @@ void mem_free(void* ptr) {
         auto big = big_blocks().find(ptr);
         if (big != big_blocks().end()) {
             plat::free_zeroed_bytes(ptr, big->second);
+            big_bytes -= big->second;
             big_blocks().erase(big);
         } else {
             std::free(ptr);
@@ -96,6 +99,11 @@ void mem_free(void* ptr) {
     registry_touch();
     for (MEM_ENTRY& e : registry)
         if (e.used && e.ptr == ptr) e.used = 0;
+}
+
+size_t mem_big_block_bytes() {
+    plat::LockGuard guard(heap_lock());
+    return big_bytes;
 }
 
 int mem_registry_count() {

@@ -1,6 +1,7 @@
 // Game-side heap blocks, each recorded with its size and a tag name so that the live count and total can be shown,
 // and the list of release callbacks run when a scene is left and at exit.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/lock.hpp"
@@ -20,6 +21,8 @@ void* mem_alloc(uint32_t size, const char* tag);
 // As mem_alloc, the block cleared to zero (a big one is the system's zeroed block, with no clearing pass here).
 void* mem_alloc_zeroed(uint32_t size, const char* tag);
 void mem_free(void* ptr);
+// The bytes of the big blocks in use: they come from the system, outside the C heap's count.
+size_t mem_big_block_bytes();
 int mem_registry_count();
 uint32_t mem_registry_bytes();
 // The registry records, for the debug views.

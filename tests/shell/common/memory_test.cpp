@@ -54,16 +54,20 @@ TEST(MemRegistry, BlocksBeyondTheRegistryWorkUncounted) {
     for (void* p : blocks) mem_free(p);
 }
 
-// A big block (a file's image, an expanded picture) freed is handed out again: cleared when asked so.
+// A big block (a file's image, an expanded picture) is counted while in use, and freed is handed out again:
+// cleared when asked so.
 TEST(MemRegistry, BigBlocksAreRecordedAndComeBackCleared) {
     const int count = mem_registry_count();
     constexpr uint32_t kBig = (1u << 20) + 3;
+    const size_t big_bytes = mem_big_block_bytes();
     auto* big = static_cast<unsigned char*>(mem_alloc(kBig, "tga"));
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(record_of(big)->size, kBig);
+    EXPECT_EQ(mem_big_block_bytes(), big_bytes + kBig);
     std::memset(big, 0xCD, kBig);
     mem_free(big);
     EXPECT_EQ(mem_registry_count(), count);
+    EXPECT_EQ(mem_big_block_bytes(), big_bytes);
     auto* again = static_cast<unsigned char*>(mem_alloc_zeroed(kBig, "tga"));
     ASSERT_NE(again, nullptr);
     for (uint32_t i = 0; i < kBig; i++) ASSERT_EQ(again[i], 0) << i;
