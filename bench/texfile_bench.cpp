@@ -1,6 +1,9 @@
 // Expansion of packed images as the texture pool does it on every picture load: a full-screen picture with
-// alpha, stored as literals (the worst case) and as long runs, and a palette picture.
+// alpha, stored as literals (the worst case) and as long runs, and a palette picture. The floor: a full-screen
+// picture copied into a block of its size taken and given back as the expander's canvas is.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "gfx/texfile.hpp"
 #include "shell/common/memory.hpp"
@@ -64,6 +67,17 @@ void BM_ExpandPalette512(benchmark::State& state) {
     expand(state, palette_picture(512, 512));
 }
 
+void BM_ScreenCopyFloor(benchmark::State& state) {
+    const Bytes picture(1280u * 720u * 4u + 18u, 0x5A);
+    for (auto _ : state) {
+        auto* canvas = static_cast<uint8_t*>(mem_alloc_zeroed(static_cast<uint32_t>(picture.size()), "tga"));
+        std::memcpy(canvas, picture.data(), picture.size());
+        benchmark::DoNotOptimize(canvas);
+        mem_free(canvas);
+    }
+}
+
+BENCHMARK(BM_ScreenCopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandScreenLiterals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandScreenRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandPalette512)->Unit(benchmark::kMillisecond);

@@ -42,12 +42,12 @@ std::vector<uint64_t> KeptPixels::digests(GLuint texture, uint32_t width, uint32
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     std::vector<uint64_t> out;
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        std::vector<uint8_t> rows(static_cast<size_t>(width) * 4 * kStripRows);
+        if (rows_.size() < static_cast<size_t>(width) * 4 * kStripRows) rows_.resize(size_t{width} * 4 * kStripRows);
         for (uint32_t y = 0; y < height; y += kStripRows) {
             const uint32_t n = height - y < kStripRows ? height - y : kStripRows;
             glReadPixels(0, static_cast<GLint>(y), static_cast<GLsizei>(width), static_cast<GLsizei>(n), GL_BGRA,
-                         GL_UNSIGNED_BYTE, rows.data());
-            out.push_back(digest_of(rows.data(), static_cast<size_t>(width) * 4 * n));
+                         GL_UNSIGNED_BYTE, rows_.data());
+            out.push_back(digest_of(rows_.data(), static_cast<size_t>(width) * 4 * n));
         }
     }
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
@@ -70,6 +70,7 @@ bool KeptPixels::same(GLuint texture, uint32_t width, uint32_t height) {
 
 void KeptPixels::release() {
     kept_.clear();
+    std::vector<uint8_t>().swap(rows_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     fbo_ = 0;
 }

@@ -25,6 +25,8 @@ private:
 
     GLuint fbo_ = 0;
     std::map<GLuint, std::vector<uint64_t>> kept_;
+    // A strip of rows as read: kept from one reading to the next, as fresh pages cost more than the reading.
+    std::vector<uint8_t> rows_;
 };
 
 } // namespace plat::gpu
