@@ -1,5 +1,6 @@
 #include "game_folder.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -44,9 +45,18 @@ void TempGameFolder::write(const std::string& rel, const std::string& bytes) con
     write(rel, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
+std::vector<unsigned char> read_file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
 std::vector<unsigned char> TempGameFolder::read(const std::string& rel) const {
-    std::ifstream in(file(rel), std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return read_file_bytes(file(rel));
 }
 
 bool TempGameFolder::exists(const std::string& rel) const {

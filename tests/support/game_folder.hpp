@@ -6,6 +6,9 @@
 // A new empty folder in the temporary folder, named from the stem; the caller removes it.
 std::string make_temp_dir(const char* stem);
 
+// A file's bytes, read in one piece; none when it cannot be read.
+std::vector<unsigned char> read_file_bytes(const std::string& path);
+
 class TempGameFolder {
 public:
     TempGameFolder();

@@ -23,20 +23,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes read_whole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A file of a run's folder: its name in the game folder and its bytes, from hex when it is named <file>.hex.
 bool folder_file(const fs::path& p, std::string* name, Bytes* bytes, std::string* error) {
     *name = p.filename().string();
     if (p.extension() != ".hex") {
-        *bytes = read_whole(p);
+        *bytes = read_file_bytes(p);
         return true;
     }
     name->resize(name->size() - 4);
-    Bytes text = read_whole(p);
+    Bytes text = read_file_bytes(p);
     return parse_hex_fixture(std::string(text.begin(), text.end()), bytes, error);
 }
 
@@ -119,8 +114,7 @@ void check_unchanged(const TempGameFolder& g, const std::string& rel, const fs::
     }
     const char* built = std::getenv("QX_GAME_DIR");
     if (!existed && built && fs::exists(fs::path(built) / rel)) {
-        std::ifstream in(fs::path(built) / rel, std::ios::binary);
-        before.assign(std::istreambuf_iterator<char>(in), {});
+        before = read_file_bytes((fs::path(built) / rel).string());
         existed = true;
     }
     if (!existed) {
