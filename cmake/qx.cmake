@@ -12,3 +12,18 @@ function(qx_guard_source_tree)
         set_tests_properties(${names} PROPERTIES FIXTURES_REQUIRED source_tree)
     endif()
 endfunction()
+
+# The tests of the calling folder that tests/test_costs.txt lists get its figure as their cost: ctest starts the
+# costliest first, which a fresh build has no record of its own to go by.
+function(qx_test_costs)
+    get_property(names DIRECTORY PROPERTY TESTS)
+    file(STRINGS ${CMAKE_SOURCE_DIR}/tests/test_costs.txt rows REGEX "^[^#]")
+    foreach(row ${rows})
+        string(REPLACE " " ";" row ${row})
+        list(GET row 0 name)
+        list(GET row 1 cost)
+        if(name IN_LIST names)
+            set_tests_properties(${name} PROPERTIES COST ${cost})
+        endif()
+    endforeach()
+endfunction()
