@@ -14,9 +14,17 @@ function(qx_guard_source_tree)
 endfunction()
 
 # The tests of the calling folder that tests/test_costs.txt lists get its figure as their cost: ctest starts the
-# costliest first, which a fresh build has no record of its own to go by.
+# costliest first, which a fresh build has no record of its own to go by. A test keeps two of ctest's slots busy
+# unless its folder said otherwise: scripts/test gives ctest two slots a processor, so that tests which wait on a
+# program's own pace (the played flows, one slot each) leave no processor idle.
 function(qx_test_costs)
     get_property(names DIRECTORY PROPERTY TESTS)
+    foreach(name ${names})
+        get_test_property(${name} PROCESSORS slots)
+        if(NOT slots)
+            set_tests_properties(${name} PROPERTIES PROCESSORS 2)
+        endif()
+    endforeach()
     file(STRINGS ${CMAKE_SOURCE_DIR}/tests/test_costs.txt rows REGEX "^[^#]")
     foreach(row ${rows})
         string(REPLACE " " ";" row ${row})

@@ -216,7 +216,8 @@ def main():
         return f, names, r.returncode, r.stderr
 
     failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # As many compilers as the processors this run may use: more only contend for them (a CI run held to two).
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         for f, names, code, err in pool.map(compile_alone, suspects):
             if code != 0:
                 failed += 1
