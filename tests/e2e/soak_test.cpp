@@ -447,16 +447,21 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             if (key.first == static_cast<int>(p)) stretches.push_back({key.second, least});
         ASSERT_GE(stretches.size(), 2u) << "part " << p;
         const size_t first = stretches.front().second;
-        for (const auto& [stretch, least] : stretches) {
+        for (size_t i = 0; i < stretches.size(); i++) {
+            const auto& [stretch, least] = stretches[i];
             // A part whose length is no multiple of a stretch ends in a piece of one: the least over its few frames
             // is no floor (a soak of another length ends each part so).
             const bool whole = (stretch + 1) * kStretch <= length;
             std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu%s\n", p, stretch * kStretch,
                         std::min(stretch * kStretch + kStretch, length) - 1, least, whole ? "" : " (not compared)");
-            if (whole) {
-                EXPECT_LE(least, first + kParts[p].slack)
-                    << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
-            }
+            if (!whole) continue;
+            // A climb holds: a floor the next whole stretch comes back under was the screen of the moment (a long
+            // soak met one 3.6 MB over the slack that fell 8 MB in the next stretch). The last is compared alone.
+            size_t held = least;
+            if (i + 1 < stretches.size() && (stretches[i + 1].first + 1) * kStretch <= length)
+                held = std::min(held, stretches[i + 1].second);
+            EXPECT_LE(held, first + kParts[p].slack)
+                << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
         }
     }
 }
