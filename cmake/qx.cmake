@@ -17,7 +17,7 @@ endfunction()
 # costliest first, which a fresh build has no record of its own to go by. A test keeps two of ctest's slots busy
 # unless its folder said otherwise: scripts/test gives ctest two slots a processor, so that tests which wait on a
 # program's own pace (the played flows, one slot each) leave no processor idle.
-function(qx_test_costs)
+function(qx_test_schedule)
     get_property(names DIRECTORY PROPERTY TESTS)
     foreach(name ${names})
         get_test_property(${name} PROCESSORS slots)
