@@ -1,5 +1,6 @@
 #include "battle/rules/btl_area.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -88,9 +89,9 @@ template <typename Out = Listing> void put_turned(int32_t x, int32_t y, Dir dir,
         out(x + t.dx, y + t.dy, BTL_VIEW_ROWS);
     }
 }
-void put_field() {
+template <typename Out = Listing> void put_field(Out out = {}) {
     for (int32_t row = 0; row < kFieldRows; row++)
-        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) put(col, row, kFieldRows);
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) out(col, row, kFieldRows);
 }
 
 // The sweep of class 9: the offsets turned each way and moved s cells along it, for s = -r..r.
@@ -128,9 +129,9 @@ template <typename F> void keep_one(F pass) {
     put(cell % BTL_STRIP_COLS, cell / BTL_STRIP_COLS);
 }
 
-void place(int32_t x, int32_t y, int32_t ax, int32_t ay) {
+template <typename Out = Listing> void place(int32_t x, int32_t y, int32_t ax, int32_t ay, Out out = {}) {
     if (x == ax && y == ay) return;
-    put_turned(ax, ay, direction(x, y, ax, ay));
+    put_turned(ax, ay, direction(x, y, ax, ay), out);
 }
 
 void spread() {
@@ -244,16 +245,159 @@ void range_build(const uint8_t* unit, int32_t skill, bool at) {
         lay_range(unit, skill, at, Listing{});
 }
 
-// The moves from a stand cell that a range holds, as far as a move can lead from a cell of the view to another:
-// row dy + 6 for dy = -6..6, bit dx + 15 for dx = -15..15.
-struct RangeMoves {
-    static constexpr int32_t kCols = BTL_VIEW_COLS - 1, kRows = BTL_VIEW_ROWS - 1;
-    uint32_t rows[2 * kRows + 1] = {};
-    void add(int64_t dx, int64_t dy) {
-        if (dx < -kCols || dx > kCols || dy < -kRows || dy > kRows) return;
-        rows[dy + kRows] |= 1u << (dx + kCols);
+// The cells an action of the class, its shape's offsets built, covers aimed at (ax, ay) from (x, y), each given to
+// `out`; `aim_in_view` says whether the aim lies in the view (the areas laid around the aim ask it).
+template <typename Out>
+void lay_area(const uint8_t* unit, int32_t skill, int32_t shape_class, int32_t x, int32_t y, int32_t ax, int32_t ay,
+              bool aim_in_view, Out out) {
+    switch (shape_class) {
+    case kShapeSelf:
+        out(x, y, BTL_VIEW_ROWS);
+        break;
+    case kShapeField1:
+    case kShapeField2:
+    case kShapeField3:
+        put_field(out);
+        break;
+    case kShapeFromUnit:
+        put_offsets(x, y, out);
+        break;
+    case kShapeTurned:
+        put_turned(x, y, direction(x, y, ax, ay), out);
+        break;
+    case kShapeAtAim:
+    case kShapeSweep:
+        place(x, y, ax, ay, out);
+        break;
+    case kShapeDiffs:
+    case kShapeAround:
+        if (aim_in_view && btl_skill_reach(unit, skill) >= 0) put_offsets(ax, ay, out);
+        break;
+    default:
+        break;
     }
+}
+
+// Whether the area of an action of the unit spreads to the neighbours of its cells: a party unit's boost, or a
+// special move, unless the action can never be boosted. The unit's own cell and no area never spread.
+bool area_spreads(const uint8_t* unit, int32_t skill, int32_t shape_class) {
+    if (shape_class == kShapeNone || shape_class == kShapeSelf) return false;
+    const bool boosted = btl_unit::side(unit) != BTL_SIDE_ENEMY && btl_unit::boost_mark(unit);
+    return (boosted || btl_is_special_move(skill)) && !skl_is_unlearnable(skill);
+}
+
+// What a unit's action strikes from any cell it could stand on, laid once around its own cell: each aim it may take
+// and the cells that aim covers, both as moves from the stand (as far as a move can lead from a cell of the view to
+// another: bit dx + 15 of row dy + 6). Only the cell the unit stands on changes from stand to stand, so the same
+// moves serve every stand, as long as each aim is asked whether it lies in the view from there.
+struct StrikeReach {
+    static constexpr int32_t kCols = BTL_VIEW_COLS - 1, kRows = BTL_VIEW_ROWS - 1;
+    static constexpr int32_t kHigh = 2 * kRows + 1, kMoves = (2 * kCols + 1) * kHigh;
+    bool field = false;   // the whole field, from anywhere
+    bool spreads = false; // each covered cell adds its neighbours in the view
+    int32_t aims = 0;
+    int8_t aim_dx[kMoves], aim_dy[kMoves];
+    uint32_t area[kMoves][kHigh];
+    uint32_t all[kHigh]; // every aim's area: for a stand from which every aim lies in view
+    int32_t lo_dx = 0, hi_dx = 0, lo_dy = 0, hi_dy = 0; // how far the aims lie
 };
+StrikeReach strike_reach;
+constexpr uint32_t kViewRow = (1u << BTL_VIEW_COLS) - 1;
+
+bool within_moves(int32_t dx, int32_t dy) {
+    return dx >= -StrikeReach::kCols && dx <= StrikeReach::kCols && dy >= -StrikeReach::kRows &&
+           dy <= StrikeReach::kRows;
+}
+
+void strike_reach_lay(const uint8_t* unit) {
+    StrikeReach& r = strike_reach;
+    r.field = r.spreads = false;
+    r.aims = 0;
+    std::memset(r.all, 0, sizeof r.all);
+    r.lo_dx = r.hi_dx = r.lo_dy = r.hi_dy = 0;
+    if (!unit) return;
+    const int32_t action = usable_action(unit);
+    const int32_t shape = skl_area_kind(unit, action), shape_class = btl_shape_class(shape);
+    if (whole_field(shape_class)) {
+        r.field = true;
+        return;
+    }
+    const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
+    bool seen[StrikeReach::kHigh][2 * StrikeReach::kCols + 1] = {};
+    lay_range(unit, action, true, [&](int32_t col, int32_t row, int32_t) {
+        const int32_t dx = col - x, dy = row - y;
+        if (!within_moves(dx, dy) || seen[dy + StrikeReach::kRows][dx + StrikeReach::kCols]) return;
+        seen[dy + StrikeReach::kRows][dx + StrikeReach::kCols] = true;
+        r.aim_dx[r.aims] = static_cast<int8_t>(dx);
+        r.aim_dy[r.aims++] = static_cast<int8_t>(dy);
+    });
+    // The shapes that hit their aim alone keep only it, unless the action is a special move.
+    const bool aim_only = btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action);
+    r.spreads = !aim_only && area_spreads(unit, action, shape_class);
+    btl_shape_build(shape);
+    for (int32_t k = 0; k < r.aims; k++) {
+        uint32_t* rows = r.area[k];
+        std::memset(rows, 0, sizeof r.area[k]);
+        const auto add = [&](int32_t col, int32_t row, int32_t) {
+            const int32_t dx = col - x, dy = row - y;
+            if (within_moves(dx, dy)) rows[dy + StrikeReach::kRows] |= 1u << (dx + StrikeReach::kCols);
+        };
+        const int32_t ax = x + r.aim_dx[k], ay = y + r.aim_dy[k];
+        if (aim_only)
+            add(ax, ay, BTL_VIEW_ROWS);
+        else
+            lay_area(unit, action, shape_class, x, y, ax, ay, true, add);
+        for (int32_t i = 0; i < StrikeReach::kHigh; i++) r.all[i] |= rows[i];
+        r.lo_dx = std::min<int32_t>(r.lo_dx, r.aim_dx[k]);
+        r.hi_dx = std::max<int32_t>(r.hi_dx, r.aim_dx[k]);
+        r.lo_dy = std::min<int32_t>(r.lo_dy, r.aim_dy[k]);
+        r.hi_dy = std::max<int32_t>(r.hi_dy, r.aim_dy[k]);
+    }
+}
+
+// Ors the moves, made from the stand, into the rows of the view (bit col of each row).
+void add_moved(const uint32_t* moves, int32_t sx, int32_t sy, uint32_t* rows) {
+    for (int32_t dy = -StrikeReach::kRows; dy <= StrikeReach::kRows; dy++) {
+        const int32_t row = sy + dy;
+        if (row < 0 || row >= BTL_VIEW_ROWS) continue;
+        const uint64_t moved = static_cast<uint64_t>(moves[dy + StrikeReach::kRows]) << sx;
+        rows[row] |= static_cast<uint32_t>(moved >> StrikeReach::kCols) & kViewRow;
+    }
+}
+
+// The cells (bit col of rows 0..7) that some aim the laid action may take from the stand covers.
+void strike_reach_covered(int32_t sx, int32_t sy, uint32_t rows[kFieldRows]) {
+    const StrikeReach& r = strike_reach;
+    for (int32_t i = 0; i < kFieldRows; i++) rows[i] = r.field ? kViewRow : 0;
+    if (r.field || !btl_in_view(sx, sy)) return;
+    if (btl_in_view(sx + r.lo_dx, sy + r.lo_dy) && btl_in_view(sx + r.hi_dx, sy + r.hi_dy)) {
+        add_moved(r.all, sx, sy, rows);
+    } else {
+        for (int32_t k = 0; k < r.aims; k++)
+            if (btl_in_view(sx + r.aim_dx[k], sy + r.aim_dy[k])) add_moved(r.area[k], sx, sy, rows);
+    }
+    if (!r.spreads) return;
+    uint32_t spread_rows[BTL_VIEW_ROWS];
+    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
+        uint32_t v = rows[row] | rows[row] << 1 | rows[row] >> 1;
+        if (row > 0) v |= rows[row - 1];
+        if (row + 1 < BTL_VIEW_ROWS) v |= rows[row + 1];
+        spread_rows[row] = v & kViewRow;
+    }
+    std::memcpy(rows, spread_rows, sizeof spread_rows);
+}
+
+// Appends the unit of the side standing on each cell of the rows, in cell order.
+void collect_rows(BTL_UNIT_LIST* list, const uint8_t* unit, int32_t side, const uint32_t rows[kFieldRows]) {
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    for (int32_t row = 0; row < kFieldRows; row++)
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
+            if ((rows[row] >> col & 1u) == 0) continue;
+            const int32_t id = unit_of_side(unit, side, btl_cell(col, row));
+            if (id >= 0 && list->count < BTL_UNIT_LIST_MAX) list->ids[list->count++] = id;
+        }
+}
 
 } // namespace
 
@@ -268,24 +412,12 @@ void btl_range_cells_build_at(const uint8_t* unit, int32_t skill) {
 void btl_area_cells_build(const uint8_t* unit, int32_t skill, int32_t aim, int32_t real) {
     cells_clear();
     if (!unit) return;
-    const int32_t shape = skl_area_kind(unit, skill);
+    const int32_t shape = skl_area_kind(unit, skill), shape_class = btl_shape_class(shape);
     btl_shape_build(shape);
     const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
     const int32_t ax = aim % BTL_STRIP_COLS, ay = aim / BTL_STRIP_COLS;
-    switch (btl_shape_class(shape)) {
-    case kShapeNone:
-        return;
-    case kShapeSelf:
-        put(x, y);
-        return;
-    case kShapeField1:
-    case kShapeField2:
-    case kShapeField3:
-        put_field();
-        break;
-    case kShapeFromUnit: {
-        put_offsets(x, y);
-        if (!real) break;
+    lay_area(unit, skill, shape_class, x, y, ax, ay, btl_in_view(ax, ay), Listing{});
+    if (shape_class == kShapeFromUnit && real) {
         const int32_t base = btl_base_action(skill), own = btl_cell(x, y);
         if (base == kActionEitherCell) keep_one([&](int32_t c) { return btl_cell_unit_any(c) >= 0 || c == own; });
         if (base == kActionOneFoe) keep_one([&](int32_t c) { return btl_cell_foe_of(unit, c) >= 0; });
@@ -293,24 +425,8 @@ void btl_area_cells_build(const uint8_t* unit, int32_t skill, int32_t aim, int32
             cells_clear();
             put(ax, ay);
         }
-        break;
     }
-    case kShapeTurned:
-        put_turned(x, y, direction(x, y, ax, ay));
-        break;
-    case kShapeAtAim:
-    case kShapeSweep:
-        place(x, y, ax, ay);
-        break;
-    case kShapeDiffs:
-    case kShapeAround:
-        if (btl_in_view(ax, ay) && btl_skill_reach(unit, skill) >= 0) put_offsets(ax, ay);
-        break;
-    default:
-        break;
-    }
-    const bool boosted = btl_unit::side(unit) != BTL_SIDE_ENEMY && btl_unit::boost_mark(unit);
-    if ((boosted || btl_is_special_move(skill)) && !skl_is_unlearnable(skill)) spread();
+    if (area_spreads(unit, skill, shape_class)) spread();
 }
 
 void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay) {
@@ -327,8 +443,14 @@ int32_t btl_target_cells_mark(const uint8_t* unit) {
     btl_target_list.count = 0;
     if (!unit) return 0;
     const int32_t action = usable_action(unit);
+    // The units some aim strikes from where the unit stands, not every unit within the reach: an area laid beyond
+    // its aim (a sweep) never strikes the cells beside the unit, and a frame there would promise a blow that cannot
+    // land.
+    strike_reach_lay(unit);
+    uint32_t rows[kFieldRows];
+    strike_reach_covered(btl_unit::col(unit), btl_unit::row(unit), rows);
+    collect_rows(&btl_target_list, unit, btl_skill_target_side(unit, action), rows);
     btl_range_cells_build(unit, action);
-    collect(&btl_target_list, unit, btl_skill_target_side(unit, action));
     return btl_target_list.count;
 }
 
@@ -339,47 +461,42 @@ int32_t btl_target_cells_fwd(const uint8_t* unit) {
 int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_UNIT_LIST* out) {
     out->count = 0;
     if (!unit) return 0;
-    constexpr uint32_t kViewRow = (1u << BTL_VIEW_COLS) - 1;
-    uint32_t stand_rows[BTL_VIEW_ROWS] = {}; // bit col of each row of the view
+    strike_reach_lay(unit);
+    uint32_t reached[kFieldRows] = {};
     bool standing = false;
     for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
-        for (int32_t col = 0; col < BTL_VIEW_COLS; col++)
-            if (stands[btl_cell(col, row)] != 0) {
-                stand_rows[row] |= 1u << col;
-                standing = true;
-            }
-    if (!standing) return 0;
-    // Nothing of the range but its place hangs on the cell the unit stands on (the action, its shape and reach, the
-    // units on the cells stay), so the range from any cell is the range laid once around the unit, moved there.
-    const int32_t action = usable_action(unit);
-    uint32_t reached[kFieldRows] = {}; // bit col of each row
-    if (whole_field(btl_shape_class(skl_area_kind(unit, action)))) {
-        for (uint32_t& row : reached) row = kViewRow;
-    } else {
-        RangeMoves moves;
-        const int64_t x = btl_unit::col(unit), y = btl_unit::row(unit);
-        lay_range(unit, action, false, [&](int32_t col, int32_t row, int32_t) { moves.add(col - x, row - y); });
-        for (int32_t sy = 0; sy < BTL_VIEW_ROWS; sy++)
-            for (int32_t sx = 0; sx < BTL_VIEW_COLS; sx++) {
-                if ((stand_rows[sy] >> sx & 1u) == 0) continue;
-                for (int32_t dy = -RangeMoves::kRows; dy <= RangeMoves::kRows; dy++) {
-                    const int32_t row = sy + dy;
-                    if (row < 0 || row >= BTL_VIEW_ROWS) continue;
-                    const uint64_t moved = static_cast<uint64_t>(moves.rows[dy + RangeMoves::kRows]) << sx;
-                    reached[row] |= static_cast<uint32_t>(moved >> RangeMoves::kCols) & kViewRow;
-                }
-            }
-    }
-    BtlCellScanFreeze still;
-    DeployCellFreeze placed;
-    const int32_t side = btl_skill_target_side(unit, action);
-    for (int32_t row = 0; row < kFieldRows; row++)
         for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
-            if ((reached[row] >> col & 1u) == 0) continue;
-            const int32_t id = unit_of_side(unit, side, btl_cell(col, row));
-            if (id >= 0 && out->count < BTL_UNIT_LIST_MAX) out->ids[out->count++] = id;
+            if (stands[btl_cell(col, row)] == 0) continue;
+            standing = true;
+            uint32_t rows[kFieldRows];
+            strike_reach_covered(col, row, rows);
+            for (int32_t i = 0; i < kFieldRows; i++) reached[i] |= rows[i];
         }
+    if (!standing) return 0;
+    collect_rows(out, unit, btl_skill_target_side(unit, usable_action(unit)), reached);
     return out->count;
+}
+
+int32_t btl_range_units(const uint8_t* unit, BTL_UNIT_LIST* out) {
+    out->count = 0;
+    if (!unit) return 0;
+    const int32_t action = usable_action(unit);
+    btl_range_cells_build(unit, action);
+    collect(out, unit, btl_skill_target_side(unit, action));
+    return out->count;
+}
+
+void btl_strike_reach_lay(const uint8_t* unit) {
+    strike_reach_lay(unit);
+}
+
+bool btl_strike_covers(int32_t stand, int32_t cell) {
+    if (!btl_cell_in_view(stand) || cell < 0 || cell >= BTL_CELL_MAP) return false;
+    const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
+    if (row >= kFieldRows || col >= BTL_VIEW_COLS) return false;
+    uint32_t rows[kFieldRows];
+    strike_reach_covered(stand % BTL_STRIP_COLS, stand / BTL_STRIP_COLS, rows);
+    return (rows[row] >> col & 1u) != 0;
 }
 
 int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out) {

@@ -26,13 +26,23 @@ void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay);
 // Every listed cell adds its neighbours to the right, below, to the left and above that lie in the view.
 void btl_area_spread();
 
-// Fills btl_target_list from the range of the unit's active action (action 0 when it may not use it); the count.
+// Fills btl_target_list with the units of the target side that the unit's active action (action 0 when it may not
+// use it) strikes from where it stands: those some aim it may take covers, each cell in order; the count.
+// btl_target_cells holds the action's range afterwards.
 int32_t btl_target_cells_mark(const uint8_t* unit);
 int32_t btl_target_cells_fwd(const uint8_t* unit);
 // Fills `out` with the units the unit's active action (action 0 when it may not use it) reaches from any cell of
 // the view whose value in `stands` is not 0, as btl_target_cells_mark finds them with the unit standing on each in
 // turn: each unit once, in cell order. The shared cells and lists stay as they are.
 int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_UNIT_LIST* out);
+// Fills `out` with the units of the target side on the cells the unit's active action reaches (its range, as the
+// overlay shows it), whether an aim strikes them or not; the count. btl_target_cells holds the range.
+int32_t btl_range_units(const uint8_t* unit, BTL_UNIT_LIST* out);
+// Lays what the unit's active action strikes from any cell it could stand on, for btl_strike_covers; it holds until
+// the next lay (the target lists lay it too).
+void btl_strike_reach_lay(const uint8_t* unit);
+// Whether some aim the laid action may take from the stand cell covers the cell.
+bool btl_strike_covers(int32_t stand, int32_t cell);
 // Fills btl_hit_list with the units the active action hits when aimed at the cell from where the unit stands;
 // whether there is any (none when the cell is not one it may aim at).
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);

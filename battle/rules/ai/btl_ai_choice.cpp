@@ -140,64 +140,33 @@ bool holds(const BTL_UNIT_LIST& list, int32_t id) {
     return std::find(list.ids, end, id) != end;
 }
 
-int32_t struck_aim = -1; // the cell aimed at by the last strike strikes_from found
-
-// Whether the unit standing on the cell would strike m there as it strikes a unit in reach: m among the units it
-// reaches, and one of the cells it aims at covering m. An area laid beyond its aim (a sweep) misses a foe right
-// beside the unit, however near it stands.
-bool strikes_from(uint8_t* unit, int32_t stand, const uint8_t* m) {
-    const int32_t x = plat::rd_i32(unit, CHR::OFF_CELL_X), y = plat::rd_i32(unit, CHR::OFF_CELL_Y);
-    plat::wr_i32(unit, CHR::OFF_CELL_X, stand % BTL_STRIP_COLS);
-    plat::wr_i32(unit, CHR::OFF_CELL_Y, stand / BTL_STRIP_COLS);
-    bool strikes = false;
-    if (btl_target_cells_mark(unit) > 0 && holds(btl_target_list, btl_unit::id(m))) {
-        btl_range_cells_build(unit, chr_active_skill(unit));
-        static BTL_TARGET_CELLS aims;
-        aims = btl_target_cells;
-        for (int32_t i = 0; i < aims.count && !strikes; i++) {
-            strikes = btl_targets_from_cell(unit, aims.cells[i]) && holds(btl_hit_list, btl_unit::id(m));
-            if (strikes) struck_aim = aims.cells[i];
-        }
+// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
+// drawn with rnd_get); -1 when none. Its steps go to `steps` (0 for its own cell). The lists of the unit's reach
+// are left as they were.
+int32_t striking_stand(uint8_t* unit, const uint8_t* m, int32_t* steps = nullptr) {
+    btl_strike_reach_lay(unit);
+    const int32_t self = btl_unit::cell(unit), allowance = btl_move_allowance(unit), at = btl_unit::cell(m);
+    if (btl_strike_covers(self, at)) {
+        if (steps) *steps = 0;
+        return self;
     }
-    plat::wr_i32(unit, CHR::OFF_CELL_X, x);
-    plat::wr_i32(unit, CHR::OFF_CELL_Y, y);
-    return strikes;
+    int32_t cells[BTL_CELL_MAP], n = 0, best = allowance + 1;
+    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
+        for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
+            const int32_t cell = btl_cell(col, row), d = btl_dist_blocked[cell];
+            if (cell == self || d < 1 || d > best || !btl_strike_covers(cell, at)) continue;
+            if (d < best) {
+                best = d;
+                n = 0;
+            }
+            cells[n++] = cell;
+        }
+    if (steps) *steps = best;
+    return n == 0 ? -1 : n == 1 ? cells[0] : cells[btl_draw_index(n)];
 }
 
 // Set while the unit walks to strike a foe it must reach that it cannot strike from where it stands.
 bool walk_to_strike = false;
-// The foe it must reach and strikes from where it stands, and the cell it aims at for that.
-int32_t strike_here_target = -1, strike_here_aim = -1;
-
-// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
-// drawn with rnd_get); -1 when none. The lists of the unit's reach are left as they were.
-int32_t striking_stand(uint8_t* unit, const uint8_t* m) {
-    static BTL_UNIT_LIST reached;
-    static BTL_TARGET_CELLS cells_kept;
-    reached = btl_target_list;
-    cells_kept = btl_target_cells;
-    const int32_t self = btl_unit::cell(unit), allowance = btl_move_allowance(unit);
-    int32_t cells[BTL_CELL_MAP], n = 0, best = allowance + 1;
-    if (strikes_from(unit, self, m)) {
-        cells[n++] = self;
-        strike_here_target = btl_unit::id(m);
-        strike_here_aim = struck_aim;
-    } else {
-        for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
-            for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
-                const int32_t cell = btl_cell(col, row), steps = btl_dist_blocked[cell];
-                if (cell == self || steps < 1 || steps > best || !strikes_from(unit, cell, m)) continue;
-                if (steps < best) {
-                    best = steps;
-                    n = 0;
-                }
-                cells[n++] = cell;
-            }
-    }
-    btl_target_list = reached;
-    btl_target_cells = cells_kept;
-    return n == 0 ? -1 : n == 1 ? cells[0] : cells[btl_draw_index(n)];
-}
 
 } // namespace
 
@@ -308,7 +277,6 @@ int32_t btl_ai_target_cell() {
     BtlAuraFreeze auras;
     remember(unit, -1);
     walk_to_strike = false;
-    strike_here_target = strike_here_aim = -1;
     const int32_t e = btl_ai_edge_target(unit);
     const bool harm = harming(unit);
 
@@ -382,6 +350,51 @@ bool btl_ai_walks_to_strike() {
     return walk_to_strike;
 }
 
-int32_t btl_ai_aim_at(int32_t target) {
-    return target >= 0 && target == strike_here_target ? strike_here_aim : -1;
+int32_t btl_ai_aim_covering(int32_t target) {
+    uint8_t* actor = chr_get_by_id(btl_actor);
+    const uint8_t* t = chr_get_by_id(target);
+    if (!actor || !t) return -1;
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    const int32_t own = btl_unit::cell(t);
+    if (btl_targets_from_cell(actor, own) && holds(btl_hit_list, target)) return own;
+    btl_range_cells_build_at(actor, chr_active_skill(actor));
+    static BTL_TARGET_CELLS aims;
+    aims = btl_target_cells;
+    int32_t cells[BTL_CELL_MAP], n = 0, best = 0;
+    for (int32_t i = 0; i < aims.count; i++) {
+        if (!btl_targets_from_cell(actor, aims.cells[i]) || !holds(btl_hit_list, target)) continue;
+        if (btl_hit_list.count > best) {
+            best = btl_hit_list.count;
+            n = 0;
+        }
+        if (btl_hit_list.count == best) cells[n++] = aims.cells[i];
+    }
+    return n == 0 ? -1 : cells[btl_draw_index(n)];
+}
+
+int32_t btl_ai_stand_to_strike(int32_t* target) {
+    *target = -1;
+    uint8_t* actor = chr_get_by_id(btl_actor);
+    if (!actor) return -1;
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    BtlAuraFreeze auras;
+    static BTL_UNIT_LIST near;
+    btl_range_units(actor, &near);
+    int32_t ids[BTL_UNIT_LIST_MAX], n = 0, best = BTL_CELL_MAP;
+    for (int32_t i = 0; i < near.count; i++) {
+        const int32_t id = near.ids[i];
+        if (holds(btl_target_list, id)) continue;
+        int32_t steps = 0;
+        if (striking_stand(actor, chr_get_by_id(id), &steps) < 0 || steps > best) continue;
+        if (steps < best) {
+            best = steps;
+            n = 0;
+        }
+        ids[n++] = id;
+    }
+    if (n == 0) return -1;
+    *target = ids[btl_draw_index(n)];
+    return striking_stand(actor, chr_get_by_id(*target));
 }

@@ -10,9 +10,14 @@ int32_t btl_ai_target_cell();
 // Whether that cell is one from which the unit strikes the foe it must reach (the castle, a unit that draws attacks),
 // which it cannot strike from where it stands: it walks before it strikes, whoever else is in reach.
 bool btl_ai_walks_to_strike();
-// The cell to aim at to strike that foe from where the unit stands, when the target is that foe; -1 otherwise (the
-// target's own cell is aimed at).
-int32_t btl_ai_aim_at(int32_t target);
+// Where the acting unit aims to strike the target from where it stands: the target's own cell when the area aimed
+// there covers it, else one of the cells it may aim at whose area covers the target, of those striking the most
+// one drawn with rnd_get; -1 when no aim strikes the target.
+int32_t btl_ai_aim_covering(int32_t target);
+// A unit within the reach of the acting unit's action that no aim strikes from where it stands (a foe beside it,
+// for a blow laid beyond its aim), and the cell this turn from which it is struck, the fewest steps away: the cell,
+// and the unit in `target`; -1 when there is none.
+int32_t btl_ai_stand_to_strike(int32_t* target);
 
 // The cell toward the home edge the unit heads for outside missions, with the mark that holds it there.
 int32_t btl_ai_edge_target(uint8_t* unit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_move.hpp"
@@ -142,17 +143,19 @@ int32_t btl_ai_ring_exact(const uint8_t* unit, int32_t t) {
 
 int32_t btl_ai_open_cell_near(const uint8_t* unit, int32_t t) {
     if (!unit || !valid(t)) return -1;
-    const int32_t reach = btl_unit_reach(unit);
+    // The cells from which a blow lands on t, not every cell within the reach of it: a blow laid beyond its aim (a
+    // sweep) misses the cells beside the unit.
+    btl_strike_reach_lay(unit);
+    bool strikes[BTL_CELL_MAP] = {};
     int32_t soonest = kNearMax + 1;
-    for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++)
-        if (btl_cell_in_view(cell) && reachable(cell) && distance(cell, t) <= reach)
-            soonest = std::min(soonest, btl_dist_blocked[cell]);
+    for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++) {
+        strikes[cell] = btl_cell_in_view(cell) && reachable(cell) && btl_strike_covers(cell, t);
+        if (strikes[cell]) soonest = std::min(soonest, btl_dist_blocked[cell]);
+    }
     if (soonest > kNearMax) return -1;
     int32_t cells[BTL_CELL_MAP], n = 0;
     for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++)
-        if (btl_cell_in_view(cell) && reachable(cell) && distance(cell, t) <= reach &&
-            btl_dist_blocked[cell] == soonest)
-            cells[n++] = cell;
+        if (strikes[cell] && btl_dist_blocked[cell] == soonest) cells[n++] = cell;
     // Visited from a random start, the last one visited is kept: the one before the start.
     const int32_t start = random_start(n);
     return cells[(start + n - 1) % n];

@@ -12,7 +12,7 @@ int32_t btl_ai_approach_at_reach(const uint8_t* unit, int32_t t);
 // the exact variant tries the unit's reach alone.
 int32_t btl_ai_ring_near(const uint8_t* unit, int32_t t);
 int32_t btl_ai_ring_exact(const uint8_t* unit, int32_t t);
-// One of the soonest reached cells within the unit's reach of t.
+// One of the soonest reached cells from which a blow of the unit lands on t.
 int32_t btl_ai_open_cell_near(const uint8_t* unit, int32_t t);
 // A cell from which the unit reaches one of the units it marked (which it remembers as its target).
 int32_t btl_ai_target_by_marks(uint8_t* unit);

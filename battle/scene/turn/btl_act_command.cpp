@@ -76,13 +76,27 @@ void show_selector() {
     btl_act_sel.cell = o.count > 0 ? o.cell : -1;
 }
 
-// Where the actor could stand to reach the cell, each scored by how many it would strike aimed at its own stand.
+// Where the actor could stand to reach the cell, each scored by the most units a blow from there that lands on the
+// target would strike (none when no aim from there lands on it): aimed at the stand itself, as the score once was,
+// a blow laid beyond its aim strikes nobody, and the stand would be drawn blind.
 struct Stands {
     int32_t cells[BTL_CELL_MAP];
     int32_t score[BTL_CELL_MAP];
     int32_t count = 0;
 };
-void find_stands(uint8_t* a, int32_t aim, Stands* out) {
+int32_t strikes_landing_on(uint8_t* a, int32_t skill, int32_t target) {
+    btl_range_cells_build(a, skill);
+    static BTL_TARGET_CELLS range;
+    range = btl_target_cells;
+    int32_t most = 0;
+    for (int32_t i = 0; i < range.count; i++) {
+        if (!btl_targets_from_cell(a, range.cells[i])) continue;
+        for (int32_t k = 0; k < btl_hit_list.count; k++)
+            if (btl_hit_list.ids[k] == target && btl_hit_list.count > most) most = btl_hit_list.count;
+    }
+    return most;
+}
+void find_stands(uint8_t* a, int32_t aim, int32_t target, Stands* out) {
     const int32_t col = btl_unit::col(a), row = btl_unit::row(a);
     const int32_t skill = chr_active_skill(a);
     for (int32_t r = 0; r < BTL_VIEW_ROWS; r++)
@@ -93,12 +107,20 @@ void find_stands(uint8_t* a, int32_t aim, Stands* out) {
             plat::wr_i32(a, CHR::OFF_CELL_Y, r);
             btl_range_cells_build(a, skill);
             if (btl_target_cell_index(aim) < 0) continue;
-            btl_targets_from_cell(a, stand);
             out->cells[out->count] = stand;
-            out->score[out->count++] = btl_hit_list.count;
+            out->score[out->count++] = target >= 0 ? strikes_landing_on(a, skill, target) : 0;
         }
     plat::wr_i32(a, CHR::OFF_CELL_X, col);
     plat::wr_i32(a, CHR::OFF_CELL_Y, row);
+}
+
+// The unit a move and strike at the cell heads for: a party member there, else an enemy that is not a chest, else
+// the chest; -1 when none.
+int32_t move_strike_target(int32_t cell) {
+    int32_t target = deploy_at_cell(cell);
+    if (target < 0) target = btl_cell_enemy_not_chest(cell);
+    if (target < 0) target = btl_cell_chest(cell);
+    return target;
 }
 
 // Walks next to the pointed target and strikes it; strikes at once when it reaches from where it stands.
@@ -114,7 +136,7 @@ void move_and_strike(int32_t cell) {
     }
     static Stands stands;
     stands.count = 0;
-    find_stands(a, cell, &stands);
+    find_stands(a, cell, move_strike_target(cell), &stands);
     if (stands.count == 0) {
         se_play_sys_err();
         return;
@@ -132,9 +154,7 @@ void move_and_strike(int32_t cell) {
         btl_act_goto_target();
         return;
     }
-    int32_t target = deploy_at_cell(cell);
-    if (target < 0) target = btl_cell_enemy_not_chest(cell);
-    if (target < 0) target = btl_cell_chest(cell);
+    const int32_t target = move_strike_target(cell);
     if (target < 0) return;
     btl_act_target = target;
     btl_act_auto = kAutoMoveStrike;
@@ -215,9 +235,15 @@ void automatic() {
     }
     if (sys_para && plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT) >= SP::DEFENCE_LIST_MAX) a[CHR::OFF_AI_HOLD] = 0;
     if (a[CHR::OFF_AI_HOLD] == 0) {
+        int32_t near = -1;
         if (targets > 0 && !btl_ai_walks_to_strike()) {
+            // Aimed where the blow covers the target: a blow laid beyond its aim would swing at air on its cell.
             const int32_t target = btl_ai_pick_target();
-            btl_act_goto_execute(target, btl_ai_aim_at(target));
+            btl_act_goto_execute(target, btl_ai_aim_covering(target));
+        } else if (const int32_t stand = btl_ai_walks_to_strike() ? -1 : btl_ai_stand_to_strike(&near); stand >= 0) {
+            // A foe in reach that no aim strikes from here (beside the unit): it steps to where one does.
+            btl_act_target = near;
+            btl_act_goto_walk(stand);
         } else if (goal >= 0) {
             btl_act_goto_walk(goal);
         } else {

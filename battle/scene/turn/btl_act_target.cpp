@@ -31,11 +31,28 @@ bool strike_if_found(int32_t target, int32_t aim) {
     return true;
 }
 
-// The target's own cell, else the cell that reaches it best.
-bool strike_target(int32_t target) {
+// Strikes at the aim when its area covers the target: an aim whose area lies beyond it (a sweep at the target's own
+// cell) would swing at air, or at somebody else.
+bool strike_if_covers(int32_t target, int32_t aim) {
+    if (aim < 0 || !btl_targets_from_cell(chr_get(btl_actor), aim)) return false;
+    for (int32_t i = 0; i < btl_hit_list.count; i++)
+        if (btl_hit_list.ids[i] == target) {
+            btl_act_goto_execute(target, aim);
+            return true;
+        }
+    return false;
+}
+
+// The target's own cell, else the cell that reaches it best (that one first for a player's move and strike), else
+// any cell whose area covers it.
+bool strike_target(int32_t target, bool best_first = false) {
     const uint8_t* t = chr_get(target);
     if (!t) return false;
-    return strike_if_found(target, btl_unit::cell(t)) || strike_if_found(target, btl_aim_for_target(target));
+    // Each aim is asked only when the one before missed: the choices draw random numbers.
+    const auto own = [&] { return strike_if_covers(target, btl_unit::cell(t)); };
+    const auto best = [&] { return strike_if_covers(target, btl_aim_for_target(target)); };
+    const bool struck = best_first ? best() || own() : own() || best();
+    return struck || strike_if_covers(target, btl_ai_aim_covering(target));
 }
 
 void automatic() {
@@ -46,13 +63,9 @@ void automatic() {
     case kAutoAimFixed:
         if (!strike_if_found(btl_act_target, btl_act_aim)) btl_act_finish();
         break;
-    case kAutoMoveStrike: {
-        const int32_t t = btl_act_target;
-        if (!strike_if_found(t, btl_aim_for_target(t)) &&
-            !(chr_get(t) && strike_if_found(t, btl_unit::cell(chr_get(t)))))
-            btl_act_finish();
+    case kAutoMoveStrike:
+        if (!strike_target(btl_act_target, true)) btl_act_finish();
         break;
-    }
     default: {
         if (!alive(btl_act_target)) btl_act_target = btl_ai_pick_target();
         if (strike_target(btl_act_target)) break;

@@ -2,13 +2,16 @@
 // units found on the cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_shapes.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
+#include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "random_script.hpp"
 #include "rules_world.hpp"
@@ -218,6 +221,72 @@ TEST_F(Area, TheUnitsAnActionReachesAndHits) {
     EXPECT_EQ(btl_target_cells_mark(u), 0);
     EXPECT_FALSE(btl_targets_from_cell(u, btl_cell(7, 3)));
     EXPECT_EQ(btl_target_cells_mark(nullptr), 0);
+}
+
+// The units listed as reached are exactly those that some aim the unit may take from its cell strikes, for every
+// shape, near an edge and in the middle, plain, boosted and as a special move: a frame on a unit always means a blow
+// can land there.
+TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
+    constexpr int32_t kSpecial = 16384;
+    const struct Actor {
+        const char* what;
+        uint32_t side;
+        int32_t col, row;
+        bool boosted, special;
+    } actors[] = {
+        {"a party unit in the middle", 1, 7, 3, false, false},
+        {"a boosted party unit", 1, 7, 3, true, false},
+        {"a special move", 1, 7, 3, false, true},
+        {"an enemy in the corner", 2, 15, 0, false, false},
+    };
+    int32_t some = 0;
+    for (const Actor& a : actors)
+        for (int64_t reach : {1, 3})
+            for (BTL_AREA_SHAPE shape = 0; shape <= BTL_SHAPE_LAST; shape++) {
+                battle_world_clear();
+                const int32_t s = skill(700 + shape, shape);
+                // Foes and allies all around the actor, beside it and farther, and one on row 7.
+                for (int32_t row = 0; row < 8; row++)
+                    for (int32_t col = 0; col < BTL_VIEW_COLS; col++)
+                        if ((col + 2 * row) % 3 == 0 && btl_cell(col, row) != btl_cell(a.col, a.row))
+                            BattleUnit((col + row) % 2 ? 30 : 8).side((col + row) % 2 ? 2 : 1).cell(col, row).make();
+                uint8_t* u = BattleUnit(a.side == 2 ? 30 : 8).side(a.side).cell(a.col, a.row).stat(13, reach).make();
+                plat::wr_i32(u, CHR::OFF_SEL_SKILL, a.special ? kSpecial + s : s);
+                plat::wr_u32(u, CHR::OFF_LEARN_MARK, a.boosted ? 1 : 0);
+                // Every cell it may aim at, each tried as a player's click tries it.
+                btl_range_cells_build_at(u, chr_active_skill(u));
+                const std::vector<int32_t> aims = listed_cells();
+                std::vector<int32_t> struck;
+                for (int32_t aim : aims)
+                    if (btl_targets_from_cell(u, aim))
+                        for (int32_t id : ids(btl_hit_list))
+                            if (std::find(struck.begin(), struck.end(), id) == struck.end()) struck.push_back(id);
+                btl_target_cells_mark(u);
+                std::vector<int32_t> listed = ids(btl_target_list);
+                std::sort(struck.begin(), struck.end());
+                std::sort(listed.begin(), listed.end());
+                EXPECT_EQ(listed, struck) << a.what << ", shape " << shape << ", reach " << reach;
+                some += !listed.empty();
+            }
+    EXPECT_GT(some, 300) << "most shapes reach somebody";
+}
+
+// The sweep is laid beyond its aim, turned toward it: a foe beside the unit is struck by no aim, one two cells
+// away in its line or beside that line is.
+TEST_F(Area, TheSweepReachesNoFoeBesideTheUnit) {
+    constexpr int32_t kSweep = 2;
+    uint8_t* u = BattleUnit(8).side(1).cell(5, 3).stat(13, 1).skill(skill(800, kSweep)).make();
+    BattleUnit(30).side(2).cell(6, 3).make(); // beside
+    const int32_t in_line = unit_id(BattleUnit(30).side(2).cell(3, 3).make());
+    const int32_t off_line = unit_id(BattleUnit(30).side(2).cell(5, 5).make());
+    BattleUnit(30).side(2).cell(4, 2).make(); // diagonal
+    EXPECT_EQ(btl_target_cells_mark(u), 2);
+    EXPECT_EQ(ids(btl_target_list), (std::vector<int32_t>{in_line, off_line}));
+    btl_strike_reach_lay(u);
+    EXPECT_FALSE(btl_strike_covers(btl_cell(5, 3), btl_cell(6, 3)));
+    EXPECT_TRUE(btl_strike_covers(btl_cell(4, 3), btl_cell(6, 3))) << "two cells away, in line";
+    EXPECT_TRUE(btl_strike_covers(btl_cell(4, 4), btl_cell(6, 3))) << "two away, one across";
+    EXPECT_FALSE(btl_strike_covers(btl_cell(5, 2), btl_cell(6, 3))) << "diagonal: beside both aims' areas";
 }
 
 // The rules that ask many cells freeze the enemy scan; it must answer every cell as the live scan does.

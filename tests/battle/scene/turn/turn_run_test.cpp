@@ -122,6 +122,29 @@ TEST_F(TurnRun, TheSameTurnTwiceGivesTheSameSave) {
     EXPECT_EQ(first_difference, blocks[0].size()) << "the blocks differ from byte " << first_difference;
 }
 
+// With a blow that sweeps the three cells beyond its aim, an enemy beside the hero (where no aim of it lands) and
+// one two cells away in his line both strike him in their turn: each aims where the sweep covers him, the one beside
+// him after a step back. Neither swings at air.
+TEST_F(TurnRun, EnemiesWithASweepStrikeTheHeroBesideAndInLine) {
+    constexpr int32_t kSweep = 2;
+    for (const int32_t col : {5, 6}) {
+        main_term();
+        new_field();
+        plat::wr_i32(md.record(para::TBL_SKILL, kBlow), SKL::OFF_AREA_KIND, kSweep);
+        uint8_t* hero = hero_at(4, 3);
+        uint8_t* enemy = enemy_at(col, 3);
+        shown_damage().clear();
+        watched = unit_id(enemy);
+        acts.clear();
+        enter_field();
+        end_turn();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(acts.back(), kActDone) << "the enemy at column " << col << " acted";
+        EXPECT_GT(shown_damage()[unit_id(hero)], 0) << "the enemy at column " << col << " struck the hero";
+        EXPECT_LT(plat::rd_i64(hero, CHR::OFF_HP), 300) << col;
+    }
+}
+
 // A unit at home put into a job's training (3 points, one a turn) leaves the training after the third turn, with
 // the job's first level; meanwhile the hero's turns on the map are counted.
 TEST_F(TurnRun, TheTurnsPassForTheUnitsAtHome) {
