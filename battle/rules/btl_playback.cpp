@@ -55,13 +55,16 @@ bool reported_before(int32_t id) {
     return false;
 }
 
-// The first deployed unit whose own experience pays for a level reports its levels, one unit a visit.
+// The first deployed unit whose own experience pays for a level reports its levels, one unit a visit. A unit
+// standing on the field cannot pay for them yet: it is passed over, or a report of nothing would wait for a key
+// after every blow.
 int32_t level_up() {
     for (uint32_t i = 0; i < unit_list_count(deploy_list); i++) {
         const int32_t id = unit_list_id(deploy_list, i);
         if (reported_before(id) || !chr_can_level_up(id)) continue;
-        if (reported_count < static_cast<int32_t>(SP::DEPLOY_MAX)) reported[reported_count++] = id;
         chr_levels_ready(id);
+        if (!chr_can_buy_level(id)) continue;
+        if (reported_count < static_cast<int32_t>(SP::DEPLOY_MAX)) reported[reported_count++] = id;
         chr_level_up_report(chr_get_by_id(id));
         return kPlayLevelUpWait;
     }

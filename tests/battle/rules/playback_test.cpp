@@ -3,6 +3,8 @@
 // castle strike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@
 #include "quest/tizu_layout.hpp"
 #include "random_script.hpp"
 #include "shell/common/frame_clock.hpp"
+#include "shell/common/sys_save.hpp"
+#include "shell/common/sys_save_layout.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/message/serifu.hpp"
 #include "ui/toolkit/info_popup.hpp"
@@ -694,12 +698,13 @@ TEST_F(Playback, TheCommitsDrops) {
 }
 
 // Level-ups are reported one unit a visit of state 100, each after the balloon of the one before. A unit standing
-// on the field cannot pay for its levels yet: it is reported once all the same, not at every visit.
+// on the field cannot pay for its levels yet: it is passed over, its experience kept.
 TEST_F(Playback, LevelUpsOneUnitAVisit) {
     uint8_t* a = BattleUnit(8).stat(18, 100).make();
     uint8_t* b = BattleUnit(9).stat(18, 100).make();
     uint8_t* c = BattleUnit(10).stat(18, 100).state(0).make();
-    for (uint8_t* u : {a, c}) plat::wr_i64(u, 2616, 1000000); // experience for a few levels
+    uint8_t* d = BattleUnit(11).stat(18, 100).state(0).make();
+    for (uint8_t* u : {a, c, d}) plat::wr_i64(u, 2616, 1000000); // experience for a few levels
     btl_play_state = kPlayStart;
     btl_log_begin_real();
     std::vector<int32_t> path;
@@ -711,8 +716,77 @@ TEST_F(Playback, LevelUpsOneUnitAVisit) {
     EXPECT_EQ(path, (std::vector<int32_t>{kPlayStart, kPlayPay, kPlayCommit, kPlayLevelUp, kPlayLevelUpWait,
                                           kPlayLevelUp, kPlayLevelUpWait, kPlayLevelUp, kPlayEnd}));
     EXPECT_EQ(plat::rd_i64(a, CHR::OFF_LEVEL), 1);
+    EXPECT_EQ(plat::rd_i64(a, 2616), 1000000);
     EXPECT_EQ(plat::rd_i64(b, CHR::OFF_LEVEL), 1);
     EXPECT_GT(plat::rd_i64(c, CHR::OFF_LEVEL), 1);
+    EXPECT_GT(plat::rd_i64(d, CHR::OFF_LEVEL), 1);
+}
+
+// After a blow, the striker whose experience covers two levels: standing on the field (states 4-8) it cannot pay
+// for them, and the playback ends with no report and nothing to wait for; anywhere else it rises, says so in its
+// balloon, and the playback waits until the balloon is read.
+TEST_F(Playback, ALevelIsReportedOnlyWhereItIsPaid) {
+    constexpr const char* kLevelUpLine = "つよくなった！";
+    // A full report with the units' own lines shown; the settings as they were for the tests after.
+    struct Settings {
+        uint8_t level_info = sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO];
+        uint32_t talk = plat::rd_u32(sys_save, OFF_SYS_SAVE_OPT_BATTLE_TALK);
+        ~Settings() {
+            sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO] = level_info;
+            plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_BATTLE_TALK, talk);
+        }
+    } kept;
+    sys_save[OFF_SYS_SAVE_OPT_LEVEL_INFO] = 0;
+    plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_BATTLE_TALK, 1);
+    for (uint32_t state : {4u, 5u, 6u, 7u, 8u, 0u, 3u, 9u}) {
+        clear();
+        stand_in_calls().clear();
+        serifu_close();
+        plat::wr_u16(md.kind(8), KIND::OFF_SERIFU_SET, 5);
+        std::strcpy(reinterpret_cast<char*>(md.record(para::TBL_SERIFU, 5) + SERIFU::OFF_LINES + 7 * SERIFU::LINE_LEN),
+                    kLevelUpLine);
+        uint8_t* striker = BattleUnit(8).cell(3, 3).stat(18, 100).state(state).make();
+        plat::wr_i64(striker, CHR::OFF_EXP, 2 + 6); // the steps to levels 2 and 3
+        uint8_t* enemy = BattleUnit(30).side(2).cell(4, 3).make();
+        btl_log_begin_real();
+        result(striker, enemy);
+        btl_play_state = kPlayStart;
+
+        // Nobody reads the balloon: a playback that waits for it is still waiting after 600 frames.
+        bool done = false, waited = false;
+        for (int32_t f = 0; f < 600 && !done; f++) {
+            done = btl_playback_update() == 1;
+            battle_effects_frame();
+            waited = waited || btl_play_state == kPlayLevelUpWait;
+        }
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < serifu_lines.count && serifu_active(); i++) lines.emplace_back(serifu_lines.text[i]);
+        EXPECT_EQ(plat::rd_i64(enemy, CHR::OFF_HP), 90) << "the blow landed";
+        const bool on_field = state >= 4 && state <= 8;
+        const std::vector<std::string> all = shown();
+        const bool sound = std::find(all.begin(), all.end(), "se_play 36") != all.end();
+        if (on_field) {
+            EXPECT_TRUE(done) << state;
+            EXPECT_FALSE(waited) << state;
+            EXPECT_FALSE(sound) << state;
+            EXPECT_TRUE(lines.empty()) << state;
+            EXPECT_EQ(plat::rd_i64(striker, CHR::OFF_LEVEL), 1) << state;
+            EXPECT_EQ(plat::rd_i64(striker, CHR::OFF_EXP), 8) << state;
+            continue;
+        }
+        EXPECT_FALSE(done) << state;
+        EXPECT_EQ(btl_play_state, kPlayLevelUpWait) << state;
+        EXPECT_TRUE(sound) << state;
+        EXPECT_EQ(plat::rd_i64(striker, CHR::OFF_LEVEL), 3) << state;
+        EXPECT_EQ(plat::rd_i64(striker, CHR::OFF_EXP), 0) << state;
+        ASSERT_EQ(lines.size(), 2u) << state;
+        EXPECT_EQ(lines[0], kLevelUpLine) << state;
+        const std::string closing = "　あがった";
+        ASSERT_GE(lines[1].size(), closing.size());
+        EXPECT_EQ(lines[1].substr(lines[1].size() - closing.size()), closing) << state;
+        serifu_close(); // read
+        EXPECT_EQ(play(), (std::vector<int32_t>{kPlayLevelUpWait, kPlayLevelUp, kPlayEnd})) << state;
+    }
 }
 
 // The castle strike on two rows: every enemy there but the chest; a unit of ability 952 takes a hundredth, at least

@@ -229,7 +229,10 @@ TEST_F(Experience, PayingFromTheUnitThenThePool) {
         {100, 100, 2, 0, false, 100, 100, 10}, // the pool cannot: nothing happens
         {300, 0, 0, 0, false, 300, 0, 10},     // nothing pending
         {300, 0, 2, 2, false, 300, 0, 10},     // on a cell
-        {300, 0, 2, 5, false, 300, 0, 10},     {300, 0, 2, 9, true, 57, 0, 12},
+        {300, 0, 2, 3, true, 57, 0, 12},       // resting after a knock-out
+        {300, 0, 2, 4, false, 300, 0, 10},     // standing on the field, states 4-8
+        {300, 0, 2, 5, false, 300, 0, 10},     {300, 0, 2, 8, false, 300, 0, 10},
+        {300, 0, 2, 9, true, 57, 0, 12}, // walking
     };
     for (const Case& c : cases) {
         world_clear();
