@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "battle/scene/flow/nakama_join_table.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -22,6 +25,7 @@
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
@@ -165,6 +169,38 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
             EXPECT_NE(chr_get_by_kind(kind), nullptr) << kind;
         }
     }
+}
+
+// Every companion of the join table made as her event makes her, at the levels the walk reaches (each of the
+// first hundred, then every 50th to 1,000): the shop's best gear she comes with stays within her cost limit, so she
+// can be placed as soon as she joins, and one who may wear the first shop's clothes wears some gear. Each kind's
+// first fault is named.
+TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    const int32_t clothes = item_find_by_name("たびびとのふく");
+    ASSERT_GT(clothes, 0);
+    std::vector<int64_t> levels;
+    for (int64_t level = 2; level <= 100; level++) levels.push_back(level);
+    for (int64_t level = 150; level <= 1000; level += 50) levels.push_back(level);
+    std::map<int32_t, std::string> faults;
+    for (int64_t level : levels) {
+        world_clear();
+        plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
+        for (const NAKAMA_JOIN_EVENT& join : nakama_join_events) {
+            event_sel_kind = static_cast<uint32_t>(join.kind);
+            const uint8_t* unit = chr_get_by_id(nakama_add());
+            ASSERT_NE(unit, nullptr) << join.kind << " at level " << level;
+            const int64_t used = plat::rd_i64(unit, CHR::OFF_COST_USED);
+            const int64_t limit = plat::rd_i64(unit, CHR::OFF_COST_LIMIT);
+            const bool bare = used == 0 && chr_can_equip(nullptr, join.kind, clothes);
+            if ((used > limit || bare) && !faults.count(join.kind))
+                faults[join.kind] = "at level " + std::to_string(level) + " her gear costs " + std::to_string(used) +
+                                    " against her limit " + std::to_string(limit);
+        }
+    }
+    event_sel_kind = 0;
+    for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
 }
 
 // What the demo's units grow by: the hero's learning set, the standard jobs with their skills and skill sets, a
