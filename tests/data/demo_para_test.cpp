@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/scene/flow/nakama_join_table.hpp"
@@ -18,6 +20,7 @@
 #include "data/growth/jobs.hpp"
 #include "data/growth/level_reports.hpp"
 #include "data/growth/skill_learning.hpp"
+#include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
@@ -69,7 +72,7 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     }
     EXPECT_EQ(skl_data_get(16384 + 48), skl_data_get(48));
     EXPECT_STREQ(skl_name(16384 + 48), "★ファイア");
-    EXPECT_EQ(skl_find_by_name("\x87\x40かぶとわり"), 212);
+    EXPECT_EQ(skl_find_by_name("\x87\x41かぶとわり"), 212); // the sword's mark
     EXPECT_EQ(item_find_by_name("やくそう"), 1889);
     EXPECT_STREQ(kind_alias_entry(8, 1), "ベルン");
     EXPECT_STREQ(serifu_line(kind_serifu_set(8), 7), "もっと強くなったぞ！");
@@ -201,6 +204,114 @@ TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
     }
     event_sel_kind = 0;
     for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
+}
+
+// The weapon rows of the item list, each with the endings of the names its weapons carry in the demo; a boomerang,
+// a fan and a whip change the shape of a plain blow.
+struct WeaponRow {
+    int32_t category;
+    std::vector<std::string_view> endings;
+    bool reshapes_blow;
+};
+const WeaponRow kWeaponRows[] = {
+    {1, {"たんけん", "ナイフ"}, false}, // 短剣, before 剣's けん
+    {2, {"つるぎ", "けん", "ソード"}, false},
+    {5, {"やり"}, false},
+    {8, {"おの"}, false},
+    {9, {"ハンマー"}, false},
+    {10, {"つめ"}, false},
+    {12, {"ブーメラン"}, true},
+    {14, {"こんぼう"}, false},
+    {15, {"おうぎ"}, true},
+    {16, {"むち"}, true},
+    {17, {"つえ"}, false},
+    {18, {"ゆみ"}, false},
+};
+
+const WeaponRow* weapon_row_named(std::string_view name) {
+    for (const WeaponRow& row : kWeaponRows)
+        for (std::string_view ending : row.endings)
+            if (name.ends_with(ending)) return &row;
+    return nullptr;
+}
+
+// Every weapon of the demo stands in the item list's row its name says, so the list, the shop's marks and the
+// blow's shape treat it as what it is: worn by an adventurer who may wear it, a sword, staff or bow strikes with
+// the plain blow's own shape. Every weapon skill asks for a kind of weapon the demo has.
+TEST_F(DemoParaDat, WeaponsStandInTheRowsTheirNamesSay) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    std::set<int32_t> categories;
+    for (int32_t id = 1; id < static_cast<int32_t>(para::ITEM_COUNT); id++) {
+        const uint8_t* item = item_data_get(id);
+        if (!item || item_equip_slot(id) != static_cast<int32_t>(CHR::SLOT_WEAPON) || item_is_base(id)) continue;
+        const char* name = reinterpret_cast<const char*>(item + ITEMD::OFF_NAME);
+        const WeaponRow* row = weapon_row_named(name);
+        ASSERT_NE(row, nullptr) << "item " << id << " names no kind of weapon";
+        const int32_t category = item[ITEMD::OFF_CATEGORY];
+        EXPECT_EQ(category, row->category) << "item " << id;
+        EXPECT_EQ(item_icon_category(id), row->category) << "item " << id;
+        categories.insert(category);
+
+        int32_t wearer = 0;
+        for (int32_t kind = 1; kind < 500 && !wearer; kind++)
+            if (kind_data_get(kind)[KIND::OFF_NAME] && chr_can_equip(nullptr, kind, id)) wearer = kind;
+        ASSERT_NE(wearer, 0) << "no adventurer may wear item " << id;
+        uint8_t* unit = chr_get_by_id(chr_create_at_level(wearer, 1));
+        ASSERT_NE(unit, nullptr) << wearer;
+        ASSERT_EQ(soubi_equip(unit, bag_add(id), static_cast<int32_t>(CHR::SLOT_WEAPON)),
+                  static_cast<int32_t>(CHR::SLOT_WEAPON))
+            << "item " << id;
+        EXPECT_EQ(chr_weapon_type(unit), category) << "item " << id;
+        const bool reshaped = skl_area_kind(unit, 1) != skl_area_kind(nullptr, 1);
+        EXPECT_EQ(reshaped, row->reshapes_blow) << "item " << id;
+    }
+    EXPECT_FALSE(categories.empty());
+    for (int32_t skill = 1; skill <= kSkillIdMax; skill++) {
+        const int32_t wanted = skl_weapon_req(skill);
+        EXPECT_TRUE(wanted == 0 || categories.count(wanted)) << "skill " << skill << " asks for " << wanted;
+    }
+}
+
+// The passives that follow the swords: the warriors' ちからじまん lets one who learned it keep wearing a sword in
+// a job whose kind wears none, and the sword masteries the warrior's and the knight's skill sets teach count for
+// the demo's swords.
+TEST_F(DemoParaDat, TheSwordPassivesCountForTheSwords) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    constexpr int32_t kWarrior = 1, kWarriorJob = 512, kKnightJob = 521, kHelmSplitter = 212;
+    const int32_t sword = item_find_by_name("どうのつるぎ");
+    ASSERT_GT(sword, 0);
+    ASSERT_EQ(skl_weapon_req(kHelmSplitter), item_weapon_category(sword));
+
+    uint8_t* veteran = chr_get_by_id(chr_create_at_level(kWarrior, 20));
+    ASSERT_NE(veteran, nullptr);
+    const uint32_t held = bag_add(sword);
+    ASSERT_EQ(soubi_equip(veteran, held, static_cast<int32_t>(CHR::SLOT_WEAPON)),
+              static_cast<int32_t>(CHR::SLOT_WEAPON));
+    job_sel = kWarriorJob;
+    job_change(veteran);
+    ASSERT_EQ(plat::rd_i32(veteran, CHR::OFF_JOB), kWarriorJob);
+    EXPECT_TRUE(chr_can_equip_inst(veteran, held));
+
+    for (int32_t job : {kWarriorJob, kKnightJob}) {
+        uint8_t* unit = chr_get_by_id(chr_create_at_level(kWarrior, 1));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(soubi_equip(unit, bag_add(sword), static_cast<int32_t>(CHR::SLOT_WEAPON)),
+                  static_cast<int32_t>(CHR::SLOT_WEAPON));
+        EXPECT_EQ(skl_weapon_mastery(unit, kHelmSplitter), 0) << job;
+        int32_t list[kLearnListMax];
+        for (int32_t level = 1; level <= 10; level++) {
+            const int32_t n = kind_group_skills_at(job_skillset_id(job), level, list);
+            for (int32_t i = 0; i < n; i++) {
+                const uint32_t off = CHR::OFF_SKILL_FLAGS + 4 * static_cast<uint32_t>(list[i]) + 2;
+                plat::wr_u16(unit, off, static_cast<uint16_t>(plat::rd_u16(unit, off) | CHR::SKF_LEARNED));
+            }
+        }
+        EXPECT_GT(skl_weapon_mastery(unit, kHelmSplitter), 0) << job;
+    }
 }
 
 // What the demo's units grow by: the hero's learning set, the standard jobs with their skills and skill sets, a
