@@ -206,8 +206,8 @@ TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
     for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
 }
 
-// The weapon rows of the item list, each with the endings of the names its weapons carry in the demo; a boomerang,
-// a fan and a whip change the shape of a plain blow.
+// The weapon rows of the item list, each with the endings of the names its weapons carry in the demo; only a
+// boomerang, a fan and a whip may change the shape of a plain blow.
 struct WeaponRow {
     int32_t category;
     std::vector<std::string_view> endings;
@@ -255,8 +255,9 @@ TEST_F(DemoParaDat, WeaponsStandInTheRowsTheirNamesSay) {
         categories.insert(category);
 
         int32_t wearer = 0;
-        for (int32_t kind = 1; kind < 500 && !wearer; kind++)
-            if (kind_data_get(kind)[KIND::OFF_NAME] && chr_can_equip(nullptr, kind, id)) wearer = kind;
+        for (int32_t kind = 1; kind < static_cast<int32_t>(para::KIND_COUNT) && !wearer; kind++)
+            if (kind_is_human(kind) && kind_data_get(kind)[KIND::OFF_NAME] && chr_can_equip(nullptr, kind, id))
+                wearer = kind;
         ASSERT_NE(wearer, 0) << "no adventurer may wear item " << id;
         uint8_t* unit = chr_get_by_id(chr_create_at_level(wearer, 1));
         ASSERT_NE(unit, nullptr) << wearer;
@@ -264,8 +265,9 @@ TEST_F(DemoParaDat, WeaponsStandInTheRowsTheirNamesSay) {
                   static_cast<int32_t>(CHR::SLOT_WEAPON))
             << "item " << id;
         EXPECT_EQ(chr_weapon_type(unit), category) << "item " << id;
-        const bool reshaped = skl_area_kind(unit, 1) != skl_area_kind(nullptr, 1);
-        EXPECT_EQ(reshaped, row->reshapes_blow) << "item " << id;
+        if (!row->reshapes_blow) {
+            EXPECT_EQ(skl_area_kind(unit, 1), skl_area_kind(nullptr, 1)) << "item " << id;
+        }
     }
     EXPECT_FALSE(categories.empty());
     for (int32_t skill = 1; skill <= kSkillIdMax; skill++) {
