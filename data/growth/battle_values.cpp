@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kWeaponWhip = 17;
+constexpr int32_t kWeaponStaff = 17; // 杖: its mastery passives 818-820 give back MP
 constexpr int64_t kBonus150 = 150;
 
 bool counter(const uint8_t* u, uint32_t t) {
@@ -60,7 +60,7 @@ int64_t chr_btl_value_959(const uint8_t* unit) {
 }
 
 int64_t chr_btl_value_818(const uint8_t* unit) {
-    if (!unit || chr_weapon_type(unit) != kWeaponWhip) return 0;
+    if (!unit || chr_weapon_type(unit) != kWeaponStaff) return 0;
     return (chr_skill_known(unit, 818) ? 1 : 0) + (chr_skill_known(unit, 819) ? 2 : 0) +
            (chr_skill_known(unit, 820) ? 3 : 0);
 }

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "battle/scene/flow/nakama_join_table.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -15,6 +20,7 @@
 #include "data/growth/jobs.hpp"
 #include "data/growth/level_reports.hpp"
 #include "data/growth/skill_learning.hpp"
+#include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
@@ -22,6 +28,7 @@
 #include "data/skill.hpp"
 #include "data/skill_lists.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/ui_calls.hpp"
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "data/units/chr_records.hpp"
@@ -65,7 +72,7 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     }
     EXPECT_EQ(skl_data_get(16384 + 48), skl_data_get(48));
     EXPECT_STREQ(skl_name(16384 + 48), "★ファイア");
-    EXPECT_EQ(skl_find_by_name("\x87\x40かぶとわり"), 212);
+    EXPECT_EQ(skl_find_by_name("\x87\x41かぶとわり"), 212); // the sword's mark
     EXPECT_EQ(item_find_by_name("やくそう"), 1889);
     EXPECT_STREQ(kind_alias_entry(8, 1), "ベルン");
     EXPECT_STREQ(serifu_line(kind_serifu_set(8), 7), "もっと強くなったぞ！");
@@ -164,6 +171,148 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
         if (kind) {
             EXPECT_NE(chr_get_by_kind(kind), nullptr) << kind;
         }
+    }
+}
+
+// Every companion of the join table made as her event makes her, at the levels the walk reaches (each of the
+// first hundred, then every 50th to 1,000): the shop's best gear she comes with stays within her cost limit, so she
+// can be placed as soon as she joins, and one who may wear the first shop's clothes wears some gear. Each kind's
+// first fault is named.
+TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    const int32_t clothes = item_find_by_name("たびびとのふく");
+    ASSERT_GT(clothes, 0);
+    std::vector<int64_t> levels;
+    for (int64_t level = 2; level <= 100; level++) levels.push_back(level);
+    for (int64_t level = 150; level <= 1000; level += 50) levels.push_back(level);
+    std::map<int32_t, std::string> faults;
+    for (int64_t level : levels) {
+        world_clear();
+        plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
+        for (const NAKAMA_JOIN_EVENT& join : nakama_join_events) {
+            event_sel_kind = static_cast<uint32_t>(join.kind);
+            const uint8_t* unit = chr_get_by_id(nakama_add());
+            ASSERT_NE(unit, nullptr) << join.kind << " at level " << level;
+            const int64_t used = plat::rd_i64(unit, CHR::OFF_COST_USED);
+            const int64_t limit = plat::rd_i64(unit, CHR::OFF_COST_LIMIT);
+            const bool bare = used == 0 && chr_can_equip(nullptr, join.kind, clothes);
+            if ((used > limit || bare) && !faults.count(join.kind))
+                faults[join.kind] = "at level " + std::to_string(level) + " her gear costs " + std::to_string(used) +
+                                    " against her limit " + std::to_string(limit);
+        }
+    }
+    event_sel_kind = 0;
+    for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
+}
+
+// The weapon rows of the item list, each with the endings of the names its weapons carry in the demo; only a
+// boomerang, a fan and a whip may change the shape of a plain blow.
+struct WeaponRow {
+    int32_t category;
+    std::vector<std::string_view> endings;
+    bool reshapes_blow;
+};
+const WeaponRow kWeaponRows[] = {
+    {1, {"たんけん", "ナイフ"}, false}, // 短剣, before 剣's けん
+    {2, {"つるぎ", "けん", "ソード"}, false},
+    {5, {"やり"}, false},
+    {8, {"おの"}, false},
+    {9, {"ハンマー"}, false},
+    {10, {"つめ"}, false},
+    {12, {"ブーメラン"}, true},
+    {14, {"こんぼう"}, false},
+    {15, {"おうぎ"}, true},
+    {16, {"むち"}, true},
+    {17, {"つえ"}, false},
+    {18, {"ゆみ"}, false},
+};
+
+const WeaponRow* weapon_row_named(std::string_view name) {
+    for (const WeaponRow& row : kWeaponRows)
+        for (std::string_view ending : row.endings)
+            if (name.ends_with(ending)) return &row;
+    return nullptr;
+}
+
+// Every weapon of the demo stands in the item list's row its name says, so the list, the shop's marks and the
+// blow's shape treat it as what it is: worn by an adventurer who may wear it, a sword, staff or bow strikes with
+// the plain blow's own shape. Every weapon skill asks for a kind of weapon the demo has.
+TEST_F(DemoParaDat, WeaponsStandInTheRowsTheirNamesSay) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    std::set<int32_t> categories;
+    for (int32_t id = 1; id < static_cast<int32_t>(para::ITEM_COUNT); id++) {
+        const uint8_t* item = item_data_get(id);
+        if (!item || item_equip_slot(id) != static_cast<int32_t>(CHR::SLOT_WEAPON) || item_is_base(id)) continue;
+        const char* name = reinterpret_cast<const char*>(item + ITEMD::OFF_NAME);
+        const WeaponRow* row = weapon_row_named(name);
+        ASSERT_NE(row, nullptr) << "item " << id << " names no kind of weapon";
+        const int32_t category = item[ITEMD::OFF_CATEGORY];
+        EXPECT_EQ(category, row->category) << "item " << id;
+        EXPECT_EQ(item_icon_category(id), row->category) << "item " << id;
+        categories.insert(category);
+
+        int32_t wearer = 0;
+        for (int32_t kind = 1; kind < static_cast<int32_t>(para::KIND_COUNT) && !wearer; kind++)
+            if (kind_is_human(kind) && kind_data_get(kind)[KIND::OFF_NAME] && chr_can_equip(nullptr, kind, id))
+                wearer = kind;
+        ASSERT_NE(wearer, 0) << "no adventurer may wear item " << id;
+        uint8_t* unit = chr_get_by_id(chr_create_at_level(wearer, 1));
+        ASSERT_NE(unit, nullptr) << wearer;
+        ASSERT_EQ(soubi_equip(unit, bag_add(id), static_cast<int32_t>(CHR::SLOT_WEAPON)),
+                  static_cast<int32_t>(CHR::SLOT_WEAPON))
+            << "item " << id;
+        EXPECT_EQ(chr_weapon_type(unit), category) << "item " << id;
+        if (!row->reshapes_blow) {
+            EXPECT_EQ(skl_area_kind(unit, 1), skl_area_kind(nullptr, 1)) << "item " << id;
+        }
+    }
+    EXPECT_FALSE(categories.empty());
+    for (int32_t skill = 1; skill <= kSkillIdMax; skill++) {
+        const int32_t wanted = skl_weapon_req(skill);
+        EXPECT_TRUE(wanted == 0 || categories.count(wanted)) << "skill " << skill << " asks for " << wanted;
+    }
+}
+
+// The passives that follow the swords: the warriors' ちからじまん lets one who learned it keep wearing a sword in
+// a job whose kind wears none, and the sword masteries the warrior's and the knight's skill sets teach count for
+// the demo's swords.
+TEST_F(DemoParaDat, TheSwordPassivesCountForTheSwords) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    world_clear();
+    constexpr int32_t kWarrior = 1, kWarriorJob = 512, kKnightJob = 521, kHelmSplitter = 212;
+    const int32_t sword = item_find_by_name("どうのつるぎ");
+    ASSERT_GT(sword, 0);
+    ASSERT_EQ(skl_weapon_req(kHelmSplitter), item_weapon_category(sword));
+
+    uint8_t* veteran = chr_get_by_id(chr_create_at_level(kWarrior, 20));
+    ASSERT_NE(veteran, nullptr);
+    const uint32_t held = bag_add(sword);
+    ASSERT_EQ(soubi_equip(veteran, held, static_cast<int32_t>(CHR::SLOT_WEAPON)),
+              static_cast<int32_t>(CHR::SLOT_WEAPON));
+    job_sel = kWarriorJob;
+    job_change(veteran);
+    ASSERT_EQ(plat::rd_i32(veteran, CHR::OFF_JOB), kWarriorJob);
+    EXPECT_TRUE(chr_can_equip_inst(veteran, held));
+
+    for (int32_t job : {kWarriorJob, kKnightJob}) {
+        uint8_t* unit = chr_get_by_id(chr_create_at_level(kWarrior, 1));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(soubi_equip(unit, bag_add(sword), static_cast<int32_t>(CHR::SLOT_WEAPON)),
+                  static_cast<int32_t>(CHR::SLOT_WEAPON));
+        EXPECT_EQ(skl_weapon_mastery(unit, kHelmSplitter), 0) << job;
+        int32_t list[kLearnListMax];
+        for (int32_t level = 1; level <= 10; level++) {
+            const int32_t n = kind_group_skills_at(job_skillset_id(job), level, list);
+            for (int32_t i = 0; i < n; i++) {
+                const uint32_t off = CHR::OFF_SKILL_FLAGS + 4 * static_cast<uint32_t>(list[i]) + 2;
+                plat::wr_u16(unit, off, static_cast<uint16_t>(plat::rd_u16(unit, off) | CHR::SKF_LEARNED));
+            }
+        }
+        EXPECT_GT(skl_weapon_mastery(unit, kHelmSplitter), 0) << job;
     }
 }
 
