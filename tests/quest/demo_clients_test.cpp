@@ -1,5 +1,5 @@
 // The quest board's clients in the demo data: every kind a quest can name as its client has a name and the
-// pictures the screens load for it.
+// pictures the screens load for it, and every client of the generated quests says its request and its thanks.
 #include <gtest/gtest.h>
 
 #include <cstring>
