@@ -455,11 +455,12 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu%s\n", p, stretch * kStretch,
                         std::min(stretch * kStretch + kStretch, length) - 1, least, whole ? "" : " (not compared)");
             if (!whole) continue;
-            // A climb holds: a floor the next whole stretch comes back under was the screen of the moment (a long
-            // soak met one 3.6 MB over the slack that fell 8 MB in the next stretch). The last is compared alone.
+            // A climb holds: a floor the next stretch comes back under was the screen of the moment (a long soak met
+            // one 3.6 MB over the slack that fell 8 MB in the next stretch, and one 12.8 MB over that the part's short
+            // last piece undid). What a short piece holds still counts against the stretch before it; the last whole
+            // stretch is compared alone.
             size_t held = least;
-            if (i + 1 < stretches.size() && (stretches[i + 1].first + 1) * kStretch <= length)
-                held = std::min(held, stretches[i + 1].second);
+            if (i + 1 < stretches.size()) held = std::min(held, stretches[i + 1].second);
             EXPECT_LE(held, first + kParts[p].slack)
                 << "the heap's floor climbs in part " << p << " from its frame " << stretch * kStretch;
         }

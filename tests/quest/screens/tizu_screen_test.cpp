@@ -172,9 +172,10 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     EXPECT_EQ(tizu_screen.info_shown, fused);
 }
 
-// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering the second map
-// previews the fusion without drawing from the game's generator; the generator then moves on, as the program's
-// frames stir it, and the pick still asks about, announces and stores the very fusion previewed, under both names.
+// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering either on the battle
+// tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
+// the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
+// announces and stores the very fusion previewed, under both names.
 TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
     new_field();
     sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
@@ -183,6 +184,16 @@ TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers
     enemies(b, {1105, 1105});
     const std::string name_a = tizu_name_by_id(a), name_b = tizu_name_by_id(b);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+    // On the battle tab the pointer over each row shows its map's information, whose required powers are measured
+    // on units made for the map: that draws nothing from the generator either.
+    ASSERT_EQ(tizu_tab, kTizuTabBattle);
+    for (const int32_t id : {a, b}) {
+        const RND_STATE at = rnd_state;
+        point(kListRowX, list_row_y(row_of(id)));
+        frame();
+        EXPECT_EQ(tizu_screen.info_shown, id);
+        EXPECT_EQ(std::memcmp(&rnd_state, &at, sizeof at), 0) << "hovering map " << id << " drew random numbers";
+    }
     press_tab(42);
     ASSERT_EQ(tizu_tab, kTizuTabFusion);
     click_map(a);
