@@ -144,6 +144,23 @@ TEST_F(CampaignRoad, TheHomeFieldsFirstDaysMeetEnemiesTheHeroOutlasts) {
     }
 }
 
+// Every enemy kind the pick tables name for the home field (tables 1-200, eight kinds each) pays experience and gold
+// when beaten, whichever adventure level meets it: the first days' records alone name only the little slime.
+TEST_F(CampaignRoad, EveryEnemyKindOfThePickTablesPaysExperienceAndGold) {
+    constexpr int32_t kEnemyTables = 200, kKindsEach = 8;
+    std::set<int32_t> kinds;
+    for (int32_t table = 1; table <= kEnemyTables; table++)
+        for (int32_t i = 0; i < kKindsEach; i++)
+            if (const int32_t k = pick20_value(table, i)) kinds.insert(k);
+    ASSERT_GT(kinds.size(), 1u);
+    for (int32_t kind : kinds) {
+        const uint8_t* u = chr_get_by_id(chr_create_at_level(kind, 1));
+        ASSERT_NE(u, nullptr) << kind;
+        EXPECT_GT(chr_stat_base(u, 1), 0) << kind << ": its experience";
+        EXPECT_GT(chr_stat_base2(u, 1), 0) << kind << ": its gold";
+    }
+}
+
 // Each fixed quest the board offers: its events have scripts, its stage is fought with its enemy count and its boss
 // (every unit a kind of the data, at the quest's level), and winning it pays its reward; the first treasure map
 // comes with its map, a stage to sortie to.
