@@ -41,6 +41,26 @@ DECLARED = [re.compile(p, re.M) for p in (
     r"^(?:extern |inline |constexpr |static |const )*[\w:<>]+[\s\*&]+(\w+)\s*(?:\[|=|;|\{)",
     r"typedef[^;]*?\b(\w+)\s*;",
 )]
+# The enumerators of an enum, however its body is laid out (a one-line enum holds them all on its line).
+ENUM_BODY = re.compile(r"\benum\b(?:\s+(?:class|struct))?(?:\s+\w+)?(?:\s*:\s*[\w:]+)?\s*\{([^}]*)\}")
+ENUMERATOR = re.compile(r"(?:^|,)\s*([A-Za-z_]\w*)")
+# The declarators after the first on a declaration's line: `constexpr int32_t kA = 1, kB = 2;`.
+DECLARATION = re.compile(r"^(?:extern |inline |constexpr |static |const )*[\w:<>]+[\s\*&]+\w+\s*(?:\[|=|;|\{|,)[^\n]*",
+                         re.M)
+MORE_DECLARATORS = re.compile(r",\s*[\*&]*\s*([A-Za-z_]\w*)\s*(?=\[|=[^=]|;|,|\{)")
+
+
+def declared_names(text):
+    """What a project header declares: the names its declarations start with, every enumerator and every
+    declarator of a declaration."""
+    names = set()
+    for r in DECLARED:
+        names |= set(r.findall(text))
+    for body in ENUM_BODY.findall(text):
+        names |= set(ENUMERATOR.findall(body))
+    for line in DECLARATION.findall(text):
+        names |= set(MORE_DECLARATORS.findall(line))
+    return names
 
 
 @functools.lru_cache(maxsize=None)
@@ -104,9 +124,7 @@ class Sources:
             if self.is_system(path):
                 names = set(NAME.findall(text))
             else:
-                names = set()
-                for r in DECLARED:
-                    names |= set(r.findall(text))
+                names = declared_names(text)
             self.decl[path] = names - KEYWORDS
         return self.decl[path]
 
