@@ -3,18 +3,20 @@
 // CG window), a balloon line in the speech balloon (rows of 38 bytes, all of it within its four rows, no row
 // beginning with a closing mark), a help line on the help page (50 characters a row, 30 rows a page), a difficulty
 // text in the title's message window. Names print at their longest: the hero's as long as the name entry takes it,
-// the reward item's as long as the demo's longest item name.
+// a reward item's as the demo's longest item name with its icon, a quest's place as the longest place.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/item.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "event_fixture.hpp"
 #include "platform/bytes.hpp"
 #include "platform/text.hpp"
+#include "quest/quest_texts.hpp"
 #include "ui/event/mes_file_layout.hpp"
 #include "ui/message/serifu.hpp"
 
@@ -44,7 +46,7 @@ constexpr int32_t kHelpColumns = 50, kHelpRows = 30;
 constexpr int32_t kCgRows = 4;
 // The title's name entry takes six characters.
 constexpr int32_t kHeroNameChars = 6;
-constexpr int32_t kHeroEntry = 0, kRewardItemEntry = 52;
+constexpr int32_t kHeroEntry = 0, kRewardItemEntry = kSubstItem, kPlaceEntry = kSubstPlace;
 // Marks that close a phrase: a balloon row that begins with one looks broken off its sentence.
 constexpr const char* kClosingMarks[] = {"。", "、", "」", "』", "）", "！", "？", "…"};
 
@@ -71,11 +73,13 @@ struct DemoTexts : EventFixture {
         std::memset(hero, 0, kMesNameSize);
         for (int32_t i = 0; i < kHeroNameChars; i++) std::memcpy(hero + 2 * i, "ン", 2);
         text_copy(mes_name_table(kRewardItemEntry), longest_item_name());
+        text_copy(mes_name_table(kPlaceEntry), longest_place_name());
     }
     void TearDown() override {
         serifu_close();
         std::memset(mes_name_table(kHeroEntry), 0, kMesNameSize);
         std::memset(mes_name_table(kRewardItemEntry), 0, kMesNameSize);
+        std::memset(mes_name_table(kPlaceEntry), 0, kMesNameSize);
         EventFixture::TearDown();
     }
 
@@ -83,11 +87,19 @@ struct DemoTexts : EventFixture {
         std::memset(to, 0, kMesNameSize);
         std::memcpy(to, text.data(), std::min<size_t>(text.size(), kMesNameSize - 1));
     }
+    static std::string longest_place_name() {
+        std::string longest;
+        for (int32_t place = 0; place < 256; place++) // past the named places the name is empty
+            if (std::strlen(quest_place_name(place)) > longest.size()) longest = quest_place_name(place);
+        return longest;
+    }
+    // The longest item name as the game prints it, its icon first.
     static std::string longest_item_name() {
         std::string longest;
         for (uint32_t id = 0; id < para_count(para::TBL_ITEM); id++) {
             const char* name = item_data_name(static_cast<int32_t>(id));
-            if (name && std::strlen(name) > longest.size()) longest = name;
+            if (name && name[0] && std::strlen(item_name(static_cast<int32_t>(id))) > longest.size())
+                longest = item_name(static_cast<int32_t>(id));
         }
         return longest;
     }
@@ -191,8 +203,8 @@ struct DemoTexts : EventFixture {
                     if (!starts_with(s.lines[n], "#")) note(s, n, message_window_misfit(s.lines[n]), s.lines[n]);
                 break;
             case Window::Difficulty:
-                // The title shows the first four lines one under the other in the window as it was made.
-                mes_window_init(mes_window, kMesKindMain);
+                // The title shows the first four lines one under the other, in the columns the window is made with.
+                mes_type_cgwin();
                 for (size_t n = 0; n < s.lines.size(); n++) {
                     const std::string why = n >= kCgRows ? "past the window's rows" : message_window_misfit(s.lines[n]);
                     note(s, n, why, s.lines[n]);
