@@ -9,6 +9,7 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/main_services.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "shell/input/key_held.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
@@ -31,6 +32,8 @@ constexpr int32_t kEntryTraits = 35, kEntrySpecials = 34;
 constexpr int32_t kCells = kCatalogueColumns * kCatalogueRows;
 constexpr int32_t kCellW = 180, kCellH = 20, kPitchX = 177;
 constexpr int32_t kGridTop = 38;
+// Scroll steps made in a row while the key repeats.
+int32_t repeat_steps = 0;
 
 // Skill families by their index: what the information line names.
 constexpr const char* kFamilyNames[] = {"－－－", "剣", "槍", "斧",   "杖",   "弓", "体術", "炎",
@@ -146,10 +149,13 @@ void etc_abi_update() {
     if (etc_list.done) return;
     if (etc_list_bar) {
         int32_t row = -1;
+        const bool repeating = key_repeating();
         const int32_t moved = waku_scroll_input(etc_list_window, etc_list_bar, 0, 1280, kCatalogueRows, &row, 0);
         etc_list.busy = moved == 2;
         if (moved == 1) {
-            se_play(SEID_SYS_OK);
+            // While the key repeats only every second step clicks.
+            repeat_steps = repeating ? repeat_steps + 1 : 0;
+            if (repeat_steps % 2 == 0) se_play(SEID_SYS_OK);
             const HIT_MAS* group = etc_list_window ? etc_list_window->hit : nullptr;
             const int32_t cursor = group ? group->current : -1;
             etc_list.scroll = etc_list_bar->position;

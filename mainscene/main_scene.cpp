@@ -391,6 +391,9 @@ void main_mode_leave() {
 void main_field_tick() {
     if (!comk_bar.created) return;
     sysbar_cursor();
+    // The field reads its bar only while it waits for the player; a click it cannot take then is not dropped in
+    // silence. A story event's window lies over the bar and takes the click itself.
+    if (main_mode_cur == MAIN_MODE_FIELD && ingame_state == kInGameMain) sysbar_refuse_click();
     comk_update();
     btl_ui_timer_tick();
     const int32_t steps = sys_save[OFF_SYS_SAVE_OPT_FAST_ACTIONS] != 0 ? kFastActionSteps : 1;

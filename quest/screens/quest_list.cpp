@@ -17,6 +17,7 @@
 #include "quest/screens/quest_board.hpp"
 #include "quest/screens/sortie_list_layout.hpp"
 #include "quest/siren.hpp"
+#include "shell/input/key_held.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/slots/list_slots.hpp"
@@ -149,10 +150,20 @@ bool bars_input() {
     return false;
 }
 
+// The board clicks at every step of a press or a wheel notch; while a button or key stays held (a dragged knob, an
+// arrow or a key repeating) once per two steps, counted from the press.
+int32_t held_steps = 0;
+
 bool scroll_input() {
+    const bool held = key_held_on();
     const int32_t page = B.shown_count < kWheelSmall ? kWheelSmall : kWheelLarge;
-    const int32_t moved = quest_list_scroll(kListWinW, page, &B.first[B.filter]);
-    if (moved == 1) quest_list_window();
+    const int32_t moved = list_scroll_input(0, kListWinW, page, false, nullptr);
+    if (moved == 1) {
+        held_steps = held ? held_steps + 1 : 0;
+        if (held_steps % 2 == 0) se_play(SEID_SYS_OK);
+        B.first[B.filter] = quest_list_bar->position;
+        quest_list_window();
+    }
     return moved != 0;
 }
 

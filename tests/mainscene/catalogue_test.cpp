@@ -2,6 +2,9 @@
 // the item list and the monster encyclopaedia with their greyed and nameless entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/item.hpp"
 #include "data/units/roster.hpp"
 #include "main_world.hpp"
@@ -9,6 +12,8 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/item_book.hpp"
 #include "mainscene/zukan_mon.hpp"
+#include "shell/sound/sound.hpp"
+#include "ui/toolkit/scroll_bar.hpp"
 
 namespace {
 
@@ -113,6 +118,46 @@ TEST_F(Catalogues, UnlistedSkillsLeaveTheirCellEmptyInPlace) {
     etc_abi_close();
     EXPECT_EQ(etc_list_window, nullptr);
     EXPECT_EQ(etc_info_window, nullptr);
+}
+
+// A catalogue longer than its 27 rows scrolls with its bar: PageDown pressed clicks at once; held, while the key
+// repeats, only every second step clicks; a press after it clicks again.
+TEST_F(Catalogues, ARepeatingKeyClicksAtEverySecondStep) {
+    md.skill(48, "じゅもん");
+    md.bind();
+    etc_abi_open(31);
+    ASSERT_NE(etc_list_window, nullptr);
+    // The bar the build makes for a list of more rows than the window shows.
+    etc_list_bar = bar_alloc();
+    bar_setup_tate(etc_list_bar, kCatalogueRows, 60, 1251, 38, 546, 74);
+    static std::vector<SE_ID> heard;
+    heard.clear();
+    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    key_kbd_mode = 1;
+    constexpr uint32_t kPageDown = 0x2; // its bit in the function word
+    auto page_down = [](bool press) {
+        key_fn = key_fn_rep = kPageDown;
+        key_fn_trg = press ? kPageDown : 0;
+        etc_abi_update();
+        key_fn = key_fn_rep = key_fn_trg = 0;
+    };
+    auto clicks = [] { return std::count(heard.begin(), heard.end(), SEID_SYS_OK); };
+    page_down(true);
+    EXPECT_EQ(etc_list_bar->position, kCatalogueRows);
+    EXPECT_EQ(clicks(), 1);
+    page_down(false); // the key held: its repeats
+    EXPECT_EQ(etc_list_bar->position, 2 * kCatalogueRows);
+    EXPECT_EQ(clicks(), 1);
+    for (int i = 0; i < 6; i++) {
+        etc_list_bar->position = 0; // room for every step
+        page_down(false);
+    }
+    EXPECT_EQ(clicks(), 1 + 3);
+    heard.clear();
+    page_down(true);
+    EXPECT_EQ(clicks(), 1);
+    se_play_seen = nullptr;
+    etc_abi_close();
 }
 
 TEST_F(Catalogues, TheSpecialMovesGridIsEmptyAndTraitsShowNoCost) {

@@ -9,6 +9,8 @@
 #include "gfx/sprite_pool.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/bytes.hpp"
+#include "shell/input/key_words.hpp"
+#include "shell/sound/sound.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
@@ -136,5 +138,15 @@ int32_t sysbar_cursor() {
         hl->r = 255, hl->g = off ? 0 : 255, hl->b = 0, hl->a = 128;
         hl->visible = 1;
     }
+    return 1;
+}
+
+int32_t sysbar_refuse_click() {
+    // The mouse alone: a confirm key while the bar is off belongs to whatever holds the focus (a notice, a dialog).
+    HIT_MAS* group = sysbar_win && sysbar_win->visible ? sysbar_win->hit : nullptr;
+    if (!group || group->enabled || !(key_trg & KEY_LBUTTON)) return 0;
+    // With the input off the highlight no longer follows the pointer: any enabled button under it counts.
+    if (hit_test(group) < 0) return 0;
+    se_play_sys_err();
     return 1;
 }

@@ -20,3 +20,6 @@ void sysbar_input_on();
 void sysbar_input_off();
 // The hover highlight over the current button; 1 when it shows.
 int32_t sysbar_cursor();
+// A click on one of the bar's buttons while its input is off (the screen behind cannot take it now) is answered
+// with the error sound rather than silence; 1 when it was.
+int32_t sysbar_refuse_click();

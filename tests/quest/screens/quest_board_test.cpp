@@ -26,7 +26,7 @@ class QuestBoard : public SortieWorld {
 protected:
     void TearDown() override {
         se_play_seen = nullptr;
-        key_hold = 0;
+        key_hold = key_rep = 0;
         SortieWorld::TearDown();
     }
     // A quest record made directly: generated (kind, days on offer and limit) or fixed (its definition).
@@ -154,6 +154,36 @@ TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
     key_hold = 0;
     frame();
     EXPECT_EQ(drag, (std::pair<int32_t, size_t>{8, 4}));
+}
+
+// The list's down arrow held with the pointer still: the press clicks, and while the button stays down and the
+// arrow repeats, only every second step clicks.
+TEST_F(QuestBoard, AHeldArrowClicksOncePerTwoSteps) {
+    new_field();
+    for (int32_t i = 0; i < 60; i++) quest(true, 12);
+    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    ASSERT_NE(quest_list_bar, nullptr);
+    static std::vector<SE_ID> heard;
+    heard.clear();
+    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    point(quest_list_bar->b2_x + quest_list_bar->b2_w / 2, quest_list_bar->b2_y + quest_list_bar->b2_h / 2);
+    const int32_t start = quest_board.first[0];
+    key_hold = key_rep = KEY_LBUTTON;
+    frame(KEY_LBUTTON); // the press
+    EXPECT_EQ(quest_board.first[0], start + 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1);
+    for (int32_t i = 0; i < 6; i++) frame(); // the repeats, a step a frame
+    key_hold = key_rep = 0;
+    frame();
+    EXPECT_EQ(quest_board.first[0], start + 7);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1 + 3);
+    // A new press clicks again at once.
+    heard.clear();
+    key_hold = key_rep = KEY_LBUTTON;
+    frame(KEY_LBUTTON);
+    key_hold = key_rep = 0;
+    frame();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1);
 }
 
 TEST_F(QuestBoard, TrialsAreHiddenWhileOneIsCurrent) {

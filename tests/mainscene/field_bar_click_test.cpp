@@ -1,0 +1,108 @@
+// A click on the system bar's save button on the home field: taken and saved while the field waits for the player,
+// answered with the error sound (and nothing written) while the field cannot take it.
+#include <ostream>
+#include <vector>
+
+#include "battle/scene/btl_scene_services.hpp"
+#include "battle/scene/turn/btl_phase.hpp"
+#include "battle/scene/turn/btl_player.hpp"
+#include "field_notices.hpp"
+#include "main_scene_fixture.hpp"
+#include "shell/sound/sound.hpp"
+
+namespace main_test {
+namespace {
+
+constexpr int32_t kSavePosition = 9;
+
+std::vector<SE_ID>& heard() {
+    static std::vector<SE_ID> ids;
+    return ids;
+}
+
+class FieldBarClick : public MainScene {
+protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        if (HasFatalFailure()) return;
+        talking_scene();
+        into_field();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 20 && !waiting(); i++) frame();
+        ASSERT_TRUE(waiting());
+        // The pointer on the save button while the field waits: the button is lit.
+        point(sysbar_x(kSavePosition), kSysbarY);
+        ASSERT_NE(hit_current_item(sysbar_win->hit), nullptr);
+        ASSERT_EQ(hit_current_item(sysbar_win->hit)->value1, MAIN_MODE_SAVE);
+        std::remove(folder.file(slot_name(2)).c_str());
+        heard().clear();
+        se_play_seen = [](SE_ID id) { heard().push_back(id); };
+    }
+    void TearDown() override {
+        se_play_seen = nullptr;
+        MainScene::TearDown();
+    }
+    static bool waiting() {
+        return main_mode_cur == MAIN_MODE_FIELD && btl_phase == kPhasePlayer && btl_player_state == kPlayerInput &&
+               sysbar_win && sysbar_win->hit->enabled;
+    }
+    void click_save() {
+        mouse_x = sysbar_x(kSavePosition), mouse_y = kSysbarY;
+        frame(KEY_LBUTTON);
+    }
+    static int heard_of(SE_ID id) {
+        int n = 0;
+        for (SE_ID h : heard()) n += h == id;
+        return n;
+    }
+};
+
+TEST_F(FieldBarClick, TakenWhileTheFieldWaitsItSaves) {
+    click_save();
+    EXPECT_EQ(heard_of(SEID_SYS_OK), 1);
+    EXPECT_EQ(heard_of(SEID_SYS_ERR), 0);
+    run_until_mode(MAIN_MODE_SAVE, 3);
+    EXPECT_TRUE(folder.exists(slot_name(2)));
+}
+
+// What keeps the field from its input, each started from the waiting field with the save button lit. A balloon
+// reads the same click with its own sound: the error sound tells that the button did not take it.
+struct Busy {
+    const char* name;
+    void (*start)();
+};
+
+void PrintTo(const Busy& busy, std::ostream* os) {
+    *os << busy.name;
+}
+
+class FieldBusy : public FieldBarClick, public ::testing::WithParamInterface<Busy> {};
+
+TEST_P(FieldBusy, TheSaveButtonAnswersWithTheErrorSoundAndWritesNothing) {
+    GetParam().start();
+    frame();
+    ASSERT_FALSE(waiting()) << GetParam().name;
+    ASSERT_EQ(sysbar_win->hit->enabled, 0) << GetParam().name;
+    heard().clear();
+    click_save();
+    EXPECT_EQ(heard_of(SEID_SYS_ERR), 1) << GetParam().name;
+    for (int i = 0; i < 5; i++) frame();
+    EXPECT_NE(main_mode_cur, MAIN_MODE_SAVE) << GetParam().name;
+    EXPECT_FALSE(folder.exists(slot_name(2))) << GetParam().name;
+    // A confirm key is the focused notice's or dialog's, and a click beside the bar is nobody's refusal.
+    heard().clear();
+    frame(KEY_ENTER);
+    mouse_x = 1100, mouse_y = kSysbarY;
+    frame(KEY_LBUTTON);
+    EXPECT_EQ(heard_of(SEID_SYS_ERR), 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, FieldBusy,
+                         ::testing::Values(Busy{"a notice pending", [] { notices_unseen({386}); }},
+                                           Busy{"the enemies' turn", [] { btl_phase = kPhasePlayerEnd; }},
+                                           Busy{"a question asked",
+                                                [] { btl_player_state = kPlayerGiveUp, btl_phase_step = 0; }}),
+                         [](const ::testing::TestParamInfo<Busy>& info) { return std::to_string(info.index); });
+
+} // namespace
+} // namespace main_test
