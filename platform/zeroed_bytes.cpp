@@ -3,6 +3,7 @@
 // it some fifty times what clearing a resident page costs, and the game loads pictures and files of the same sizes
 // over and over (each screen's on entering it, each frame's copies of a target).
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,7 +32,14 @@ constexpr size_t kKeptBytes = 128u << 20;
 struct Block {
     void* p;
     size_t bytes;
+    uint64_t kept_at = 0; // when it was given back (ms)
 };
+
+uint64_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
+}
 
 struct Kept {
     std::mutex lock;
@@ -90,7 +98,7 @@ void free_zeroed_bytes(void* p, size_t n) {
         std::free(p);
         return;
     }
-    const Block given{p, mapped_size(n)};
+    const Block given{p, mapped_size(n), now_ms()};
     if (given.bytes > kKeptBytes / 4) {
         unmap(given);
         return;
@@ -110,6 +118,30 @@ void free_zeroed_bytes(void* p, size_t n) {
         k.blocks.erase(k.blocks.begin(), k.blocks.begin() + static_cast<std::ptrdiff_t>(oldest));
     }
     for (const Block& b : dropped) unmap(b);
+}
+
+void zeroed_bytes_trim(uint64_t idle_ms) {
+    std::vector<Block> dropped;
+    Kept& k = kept();
+    {
+        std::lock_guard<std::mutex> hold(k.lock);
+        if (k.blocks.empty()) return;
+        const uint64_t now = now_ms();
+        // Oldest first: the blocks idle that long are a run at the front.
+        size_t idle = 0;
+        while (idle < k.blocks.size() && now - k.blocks[idle].kept_at >= idle_ms) {
+            k.bytes -= k.blocks[idle].bytes;
+            dropped.push_back(k.blocks[idle++]);
+        }
+        k.blocks.erase(k.blocks.begin(), k.blocks.begin() + static_cast<std::ptrdiff_t>(idle));
+    }
+    for (const Block& b : dropped) unmap(b);
+}
+
+size_t zeroed_bytes_kept() {
+    Kept& k = kept();
+    std::lock_guard<std::mutex> hold(k.lock);
+    return k.bytes;
 }
 
 } // namespace plat

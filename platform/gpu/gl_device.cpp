@@ -26,6 +26,7 @@
 #include "platform/gpu/stage_programs.hpp"
 #include "platform/sys.hpp"
 #include "platform/window_internal.hpp"
+#include "platform/zeroed_bytes.hpp"
 
 namespace plat::gpu {
 
@@ -343,7 +344,7 @@ public:
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
-                               (s->desc.Usage & USAGE_RENDERTARGET) != 0});
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, SDL_GetTicks64()});
         } else {
             if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
             if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -717,6 +718,7 @@ protected:
     // The back buffer (or its source rectangle) is scaled into the destination rectangle of the window, which
     // is the whole drawable area without one; the rest of the window shows black.
     Result on_present(const Rect& src, const Rect* dst) override {
+        give_back_idle();
         if (!repeats_ || unseen_) return present_now(src, dst);
         key_.clear();
         key_.put(Step::present);
@@ -1185,7 +1187,8 @@ private:
         GLuint tex, fbo;
         Format format;
         uint32_t width, height;
-        bool target; // was a render target: only those hand on their pixels
+        bool target;      // was a render target: only those hand on their pixels
+        uint64_t kept_at; // when it was given back (ms)
     };
     static constexpr size_t kSpares = 16;
     static constexpr uint64_t kSpareBytes = 32ull << 20; // a screen copy of the largest window and some change
@@ -1212,6 +1215,14 @@ private:
             return true;
         }
         return false;
+    }
+
+    // What nothing has taken for a while goes back to the system, once a frame: a screen that stands still (the
+    // idle title) holds no textures and pixel blocks kept for loads that are over.
+    void give_back_idle() {
+        const uint64_t now = SDL_GetTicks64();
+        while (!spares_.empty() && now - spares_.front().kept_at >= kZeroedKeptMs && current()) drop_spare(0);
+        zeroed_bytes_trim();
     }
 
     void drop_spare(size_t i) {

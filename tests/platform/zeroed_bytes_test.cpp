@@ -44,6 +44,24 @@ TEST(ZeroedBytes, ABlockGivenBackComesBackClearedForItsSizeOnly) {
     free_zeroed_bytes(small, 100);
 }
 
+// A block given back is kept a while for the next of its size, then given back to the system: what a screen stands
+// on holds nothing its loads no longer need.
+TEST(ZeroedBytes, AKeptBlockNothingTakesIsGivenBackToTheSystem) {
+    plat::zeroed_bytes_trim(0); // whatever an earlier test left kept
+    ASSERT_EQ(plat::zeroed_bytes_kept(), 0u);
+    void* p = zeroed_bytes(kLarge);
+    free_zeroed_bytes(p, kLarge);
+    const size_t kept = plat::zeroed_bytes_kept();
+    EXPECT_GE(kept, kLarge);
+    plat::zeroed_bytes_trim(); // given back a moment ago: kept still
+    EXPECT_EQ(plat::zeroed_bytes_kept(), kept);
+    plat::zeroed_bytes_trim(0);
+    EXPECT_EQ(plat::zeroed_bytes_kept(), 0u);
+    auto* fresh = static_cast<uint8_t*>(zeroed_bytes(kLarge));
+    EXPECT_TRUE(all_zero(fresh, kLarge));
+    free_zeroed_bytes(fresh, kLarge);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(ZeroedBytes, AKeptBlockAndTheBytesPastAnEndAreShut) {
     auto* p = static_cast<uint8_t*>(zeroed_bytes(kLarge));
