@@ -35,12 +35,12 @@ enum EffectClass : int32_t {
 
 // The share a weapon's sweep leaves each further target, by the log's entries so far (this pair's included).
 int64_t spread_pct(int32_t weapon, bool plain, int32_t entries) {
-    constexpr int64_t kSword[2][4] = {{80, 70, 60, 50}, {70, 60, 50, 40}};
+    constexpr int64_t kBoomerang[2][4] = {{80, 70, 60, 50}, {70, 60, 50, 40}};
     constexpr int64_t kWhip[2][4] = {{80, 60, 40, 20}, {70, 50, 30, 10}};
     const int32_t i = entries < 1 ? 0 : entries > 4 ? 3 : entries - 1;
     switch (weapon) {
     case 12:
-        return kSword[plain][i];
+        return kBoomerang[plain][i];
     case 15:
         return plain ? 60 : 70;
     case 16:

@@ -156,7 +156,7 @@ void btl_act_begin(uint8_t* unit) {
     if (enemy) return;
     btl_overlay_move_on();
     btl_overlay_targets_on(btl_actor);
-    // What a blow aimed at the hovered cell would strike shows before the click (a sword's sweep lands beyond it).
+    // What a blow aimed at the hovered cell would strike shows before the click (a boomerang's sweep lands beyond it).
     btl_overlay_area_on();
 }
 

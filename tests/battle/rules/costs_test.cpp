@@ -26,7 +26,7 @@ class Costs : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        swords_and_staves();
+        boomerangs_and_staves();
     }
     void mp_cost(int32_t skill, int32_t cost) {
         plat::wr_i32(md.record(para::TBL_SKILL, skill), SKL::OFF_MP_COST, cost);
@@ -62,8 +62,8 @@ TEST_F(Costs, TheMpCostFactor) {
         {"ability 961: 950", kPlain, 20, false, false, {961}, 0, 0, 0, true, 19},
         {"ability 962: 900", kPlain, 20, false, false, {962}, 0, 0, 0, true, 18},
         {"both: 950, then 855", kPlain, 100, false, false, {961, 962}, 0, 0, 0, true, 85},
-        {"the weapon mastery with its weapon", kSwordSkill, 100, false, false, {1168}, kSword, 0, 0, true, 90},
-        {"not with another weapon", kSwordSkill, 100, false, false, {1168}, kStaff, 0, 0, true, 100},
+        {"the weapon mastery with its weapon", kBoomerangSkill, 100, false, false, {1168}, kBoomerang, 0, 0, true, 90},
+        {"not with another weapon", kBoomerangSkill, 100, false, false, {1168}, kStaff, 0, 0, true, 100},
         {"the family mastery of another family", kPlain, 100, false, false, {938}, 0, 0, 0, true, 100},
         {"status 159 makes it free", kPlain, 20, false, false, {}, 0, 159, 0, true, 0},
         {"kind 697 doubles it for a deployed unit", kPlain, 7, false, false, {}, 0, 0, 1, true, 14},
@@ -96,16 +96,16 @@ TEST_F(Costs, MpCostsOutsideTheFactor) {
 }
 
 TEST_F(Costs, HpAndCourageCosts) {
-    plat::wr_i32(md.record(para::TBL_SKILL, kSwordSkill), SKL::OFF_VALUE_D, 3); // tenths of the maximum HP
+    plat::wr_i32(md.record(para::TBL_SKILL, kBoomerangSkill), SKL::OFF_VALUE_D, 3); // tenths of the maximum HP
     md.record(para::TBL_SKILL, kPlain)[SKL::OFF_COURAGE_COST] = 5;
     uint8_t* staff = BattleUnit(8).side(1).stat(0, 250).equip({kStaff}).make();
-    uint8_t* sword = BattleUnit(8).side(1).stat(0, 250).equip({kSword}).make();
+    uint8_t* thrower = BattleUnit(8).side(1).stat(0, 250).equip({kBoomerang}).make();
     uint8_t* enemy = BattleUnit(30).side(2).stat(0, 250).make();
-    EXPECT_EQ(btl_skill_hp_cost(staff, kSwordSkill), 75); // without the weapon it needs: 3 tenths
-    EXPECT_EQ(btl_skill_hp_cost(sword, kSwordSkill), 0);
+    EXPECT_EQ(btl_skill_hp_cost(staff, kBoomerangSkill), 75); // without the weapon it needs: 3 tenths
+    EXPECT_EQ(btl_skill_hp_cost(thrower, kBoomerangSkill), 0);
     EXPECT_EQ(btl_skill_hp_cost(staff, kPlain), 0); // no weapon needed
-    EXPECT_EQ(btl_skill_hp_cost(enemy, kSwordSkill), 0);
-    EXPECT_EQ(btl_skill_hp_cost(staff, kSpecial + kSwordSkill), 0);
+    EXPECT_EQ(btl_skill_hp_cost(enemy, kBoomerangSkill), 0);
+    EXPECT_EQ(btl_skill_hp_cost(staff, kSpecial + kBoomerangSkill), 0);
     for (int32_t whole : {83, 474, kSpecial + 83, kSpecial + 474}) {
         EXPECT_EQ(btl_skill_hp_cost(staff, whole), 250) << whole;
         EXPECT_EQ(btl_skill_hp_cost(enemy, whole), 250) << whole;

@@ -147,7 +147,7 @@ TEST_F(Execute, HowOftenASkillStrikes) {
         {"the double-spell equipment alone", 48, {}, {32}, BTL_MODE_REAL, {2, 2}},
         {"but not for other skills", kBlow, {89}, {32}, BTL_MODE_REAL, {1, 1}},
         {"the extra-attack equipment with the plain attack", 1, {}, {33}, BTL_MODE_REAL, {2, 2}},
-        {"and with a skill whose weapon is wielded", kSwordSkill, {}, {33}, BTL_MODE_REAL, {2, 2}},
+        {"and with a skill whose weapon is wielded", kBoomerangSkill, {}, {33}, BTL_MODE_REAL, {2, 2}},
         {"not with another skill", kBlow, {}, {33}, BTL_MODE_REAL, {1, 1}},
         {"223 strikes each target twice", 223, {}, {}, BTL_MODE_REAL, {2, 2}},
         {"222 strikes four times at random", 222, {}, {}, BTL_MODE_REAL, {3, 1}, {0, 0, 1, 0}},
@@ -156,11 +156,11 @@ TEST_F(Execute, HowOftenASkillStrikes) {
     };
     for (const Case& c : cases) {
         battle_world_clear();
-        swords_and_staves();
+        boomerangs_and_staves();
         for (int32_t id : {1, kBlow, 48, 222, 223}) action(id).effect(1).area(kFoes3x3);
-        action(kSwordSkill).effect(1).area(kFoes3x3).weapon(12);
+        action(kBoomerangSkill).effect(1).area(kFoes3x3).weapon(12);
         BattleUnit a(8);
-        a.cell(3, 3).equip({kSword});
+        a.cell(3, 3).equip({kBoomerang});
         for (int32_t s : c.statuses) a.status(s);
         for (uint32_t n : c.counters) a.counter(n, 1);
         uint8_t* actor = a.make();
@@ -172,7 +172,7 @@ TEST_F(Execute, HowOftenASkillStrikes) {
         // Each random pick, then the two draws of the strike's resolution.
         for (uint16_t pick : c.picks) script.rnd({pick, 0, 0});
         script.rnd(std::vector<uint16_t>(200, 0));
-        // A sword's plain attack sweeps the three cells beyond the aim.
+        // A boomerang's plain attack sweeps the three cells beyond the aim.
         btl_skill_execute(actor, c.skill, btl_cell(c.skill == 1 ? 5 : 6, 3), c.mode == BTL_MODE_REAL);
         std::vector<int32_t> got;
         for (int32_t id : {first, second}) {
@@ -185,9 +185,9 @@ TEST_F(Execute, HowOftenASkillStrikes) {
 
 // The volley that fills a pair's 32 results: further strikes on the pair write nothing.
 TEST_F(Execute, AVolleyPastThirtyTwoResultsKeepsWithinTheTables) {
-    swords_and_staves();
+    boomerangs_and_staves();
     action(622).effect(1).area(kFoeAtAim).weapon(12); // eight random hits
-    uint8_t* actor = BattleUnit(8).cell(3, 3).stat(2, 200).equip({kSword}).counter(33, 1).make();
+    uint8_t* actor = BattleUnit(8).cell(3, 3).stat(2, 200).equip({kBoomerang}).counter(33, 1).make();
     plat::wr_u32(actor, CHR::OFF_LEARN_MARK, 1); // the boost mark doubles the hits: 16, in two passes
     const int32_t target = unit_id(BattleUnit(30).side(2).cell(9, 3).make());
     uint8_t* next = reinterpret_cast<uint8_t*>(&btl_log_real.entries[1]);

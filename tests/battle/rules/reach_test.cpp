@@ -19,7 +19,7 @@ class Reach : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        swords_and_staves();
+        boomerangs_and_staves();
         md.skill(kFireSpell);
     }
     void set_skill(int32_t id, uint8_t target_kind, int32_t range) {
@@ -62,8 +62,8 @@ TEST_F(Reach, ByTargetKindRangeMasteriesAurasAndTrials) {
         {"range 6 adds nothing for target kind 3", 400, 3, 6, 1, 0, 0, 0, {}, 0, 3},
         {"range 9 adds nothing", 400, 3, 9, 1, 0, 0, 0, {}, 0, 3},
         {"the second family mastery adds its level", kFireSpell, 3, 0, 1, 0, 0, 0, {1146, 1146}, 0, 5},
-        {"the weapon mastery adds with the weapon", kSwordSkill, 3, 0, 1, 0, 0, 0, {1168}, kSword, 4},
-        {"and nothing with another weapon", kSwordSkill, 3, 0, 1, 0, 0, 0, {1168}, kStaff, 3},
+        {"the weapon mastery adds with the weapon", kBoomerangSkill, 3, 0, 1, 0, 0, 0, {1168}, kBoomerang, 4},
+        {"and nothing with another weapon", kBoomerangSkill, 3, 0, 1, 0, 0, 0, {1168}, kStaff, 3},
         {"an enemy adds kind 707 and keeps no floor", 400, 0, 0, 2, 0, 1, 0, {}, 0, 1},
         {"an enemy ignores kind 683 and the trial", 400, 3, 0, 2, 3, 2, 17, {}, 0, 5},
         {"two of kind 683 bring 3 down to 1", 400, 3, 0, 1, 2, 0, 0, {}, 0, 1},

@@ -218,7 +218,7 @@ TEST_F(Resolve, Skill347GainsMpByTheShareItTakes) {
     }
 }
 
-// A sword sweeps on with less for each further pair of the log (its own pair included), a whip with much less, a
+// A boomerang sweeps on with less for each further pair of the log (its own pair included), a whip with much less, a
 // spear the same for all; a skill that needs the weapon keeps a little more.
 TEST_F(Resolve, TheSweepOfAWeaponByTheLogsEntries) {
     constexpr int32_t kWhip = 12, kSpear = 13;
@@ -228,19 +228,19 @@ TEST_F(Resolve, TheSweepOfAWeaponByTheLogsEntries) {
         std::vector<int64_t> greatest; // on five targets, then a second strike on the first
     };
     const Case cases[] = {
-        {"a sword's plain attack", kSword, 1, {70, 60, 50, 40, 40, 40}},
-        {"a sword skill", kSword, kSwordSkill, {80, 70, 60, 50, 50, 50}},
+        {"a boomerang's plain attack", kBoomerang, 1, {70, 60, 50, 40, 40, 40}},
+        {"a boomerang skill", kBoomerang, kBoomerangSkill, {80, 70, 60, 50, 50, 50}},
         {"a whip", kWhip, 1, {70, 50, 30, 10, 10, 10}},
         {"a spear", kSpear, 1, {60, 60, 60, 60, 60, 60}},
         {"a staff", kStaff, 1, {100, 100, 100, 100, 100, 100}},
     };
     for (const Case& c : cases) {
         battle_world_clear();
-        swords_and_staves();
+        boomerangs_and_staves();
         md.item_of(kWhip, "鞭", 1, 16);
         md.item_of(kSpear, "槍", 1, 15);
         action(1).effect(1);
-        action(kSwordSkill).effect(1).weapon(12);
+        action(kBoomerangSkill).effect(1).weapon(12);
         const int32_t a = unit_id(BattleUnit(8).cell(0, 3).stat(2, 200).equip({c.weapon}).make());
         std::vector<int32_t> targets;
         for (int32_t i = 0; i < 5; i++) targets.push_back(unit_id(BattleUnit(30).side(2).cell(5 + i, 3).make()));

@@ -80,13 +80,13 @@ protected:
         for (uint32_t i = 0; i < CHR::RESIST_ENTRIES; i++) plat::wr_u16(u, CHR::OFF_RESIST_PCT + 2 * i, 100);
         return u;
     }
-    // A sword (item 10, weapon category 12) and a staff (item 11, category 9), and skill 300, which needs a sword
-    // and is mastered by ability 1168.
-    static constexpr int32_t kSword = 10, kStaff = 11, kSwordSkill = 300;
-    void swords_and_staves() {
-        md.item_of(kSword, "剣", 1, 12);
+    // A boomerang (item 10, weapon category 12) and a staff (item 11, category 9), and skill 300, which needs a
+    // boomerang and is mastered by ability 1168.
+    static constexpr int32_t kBoomerang = 10, kStaff = 11, kBoomerangSkill = 300;
+    void boomerangs_and_staves() {
+        md.item_of(kBoomerang, "ブーメラン", 1, 12);
         md.item_of(kStaff, "杖", 1, 9);
-        md.skill(kSwordSkill)[SKL::OFF_WEAPON_REQ] = 12;
+        md.skill(kBoomerangSkill)[SKL::OFF_WEAPON_REQ] = 12;
     }
     // A result of the pair in the current log, as a resolution would leave it: a sure physical blow for 10 HP.
     static BTL_RESULT& blow(const uint8_t* actor, const uint8_t* target, int32_t skill = 1) {

@@ -18,7 +18,7 @@
 namespace turn_test {
 namespace {
 
-constexpr int32_t kSwordSweep = 2; // the area shape of a sword's plain attack
+constexpr int32_t kBoomerangSweep = 2; // the area shape of a boomerang's plain attack
 
 class Player : public ActWorld {
 protected:
@@ -144,7 +144,7 @@ TEST_F(Player, TheFieldsCells) {
     EXPECT_EQ(btl_act_state, kActCommand);
 }
 
-// A sword's plain attack sweeps the three cells beyond the aimed one, turned toward it. With the hero chosen, the
+// A boomerang's plain attack sweeps the three cells beyond the aimed one, turned toward it. With the hero chosen, the
 // pointer on a cell shows those cells, solid since the cell is in reach, before any click; the click strikes the
 // unit they hold and not the one pointed at.
 TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
@@ -160,7 +160,7 @@ TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
         }
     } sheet;
     ASSERT_NE(btl_ui_tex[kBtlTexSelWaku], nullptr);
-    plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kSwordSweep);
+    plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kBoomerangSweep);
     uint8_t* hero = unit_at(4, 3);
     uint8_t* pointed = unit_at(5, 2, 2, 30);
     uint8_t* beyond = unit_at(6, 1, 2, 30);
