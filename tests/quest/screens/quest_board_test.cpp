@@ -45,6 +45,18 @@ protected:
         plat::wr_i32(q, QUEST::OFF_REWARD, kRewardItem);
         return plat::rd_i32(q, QUEST::OFF_ID);
     }
+    // The board open on a list of 60 quests, longer than it shows, with the sounds it plays kept.
+    void board_of_many_quests() {
+        new_field();
+        for (int32_t i = 0; i < 60; i++) quest(true, 12);
+        open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+        sounds_heard().clear();
+        se_play_seen = [](SE_ID id) { sounds_heard().push_back(id); };
+    }
+    static std::vector<SE_ID>& sounds_heard() {
+        static std::vector<SE_ID> heard;
+        return heard;
+    }
     std::vector<int32_t> shown() {
         return std::vector<int32_t>(quest_board.shown, quest_board.shown + quest_board.shown_count);
     }
@@ -116,13 +128,9 @@ TEST_F(QuestBoard, FiltersAndSortModesOrderTheList) {
 // The list's scroll clicks: one for each wheel notch; while the knob is dragged, the pointer moving every frame and
 // the list stepping each time, only every second step.
 TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
-    new_field();
-    for (int32_t i = 0; i < 60; i++) quest(true, 12);
-    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    board_of_many_quests();
     ASSERT_NE(quest_list_bar, nullptr);
-    static std::vector<SE_ID> heard;
-    heard.clear();
-    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    std::vector<SE_ID>& heard = sounds_heard();
     auto steps_and_clicks = [&](const std::function<void()>& step, int32_t frames) {
         heard.clear();
         int32_t steps = 0;
@@ -159,13 +167,9 @@ TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
 // The list's down arrow held with the pointer still: the press clicks, and while the button stays down and the
 // arrow repeats, only every second step clicks.
 TEST_F(QuestBoard, AHeldArrowClicksOncePerTwoSteps) {
-    new_field();
-    for (int32_t i = 0; i < 60; i++) quest(true, 12);
-    open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
+    board_of_many_quests();
     ASSERT_NE(quest_list_bar, nullptr);
-    static std::vector<SE_ID> heard;
-    heard.clear();
-    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    std::vector<SE_ID>& heard = sounds_heard();
     point(quest_list_bar->b2_x + quest_list_bar->b2_w / 2, quest_list_bar->b2_y + quest_list_bar->b2_h / 2);
     const int32_t start = quest_board.first[0];
     key_hold = key_rep = KEY_LBUTTON;
