@@ -7,8 +7,13 @@
 #include "battle/scene/turn/btl_phase.hpp"
 #include "battle/scene/turn/btl_player.hpp"
 #include "field_notices.hpp"
+#include "gfx/engine_managers.hpp"
+#include "gfx/fade.hpp"
 #include "main_scene_fixture.hpp"
+#include "shell/common/frame_clock.hpp"
 #include "shell/sound/sound.hpp"
+#include "ui/message/mes_window.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace main_test {
 namespace {
@@ -40,6 +45,13 @@ protected:
     }
     void TearDown() override {
         se_play_seen = nullptr;
+        serifu_close();
+        mes_window_free();
+        fade_clear();
+        fade_work.primitive = nullptr; // deleted with its manager
+        main_term();
+        DeleteFontMgr();
+        logic_ticks = 0;
         MainScene::TearDown();
     }
     static bool waiting() {
