@@ -519,3 +519,23 @@ bool btl_targets_from_cell(const uint8_t* unit, int32_t aim) {
     if (static_cast<uint32_t>(aim) >= BTL_CELL_MAP || !listed[aim]) return false;
     return btl_area_units(unit, action, aim, &btl_hit_list) > 0;
 }
+
+int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck) {
+    *struck = 0;
+    if (!unit) return 0;
+    btl_range_cells_build_at(unit, usable_action(unit));
+    static BTL_TARGET_CELLS at; // each aim's trial lays the aims again
+    at = btl_target_cells;
+    int32_t n = 0;
+    for (int32_t i = 0; i < at.count; i++) {
+        if (!btl_targets_from_cell(unit, at.cells[i])) continue;
+        const int32_t *ids = btl_hit_list.ids, *end = ids + btl_hit_list.count;
+        if (std::find(ids, end, target) == end) continue;
+        if (btl_hit_list.count > *struck) {
+            *struck = btl_hit_list.count;
+            n = 0;
+        }
+        if (btl_hit_list.count == *struck) aims[n++] = at.cells[i];
+    }
+    return n;
+}

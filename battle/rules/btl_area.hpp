@@ -46,6 +46,10 @@ bool btl_strike_covers(int32_t stand, int32_t cell);
 // Fills btl_hit_list with the units the active action hits when aimed at the cell from where the unit stands;
 // whether there is any (none when the cell is not one it may aim at).
 bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);
+// The aims the unit's active action may take from where it stands whose area covers the target, of those the ones
+// striking the most units: their number (0 when no aim strikes the target), the cells in `aims` (room for
+// BTL_CELL_MAP) and the units each strikes in `struck`.
+int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck);
 // Fills `out` with the units of the skill's target side that the skill aimed at the cell covers, from wherever the
 // unit stands (the aim is not checked against its range); the count. The shared cells hold the area afterwards.
 int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out);

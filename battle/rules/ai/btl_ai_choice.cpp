@@ -358,18 +358,8 @@ int32_t btl_ai_aim_covering(int32_t target) {
     DeployCellFreeze placed;
     const int32_t own = btl_unit::cell(t);
     if (btl_targets_from_cell(actor, own) && holds(btl_hit_list, target)) return own;
-    btl_range_cells_build_at(actor, chr_active_skill(actor));
-    static BTL_TARGET_CELLS aims;
-    aims = btl_target_cells;
-    int32_t cells[BTL_CELL_MAP], n = 0, best = 0;
-    for (int32_t i = 0; i < aims.count; i++) {
-        if (!btl_targets_from_cell(actor, aims.cells[i]) || !holds(btl_hit_list, target)) continue;
-        if (btl_hit_list.count > best) {
-            best = btl_hit_list.count;
-            n = 0;
-        }
-        if (btl_hit_list.count == best) cells[n++] = aims.cells[i];
-    }
+    int32_t cells[BTL_CELL_MAP], struck = 0;
+    const int32_t n = btl_aims_striking(actor, target, cells, &struck);
     return n == 0 ? -1 : cells[btl_draw_index(n)];
 }
 

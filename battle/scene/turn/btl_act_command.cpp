@@ -84,16 +84,10 @@ struct Stands {
     int32_t score[BTL_CELL_MAP];
     int32_t count = 0;
 };
-int32_t strikes_landing_on(uint8_t* a, int32_t skill, int32_t target) {
-    btl_range_cells_build(a, skill);
-    static BTL_TARGET_CELLS range;
-    range = btl_target_cells;
+int32_t strikes_landing_on(const uint8_t* a, int32_t target) {
+    static int32_t aims[BTL_CELL_MAP];
     int32_t most = 0;
-    for (int32_t i = 0; i < range.count; i++) {
-        if (!btl_targets_from_cell(a, range.cells[i])) continue;
-        for (int32_t k = 0; k < btl_hit_list.count; k++)
-            if (btl_hit_list.ids[k] == target && btl_hit_list.count > most) most = btl_hit_list.count;
-    }
+    btl_aims_striking(a, target, aims, &most);
     return most;
 }
 void find_stands(uint8_t* a, int32_t aim, int32_t target, Stands* out) {
@@ -108,7 +102,7 @@ void find_stands(uint8_t* a, int32_t aim, int32_t target, Stands* out) {
             btl_range_cells_build(a, skill);
             if (btl_target_cell_index(aim) < 0) continue;
             out->cells[out->count] = stand;
-            out->score[out->count++] = target >= 0 ? strikes_landing_on(a, skill, target) : 0;
+            out->score[out->count++] = target >= 0 ? strikes_landing_on(a, target) : 0;
         }
     plat::wr_i32(a, CHR::OFF_CELL_X, col);
     plat::wr_i32(a, CHR::OFF_CELL_Y, row);
