@@ -55,6 +55,15 @@ std::vector<unsigned char> read_file_bytes(const std::string& path) {
     return bytes;
 }
 
+void TempGameFolder::link_game(const std::string& built) const {
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "SAV" || name == "LOG.TXT" || entry.path().extension() == ".SAV") continue;
+        std::filesystem::remove(file(name)); // the game's, not one the test made
+        std::filesystem::create_symlink(entry.path(), file(name));
+    }
+}
+
 std::vector<unsigned char> TempGameFolder::read(const std::string& rel) const {
     return read_file_bytes(file(rel));
 }

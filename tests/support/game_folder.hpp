@@ -22,6 +22,10 @@ public:
     void write(const std::string& rel, const std::string& bytes) const;
     std::vector<unsigned char> read(const std::string& rel) const;
     bool exists(const std::string& rel) const;
+    // Links everything the built game folder holds but its saves and log (the archives, the maps, the music), so
+    // that the game reads the demo here and nothing it writes lands in the built folder, where the played flows
+    // would find it.
+    void link_game(const std::string& built) const;
 
 private:
     std::string path_;

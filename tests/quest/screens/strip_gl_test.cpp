@@ -107,9 +107,7 @@ protected:
         const char* game = std::getenv("QX_GAME_DIR");
         ASSERT_NE(game, nullptr) << "QX_GAME_DIR names the built game folder (ctest sets it)";
         UiFixture::SetUp();
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(game);
-        std::snprintf(game_dir, sizeof(game_dir), "%s", game);
+        folder.link_game(game);
         cls_filectrl_init();
         testing::internal::CaptureStdout();
         ASSERT_EQ(cls_filectrl_open_boot(), 0);
@@ -142,8 +140,6 @@ protected:
         }
         para_dat_unbind();
         cls_filectrl_init();
-        game_dir[0] = 0;
-        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_);
         UiFixture::TearDown();
     }
 
@@ -197,8 +193,6 @@ protected:
         }
         EXPECT_TRUE(matches_golden(rgba, golden));
     }
-
-    std::filesystem::path old_cwd_;
 };
 
 TEST_F(StripOnScreen, TheHomeFieldAtLevelOne) {
