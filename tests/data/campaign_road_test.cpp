@@ -23,7 +23,7 @@
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
-#include "demo_archives.hpp"
+#include "demo_para.hpp"
 #include "platform/bytes.hpp"
 #include "quest/encounter.hpp"
 #include "quest/map_tables.hpp"
@@ -62,13 +62,11 @@ bool scripted(int32_t event) {
     return event > 0 && event < kMesNames && mes_line_count(event) > 0;
 }
 
-class CampaignRoad : public DemoArchives {
+class CampaignRoad : public DemoPara {
 protected:
     void SetUp() override {
-        DemoArchives::SetUp();
+        DemoPara::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        para_dat_load();
-        ASSERT_TRUE(para_dat_loaded());
         mes_data_init();
         map_tables_load();
         savefile_init();
@@ -82,8 +80,7 @@ protected:
     void TearDown() override {
         save_unbind();
         savefile_reset();
-        para_dat_unbind();
-        DemoArchives::TearDown();
+        DemoPara::TearDown();
     }
     // The stage units made so far (enemies and bosses).
     static std::vector<uint8_t*> stage_units() {

@@ -2,9 +2,6 @@
 // the item list and the monster encyclopaedia with their greyed and nameless entries.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "data/item.hpp"
 #include "data/units/roster.hpp"
 #include "main_world.hpp"
@@ -12,7 +9,7 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/item_book.hpp"
 #include "mainscene/zukan_mon.hpp"
-#include "shell/sound/sound.hpp"
+#include "sounds_heard.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 
 namespace {
@@ -130,9 +127,7 @@ TEST_F(Catalogues, ARepeatingKeyClicksAtEverySecondStep) {
     // The bar the build makes for a list of more rows than the window shows.
     etc_list_bar = bar_alloc();
     bar_setup_tate(etc_list_bar, kCatalogueRows, 60, 1251, 38, 546, 74);
-    static std::vector<SE_ID> heard;
-    heard.clear();
-    se_play_seen = [](SE_ID id) { heard.push_back(id); };
+    SoundsHeard::listen();
     key_kbd_mode = 1;
     constexpr uint32_t kPageDown = 0x2; // its bit in the function word
     auto page_down = [](bool press) {
@@ -141,7 +136,7 @@ TEST_F(Catalogues, ARepeatingKeyClicksAtEverySecondStep) {
         etc_abi_update();
         key_fn = key_fn_rep = key_fn_trg = 0;
     };
-    auto clicks = [] { return std::count(heard.begin(), heard.end(), SEID_SYS_OK); };
+    auto clicks = [] { return SoundsHeard::count(SEID_SYS_OK); };
     page_down(true);
     EXPECT_EQ(etc_list_bar->position, kCatalogueRows);
     EXPECT_EQ(clicks(), 1);
@@ -153,10 +148,10 @@ TEST_F(Catalogues, ARepeatingKeyClicksAtEverySecondStep) {
         page_down(false);
     }
     EXPECT_EQ(clicks(), 1 + 3);
-    heard.clear();
+    SoundsHeard::clear();
     page_down(true);
     EXPECT_EQ(clicks(), 1);
-    se_play_seen = nullptr;
+    SoundsHeard::stop();
     etc_abi_close();
 }
 

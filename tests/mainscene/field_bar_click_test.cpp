@@ -1,29 +1,18 @@
 // A click on the system bar's save button on the home field: taken and saved while the field waits for the player,
 // answered with the error sound (and nothing written) while the field cannot take it.
 #include <ostream>
-#include <vector>
 
 #include "battle/scene/btl_scene_services.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "battle/scene/turn/btl_player.hpp"
 #include "field_notices.hpp"
-#include "gfx/engine_managers.hpp"
-#include "gfx/fade.hpp"
 #include "main_scene_fixture.hpp"
-#include "shell/common/frame_clock.hpp"
-#include "shell/sound/sound.hpp"
-#include "ui/message/mes_window.hpp"
-#include "ui/message/serifu.hpp"
+#include "sounds_heard.hpp"
 
 namespace main_test {
 namespace {
 
 constexpr int32_t kSavePosition = 9;
-
-std::vector<SE_ID>& heard() {
-    static std::vector<SE_ID> ids;
-    return ids;
-}
 
 class FieldBarClick : public MainScene {
 protected:
@@ -40,18 +29,11 @@ protected:
         ASSERT_NE(hit_current_item(sysbar_win->hit), nullptr);
         ASSERT_EQ(hit_current_item(sysbar_win->hit)->value1, MAIN_MODE_SAVE);
         std::remove(folder.file(slot_name(2)).c_str());
-        heard().clear();
-        se_play_seen = [](SE_ID id) { heard().push_back(id); };
+        SoundsHeard::listen();
     }
     void TearDown() override {
-        se_play_seen = nullptr;
-        serifu_close();
-        mes_window_free();
-        fade_clear();
-        fade_work.primitive = nullptr; // deleted with its manager
-        main_term();
-        DeleteFontMgr();
-        logic_ticks = 0;
+        SoundsHeard::stop();
+        talking_scene_end();
         MainScene::TearDown();
     }
     static bool waiting() {
@@ -62,11 +44,7 @@ protected:
         mouse_x = sysbar_x(kSavePosition), mouse_y = kSysbarY;
         frame(KEY_LBUTTON);
     }
-    static int heard_of(SE_ID id) {
-        int n = 0;
-        for (SE_ID h : heard()) n += h == id;
-        return n;
-    }
+    static long heard_of(SE_ID id) { return SoundsHeard::count(id); }
 };
 
 TEST_F(FieldBarClick, TakenWhileTheFieldWaitsItSaves) {
@@ -95,14 +73,14 @@ TEST_P(FieldBusy, TheSaveButtonAnswersWithTheErrorSoundAndWritesNothing) {
     frame();
     ASSERT_FALSE(waiting()) << GetParam().name;
     ASSERT_EQ(sysbar_win->hit->enabled, 0) << GetParam().name;
-    heard().clear();
+    SoundsHeard::clear();
     click_save();
     EXPECT_EQ(heard_of(SEID_SYS_ERR), 1) << GetParam().name;
     for (int i = 0; i < 5; i++) frame();
     EXPECT_NE(main_mode_cur, MAIN_MODE_SAVE) << GetParam().name;
     EXPECT_FALSE(folder.exists(slot_name(2))) << GetParam().name;
     // A confirm key is the focused notice's or dialog's, and a click beside the bar is nobody's refusal.
-    heard().clear();
+    SoundsHeard::clear();
     frame(KEY_ENTER);
     mouse_x = 1100, mouse_y = kSysbarY;
     frame(KEY_LBUTTON);

@@ -34,6 +34,7 @@
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
 #include "ui/message/mes_window.hpp"
+#include "ui/message/serifu.hpp"
 #include "ui/notices/tutorial.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/yesno.hpp"
@@ -92,6 +93,16 @@ protected:
         fade_init();
         measured_fps = 0; // 16 sixteenths, one tick a frame
         logic_ticks = 1;
+    }
+    // Its end: the balloon and the window closed, the fades and the scene gone, the fonts freed.
+    void talking_scene_end() {
+        serifu_close();
+        mes_window_free();
+        fade_clear();
+        fade_work.primitive = nullptr; // deleted with its manager
+        main_term();
+        DeleteFontMgr();
+        logic_ticks = 0;
     }
     // A new game in the slot as the title makes it, its opening played.
     void new_game(int32_t slot, int32_t difficulty = 3) {

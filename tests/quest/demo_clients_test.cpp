@@ -8,7 +8,7 @@
 
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
-#include "demo_archives.hpp"
+#include "demo_para.hpp"
 #include "mainscene/etc_list.hpp"
 #include "platform/bytes.hpp"
 #include "quest/quest_clients.hpp"
@@ -18,18 +18,11 @@
 
 namespace {
 
-class DemoClients : public DemoArchives {
+class DemoClients : public DemoPara {
 protected:
-    void SetUp() override {
-        DemoArchives::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        para_dat_load();
-        ASSERT_TRUE(para_dat_loaded());
-    }
     void TearDown() override {
         for (int32_t s = 0; s < kMesFileSlots; s++) mes_file_free(s);
-        para_dat_unbind();
-        DemoArchives::TearDown();
+        DemoPara::TearDown();
     }
 };
 

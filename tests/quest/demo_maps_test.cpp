@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/para_layout.hpp"
-#include "demo_archives.hpp"
+#include "demo_para.hpp"
 #include "platform/bytes.hpp"
 #include "quest/map_cells.hpp"
 #include "quest/map_col_cache.hpp"
@@ -21,19 +21,16 @@ namespace {
 
 using namespace stage_test;
 
-class DemoMaps : public DemoArchives {
+class DemoMaps : public DemoPara {
 protected:
     void SetUp() override {
-        DemoArchives::SetUp();
+        DemoPara::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         world_clear();
-        para_dat_load();
-        ASSERT_TRUE(para_dat_loaded());
     }
     void TearDown() override {
         map_teardown();
-        para_dat_unbind();
-        DemoArchives::TearDown();
+        DemoPara::TearDown();
     }
 };
 

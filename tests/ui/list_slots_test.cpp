@@ -2,21 +2,15 @@
 // the pointer moves, as a dragged knob's does, only every second step.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
-#include "shell/sound/sound.hpp"
+#include "sounds_heard.hpp"
 #include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/scroll_bar.hpp"
 #include "ui/toolkit/waku_window.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
-
-std::vector<SE_ID>& heard() {
-    static std::vector<SE_ID> ids;
-    return ids;
-}
 
 struct ListSlots : UiFixture {
     void SetUp() override {
@@ -26,18 +20,17 @@ struct ListSlots : UiFixture {
         ASSERT_NE(sakaba_list_begin(568, 504, 20, 21, "CID_QUEST_WIN_BG", 30, nullptr), nullptr);
         waku_items_end(sakaba_list_win);
         ASSERT_NE(quest_list_scrollbar_take(21, 60, 892, 52, 505, 0), nullptr);
-        heard().clear();
-        se_play_seen = [](SE_ID id) { heard().push_back(id); };
+        SoundsHeard::listen();
     }
     void TearDown() override {
-        se_play_seen = nullptr;
+        SoundsHeard::stop();
         quest_list_scrollbar_close();
         sakaba_list_close();
         UiFixture::TearDown();
     }
     // Frames of the list's input with the words given; the steps made and the clicks heard.
     static std::pair<int, long> steps_and_clicks(int frames, uint32_t first_trg, uint32_t hold, uint32_t rep) {
-        heard().clear();
+        SoundsHeard::clear();
         int steps = 0;
         for (int i = 0; i < frames; i++) {
             key_trg = i == 0 ? first_trg : 0, key_hold = hold, key_rep = rep;
@@ -45,7 +38,7 @@ struct ListSlots : UiFixture {
             steps += quest_list_scroll(1280, 18, &first) == 1;
         }
         key_trg = key_hold = key_rep = 0;
-        return {steps, std::count(heard().begin(), heard().end(), SEID_SYS_OK)};
+        return {steps, SoundsHeard::count(SEID_SYS_OK)};
     }
 };
 

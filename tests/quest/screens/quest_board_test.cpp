@@ -15,6 +15,7 @@
 #include "quest/siren.hpp"
 #include "shell/sound/sound.hpp"
 #include "sortie_world.hpp"
+#include "sounds_heard.hpp"
 #include "ui/event/event_driver.hpp"
 
 namespace sortie_test {
@@ -25,7 +26,7 @@ constexpr int32_t kMedalQuest = 120, kMedalQuestFull = 121;
 class QuestBoard : public SortieWorld {
 protected:
     void TearDown() override {
-        se_play_seen = nullptr;
+        SoundsHeard::stop();
         key_hold = key_rep = 0;
         SortieWorld::TearDown();
     }
@@ -50,12 +51,7 @@ protected:
         new_field();
         for (int32_t i = 0; i < 60; i++) quest(true, 12);
         open_from_sysbar(kSysbarQuest, MAIN_MODE_QUEST);
-        sounds_heard().clear();
-        se_play_seen = [](SE_ID id) { sounds_heard().push_back(id); };
-    }
-    static std::vector<SE_ID>& sounds_heard() {
-        static std::vector<SE_ID> heard;
-        return heard;
+        SoundsHeard::listen();
     }
     std::vector<int32_t> shown() {
         return std::vector<int32_t>(quest_board.shown, quest_board.shown + quest_board.shown_count);
@@ -130,21 +126,20 @@ TEST_F(QuestBoard, FiltersAndSortModesOrderTheList) {
 TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
     board_of_many_quests();
     ASSERT_NE(quest_list_bar, nullptr);
-    std::vector<SE_ID>& heard = sounds_heard();
     auto steps_and_clicks = [&](const std::function<void()>& step, int32_t frames) {
-        heard.clear();
+        SoundsHeard::clear();
         int32_t steps = 0;
         for (int32_t i = 0; i < frames; i++) {
             const int32_t before = quest_board.first[0];
             step();
             steps += quest_board.first[0] != before;
         }
-        return std::pair<int32_t, size_t>{steps, std::count(heard.begin(), heard.end(), SEID_SYS_OK)};
+        return std::pair<int32_t, long>{steps, SoundsHeard::count(SEID_SYS_OK)};
     };
 
     point(kListRowX, list_row_y(3));
     const auto wheel = steps_and_clicks([&] { wheel_notch_down(); }, 3);
-    EXPECT_EQ(wheel, (std::pair<int32_t, size_t>{3, 3}));
+    EXPECT_EQ(wheel, (std::pair<int32_t, long>{3, 3}));
 
     // The knob taken, then drawn down 10 pixels a frame.
     const int32_t x = quest_list_bar->track_x + 8, y = quest_list_bar->track_y + quest_list_bar->knob_ofs + 4;
@@ -161,7 +156,7 @@ TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
         8);
     key_hold = 0;
     frame();
-    EXPECT_EQ(drag, (std::pair<int32_t, size_t>{8, 4}));
+    EXPECT_EQ(drag, (std::pair<int32_t, long>{8, 4}));
 }
 
 // The list's down arrow held with the pointer still: the press clicks, and while the button stays down and the
@@ -169,25 +164,24 @@ TEST_F(QuestBoard, TheListClicksAtEachStepAndAtEverySecondOneOfADraggedKnob) {
 TEST_F(QuestBoard, AHeldArrowClicksOncePerTwoSteps) {
     board_of_many_quests();
     ASSERT_NE(quest_list_bar, nullptr);
-    std::vector<SE_ID>& heard = sounds_heard();
     point(quest_list_bar->b2_x + quest_list_bar->b2_w / 2, quest_list_bar->b2_y + quest_list_bar->b2_h / 2);
     const int32_t start = quest_board.first[0];
     key_hold = key_rep = KEY_LBUTTON;
     frame(KEY_LBUTTON); // the press
     EXPECT_EQ(quest_board.first[0], start + 1);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1);
+    EXPECT_EQ(SoundsHeard::count(SEID_SYS_OK), 1);
     for (int32_t i = 0; i < 6; i++) frame(); // the repeats, a step a frame
     key_hold = key_rep = 0;
     frame();
     EXPECT_EQ(quest_board.first[0], start + 7);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1 + 3);
+    EXPECT_EQ(SoundsHeard::count(SEID_SYS_OK), 1 + 3);
     // A new press clicks again at once.
-    heard.clear();
+    SoundsHeard::clear();
     key_hold = key_rep = KEY_LBUTTON;
     frame(KEY_LBUTTON);
     key_hold = key_rep = 0;
     frame();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), SEID_SYS_OK), 1);
+    EXPECT_EQ(SoundsHeard::count(SEID_SYS_OK), 1);
 }
 
 TEST_F(QuestBoard, TrialsAreHiddenWhileOneIsCurrent) {

@@ -21,7 +21,6 @@
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/units/chr_records.hpp"
-#include "gfx/engine_managers.hpp"
 #include "gfx/fade.hpp"
 #include "gfx/hit_area.hpp"
 #include "mainscene/go_win/go_win.hpp"
@@ -35,14 +34,11 @@
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
 #include "quest/tizu_view.hpp"
-#include "shell/common/frame_clock.hpp"
 #include "shell/common/sys_save_layout.hpp"
 #include "shell/main/scene.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
-#include "ui/message/mes_window.hpp"
-#include "ui/message/serifu.hpp"
 #include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -86,14 +82,8 @@ protected:
         ASSERT_TRUE(data.bind());
     }
     void TearDown() override {
-        serifu_close();
-        mes_window_free();
-        fade_clear();
-        fade_work.primitive = nullptr; // deleted with its manager
-        main_term();
+        talking_scene_end();
         chr_gfx_release_all();
-        DeleteFontMgr();
-        logic_ticks = 0;
         btl_setup_outer = kSetupEnter;
         MainScene::TearDown();
     }

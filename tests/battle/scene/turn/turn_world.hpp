@@ -27,9 +27,7 @@
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
 #include "data/units/roster.hpp"
-#include "gfx/engine_managers.hpp"
 #include "gfx/fade.hpp"
-#include "shell/common/frame_clock.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -37,8 +35,6 @@
 #include "ui/bars/command_bar.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/message/mes_queue.hpp"
-#include "ui/message/mes_window.hpp"
-#include "ui/message/serifu.hpp"
 
 namespace turn_test {
 
@@ -70,13 +66,7 @@ protected:
     }
     void TearDown() override {
         btl_phase_seen = nullptr;
-        serifu_close();
-        mes_window_free();
-        fade_clear();
-        fade_work.primitive = nullptr; // deleted with its manager
-        main_term();
-        DeleteFontMgr();
-        logic_ticks = 0;
+        talking_scene_end();
         MainScene::TearDown();
     }
 
