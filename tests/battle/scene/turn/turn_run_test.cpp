@@ -9,6 +9,7 @@
 #include "battle/scene/btl_effect.hpp"
 #include "call_record.hpp"
 #include "data/growth/jobs.hpp"
+#include "data/para_dat.hpp"
 #include "data/sys_para_layout.hpp"
 #include "turn_world.hpp"
 
@@ -143,6 +144,26 @@ TEST_F(TurnRun, EnemiesWithASweepStrikeTheHeroBesideAndInLine) {
         EXPECT_GT(shown_damage()[unit_id(hero)], 0) << "the enemy at column " << col << " struck the hero";
         EXPECT_LT(plat::rd_i64(hero, CHR::OFF_HP), 300) << col;
     }
+}
+
+// The same with the demo's own data: its plain blow and the home field's little slime (ちびぷる) beside the hero,
+// as the player meets them on the first day.
+TEST_F(TurnRun, TheDemosSlimeBesideTheHeroStrikesHim) {
+    constexpr int32_t kLittleSlime = 615;
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    new_field();
+    uint8_t* hero = hero_at(4, 3);
+    uint8_t* slime = BattleUnit(kLittleSlime).side(2).cell(5, 3).skill(kBlow).skills({kBlow}).automatic().make();
+    plain_values(slime, 200, 10);
+    watched = unit_id(slime);
+    enter_field();
+    end_turn();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(acts.back(), kActDone);
+    EXPECT_GT(shown_damage()[unit_id(hero)], 0);
+    EXPECT_LT(plat::rd_i64(hero, CHR::OFF_HP), 300);
+    para_dat_unbind();
 }
 
 // A unit at home put into a job's training (3 points, one a turn) leaves the training after the third turn, with
