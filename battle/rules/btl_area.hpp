@@ -27,7 +27,8 @@ void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay);
 void btl_area_spread();
 
 // Fills btl_target_list with the units of the target side that the unit's active action (action 0 when it may not
-// use it) strikes from where it stands: those some aim it may take covers, each cell in order; the count.
+// use it) strikes from where it stands: those some aim it may take covers, in the order of the range's cells, then
+// those struck only beyond the range (a sweep's far cells, a widened area's rim) row by row; the count.
 // btl_target_cells holds the action's range afterwards.
 int32_t btl_target_cells_mark(const uint8_t* unit);
 int32_t btl_target_cells_fwd(const uint8_t* unit);
