@@ -177,8 +177,8 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
 
 // Every companion of the join table made as her event makes her, at the levels the walk reaches (each of the
 // first hundred, then every 50th to 1,000): the gear she comes with (her kind's own start items at level 1, the
-// shop's best after) stays within her cost limit, so she can be placed as soon as she joins, and one who may wear the first shop's clothes wears some gear. Each kind's
-// first fault is named.
+// shop's best after) stays within her cost limit, so she can be placed as soon as she joins, and one who may wear the
+// first shop's clothes wears some gear. Each kind's first fault is named.
 TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
     para_dat_load();
     ASSERT_TRUE(para_dat_loaded());
