@@ -11,10 +11,14 @@
 // asked for and no archive holds (LOG.TXT names each one).
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
-// soak run by hand; without them the soak plays as CI runs it.
+// soak run by hand; without them the soak plays as CI runs it. No fixed time limit would suit every length, so the
+// soak bounds itself instead: a program that shows no new frame for ten minutes hangs, and ends the soak.
 #include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -68,6 +73,8 @@ constexpr int kPlayerEvery = 3; // frames between two tries of the new player: 5
 // first run never opened.
 constexpr size_t kRunSlack = 4u * 1024 * 1024;
 constexpr int kDialogFrames = 3; // frames a dialog shows before it is answered
+// A frame takes milliseconds and a run of the program starts within seconds, even beside a loaded suite.
+constexpr int kHangMinutes = 10;
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
 const char* const kKeys[] = {"Return", "Escape", "Up",  "Down",  "Left",      "Right",  "Z",
@@ -149,6 +156,45 @@ struct Soak {
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
+
+// Watches the frames from a thread of its own and ends the process when none has come for kHangMinutes: a hang,
+// named with the last frame played.
+class HangGuard {
+public:
+    HangGuard() : last_(seconds_now()), thread_([this] { watch(); }) {}
+    ~HangGuard() {
+        done_ = true;
+        thread_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+    void frame(int n) {
+        frame_ = n;
+        last_ = seconds_now();
+    }
+
+private:
+    static int64_t seconds_now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec;
+    }
+    void watch() {
+        for (; !done_; usleep(200 * 1000)) {
+            if (seconds_now() - last_ < 60 * kHangMinutes) continue;
+            std::fprintf(stderr, "soak: no new frame for %d minutes after frame %d: the program hangs\n", kHangMinutes,
+                         frame_.load());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+
+    std::atomic<int> frame_{0};
+    std::atomic<int64_t> last_;
+    std::atomic<bool> done_{false};
+    std::thread thread_; // last: it starts once the rest is made
+};
+HangGuard* hang_guard = nullptr;
 
 int pick(Soak& s, int n) {
     return static_cast<int>(s.rng() % static_cast<uint32_t>(n));
@@ -268,6 +314,7 @@ void on_pump(int run_frame) {
     // vertex stage and no further.
     plat::gpu::draw_unseen(Game3D::device, true);
     s.frame++;
+    hang_guard->frame(s.frame);
     if (s.frame >= s.part_end) {
         plat::window_request_close(main_window);
         return;
@@ -376,6 +423,8 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     std::printf("soak: %d frames, seed %u\n", soak_frames, seed);
     Soak s(seed);
     soak = &s;
+    HangGuard guard;
+    hang_guard = &guard;
     DialogsOnWindows on_windows;
     int runs = 0;
     std::vector<std::tuple<int, int, size_t>> ended; // the heap in use as each run has ended, by part and frame
@@ -410,6 +459,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     }
     plat::dlg::install(&dialogs);
     soak = nullptr;
+    hang_guard = nullptr;
     for (const std::string& e : s.errors) ADD_FAILURE() << e;
 
     std::string seen, opened;
