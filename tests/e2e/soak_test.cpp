@@ -101,7 +101,8 @@ struct Touch {
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good, and what the screen of the moment holds (a stretch spent in a stage with its effects loaded sits
 // higher than one on the home field: a new game's floor rose 11 MB so in one run, and held within 3 MB over 32,000
-// frames of another seed).
+// frames of another seed; a defence's stage, drawn from one picture, sits 9 MB lower than the home field's strip of
+// four maps' pictures, so a part that begins in a defence sees its floor rise that much when the defence ends).
 struct Part {
     const char* start;
     const char* opening;
@@ -195,6 +196,16 @@ private:
     std::thread thread_; // last: it starts once the rest is made
 };
 HangGuard* hang_guard = nullptr;
+
+// The heap the program holds, less the textures the device keeps given back for the next of their size: a cache of
+// the device's own, bounded, that it gives back two seconds after the loads that might take them are over (as it does
+// the zeroed blocks beside the heap). A stretch's floor falls at a moment when a screen has let its pictures go, and
+// would hold them: one of a long soak lay 13 MB above the stretches on either side of it so.
+size_t heap_held() {
+    const size_t heap = heap_in_use();
+    const uint64_t spares = plat::gpu::spare_texture_bytes(Game3D::device);
+    return heap - static_cast<size_t>(std::min<uint64_t>(heap, spares));
+}
 
 int pick(Soak& s, int n) {
     return static_cast<int>(s.rng() % static_cast<uint32_t>(n));
@@ -323,7 +334,7 @@ void on_pump(int run_frame) {
     if (part_frame / kStretch >= kFirstStretch) {
         const auto key = std::make_pair(static_cast<int>(s.part - kParts), part_frame / kStretch);
         size_t& least = s.least.try_emplace(key, SIZE_MAX).first->second;
-        least = std::min(least, heap_in_use());
+        least = std::min(least, heap_held());
     }
     if (scene_state != kSceneInGame) {
         s.screens[scene_state_name(scene_state)]++;
