@@ -98,7 +98,7 @@ bool rest_end(uint8_t* unit) {
 }
 
 int64_t cost_room(const uint8_t* unit) {
-    return clamp_i64(static_cast<__int128>(kCostMax) - plat::rd_i64(unit, CHR::OFF_COST_LIMIT));
+    return sub_clamp64(kCostMax, plat::rd_i64(unit, CHR::OFF_COST_LIMIT));
 }
 
 void cost_message(char* msg, const uint8_t* unit, int64_t gain) {

@@ -347,9 +347,10 @@ void skl_learn_roll(uint8_t* unit, int32_t id) {
     if (skl_is_hissatsu(id)) {
         plat::wr_u32(unit, CHR::OFF_LEARN_MARK, 1);
     } else {
-        int32_t chance = i32_field(id, SKL::OFF_WATCH_CHANCE) + plat::rd_i32(unit, CHR::OFF_LEARN_BONUS);
+        int64_t chance =
+            static_cast<int64_t>(i32_field(id, SKL::OFF_WATCH_CHANCE)) + plat::rd_i32(unit, CHR::OFF_LEARN_BONUS);
         if (btl_status_find(unit, 172)) chance += 50;
-        if (static_cast<int32_t>((rnd_get() & 0xFFFF) % 100) < chance) plat::wr_u32(unit, CHR::OFF_LEARN_MARK, 1);
+        if (static_cast<int64_t>((rnd_get() & 0xFFFF) % 100) < chance) plat::wr_u32(unit, CHR::OFF_LEARN_MARK, 1);
         if (plat::rd_u32(unit, CHR::OFF_ROLE) == 2) plat::wr_u32(unit, CHR::OFF_LEARN_MARK, 0);
     }
     if (skl_is_unlearnable(id)) plat::wr_u32(unit, CHR::OFF_LEARN_MARK, 0);

@@ -74,6 +74,6 @@ int main(int argc, char** argv) {
             runs += replay_damaged(bytes);
         }
     }
-    std::printf("replayed %d inputs\n", runs);
+    std::fprintf(stderr, "replayed %d inputs\n", runs);
     return runs > 0 ? 0 : 1;
 }

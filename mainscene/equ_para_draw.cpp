@@ -176,7 +176,7 @@ void equ_para_draw(SPR_DATA*) {
         draw_stats(u);
     if (!kind_is_human(kind)) {
         num(std::min(plat::rd_i64(u, CHR::OFF_GENERATION), kMonsterCap), 1192, 33, 0);
-        const int64_t grown = add_clamp64(plat::rd_i64(u, CHR::OFF_LEVEL), -plat::rd_i64(u, CHR::OFF_CREATION_LEVEL));
+        const int64_t grown = sub_clamp64(plat::rd_i64(u, CHR::OFF_LEVEL), plat::rd_i64(u, CHR::OFF_CREATION_LEVEL));
         num(std::min(grown, kMonsterCap), 1192, 52, 0);
     } else {
         pieces(1192, 33);

@@ -24,10 +24,10 @@ int32_t minutes_of(const uint8_t* r, Duration duration) {
     return d != 0 ? d : duration(r);
 }
 int32_t turns_of(const uint8_t* r, Duration duration) {
-    return (minutes_of(r, duration) + 4) / 5;
+    return tizu_turns_in(minutes_of(r, duration));
 }
 int32_t advances_of(const uint8_t* r, Duration duration) {
-    return (turns_of(r, duration) + 11) / 12;
+    return tizu_advances_in(turns_of(r, duration));
 }
 
 int32_t minutes_left_of(const uint8_t* r, Duration duration) {
@@ -40,10 +40,10 @@ int32_t minutes_left_of(const uint8_t* r, Duration duration) {
     return static_cast<int32_t>(std::max<int64_t>(minutes_of(r, duration) - elapsed, 0));
 }
 int32_t turns_left_of(const uint8_t* r, Duration duration) {
-    return std::max(turns_of(r, duration) - plat::rd_i32(r, TIZU::OFF_TRIP_TURNS), 0);
+    return tizu_left(turns_of(r, duration), plat::rd_i32(r, TIZU::OFF_TRIP_TURNS));
 }
 int32_t advances_left_of(const uint8_t* r, Duration duration) {
-    return std::max(advances_of(r, duration) - plat::rd_i32(r, TIZU::OFF_TRIP_ADVANCES), 0);
+    return tizu_left(advances_of(r, duration), plat::rd_i32(r, TIZU::OFF_TRIP_ADVANCES));
 }
 
 int32_t of_map(int32_t id, Duration duration, int32_t (*value)(const uint8_t*, Duration)) {

@@ -1,7 +1,6 @@
 #include "quest/haken_party.hpp"
 #include "data/clock.hpp"
 
-#include <algorithm>
 #include <cstring>
 
 #include "castle/castle_services.hpp"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kStateHaken = 10, kStateTansaku = 11;
-constexpr int32_t kClearsMax = 9999;
 
 int32_t member(const uint8_t* r, uint32_t i) {
     return plat::rd_i32(r, TIZU::OFF_PARTY + 4 * i);
@@ -109,7 +107,7 @@ void clear(uint8_t flag, uint32_t stat_tizu, uint32_t stat_maou, uint32_t tally_
     if (!r) return;
     const bool maou = tizu_rec_kind(r) == 1;
     r[TIZU::OFF_FLAGS] |= flag;
-    plat::wr_i32(r, TIZU::OFF_CLEARS, std::min(plat::rd_i32(r, TIZU::OFF_CLEARS) + 1, kClearsMax));
+    tizu_rec_count_clear(r);
     plat::wr_i32(r, TIZU::OFF_TRIP_TURNS, 0);
     plat::wr_i32(r, TIZU::OFF_TRIP_ADVANCES, 0);
     tizu_regen_start(r);

@@ -82,6 +82,10 @@ struct KindList {
 int64_t adventure_level() {
     return plat::rd_i64(sys_para, SP::OFF_ADVENTURE_LEVEL);
 }
+// A quest's stage level: its own, raised by the adventure level on the hard difficulties.
+int64_t quest_level(const uint8_t* quest) {
+    return add_clamp64(plat::rd_i64(quest, QUEST::OFF_LEVEL), diff_is_hard_any() ? adventure_level() : 0);
+}
 uint32_t run_kind() {
     return plat::rd_u32(sys_para, SP::OFF_RUN_KIND);
 }
@@ -169,7 +173,7 @@ void create_boss(int32_t column, int32_t row, int32_t kind, int64_t level, int32
 }
 
 void quest_enemies(uint8_t* quest) {
-    const int64_t level = plat::rd_i64(quest, QUEST::OFF_LEVEL) + (diff_is_hard_any() ? adventure_level() : 0);
+    const int64_t level = quest_level(quest);
     quest_events_fixed(quest);
     const uint32_t events = plat::rd_u32(quest, QUEST::OFF_EVENT_COUNT);
     if (events > 0) {
@@ -397,7 +401,7 @@ void quest_stage_build() {
         for (int32_t i = 0; i < static_cast<int32_t>(TIZU::PARTY_MAX); i++)
             plat::wr_i32(map, TIZU::OFF_PARTY + 4 * i, i < n ? plat::rd_i32(sys_para, SP::OFF_SORTIE_LIST + 4 * i) : 0);
     } else if (kind == kRunQuest && (quest = sortie_quest())) {
-        const int64_t level = plat::rd_i64(quest, QUEST::OFF_LEVEL) + (diff_is_hard_any() ? adv : 0);
+        const int64_t level = quest_level(quest);
         stage = plat::rd_i32(sys_para, SP::OFF_RUN_MAP);
         plat::wr_u64(sys_para, SP::OFF_TURN_LIMIT, plat::rd_u32(quest, QUEST::OFF_TURN_LIMIT));
         // Limit-break quests measure themselves against the first sortie unit or the adventure level.

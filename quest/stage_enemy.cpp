@@ -211,10 +211,10 @@ bool probe_mode() {
 
 int32_t stage_enemy_seq_next() {
     if (!sys_para || plat::rd_u32(sys_para, SP::OFF_STAGE_SCALE_FLAG) == 0) return 0;
-    const int32_t pos = plat::rd_i32(sys_para, SP::OFF_ENEMY_SEQ_POS) + 1;
+    const int64_t pos = static_cast<int64_t>(plat::rd_i32(sys_para, SP::OFF_ENEMY_SEQ_POS)) + 1;
     // The sequence ends after its last kind; nothing more comes.
-    if (pos < 1 || pos >= static_cast<int32_t>(std::size(kEnemySequence))) return 0;
-    plat::wr_i32(sys_para, SP::OFF_ENEMY_SEQ_POS, pos);
+    if (pos < 1 || pos >= static_cast<int64_t>(std::size(kEnemySequence))) return 0;
+    plat::wr_i32(sys_para, SP::OFF_ENEMY_SEQ_POS, static_cast<int32_t>(pos));
     return kEnemySequence[pos];
 }
 

@@ -1,5 +1,6 @@
 #include "quest/tizu_block.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/save.hpp"
@@ -66,6 +67,22 @@ int32_t tizu_rec_stars(const uint8_t* rec) {
 void tizu_rec_set_stars(uint8_t* rec, int32_t stars) {
     uint8_t& f = rec[TIZU::OFF_FLAGS];
     f = static_cast<uint8_t>((f & 0x3F) | ((stars & 3) << TIZU::F_STARS_SHIFT));
+}
+
+void tizu_rec_count_clear(uint8_t* rec) {
+    constexpr int32_t kClearsMax = 9999;
+    const int32_t clears = plat::rd_i32(rec, TIZU::OFF_CLEARS);
+    plat::wr_i32(rec, TIZU::OFF_CLEARS, clears < kClearsMax ? clears + 1 : kClearsMax);
+}
+
+int32_t tizu_turns_in(int32_t minutes) {
+    return static_cast<int32_t>((static_cast<int64_t>(minutes) + 4) / 5);
+}
+int32_t tizu_advances_in(int32_t turns) {
+    return static_cast<int32_t>((static_cast<int64_t>(turns) + 11) / 12);
+}
+int32_t tizu_left(int32_t total, int32_t used) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(total) - used, 0, std::max(total, 0)));
 }
 
 uint8_t* tizu_find(int32_t id) {

@@ -23,6 +23,14 @@ bool tizu_in_use(const uint8_t* rec);
 int32_t tizu_rec_kind(const uint8_t* rec);
 int32_t tizu_rec_stars(const uint8_t* rec);
 void tizu_rec_set_stars(uint8_t* rec, int32_t stars);
+// One more clear of the map, counted up to 9,999.
+void tizu_rec_count_clear(uint8_t* rec);
+// A map's clocks: minutes give turns (one for every five minutes begun) and turns give advances (one for every twelve
+// turns begun); what is left of a count once `used` of it has gone, from 0 to the whole count. The counts come from
+// the save and may hold any 32-bit value: they are summed wide.
+int32_t tizu_turns_in(int32_t minutes);
+int32_t tizu_advances_in(int32_t turns);
+int32_t tizu_left(int32_t total, int32_t used);
 
 // Look-ups by map id; a missing map gives null, 0 or 1 as the game always answered.
 uint8_t* tizu_find(int32_t id);

@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kClockSetBack = 999;
 constexpr uint64_t kTicksPerMinute = 10'000'000ull * 60;
 constexpr uint64_t kElapsedCap = 525'600; // a year of minutes
-constexpr int32_t kClearsMax = 9999;
 
 void bump_i32(uint8_t* base, uint32_t off) {
     const int32_t v = plat::rd_i32(base, off);
@@ -41,10 +40,10 @@ int32_t length_of(const uint8_t* r) {
     return d != 0 ? d : tizu_difficulty(r);
 }
 int32_t turns_of(const uint8_t* r) {
-    return (length_of(r) + 4) / 5;
+    return tizu_turns_in(length_of(r));
 }
 int32_t advances_of(const uint8_t* r) {
-    return (turns_of(r) + 11) / 12;
+    return tizu_advances_in(turns_of(r));
 }
 
 int32_t minutes_of(const uint8_t* r) {
@@ -60,10 +59,10 @@ int32_t minutes_left_of(const uint8_t* r) {
     return static_cast<int32_t>(std::max<int64_t>(minutes_of(r) - elapsed, 0));
 }
 int32_t turns_left_of(const uint8_t* r) {
-    return std::max(turns_of(r) - plat::rd_i32(r, TIZU::OFF_TURNS), 0);
+    return tizu_left(turns_of(r), plat::rd_i32(r, TIZU::OFF_TURNS));
 }
 int32_t advances_left_of(const uint8_t* r) {
-    return std::max(advances_of(r) - plat::rd_i32(r, TIZU::OFF_ADVANCES), 0);
+    return tizu_left(advances_of(r), plat::rd_i32(r, TIZU::OFF_ADVANCES));
 }
 bool regenerated(const uint8_t* r) {
     return minutes_left_of(r) == 0 || turns_left_of(r) == 0 || advances_left_of(r) == 0;
@@ -165,7 +164,7 @@ void tizu_battle_clear(int32_t id) {
     uint8_t* r = tizu_find(id);
     if (!r) return;
     r[TIZU::OFF_FLAGS] |= TIZU::F_CLEARED_BATTLE;
-    plat::wr_i32(r, TIZU::OFF_CLEARS, std::min(plat::rd_i32(r, TIZU::OFF_CLEARS) + 1, kClearsMax));
+    tizu_rec_count_clear(r);
     tizu_regen_start(r);
     const uint32_t stars = tizu_rec_stars(r);
     if (tizu_rec_kind(r) == 0) {

@@ -12,6 +12,7 @@
 #include "quest/tizu_layout.hpp"
 #include "quest/tizu_names.hpp"
 #include "quest/tizu_regen.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/sjis_text.hpp"
 
 const int32_t tizu_sort_key_ids[kTizuSortKeys] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
@@ -90,7 +91,7 @@ int64_t tizu_sort_key(const uint8_t* rec, int32_t key, int32_t position) {
     case 0:
         return position;
     case 1:
-        return (static_cast<int64_t>(tizu_rec_stars(rec)) << kStarShift) + plat::rd_i64(rec, TIZU::OFF_PLUS);
+        return add_clamp64(static_cast<int64_t>(tizu_rec_stars(rec)) << kStarShift, plat::rd_i64(rec, TIZU::OFF_PLUS));
     case 2:
         return plat::rd_i32(rec, TIZU::OFF_CLEARS);
     case 3: {

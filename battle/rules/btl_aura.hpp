@@ -5,8 +5,10 @@
 
 constexpr int32_t kAuraKindFirst = 682, kAuraKindLast = 712;
 
+// A kind from a file may be any 32-bit value: the offset is taken in unsigned arithmetic, where it wraps.
 constexpr bool btl_is_aura_kind(int32_t kind) {
-    return static_cast<uint32_t>(kind - kAuraKindFirst) < static_cast<uint32_t>(kAuraKindLast - kAuraKindFirst + 1);
+    return static_cast<uint32_t>(kind) - static_cast<uint32_t>(kAuraKindFirst) <=
+           static_cast<uint32_t>(kAuraKindLast - kAuraKindFirst);
 }
 
 // Present, standing enemies of that current kind.

@@ -61,10 +61,10 @@ int32_t start_sound(int32_t skill, bool effect_shown, bool enemy) {
 
 // A cost leaves current HP or MP, not below 0; a working value above what is left loses it too.
 void pay(uint8_t* u, uint32_t current_off, uint32_t work_off, int64_t cost) {
-    const int64_t current = std::max<int64_t>(add_clamp64(plat::rd_i64(u, current_off), -cost), 0);
+    const int64_t current = std::max<int64_t>(sub_clamp64(plat::rd_i64(u, current_off), cost), 0);
     plat::wr_i64(u, current_off, current);
     const int64_t work = plat::rd_i64(u, work_off);
-    if (work > current) plat::wr_i64(u, work_off, current == 0 ? 0 : std::max<int64_t>(add_clamp64(work, -cost), 0));
+    if (work > current) plat::wr_i64(u, work_off, current == 0 ? 0 : std::max<int64_t>(sub_clamp64(work, cost), 0));
 }
 
 void pay_costs(uint8_t* u, int32_t skill) {

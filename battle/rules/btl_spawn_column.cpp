@@ -16,6 +16,7 @@
 #include "data/rules/rule_switches.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/deploy.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 
@@ -43,7 +44,7 @@ bool enterable(int32_t kind, int32_t cell, int32_t edge) {
 // start from afterwards.
 int32_t first_unit(int32_t col, int32_t edge) {
     const int64_t level = btl_adventure_level();
-    const int64_t h = (level - 1) % 100 + 1 + edge;
+    const int64_t h = sub_clamp64(level, 1) % 100 + 1 + edge;
     int32_t mark = 0, kind;
     if (h == 25 || h == 50 || h == 75) {
         mark = static_cast<int32_t>(h / 25);

@@ -17,6 +17,7 @@
 #include "data/units/deploy.hpp"
 #include "data/units/roster.hpp"
 #include "quest/encounter.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/random.hpp"
 
 namespace {
@@ -117,7 +118,7 @@ bool btl_kind_present(int32_t kind) {
 }
 
 int32_t btl_spawn_pick_kind(int64_t level) {
-    const int64_t k = (level - 1) % 100;
+    const int64_t k = sub_clamp64(level, 1) % 100;
     Candidates c;
     level_words(k, [&](int32_t kind) {
         if (kind > 0 && btl_spawn_kind_ok(kind)) c.add(kind);
@@ -133,7 +134,7 @@ int32_t btl_spawn_pick_kind(int64_t level) {
 int32_t btl_spawn_pick_kind_reinf(int64_t level) {
     Candidates c;
     if (level < kReinfPickLevel) {
-        level_words((level - 1) % 100, [&](int32_t kind) {
+        level_words(sub_clamp64(level, 1) % 100, [&](int32_t kind) {
             if (kind > 0) c.add(kind);
         });
         return choose(c);

@@ -68,9 +68,9 @@ void btl_eff_gauge_step(BTL_EFFECT* e) {
     e->time += logic_ticks;
     const bool cost = e->kind == kBtlEffCostGauge;
     const int64_t hp = plat::rd_i64(u, CHR::OFF_HP), mp = plat::rd_i64(u, CHR::OFF_MP);
-    const int64_t hp_target = cost ? std::max<int64_t>(add_clamp64(hp, -plat::rd_i64(u, CHR::OFF_COST_HP)), 0)
+    const int64_t hp_target = cost ? std::max<int64_t>(sub_clamp64(hp, plat::rd_i64(u, CHR::OFF_COST_HP)), 0)
                                    : plat::rd_i64(u, CHR::OFF_HP_WORK);
-    const int64_t mp_target = cost ? std::max<int64_t>(add_clamp64(mp, -plat::rd_i64(u, CHR::OFF_COST_MP)), 0)
+    const int64_t mp_target = cost ? std::max<int64_t>(sub_clamp64(mp, plat::rd_i64(u, CHR::OFF_COST_MP)), 0)
                                    : plat::rd_i64(u, CHR::OFF_MP_WORK);
     const Gauge g_hp = run(hp, hp_target, plat::rd_i64(u, CHR::OFF_FINAL), e->time);
     const Gauge g_mp = run(mp, mp_target, plat::rd_i64(u, CHR::OFF_FINAL + 8), e->time);

@@ -28,6 +28,7 @@
 #include "platform/bytes.hpp"
 #include "quest/quest_services.hpp"
 #include "quest/stage_build.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/input/key_words.hpp"
 #include "ui/toolkit/font_text.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
@@ -87,7 +88,7 @@ const uint8_t* party_view(const uint8_t* unit) {
     std::memcpy(recomputed, unit, CHR::SIZE);
     if (mouse_x >= kLevelColumnLeft && mouse_x <= kLevelColumnRight)
         plat::wr_i64(recomputed, CHR::OFF_LEVEL,
-                     plat::rd_i64(unit, CHR::OFF_LEVEL) + plat::rd_i64(unit, CHR::OFF_PENDING_LEVELS));
+                     add_clamp64(plat::rd_i64(unit, CHR::OFF_LEVEL), plat::rd_i64(unit, CHR::OFF_PENDING_LEVELS)));
     const bool limit = btl_setup_limit_break_active() && sys_para;
     const uint32_t kept = limit ? plat::rd_u32(sys_para, SP::OFF_LIMIT_BREAK_MODE) : 0;
     if (limit) plat::wr_u32(sys_para, SP::OFF_LIMIT_BREAK_MODE, 100);

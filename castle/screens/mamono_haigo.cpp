@@ -25,6 +25,7 @@
 #include "mainscene/etc_list.hpp"
 #include "mainscene/go_win/go_win.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
@@ -156,7 +157,7 @@ void skills_list(int32_t k) {
     static int64_t levels[kLearnListMax];
     std::memcpy(copy, H.cand[k], CHR::SIZE);
     const int64_t level = plat::rd_i64(copy, CHR::OFF_LEVEL);
-    plat::wr_i64(copy, CHR::OFF_LEVEL, level + 1000);
+    plat::wr_i64(copy, CHR::OFF_LEVEL, add_clamp64(level, 1000));
     const int32_t n = chr_learn_skills(copy, ids, levels, kLearnAll);
     for (int32_t i = 0; i < n && S.skill_count < kSkillRows; i++) {
         const int32_t skill = ids[i] >= kHissatsuBase ? ids[i] - kHissatsuBase : ids[i];
@@ -198,7 +199,7 @@ void parent_panel(const uint8_t* u, int32_t which) {
     sjis_cat_num(lines[n], haigo_plus_value(u), 1);
     shown[n] = lines[n], n++;
     std::strcpy(lines[n], "成長　");
-    sjis_cat_num64(lines[n], plat::rd_i64(u, CHR::OFF_LEVEL) - plat::rd_i64(u, CHR::OFF_CREATION_LEVEL), 1);
+    sjis_cat_num64(lines[n], sub_clamp64(plat::rd_i64(u, CHR::OFF_LEVEL), plat::rd_i64(u, CHR::OFF_CREATION_LEVEL)), 1);
     shown[n] = lines[n], n++;
     for (uint32_t e = 0; e < 5; e++) {
         const int32_t s = plat::rd_i32(u, CHR::OFF_SPECIAL_SKILLS + 4 * e);

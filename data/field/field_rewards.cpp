@@ -55,7 +55,7 @@ void chr_turn_hook() {
 
 bool courage_bonus_due() {
     if (!sys_para) return false;
-    const int64_t p = (adventure_level() - 1) % 100 + 1;
+    const int64_t p = sub_clamp64(adventure_level(), 1) % 100 + 1;
     if (p == 100) return false;
     if (btl_aura_691_count() || btl_aura_693_count() || siren_no_advance()) return false;
     if (p == 25 || p == 50 || p == 75) {

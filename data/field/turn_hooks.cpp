@@ -259,7 +259,7 @@ int32_t retreat_ready_check() {
     for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT) && result == 0; slot++) {
         const uint8_t* u = chr_get_by_slot(slot);
         if (!chr_at_place(u) || role(u) != kRoleMarker) continue;
-        int64_t d = add_clamp64(plat::rd_i64(u, CHR::OFF_COUNTDOWN_END), -plat::rd_i64(u, CHR::OFF_COUNTDOWN_TURNS));
+        int64_t d = sub_clamp64(plat::rd_i64(u, CHR::OFF_COUNTDOWN_END), plat::rd_i64(u, CHR::OFF_COUNTDOWN_TURNS));
         if (d < 0) d = 0;
         if (waiting && d <= waiting)
             result = 2;

@@ -95,7 +95,7 @@ int64_t key_of(const uint8_t* u, const SortMode& m) {
         return cls * kClassFactor + kind;
     }
     case Key::LevelNet:
-        return add_clamp64(plat::rd_i64(u, CHR::OFF_LEVEL), -plat::rd_i64(u, CHR::OFF_PENDING_LEVELS));
+        return sub_clamp64(plat::rd_i64(u, CHR::OFF_LEVEL), plat::rd_i64(u, CHR::OFF_PENDING_LEVELS));
     case Key::Attack:
         return std::max(final_value(u, 2), final_value(u, 4));
     case Key::Range:

@@ -120,7 +120,7 @@ const uint8_t* base_kind(const uint8_t* unit) {
 
 int64_t level_curve(int64_t level) {
     if (level < 0) return 0;
-    if (level + 1 <= kCurveTop) return kCurve.v[level + 1];
+    if (level < kCurveTop) return kCurve.v[level + 1];
     return add_clamp64(kCurve.v[100], mul_clamp64(level - 99, kCurveStep));
 }
 
@@ -146,7 +146,7 @@ int64_t chr_exp_for_levels(const uint8_t* unit, int64_t n) {
 
 int64_t chr_exp_missing(const uint8_t* unit, int64_t n) {
     if (!unit) return 0;
-    return add_clamp64(chr_exp_for_levels(unit, n), -i64(unit, CHR::OFF_EXP));
+    return sub_clamp64(chr_exp_for_levels(unit, n), i64(unit, CHR::OFF_EXP));
 }
 
 bool chr_can_level_up(int32_t unit_id) {
@@ -190,7 +190,7 @@ void chr_buy_level(int32_t unit_id) {
     if (!u || !payable(u, &missing)) return;
     int64_t p = i64(u, CHR::OFF_PENDING_LEVELS);
     if (missing <= 0) {
-        plat::wr_i64(u, CHR::OFF_EXP, add_clamp64(i64(u, CHR::OFF_EXP), -chr_exp_for_levels(u, p)));
+        plat::wr_i64(u, CHR::OFF_EXP, sub_clamp64(i64(u, CHR::OFF_EXP), chr_exp_for_levels(u, p)));
     } else {
         plat::wr_i64(u, CHR::OFF_EXP, 0);
         plat::wr_i64(sys_para, SP::OFF_EXP_POOL, exp_pool() - missing);

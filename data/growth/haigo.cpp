@@ -170,7 +170,7 @@ int32_t stat_ability(uint8_t* n) {
 
 int32_t haigo_plus_value(const uint8_t* unit) {
     if (!unit) return 0;
-    int64_t d = std::min(add_clamp64(plat::rd_i64(unit, CHR::OFF_LEVEL), -plat::rd_i64(unit, CHR::OFF_CREATION_LEVEL)),
+    int64_t d = std::min(sub_clamp64(plat::rd_i64(unit, CHR::OFF_LEVEL), plat::rd_i64(unit, CHR::OFF_CREATION_LEVEL)),
                          kLevelsCounted);
     int32_t rank = kind_rank(plat::rd_i32(unit, CHR::OFF_KIND));
     int64_t plus = add_clamp64(rank < 10 ? kPlusByRank[rank] : 0, d);

@@ -13,6 +13,7 @@
 #include "data/ui_calls.hpp"
 #include "data/units/chr_records.hpp"
 #include "platform/bytes.hpp"
+#include "shell/common/numbers.hpp"
 #include "shell/common/sjis_text.hpp"
 #include "shell/common/sys_save.hpp"
 #include "shell/sound/sound.hpp"
@@ -69,7 +70,7 @@ void report_stats(const uint8_t* unit, const uint8_t* before) {
     Line line;
     for (uint32_t s = 0; s < 10; s++) {
         uint32_t off = CHR::OFF_BASE + 8 * s;
-        int64_t diff = plat::rd_i64(unit, off) - plat::rd_i64(before, off);
+        int64_t diff = sub_clamp64(plat::rd_i64(unit, off), plat::rd_i64(before, off));
         if (diff == 0) continue;
         if (line.size() >= kStatLineFull) {
             line.add("あがった");

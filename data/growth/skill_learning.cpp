@@ -222,8 +222,8 @@ int32_t chr_learn_skills(uint8_t* unit, int32_t* ids, int64_t* levels, int32_t m
     if (mode == kLearnAll) {
         to = 10000;
     } else if (mode != kLearnTo500) {
-        from = add_clamp64(add_clamp64(plat::rd_i64(unit, CHR::OFF_LAST_LEVEL), -created), -1);
-        to = add_clamp64(add_clamp64(level, -created), 100);
+        from = add_clamp64(sub_clamp64(plat::rd_i64(unit, CHR::OFF_LAST_LEVEL), created), -1);
+        to = add_clamp64(sub_clamp64(level, created), 100);
         if (from >= 1000) return 0;
         if (from <= 0) from = 1;
         if (to <= 0) to = 1;

@@ -56,7 +56,7 @@ int64_t chr_ko_rest_turns(const uint8_t* unit, int32_t code) {
 
 int64_t chr_rest_left(const uint8_t* unit) {
     if (!unit) return 0;
-    int64_t left = add_clamp64(plat::rd_i64(unit, CHR::OFF_REST_NEEDED), -plat::rd_i64(unit, CHR::OFF_REST_PASSED));
+    int64_t left = sub_clamp64(plat::rd_i64(unit, CHR::OFF_REST_NEEDED), plat::rd_i64(unit, CHR::OFF_REST_PASSED));
     return std::max<int64_t>(left, 0);
 }
 

@@ -92,9 +92,9 @@ void cost_and_accessories(uint8_t* u, int64_t level) {
     int64_t cost = add_clamp64(i64(u, CHR::OFF_COST_BONUS), mul_clamp64(5, i64(u, CHR::OFF_GENERATION)));
     cost = add_clamp64(cost, i64(u, CHR::OFF_TMPL_VALUE1));
     uint32_t slots = plat::rd_u32(u, CHR::OFF_ACC_BASE) + plat::rd_u32(u, CHR::OFF_ACC_ADDED);
-    int64_t grown = add_clamp64(level, -created);
-    int64_t d = std::min<int64_t>(human ? add_clamp64(level, -1) : grown, 100);
-    cost = add_clamp64(cost, 2 * d);
+    int64_t grown = sub_clamp64(level, created);
+    int64_t d = std::min<int64_t>(human ? sub_clamp64(level, 1) : grown, 100);
+    cost = add_clamp64(cost, mul_clamp64(2, d));
     cost = add_clamp64(cost, 2 * static_cast<int64_t>(job_level_sum(u)));
     if (d >= 99) slots++;
     if (grown >= 999) slots++;

@@ -65,6 +65,10 @@ void gather_draws(Device* dev, bool on);
 void hold_repeated_frames(Device* dev, bool on);
 uint32_t frames_held_back(Device* dev);
 
+// The bytes of the textures the OpenGL device keeps given back for the next of their size and format (0 on the null
+// device): at most 16 textures and 32 MB, each given back to the driver after two seconds untaken.
+uint64_t spare_texture_bytes(Device* dev);
+
 // Called on the OpenGL device after each picture it shows (null to stop), for timing the first one.
 void watch_presents(Device* dev, void (*shown)(void*), void* context);
 

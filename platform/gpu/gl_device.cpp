@@ -462,6 +462,7 @@ public:
         repeats_ = on;
     }
     uint32_t frames_held_back() const { return frames_held_back_; }
+    uint64_t spare_texture_bytes() const { return spare_bytes(); }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -1619,6 +1620,10 @@ void hold_repeated_frames(Device* dev, bool on) {
 
 uint32_t frames_held_back(Device* dev) {
     return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->frames_held_back() : 0;
+}
+
+uint64_t spare_texture_bytes(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->spare_texture_bytes() : 0;
 }
 
 void* device_gl_context(Device* dev) {

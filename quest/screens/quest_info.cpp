@@ -58,7 +58,7 @@ void lines(WAKU_WINDOW* w, int32_t id, bool deliverable) {
     std::strcpy(text, "制限時間：");
     const int32_t limit = plat::rd_i32(r, QUEST::OFF_TIME_LIMIT);
     if (limit != 0) {
-        sjis_cat_num(text, limit - plat::rd_i32(r, QUEST::OFF_DAYS), 1);
+        sjis_cat_num64(text, static_cast<int64_t>(limit) - plat::rd_i32(r, QUEST::OFF_DAYS), 1);
         std::strcat(text, "前進");
     } else {
         std::strcat(text, "なし");

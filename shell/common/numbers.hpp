@@ -22,6 +22,10 @@ constexpr int64_t clamp_i64(__int128 v) {
 constexpr int64_t add_clamp64(int64_t a, int64_t b) {
     return clamp_i64(static_cast<__int128>(a) + b);
 }
+// a - b: a value read from a file may be INT64_MIN, whose negation leaves the range.
+constexpr int64_t sub_clamp64(int64_t a, int64_t b) {
+    return clamp_i64(static_cast<__int128>(a) - b);
+}
 constexpr int64_t mul_clamp64(int64_t a, int64_t b) {
     return clamp_i64(static_cast<__int128>(a) * b);
 }

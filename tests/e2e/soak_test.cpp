@@ -11,10 +11,14 @@
 // asked for and no archive holds (LOG.TXT names each one).
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
-// soak run by hand; without them the soak plays as CI runs it.
+// soak run by hand; without them the soak plays as CI runs it. No fixed time limit would suit every length, so the
+// soak bounds itself instead: a program that shows no new frame for ten minutes hangs, and ends the soak.
 #include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -68,6 +73,8 @@ constexpr int kPlayerEvery = 3; // frames between two tries of the new player: 5
 // first run never opened.
 constexpr size_t kRunSlack = 4u * 1024 * 1024;
 constexpr int kDialogFrames = 3; // frames a dialog shows before it is answered
+// A frame takes milliseconds and a run of the program starts within seconds, even beside a loaded suite.
+constexpr int kHangMinutes = 10;
 
 // Key names as the window system gives them; the game reads these and ignores the rest.
 const char* const kKeys[] = {"Return", "Escape", "Up",  "Down",  "Left",      "Right",  "Z",
@@ -94,7 +101,8 @@ struct Touch {
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good, and what the screen of the moment holds (a stretch spent in a stage with its effects loaded sits
 // higher than one on the home field: a new game's floor rose 11 MB so in one run, and held within 3 MB over 32,000
-// frames of another seed).
+// frames of another seed; a defence's stage, drawn from one picture, sits 9 MB lower than the home field's strip of
+// four maps' pictures, so a part that begins in a defence sees its floor rise that much when the defence ends).
 struct Part {
     const char* start;
     const char* opening;
@@ -149,6 +157,55 @@ struct Soak {
     std::vector<std::string> errors;
 };
 Soak* soak = nullptr;
+
+// Watches the frames from a thread of its own and ends the process when none has come for kHangMinutes: a hang,
+// named with the last frame played.
+class HangGuard {
+public:
+    HangGuard() : last_(seconds_now()), thread_([this] { watch(); }) {}
+    ~HangGuard() {
+        done_ = true;
+        thread_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+    void frame(int n) {
+        frame_ = n;
+        last_ = seconds_now();
+    }
+
+private:
+    static int64_t seconds_now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec;
+    }
+    void watch() {
+        for (; !done_; usleep(200 * 1000)) {
+            if (seconds_now() - last_ < 60 * kHangMinutes) continue;
+            std::fprintf(stderr, "soak: no new frame for %d minutes after frame %d: the program hangs\n", kHangMinutes,
+                         frame_.load());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+
+    std::atomic<int> frame_{0};
+    std::atomic<int64_t> last_;
+    std::atomic<bool> done_{false};
+    std::thread thread_; // last: it starts once the rest is made
+};
+HangGuard* hang_guard = nullptr;
+
+// The heap the program holds, less the textures the device keeps given back for the next of their size: a cache of
+// the device's own, bounded, that it gives back two seconds after the loads that might take them are over (as it does
+// the zeroed blocks beside the heap). A stretch's floor falls at a moment when a screen has let its pictures go, and
+// would hold them: one of a long soak lay 13 MB above the stretches on either side of it so.
+size_t heap_held() {
+    const size_t heap = heap_in_use();
+    const uint64_t spares = plat::gpu::spare_texture_bytes(Game3D::device);
+    return heap - static_cast<size_t>(std::min<uint64_t>(heap, spares));
+}
 
 int pick(Soak& s, int n) {
     return static_cast<int>(s.rng() % static_cast<uint32_t>(n));
@@ -268,6 +325,7 @@ void on_pump(int run_frame) {
     // vertex stage and no further.
     plat::gpu::draw_unseen(Game3D::device, true);
     s.frame++;
+    hang_guard->frame(s.frame);
     if (s.frame >= s.part_end) {
         plat::window_request_close(main_window);
         return;
@@ -276,7 +334,7 @@ void on_pump(int run_frame) {
     if (part_frame / kStretch >= kFirstStretch) {
         const auto key = std::make_pair(static_cast<int>(s.part - kParts), part_frame / kStretch);
         size_t& least = s.least.try_emplace(key, SIZE_MAX).first->second;
-        least = std::min(least, heap_in_use());
+        least = std::min(least, heap_held());
     }
     if (scene_state != kSceneInGame) {
         s.screens[scene_state_name(scene_state)]++;
@@ -376,6 +434,8 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     std::printf("soak: %d frames, seed %u\n", soak_frames, seed);
     Soak s(seed);
     soak = &s;
+    HangGuard guard;
+    hang_guard = &guard;
     DialogsOnWindows on_windows;
     int runs = 0;
     std::vector<std::tuple<int, int, size_t>> ended; // the heap in use as each run has ended, by part and frame
@@ -410,6 +470,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     }
     plat::dlg::install(&dialogs);
     soak = nullptr;
+    hang_guard = nullptr;
     for (const std::string& e : s.errors) ADD_FAILURE() << e;
 
     std::string seen, opened;

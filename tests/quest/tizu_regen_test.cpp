@@ -1,6 +1,7 @@
 // Regeneration: the difficulty, the three clocks, the battle hooks and the repair after loading.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "data/chr_para_layout.hpp"
@@ -96,6 +97,30 @@ TEST_F(TizuRegen, SixHundredMinutesEndAfterHundredTwentyTurnsOrTenAdvances) {
     EXPECT_EQ(tizu_regen_minutes_left(by_clock), 1);
     stamp_at(kNoon + 30 * kMinute);
     EXPECT_TRUE(tizu_is_regenerated(by_clock));
+}
+
+// The clocks as a damaged slot may hold them: a length and counts at the ends of the 32-bit range still give turns
+// and advances of that length, and what is left lies between none and all of them.
+TEST_F(TizuRegen, ClocksOfADamagedMapStayWithinTheirCounts) {
+    const struct {
+        int32_t length, turns_gone, advances_gone;
+        int32_t turns, advances, turns_left, advances_left;
+    } cases[] = {
+        {600, 119, 9, 120, 10, 1, 1},
+        {INT32_MAX, INT32_MIN, INT32_MIN, 429'496'730, 35'791'395, 429'496'730, 35'791'395},
+        {INT32_MAX, INT32_MAX, INT32_MAX, 429'496'730, 35'791'395, 0, 0},
+        {INT32_MIN, INT32_MIN, INT32_MIN, -429'496'728, -35'791'393, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uint8_t* r = regenerating(c.length);
+        plat::wr_i32(r, TIZU::OFF_TURNS, c.turns_gone);
+        plat::wr_i32(r, TIZU::OFF_ADVANCES, c.advances_gone);
+        const int32_t id = id_of(r);
+        EXPECT_EQ(tizu_regen_turns(id), c.turns) << c.length;
+        EXPECT_EQ(tizu_regen_advances(id), c.advances) << c.length;
+        EXPECT_EQ(tizu_regen_turns_left(id), c.turns_left) << c.length << " less " << c.turns_gone;
+        EXPECT_EQ(tizu_regen_advances_left(id), c.advances_left) << c.length << " less " << c.advances_gone;
+    }
 }
 
 TEST_F(TizuRegen, ClockSetBack) {

@@ -150,7 +150,7 @@ void bouei_castle_repair() {
     uint8_t* castle = chr_get_by_id(chr_id_of_kind(kCastleKind));
     if (!castle) return;
     // One orb room a point of HP lost, however many points: the rooms run out long before a large castle's HP.
-    const int64_t lost = add_clamp64(plat::rd_i64(castle, CHR::OFF_FINAL), -btl_unit::hp(castle));
+    const int64_t lost = sub_clamp64(plat::rd_i64(castle, CHR::OFF_FINAL), btl_unit::hp(castle));
     const int64_t breaks = std::min<int64_t>(std::max<int64_t>(lost, 0), siro_room_count(kOrbRoom));
     for (int64_t i = 0; i < breaks; i++) siro_baria_room_break();
     chr_delete(castle);

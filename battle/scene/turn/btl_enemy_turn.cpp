@@ -63,10 +63,10 @@ void drain() {
     const int32_t n = btl_acting_members(members);
     for (int32_t i = 0; i < n; i++) {
         uint8_t* u = members[i];
-        int64_t hp = add_clamp64(plat::rd_i64(u, CHR::OFF_HP), -hp_loss);
+        int64_t hp = sub_clamp64(plat::rd_i64(u, CHR::OFF_HP), hp_loss);
         plat::wr_i64(u, CHR::OFF_HP, hp < 1 ? 1 : hp);
         const int64_t share = mul_clamp64(plat::rd_i64(u, CHR::OFF_FINAL + 8), pct) / 100;
-        int64_t mp = add_clamp64(add_clamp64(plat::rd_i64(u, CHR::OFF_MP), -share), -mp_loss);
+        int64_t mp = sub_clamp64(sub_clamp64(plat::rd_i64(u, CHR::OFF_MP), share), mp_loss);
         plat::wr_i64(u, CHR::OFF_MP, mp < 0 ? 0 : mp);
         btl_eff_start(kEffectDrain, btl_unit::id(u));
     }

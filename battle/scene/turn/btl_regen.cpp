@@ -32,8 +32,8 @@ int64_t apply(uint8_t* u, uint32_t off, int64_t change, int64_t maximum) {
 } // namespace
 
 void btl_regen_base(uint8_t* u, int64_t* hp_change, int64_t* mp_change) {
-    *hp_change = add_clamp64(chr_btl_value_957(u), -chr_btl_value_35(u));
-    *mp_change = add_clamp64(chr_btl_value_959(u), -chr_btl_zero(u));
+    *hp_change = sub_clamp64(chr_btl_value_957(u), chr_btl_value_35(u));
+    *mp_change = sub_clamp64(chr_btl_value_959(u), chr_btl_zero(u));
 }
 
 void btl_regen_apply(uint8_t* u, int64_t hp_change, int64_t mp_change, BTL_REGEN_SHOWN* shown) {

@@ -169,11 +169,11 @@ void bombs_go_off() {
         const int64_t blast = mul_clamp64(level, kBlastPerLevel);
         if (sys_para && !btl_mission_running())
             plat::wr_i64(sys_para, SP::OFF_RATED_POINTS,
-                         add_clamp64(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), -blast));
+                         sub_clamp64(plat::rd_i64(sys_para, SP::OFF_RATED_POINTS), blast));
         uint8_t* members[SP::DEPLOY_MAX];
         const int32_t n = btl_acting_members(members);
         for (int32_t i = 0; i < n; i++) {
-            const int64_t hp = add_clamp64(plat::rd_i64(members[i], CHR::OFF_HP), -blast);
+            const int64_t hp = sub_clamp64(plat::rd_i64(members[i], CHR::OFF_HP), blast);
             plat::wr_i64(members[i], CHR::OFF_HP, hp < 0 ? 0 : hp);
             if (hp <= 0) btl_eff_start(kEffectBlast, btl_unit::id(members[i]));
         }

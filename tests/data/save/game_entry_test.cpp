@@ -1,7 +1,10 @@
 // Game entry: the repair pass (idempotent, and what it mends in a unit of an older version), the medal board's
 // repair, the story characters' names, and the maps and quests carried through a slot file.
 #include <algorithm>
+#include <climits>
+#include <vector>
 
+#include "battle/rules/btl_aura.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -106,6 +109,47 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     game_start_fix_para();
     EXPECT_RECORD_EQ(kGameParaFields, std::span<const uint8_t>(game_para, SAVE::GAME_PARA_SIZE),
                      std::span<const uint8_t>(loaded));
+}
+
+// A damaged slot may hold any value in a unit's levels and kind. The repair stays within the 64-bit range: a unit
+// grown any number of levels past its creation gets the cost limit of one grown a hundred or more (the growth counts
+// up to 100), one "created" above its level less than one created at it; and an enemy of a kind far outside the
+// tables counts as no aura kind.
+TEST_F(GameEntry, LevelsAndKindsAtTheEdgesOfTheirRangesAreRepairedWithinRange) {
+    const struct {
+        int64_t level, created;
+        bool full_growth; // else below none
+    } cases[] = {
+        {INT64_MAX, 1, true},
+        {5, INT64_MIN, true},
+        {INT64_MAX, INT64_MIN, true},
+        {1, INT64_MAX, false},
+        {INT64_MAX - 1, INT64_MAX, false},
+    };
+    // A monster (a kind from 500 on), whose growth is counted from its creation level; the kind's ceiling of the
+    // cost limit far above what the levels add.
+    const auto make = [](int64_t level, int64_t created) {
+        uint8_t* u = UnitSpec(600).level(level).make();
+        plat::wr_i64(u, CHR::OFF_CREATION_LEVEL, created);
+        plat::wr_i64(u, CHR::OFF_COST_MAX_LIMIT, 1'000'000);
+        return u;
+    };
+    std::vector<uint8_t*> units;
+    for (const auto& c : cases) units.push_back(make(c.level, c.created));
+    const uint8_t* grown = make(1000, 1);
+    const uint8_t* fresh = make(7, 7);
+    for (int32_t kind : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) UnitSpec(kind).side(2).level(3).make();
+    game_start_fix_para();
+    for (size_t i = 0; i < units.size(); i++) {
+        const int64_t limit = i64(units[i], CHR::OFF_COST_LIMIT);
+        if (cases[i].full_growth)
+            EXPECT_EQ(limit, i64(grown, CHR::OFF_COST_LIMIT)) << cases[i].level << " from " << cases[i].created;
+        else
+            EXPECT_LT(limit, i64(fresh, CHR::OFF_COST_LIMIT)) << cases[i].level << " from " << cases[i].created;
+    }
+    BTL_AURA_COUNTS counts;
+    btl_aura_counts(&counts);
+    for (int32_t n : counts.n) EXPECT_EQ(n, 0);
 }
 
 TEST_F(GameEntry, OnTheHardDifficultiesUnitsLoseJobsWeaponsAndSkills) {

@@ -25,6 +25,29 @@ TEST(Numbers, AddCap64SaturatesOnEveryOverflow) {
     for (const auto& c : cases) EXPECT_EQ(add_cap64(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
+// The widened sums, differences and products stop at the ends of the signed 64-bit range, values read from a file
+// (INT64_MIN's negation among them) included.
+TEST(Numbers, ClampedArithmeticStopsAtTheEndsOfTheRange) {
+    const struct {
+        int64_t a, b, sum, difference, product;
+    } cases[] = {
+        {1, 2, 3, -1, 2},
+        {INT64_MAX, 1, INT64_MAX, INT64_MAX - 1, INT64_MAX},
+        {INT64_MIN, -1, INT64_MIN, INT64_MIN + 1, INT64_MAX},
+        {0, INT64_MIN, INT64_MIN, INT64_MAX, 0},
+        {-1, INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX},
+        {5, INT64_MIN, INT64_MIN + 5, INT64_MAX, INT64_MIN},
+        {INT64_MIN, INT64_MAX, -1, INT64_MIN, INT64_MIN},
+        {INT64_MAX, INT64_MAX, INT64_MAX, 0, INT64_MAX},
+        {2, -6907360784370586912, -6907360784370586910, 6907360784370586914, INT64_MIN},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(add_clamp64(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(sub_clamp64(c.a, c.b), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ(mul_clamp64(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
+}
+
 TEST(Numbers, Cap64ClampsOnlyFromAbove) {
     EXPECT_EQ(cap64(-10), -10);
     EXPECT_EQ(cap64(SAT_CAP + 1), SAT_CAP);
