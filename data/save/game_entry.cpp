@@ -147,7 +147,16 @@ void recompute(uint8_t* u) {
     cap_hp_mp(u);
 }
 
+// A damaged slot may put a unit anywhere: far off the grid its cell is bounded, so that no cell number or screen
+// position made from it leaves the 32-bit range. Every cell a unit stands on, or is pushed to, lies well within.
+void bound_cells(uint8_t* u) {
+    constexpr int32_t kFarOff = 1024;
+    for (uint32_t off : {CHR::OFF_CELL_X, CHR::OFF_CELL_Y, CHR::OFF_SAVED_X, CHR::OFF_SAVED_Y})
+        plat::wr_i32(u, off, std::clamp(plat::rd_i32(u, off), -kFarOff, kFarOff));
+}
+
 void repair_unit(uint8_t* u) {
+    bound_cells(u);
     if (u32(u, CHR::OFF_ROLE) == CHR::ROLE_PLAYER) {
         player_skills(u);
     } else {

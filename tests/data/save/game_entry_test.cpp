@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battle/rules/btl_aura.hpp"
+#include "battle/rules/btl_grid.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
@@ -114,7 +116,7 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
 // A damaged slot may hold any value in a unit's levels and kind. The repair stays within the 64-bit range: a unit
 // grown any number of levels past its creation gets the cost limit of one grown a hundred or more (the growth counts
 // up to 100), one "created" above its level less than one created at it; and an enemy of a kind far outside the
-// tables counts as no aura kind.
+// tables counts as no aura kind; a unit standing at the ends of the coordinates' range stands on no cell of the view.
 TEST_F(GameEntry, LevelsAndKindsAtTheEdgesOfTheirRangesAreRepairedWithinRange) {
     const struct {
         int64_t level, created;
@@ -139,7 +141,11 @@ TEST_F(GameEntry, LevelsAndKindsAtTheEdgesOfTheirRangesAreRepairedWithinRange) {
     const uint8_t* grown = make(1000, 1);
     const uint8_t* fresh = make(7, 7);
     for (int32_t kind : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) UnitSpec(kind).side(2).level(3).make();
+    uint8_t* astray = UnitSpec(30).side(2).level(3).make();
+    plat::wr_i32(astray, CHR::OFF_CELL_X, INT32_MIN);
+    plat::wr_i32(astray, CHR::OFF_CELL_Y, INT32_MAX);
     game_start_fix_para();
+    EXPECT_FALSE(btl_cell_in_view(btl_unit::cell(astray)));
     for (size_t i = 0; i < units.size(); i++) {
         const int64_t limit = i64(units[i], CHR::OFF_COST_LIMIT);
         if (cases[i].full_growth)
