@@ -344,7 +344,7 @@ public:
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
-                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, SDL_GetTicks64()});
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, kept_clock_ms()});
         } else {
             if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
             if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -462,6 +462,7 @@ public:
         repeats_ = on;
     }
     uint32_t frames_held_back() const { return frames_held_back_; }
+    SpareTextures spares() const { return {static_cast<uint32_t>(spares_.size()), spare_bytes()}; }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -1220,7 +1221,7 @@ private:
     // What nothing has taken for a while goes back to the system, once a frame: a screen that stands still (the
     // idle title) holds no textures and pixel blocks kept for loads that are over.
     void give_back_idle() {
-        const uint64_t now = SDL_GetTicks64();
+        const uint64_t now = kept_clock_ms();
         while (!spares_.empty() && now - spares_.front().kept_at >= kZeroedKeptMs && current()) drop_spare(0);
         zeroed_bytes_trim();
     }
@@ -1619,6 +1620,10 @@ void hold_repeated_frames(Device* dev, bool on) {
 
 uint32_t frames_held_back(Device* dev) {
     return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->frames_held_back() : 0;
+}
+
+SpareTextures spare_textures(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->spares() : SpareTextures{};
 }
 
 void* device_gl_context(Device* dev) {
