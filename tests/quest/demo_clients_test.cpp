@@ -150,8 +150,9 @@ TEST_F(DemoClients, EveryClientStandsInItsRequestAndItsThanks) {
                figure_of(mes_line_get(script.event, n)) != script.client)
             n++;
         EXPECT_LT(n, lines) << "no line stands the client in the scene";
-        if (n < lines)
+        if (n < lines) {
             EXPECT_EQ(figure_of(mes_line_get(script.event, n)), script.client) << mes_line_get(script.event, n);
+        }
     }
 }
 
