@@ -92,7 +92,7 @@ void free_zeroed_bytes(void* p, size_t n) {
         std::free(p);
         return;
     }
-    const Block given{p, mapped_size(n), kept_clock_ms()};
+    const Block given{p, mapped_size(n), static_cast<uint64_t>(clock_look_ms())};
     if (given.bytes > kKeptBytes / 4) {
         unmap(given);
         return;
@@ -114,17 +114,13 @@ void free_zeroed_bytes(void* p, size_t n) {
     for (const Block& b : dropped) unmap(b);
 }
 
-uint64_t kept_clock_ms() {
-    return static_cast<uint64_t>(clock_perf_counter() / 1000000);
-}
-
 void zeroed_bytes_trim(uint64_t idle_ms) {
     std::vector<Block> dropped;
     Kept& k = kept();
     {
         std::lock_guard<std::mutex> hold(k.lock);
         if (k.blocks.empty()) return;
-        const uint64_t now = kept_clock_ms();
+        const uint64_t now = static_cast<uint64_t>(clock_look_ms());
         // Oldest first: the blocks idle that long are a run at the front.
         size_t idle = 0;
         while (idle < k.blocks.size() && now - k.blocks[idle].kept_at >= idle_ms) {

@@ -16,8 +16,6 @@ void free_zeroed_bytes(void* p, size_t n);
 // How long a block given back is kept when nothing takes it: a screen's loads reuse what the last one gave back
 // within a moment, and a screen that stands still (the idle title) holds none of it.
 constexpr uint64_t kZeroedKeptMs = 2000;
-// The clock the keeping time runs on (ms): the platform's monotonic clock, which a test's fake clock moves.
-uint64_t kept_clock_ms();
 // Gives back to the system the kept blocks nothing has taken for idle_ms; called once a frame.
 void zeroed_bytes_trim(uint64_t idle_ms = kZeroedKeptMs);
 // The bytes kept for reuse.

@@ -13,6 +13,7 @@
 #include <list>
 #include <string>
 
+#include "platform/clock.hpp"
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/device_window.hpp"
@@ -344,7 +345,7 @@ public:
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
-                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, kept_clock_ms()});
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, static_cast<uint64_t>(clock_look_ms())});
         } else {
             if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
             if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -1221,7 +1222,7 @@ private:
     // What nothing has taken for a while goes back to the system, once a frame: a screen that stands still (the
     // idle title) holds no textures and pixel blocks kept for loads that are over.
     void give_back_idle() {
-        const uint64_t now = kept_clock_ms();
+        const uint64_t now = static_cast<uint64_t>(clock_look_ms());
         while (!spares_.empty() && now - spares_.front().kept_at >= kZeroedKeptMs && current()) drop_spare(0);
         zeroed_bytes_trim();
     }
