@@ -57,6 +57,9 @@ void clock_install(ClockSource* s) {
 int64_t clock_perf_counter() {
     return source->monotonic_ns();
 }
+int64_t clock_look_ms() {
+    return source->monotonic_look_ns() / 1000000;
+}
 int64_t clock_perf_frequency() {
     return 1000000000LL;
 }

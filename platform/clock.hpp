@@ -9,6 +9,9 @@ class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual int64_t monotonic_ns() = 0; // any fixed origin
+    // The same time, read for bookkeeping that never waits on it (how long a kept thing has lain unused): a test's
+    // clock that moves on with every read need not move for it.
+    virtual int64_t monotonic_look_ns() { return monotonic_ns(); }
     virtual int64_t unix_time_ns() = 0; // wall clock, UTC
     virtual void sleep_ms(uint32_t ms) = 0;
     virtual void sleep_until_ns(int64_t monotonic_ns) = 0; // returns at once when that moment has passed
@@ -18,6 +21,7 @@ public:
 void clock_install(ClockSource* source);
 
 int64_t clock_perf_counter();   // ticks of clock_perf_frequency()
+int64_t clock_look_ms();        // the monotonic time in ms, for bookkeeping alone (a look, not a read)
 int64_t clock_perf_frequency(); // 1,000,000,000
 uint32_t clock_time_ms();       // milliseconds, wrapping (the multimedia timer)
 uint32_t clock_tick_count();    // milliseconds, wrapping (the system tick count)

@@ -3,7 +3,6 @@
 // it some fifty times what clearing a resident page costs, and the game loads pictures and files of the same sizes
 // over and over (each screen's on entering it, each frame's copies of a target).
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
 #endif
 
+#include "platform/clock.hpp"
 #include "platform/zeroed_bytes.hpp"
 
 namespace plat {
@@ -34,12 +34,6 @@ struct Block {
     size_t bytes;
     uint64_t kept_at = 0; // when it was given back (ms)
 };
-
-uint64_t now_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
-}
 
 struct Kept {
     std::mutex lock;
@@ -98,7 +92,7 @@ void free_zeroed_bytes(void* p, size_t n) {
         std::free(p);
         return;
     }
-    const Block given{p, mapped_size(n), now_ms()};
+    const Block given{p, mapped_size(n), static_cast<uint64_t>(clock_look_ms())};
     if (given.bytes > kKeptBytes / 4) {
         unmap(given);
         return;
@@ -126,7 +120,7 @@ void zeroed_bytes_trim(uint64_t idle_ms) {
     {
         std::lock_guard<std::mutex> hold(k.lock);
         if (k.blocks.empty()) return;
-        const uint64_t now = now_ms();
+        const uint64_t now = static_cast<uint64_t>(clock_look_ms());
         // Oldest first: the blocks idle that long are a run at the front.
         size_t idle = 0;
         while (idle < k.blocks.size() && now - k.blocks[idle].kept_at >= idle_ms) {

@@ -65,9 +65,13 @@ void gather_draws(Device* dev, bool on);
 void hold_repeated_frames(Device* dev, bool on);
 uint32_t frames_held_back(Device* dev);
 
-// The bytes of the textures the OpenGL device keeps given back for the next of their size and format (0 on the null
-// device): at most 16 textures and 32 MB, each given back to the driver after two seconds untaken.
-uint64_t spare_texture_bytes(Device* dev);
+// The textures the OpenGL device keeps as spares for the next of their kind, and their bytes (none on the null
+// device).
+struct SpareTextures {
+    uint32_t count = 0;
+    uint64_t bytes = 0;
+};
+SpareTextures spare_textures(Device* dev);
 
 // Called on the OpenGL device after each picture it shows (null to stop), for timing the first one.
 void watch_presents(Device* dev, void (*shown)(void*), void* context);

@@ -13,6 +13,7 @@
 #include <list>
 #include <string>
 
+#include "platform/clock.hpp"
 #include "platform/gpu/device.hpp"
 #include "platform/gpu/device_test.hpp"
 #include "platform/gpu/device_window.hpp"
@@ -344,7 +345,7 @@ public:
             while (!spares_.empty() && (spares_.size() == kSpares || spare_bytes() + bytes_of(s) > kSpareBytes))
                 drop_spare(0);
             spares_.push_back({s->gl_tex, s->gl_fbo, s->desc.Format, s->desc.Width, s->desc.Height,
-                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, SDL_GetTicks64()});
+                               (s->desc.Usage & USAGE_RENDERTARGET) != 0, static_cast<uint64_t>(clock_look_ms())});
         } else {
             if (s->gl_fbo) glDeleteFramebuffers(1, &s->gl_fbo);
             if (s->gl_tex) glDeleteTextures(1, &s->gl_tex);
@@ -462,7 +463,7 @@ public:
         repeats_ = on;
     }
     uint32_t frames_held_back() const { return frames_held_back_; }
-    uint64_t spare_texture_bytes() const { return spare_bytes(); }
+    SpareTextures spares() const { return {static_cast<uint32_t>(spares_.size()), spare_bytes()}; }
     void set_client(const Rect& r) {
         client_ = r;
         has_client_ = true;
@@ -1221,7 +1222,7 @@ private:
     // What nothing has taken for a while goes back to the system, once a frame: a screen that stands still (the
     // idle title) holds no textures and pixel blocks kept for loads that are over.
     void give_back_idle() {
-        const uint64_t now = SDL_GetTicks64();
+        const uint64_t now = static_cast<uint64_t>(clock_look_ms());
         while (!spares_.empty() && now - spares_.front().kept_at >= kZeroedKeptMs && current()) drop_spare(0);
         zeroed_bytes_trim();
     }
@@ -1622,8 +1623,8 @@ uint32_t frames_held_back(Device* dev) {
     return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->frames_held_back() : 0;
 }
 
-uint64_t spare_texture_bytes(Device* dev) {
-    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->spare_texture_bytes() : 0;
+SpareTextures spare_textures(Device* dev) {
+    return dev && !dev->is_null() ? static_cast<GlDevice*>(dev)->spares() : SpareTextures{};
 }
 
 void* device_gl_context(Device* dev) {

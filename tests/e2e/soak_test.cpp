@@ -203,7 +203,7 @@ HangGuard* hang_guard = nullptr;
 // would hold them: one of a long soak lay 13 MB above the stretches on either side of it so.
 size_t heap_held() {
     const size_t heap = heap_in_use();
-    const uint64_t spares = plat::gpu::spare_texture_bytes(Game3D::device);
+    const uint64_t spares = plat::gpu::spare_textures(Game3D::device).bytes;
     return heap - static_cast<size_t>(std::min<uint64_t>(heap, spares));
 }
 

@@ -56,10 +56,12 @@ TEST_F(FieldBarClick, TakenWhileTheFieldWaitsItSaves) {
 }
 
 // What keeps the field from its input, each started from the waiting field with the save button lit. A balloon
-// reads the same click with its own sound: the error sound tells that the button did not take it.
+// reads the same click with its own sound: the error sound tells that the button did not take it. A story event's
+// window lies over the bar and takes the click itself: no error sound there.
 struct Busy {
     const char* name;
     void (*start)();
+    bool refused = true; // the click is answered with the error sound
 };
 
 void PrintTo(const Busy& busy, std::ostream* os) {
@@ -68,14 +70,14 @@ void PrintTo(const Busy& busy, std::ostream* os) {
 
 class FieldBusy : public FieldBarClick, public ::testing::WithParamInterface<Busy> {};
 
-TEST_P(FieldBusy, TheSaveButtonAnswersWithTheErrorSoundAndWritesNothing) {
+TEST_P(FieldBusy, TheSaveButtonWritesNothingAndOnlyTheFieldAnswersWithTheErrorSound) {
     GetParam().start();
     frame();
     ASSERT_FALSE(waiting()) << GetParam().name;
     ASSERT_EQ(sysbar_win->hit->enabled, 0) << GetParam().name;
     SoundsHeard::clear();
     click_save();
-    EXPECT_EQ(heard_of(SEID_SYS_ERR), 1) << GetParam().name;
+    EXPECT_EQ(heard_of(SEID_SYS_ERR), GetParam().refused ? 1 : 0) << GetParam().name;
     for (int i = 0; i < 5; i++) frame();
     EXPECT_NE(main_mode_cur, MAIN_MODE_SAVE) << GetParam().name;
     EXPECT_FALSE(folder.exists(slot_name(2))) << GetParam().name;
@@ -91,7 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, FieldBusy,
                          ::testing::Values(Busy{"a notice pending", [] { notices_unseen({386}); }},
                                            Busy{"the enemies' turn", [] { btl_phase = kPhasePlayerEnd; }},
                                            Busy{"a question asked",
-                                                [] { btl_player_state = kPlayerGiveUp, btl_phase_step = 0; }}),
+                                                [] { btl_player_state = kPlayerGiveUp, btl_phase_step = 0; }},
+                                           // As the field starts one: the in-game controller plays it, every hit
+                                           // area suspended meanwhile.
+                                           Busy{"a story event",
+                                                [] {
+                                                    ingame_state = kInGameEventRun;
+                                                    hit_suspend_all();
+                                                },
+                                                false}),
                          [](const ::testing::TestParamInfo<Busy>& info) { return std::to_string(info.index); });
 
 } // namespace

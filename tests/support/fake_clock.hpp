@@ -15,6 +15,7 @@ public:
         now_ns += read_step_ns;
         return t;
     }
+    int64_t monotonic_look_ns() override { return now_ns; }
     int64_t unix_time_ns() override { return wall_origin_ns + now_ns; }
     void sleep_ms(uint32_t ms) override {
         sleeps.push_back(ms);
