@@ -1,6 +1,7 @@
 #include "battle/rules/btl_area.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -286,20 +287,26 @@ bool area_spreads(const uint8_t* unit, int32_t skill, int32_t shape_class) {
     return (boosted || btl_is_special_move(skill)) && !skl_is_unlearnable(skill);
 }
 
-// What a unit's action strikes from any cell it could stand on, laid once around its own cell: each aim it may take
-// and the cells that aim covers, both as moves from the stand (as far as a move can lead from a cell of the view to
-// another: bit dx + 15 of row dy + 6). Only the cell the unit stands on changes from stand to stand, so the same
-// moves serve every stand, as long as each aim is asked whether it lies in the view from there.
+// What a unit's action strikes from any cell it could stand on: each aim it may take and the cells that aim covers,
+// both as moves from the stand (as far as a move can lead from a cell of the view to another: bit dx + 15 of row
+// dy + 6), and from them the cells struck from each stand of the view. The moves depend on nothing but the shape,
+// the reach and whether the area widens, so a lay serves every unit and every turn until one of those changes.
 struct StrikeReach {
     static constexpr int32_t kCols = BTL_VIEW_COLS - 1, kRows = BTL_VIEW_ROWS - 1;
     static constexpr int32_t kHigh = 2 * kRows + 1, kMoves = (2 * kCols + 1) * kHigh;
-    bool field = false;   // the whole field, from anywhere
-    bool spreads = false; // each covered cell adds its neighbours in the view
+    static constexpr int32_t kStands = BTL_VIEW_COLS * BTL_VIEW_ROWS;
+    // What the lay was made for.
+    bool laid = false;
+    int32_t shape = 0;
+    int32_t reach = 0;
+    bool aim_only = false; // the aim cell alone is struck
+    bool spreads = false;  // each covered cell adds its neighbours in the view
+    bool field = false;    // the whole field, from anywhere
     int32_t aims = 0;
     int8_t aim_dx[kMoves], aim_dy[kMoves];
     uint32_t area[kMoves][kHigh];
-    uint32_t all[kHigh]; // every aim's area: for a stand from which every aim lies in view
-    int32_t lo_dx = 0, hi_dx = 0, lo_dy = 0, hi_dy = 0; // how far the aims lie
+    // The cells (bit col of rows 0..7) some aim covers from each stand of the view, row by row.
+    uint32_t covered[kStands][kFieldRows];
 };
 StrikeReach strike_reach;
 constexpr uint32_t kViewRow = (1u << BTL_VIEW_COLS) - 1;
@@ -309,19 +316,76 @@ bool within_moves(int32_t dx, int32_t dy) {
            dy <= StrikeReach::kRows;
 }
 
+// Ors the moves, made from the stand, into the rows of the view (bit col of each row).
+void add_moved(const uint32_t* moves, int32_t sx, int32_t sy, uint32_t* rows) {
+    for (int32_t dy = -StrikeReach::kRows; dy <= StrikeReach::kRows; dy++) {
+        const int32_t row = sy + dy;
+        if (row < 0 || row >= BTL_VIEW_ROWS) continue;
+        const uint64_t moved = static_cast<uint64_t>(moves[dy + StrikeReach::kRows]) << sx;
+        rows[row] |= static_cast<uint32_t>(moved >> StrikeReach::kCols) & kViewRow;
+    }
+}
+
+// Every cell of the view rows adds its neighbours to the right, below, to the left and above.
+void spread_rows(uint32_t* rows) {
+    uint32_t out[BTL_VIEW_ROWS];
+    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
+        uint32_t v = rows[row] | rows[row] << 1 | rows[row] >> 1;
+        if (row > 0) v |= rows[row - 1];
+        if (row + 1 < BTL_VIEW_ROWS) v |= rows[row + 1];
+        out[row] = v & kViewRow;
+    }
+    std::memcpy(rows, out, sizeof out);
+}
+
+// The cells struck from every stand of the view, from the laid aims: the aims of one row of moves first gathered for
+// each column a stand may take (those that stay in the view from there), then the rows that stay in the view from
+// each stand's row, so that no aim is laid again for every stand.
+void strike_reach_stands(StrikeReach& r) {
+    static uint32_t by_row[StrikeReach::kHigh][BTL_VIEW_COLS][StrikeReach::kHigh];
+    std::memset(by_row, 0, sizeof by_row);
+    for (int32_t k = 0; k < r.aims; k++) {
+        const int32_t dx = r.aim_dx[k];
+        uint32_t(&row_of)[BTL_VIEW_COLS][StrikeReach::kHigh] = by_row[r.aim_dy[k] + StrikeReach::kRows];
+        for (int32_t sx = std::max(0, -dx); sx < BTL_VIEW_COLS && sx + dx < BTL_VIEW_COLS; sx++)
+            for (int32_t i = 0; i < StrikeReach::kHigh; i++) row_of[sx][i] |= r.area[k][i];
+    }
+    for (int32_t sy = 0; sy < BTL_VIEW_ROWS; sy++)
+        for (int32_t sx = 0; sx < BTL_VIEW_COLS; sx++) {
+            uint32_t moves[StrikeReach::kHigh] = {};
+            for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
+                for (int32_t i = 0; i < StrikeReach::kHigh; i++)
+                    moves[i] |= by_row[row - sy + StrikeReach::kRows][sx][i];
+            uint32_t* rows = r.covered[sy * BTL_VIEW_COLS + sx];
+            std::memset(rows, 0, sizeof r.covered[0]);
+            add_moved(moves, sx, sy, rows);
+            if (r.spreads) spread_rows(rows);
+        }
+}
+
 void strike_reach_lay(const uint8_t* unit) {
     StrikeReach& r = strike_reach;
-    r.field = r.spreads = false;
-    r.aims = 0;
-    std::memset(r.all, 0, sizeof r.all);
-    r.lo_dx = r.hi_dx = r.lo_dy = r.hi_dy = 0;
-    if (!unit) return;
-    const int32_t action = usable_action(unit);
-    const int32_t shape = skl_area_kind(unit, action), shape_class = btl_shape_class(shape);
-    if (whole_field(shape_class)) {
-        r.field = true;
+    if (!unit) {
+        r.laid = r.field = false;
+        r.aims = 0;
+        std::memset(r.covered, 0, sizeof r.covered);
         return;
     }
+    const int32_t action = usable_action(unit);
+    const int32_t shape = skl_area_kind(unit, action), shape_class = btl_shape_class(shape);
+    const int32_t reach = btl_skill_reach(unit, action);
+    // The shapes that hit their aim alone keep only it, unless the action is a special move.
+    const bool aim_only = btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action);
+    const bool spreads = !aim_only && area_spreads(unit, action, shape_class);
+    if (r.laid && r.shape == shape && r.reach == reach && r.aim_only == aim_only && r.spreads == spreads) return;
+    r.laid = true;
+    r.shape = shape;
+    r.reach = reach;
+    r.aim_only = aim_only;
+    r.spreads = spreads;
+    r.field = whole_field(shape_class);
+    r.aims = 0;
+    if (r.field) return;
     const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
     bool seen[StrikeReach::kHigh][2 * StrikeReach::kCols + 1] = {};
     lay_range(unit, action, true, [&](int32_t col, int32_t row, int32_t) {
@@ -331,9 +395,6 @@ void strike_reach_lay(const uint8_t* unit) {
         r.aim_dx[r.aims] = static_cast<int8_t>(dx);
         r.aim_dy[r.aims++] = static_cast<int8_t>(dy);
     });
-    // The shapes that hit their aim alone keep only it, unless the action is a special move.
-    const bool aim_only = btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action);
-    r.spreads = !aim_only && area_spreads(unit, action, shape_class);
     btl_shape_build(shape);
     for (int32_t k = 0; k < r.aims; k++) {
         uint32_t* rows = r.area[k];
@@ -347,22 +408,8 @@ void strike_reach_lay(const uint8_t* unit) {
             add(ax, ay, BTL_VIEW_ROWS);
         else
             lay_area(unit, action, shape_class, x, y, ax, ay, true, add);
-        for (int32_t i = 0; i < StrikeReach::kHigh; i++) r.all[i] |= rows[i];
-        r.lo_dx = std::min<int32_t>(r.lo_dx, r.aim_dx[k]);
-        r.hi_dx = std::max<int32_t>(r.hi_dx, r.aim_dx[k]);
-        r.lo_dy = std::min<int32_t>(r.lo_dy, r.aim_dy[k]);
-        r.hi_dy = std::max<int32_t>(r.hi_dy, r.aim_dy[k]);
     }
-}
-
-// Ors the moves, made from the stand, into the rows of the view (bit col of each row).
-void add_moved(const uint32_t* moves, int32_t sx, int32_t sy, uint32_t* rows) {
-    for (int32_t dy = -StrikeReach::kRows; dy <= StrikeReach::kRows; dy++) {
-        const int32_t row = sy + dy;
-        if (row < 0 || row >= BTL_VIEW_ROWS) continue;
-        const uint64_t moved = static_cast<uint64_t>(moves[dy + StrikeReach::kRows]) << sx;
-        rows[row] |= static_cast<uint32_t>(moved >> StrikeReach::kCols) & kViewRow;
-    }
+    strike_reach_stands(r);
 }
 
 // The cells (bit col of rows 0..7) that some aim the laid action may take from the stand covers.
@@ -370,21 +417,15 @@ void strike_reach_covered(int32_t sx, int32_t sy, uint32_t rows[kFieldRows]) {
     const StrikeReach& r = strike_reach;
     for (int32_t i = 0; i < kFieldRows; i++) rows[i] = r.field ? kViewRow : 0;
     if (r.field || !btl_in_view(sx, sy)) return;
-    if (btl_in_view(sx + r.lo_dx, sy + r.lo_dy) && btl_in_view(sx + r.hi_dx, sy + r.hi_dy)) {
-        add_moved(r.all, sx, sy, rows);
-    } else {
-        for (int32_t k = 0; k < r.aims; k++)
-            if (btl_in_view(sx + r.aim_dx[k], sy + r.aim_dy[k])) add_moved(r.area[k], sx, sy, rows);
-    }
-    if (!r.spreads) return;
-    uint32_t spread_rows[BTL_VIEW_ROWS];
-    for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
-        uint32_t v = rows[row] | rows[row] << 1 | rows[row] >> 1;
-        if (row > 0) v |= rows[row - 1];
-        if (row + 1 < BTL_VIEW_ROWS) v |= rows[row + 1];
-        spread_rows[row] = v & kViewRow;
-    }
-    std::memcpy(rows, spread_rows, sizeof spread_rows);
+    std::memcpy(rows, r.covered[sy * BTL_VIEW_COLS + sx], sizeof r.covered[0]);
+}
+
+// The cells (bit col of the view's rows) the laid aim k covers from the stand.
+void strike_reach_area(int32_t k, int32_t sx, int32_t sy, uint32_t rows[kFieldRows]) {
+    const StrikeReach& r = strike_reach;
+    std::memset(rows, 0, sizeof(uint32_t) * kFieldRows);
+    add_moved(r.area[k], sx, sy, rows);
+    if (r.spreads) spread_rows(rows);
 }
 
 // Appends the unit of the side standing on each cell of the rows, in cell order.
@@ -398,7 +439,6 @@ void collect_rows(BTL_UNIT_LIST* list, const uint8_t* unit, int32_t side, const 
             if (id >= 0 && list->count < BTL_UNIT_LIST_MAX) list->ids[list->count++] = id;
         }
 }
-
 } // namespace
 
 void btl_range_cells_build(const uint8_t* unit, int32_t skill) {
@@ -442,15 +482,29 @@ void btl_area_spread() {
 int32_t btl_target_cells_mark(const uint8_t* unit) {
     btl_target_list.count = 0;
     if (!unit) return 0;
-    const int32_t action = usable_action(unit);
+    const int32_t action = usable_action(unit), side = btl_skill_target_side(unit, action);
     // The units some aim strikes from where the unit stands, not every unit within the reach: an area laid beyond
     // its aim (a sweep) never strikes the cells beside the unit, and a frame there would promise a blow that cannot
     // land.
     strike_reach_lay(unit);
     uint32_t rows[kFieldRows];
     strike_reach_covered(btl_unit::col(unit), btl_unit::row(unit), rows);
-    collect_rows(&btl_target_list, unit, btl_skill_target_side(unit, action), rows);
+    // Listed in the order of the range's cells, as the choices that take the first of equals expect; a unit struck
+    // only where a widened area reaches past the range comes after them, row by row.
     btl_range_cells_build(unit, action);
+    {
+        BtlCellScanFreeze still;
+        DeployCellFreeze placed;
+        for (int32_t i = 0; i < btl_target_cells.count && btl_target_list.count < BTL_UNIT_LIST_MAX; i++) {
+            const int32_t cell = btl_target_cells.cells[i];
+            const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
+            if (row >= kFieldRows || (rows[row] >> col & 1u) == 0) continue;
+            rows[row] &= ~(1u << col);
+            const int32_t id = unit_of_side(unit, side, cell);
+            if (id >= 0) btl_target_list.ids[btl_target_list.count++] = id;
+        }
+    }
+    collect_rows(&btl_target_list, unit, side, rows);
     return btl_target_list.count;
 }
 
@@ -520,9 +574,11 @@ bool btl_targets_from_cell(const uint8_t* unit, int32_t aim) {
     return btl_area_units(unit, action, aim, &btl_hit_list) > 0;
 }
 
-int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck) {
-    *struck = 0;
-    if (!unit) return 0;
+namespace {
+
+// The aims striking the most units that include the target, each aim tried as a click tries it: for the whole
+// field's shapes and a unit standing outside the view, which the laid moves do not hold.
+int32_t aims_striking_tried(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck) {
     btl_range_cells_build_at(unit, usable_action(unit));
     static BTL_TARGET_CELLS at; // each aim's trial lays the aims again
     at = btl_target_cells;
@@ -538,4 +594,64 @@ int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, in
         if (btl_hit_list.count == *struck) aims[n++] = at.cells[i];
     }
     return n;
+}
+
+} // namespace
+
+int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck) {
+    *struck = 0;
+    if (!unit) return 0;
+    const int32_t sx = btl_unit::col(unit), sy = btl_unit::row(unit);
+    strike_reach_lay(unit);
+    if (strike_reach.field || !btl_in_view(sx, sy)) return aims_striking_tried(unit, target, aims, struck);
+    // Who stands where, once: each aim's area then counts its units and asks for the target by masks.
+    uint32_t occupied[kFieldRows] = {}, target_at[kFieldRows] = {};
+    {
+        BtlCellScanFreeze still;
+        DeployCellFreeze placed;
+        const int32_t side = btl_skill_target_side(unit, usable_action(unit));
+        for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
+            for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
+                const int32_t id = unit_of_side(unit, side, btl_cell(col, row));
+                if (id >= 0) occupied[row] |= 1u << col;
+                if (id >= 0 && id == target) target_at[row] |= 1u << col;
+            }
+    }
+    int32_t n = 0;
+    for (int32_t k = 0; k < strike_reach.aims; k++) {
+        const int32_t ax = sx + strike_reach.aim_dx[k], ay = sy + strike_reach.aim_dy[k];
+        if (!btl_in_view(ax, ay)) continue;
+        uint32_t rows[kFieldRows];
+        strike_reach_area(k, sx, sy, rows);
+        int32_t count = 0;
+        bool hits_target = false;
+        for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
+            count += std::popcount(rows[row] & occupied[row]);
+            hits_target = hits_target || (rows[row] & target_at[row]) != 0;
+        }
+        if (!hits_target) continue;
+        if (count > *struck) {
+            *struck = count;
+            n = 0;
+        }
+        if (count == *struck) aims[n++] = btl_cell(ax, ay);
+    }
+    return n;
+}
+
+int32_t btl_aim_at_cell(const uint8_t* unit, int32_t cell) {
+    if (!unit || !btl_cell_in_view(cell)) return -1;
+    const int32_t action = usable_action(unit);
+    btl_range_cells_build(unit, action);
+    if (listed[cell] && btl_targets_from_cell(unit, cell)) return cell;
+    int32_t target = -1;
+    {
+        BtlCellScanFreeze still;
+        DeployCellFreeze placed;
+        target = unit_of_side(unit, btl_skill_target_side(unit, action), cell);
+    }
+    if (target < 0) return -1;
+    static int32_t aims[BTL_CELL_MAP];
+    int32_t struck = 0;
+    return btl_aims_striking(unit, target, aims, &struck) > 0 ? aims[0] : -1;
 }

@@ -27,7 +27,8 @@ void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay);
 void btl_area_spread();
 
 // Fills btl_target_list with the units of the target side that the unit's active action (action 0 when it may not
-// use it) strikes from where it stands: those some aim it may take covers, each cell in order; the count.
+// use it) strikes from where it stands: those some aim it may take covers, in the order of the range's cells, then
+// those struck only beyond the range (a sweep's far cells, a widened area's rim) row by row; the count.
 // btl_target_cells holds the action's range afterwards.
 int32_t btl_target_cells_mark(const uint8_t* unit);
 int32_t btl_target_cells_fwd(const uint8_t* unit);
@@ -50,6 +51,11 @@ bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);
 // striking the most units: their number (0 when no aim strikes the target), the cells in `aims` (room for
 // BTL_CELL_MAP) and the units each strikes in `struck`.
 int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck);
+// Where a click on the cell aims the unit's active action from where it stands: the cell itself when it lies in the
+// action's range and a blow aimed there strikes somebody; else, when a unit the action targets stands there that
+// some aim strikes, the first of the aims striking it and the most units (the same each time it is asked, so that
+// what shows before the click is what the click strikes); -1 when neither.
+int32_t btl_aim_at_cell(const uint8_t* unit, int32_t cell);
 // Fills `out` with the units of the skill's target side that the skill aimed at the cell covers, from wherever the
 // unit stands (the aim is not checked against its range); the count. The shared cells hold the area afterwards.
 int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out);

@@ -112,10 +112,13 @@ void unit_info_layer(SPR_DATA* s) {
 }
 
 void area_layer() {
-    const int32_t aim = hovered_cell();
+    const int32_t hovered = hovered_cell();
     const uint8_t* actor = chr_get(btl_actor);
-    if (aim < 0 || !actor) return;
+    if (hovered < 0 || !actor) return;
     const int32_t skill = chr_active_skill(actor);
+    // A framed unit that no aim at its own cell strikes shows the aim whose blow lands on it, as a click strikes it.
+    const int32_t strike = btl_aim_at_cell(actor, hovered);
+    const int32_t aim = strike >= 0 ? strike : hovered;
     bool in_range[BTL_CELL_MAP] = {};
     btl_range_cells_build(actor, skill);
     for (int32_t i = 0; i < btl_target_cells.count; i++)

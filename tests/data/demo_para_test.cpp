@@ -140,11 +140,12 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
     }
     EXPECT_TRUE(tiers[0] && tiers[1] && tiers[2]);
 
-    // Hired as the tavern hires, at the levels the castle is open: prepared at the adventure level, paid for and
-    // given the shop's best gear, each can be sent out, its gear within its cost limit.
+    // Hired as the tavern hires, at the levels the castle is open (a lost defence throws it back to 1): prepared at
+    // the adventure level, paid for and given the kind's own start items or the shop's best gear, each can be sent
+    // out, its gear within its cost limit.
     for (int32_t kind = 1; kind <= kSakabaKindMax; kind++) {
         if (!kind_tmpl_get(kind)[KIND::TMPL_OFF_TAVERN_OFFERABLE]) continue;
-        for (int64_t level : {2, 4, 20, 100, 1000}) {
+        for (int64_t level : {1, 2, 4, 20, 100, 1000}) {
             world_clear();
             sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
             plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
@@ -175,16 +176,16 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
 }
 
 // Every companion of the join table made as her event makes her, at the levels the walk reaches (each of the
-// first hundred, then every 50th to 1,000): the shop's best gear she comes with stays within her cost limit, so she
-// can be placed as soon as she joins, and one who may wear the first shop's clothes wears some gear. Each kind's
-// first fault is named.
+// first hundred, then every 50th to 1,000): the gear she comes with (her kind's own start items at level 1, the
+// shop's best after) stays within her cost limit, so she can be placed as soon as she joins, and one who may wear the
+// first shop's clothes wears some gear. Each kind's first fault is named.
 TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
     para_dat_load();
     ASSERT_TRUE(para_dat_loaded());
     const int32_t clothes = item_find_by_name("たびびとのふく");
     ASSERT_GT(clothes, 0);
     std::vector<int64_t> levels;
-    for (int64_t level = 2; level <= 100; level++) levels.push_back(level);
+    for (int64_t level = 1; level <= 100; level++) levels.push_back(level);
     for (int64_t level = 150; level <= 1000; level += 50) levels.push_back(level);
     std::map<int32_t, std::string> faults;
     for (int64_t level : levels) {

@@ -19,7 +19,7 @@
 #include "demo_para.hpp"
 #include "platform/bytes.hpp"
 
-namespace {
+namespace level_growth_test {
 
 constexpr int32_t kHero = 8;
 constexpr int64_t kFirstLevels = 20;
@@ -63,4 +63,4 @@ TEST_F(LevelGrowth, EveryLevelRaisesHpAndTheMainValueOfEveryKindAPlayerOwns) {
     for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
 }
 
-} // namespace
+} // namespace level_growth_test

@@ -140,9 +140,9 @@ bool holds(const BTL_UNIT_LIST& list, int32_t id) {
     return std::find(list.ids, end, id) != end;
 }
 
-// The cell this turn from which the unit strikes m, the fewest steps away (its own cell first; among equals one
-// drawn with rnd_get); -1 when none. Its steps go to `steps` (0 for its own cell). The lists of the unit's reach
-// are left as they were.
+// The cell this turn from which the unit strikes m, the fewest steps away and no farther than its movement allows
+// (its own cell first; among equals one drawn with rnd_get); -1 when none. Its steps go to `steps` (0 for its own
+// cell). The lists of the unit's reach are left as they were.
 int32_t striking_stand(uint8_t* unit, const uint8_t* m, int32_t* steps = nullptr) {
     btl_strike_reach_lay(unit);
     const int32_t self = btl_unit::cell(unit), allowance = btl_move_allowance(unit), at = btl_unit::cell(m);
@@ -150,7 +150,7 @@ int32_t striking_stand(uint8_t* unit, const uint8_t* m, int32_t* steps = nullptr
         if (steps) *steps = 0;
         return self;
     }
-    int32_t cells[BTL_CELL_MAP], n = 0, best = allowance + 1;
+    int32_t cells[BTL_CELL_MAP], n = 0, best = allowance;
     for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
         for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
             const int32_t cell = btl_cell(col, row), d = btl_dist_blocked[cell];

@@ -42,12 +42,10 @@ uint8_t* actor() {
 bool in_move_range(int32_t cell) {
     return cell >= 0 && cell < BTL_CELL_MAP && btl_move_map[cell] >= 1;
 }
-// The actor's skill reaches the cell from where it stands and finds somebody there.
-bool strikes_at(int32_t cell) {
-    uint8_t* a = actor();
-    if (!a || cell < 0) return false;
-    btl_range_cells_build(a, chr_active_skill(a));
-    return btl_target_cell_index(cell) >= 0 && btl_targets_from_cell(a, cell);
+// Where a strike at the cell aims from where the actor stands (the cell, or an aim whose blow lands on the unit
+// framed there); -1 when no blow from here lands there.
+int32_t strike_aim(int32_t cell) {
+    return cell < 0 ? -1 : btl_aim_at_cell(actor(), cell);
 }
 
 void add_option(int32_t code) {
@@ -168,10 +166,16 @@ void do_option(int32_t code, int32_t cell) {
         btl_overlay_reset();
         btl_act_goto_walk(cell);
         break;
-    case kActAttack:
+    case kActAttack: {
+        const int32_t aim = strike_aim(cell);
+        if (aim < 0) {
+            se_play_sys_err();
+            break;
+        }
         se_play(SEID_SYS_OK);
-        btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+        btl_act_goto_execute(btl_cell_unit_any(cell), aim);
         break;
+    }
     case kActChest:
         if (btl_chest_beside(cell))
             btl_act_goto_chest(cell);
@@ -202,8 +206,8 @@ void confirm(int32_t cell) {
         btl_act_goto_chest(cell);
     else if (in_move_range(cell))
         btl_act_goto_walk(cell);
-    else if (btl_targets_from_cell(actor(), cell))
-        btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+    else if (const int32_t aim = strike_aim(cell); aim >= 0)
+        btl_act_goto_execute(btl_cell_unit_any(cell), aim);
 }
 
 // The automatic choice: the special units choose for themselves; the others strike a target in reach, else walk
@@ -271,7 +275,7 @@ void btl_hover_options_build(bool aiming) {
         o = BTL_HOVER_OPTIONS{0, {0, 0, 0, 0}, cell, -1};
         if (!aiming && in_move_range(cell)) add_option(kActMove);
         if (btl_chest_beside(cell)) add_option(kActChest);
-        if (strikes_at(cell)) add_option(kActAttack);
+        if (strike_aim(cell) >= 0) add_option(kActAttack);
         if (!aiming && o.count == 0 && btl_mark_map[cell] >= 2) add_option(kActOutOfReach);
     }
     o.chosen = chosen_option(cell);

@@ -83,9 +83,9 @@ void player_confirm(int32_t cell) {
         const int32_t code = o.chosen >= 0 ? o.codes[o.chosen] : -1;
         if (code == kActChest && btl_chest_beside(cell)) {
             btl_act_goto_chest(cell);
-        } else if (code == kActAttack && btl_targets_from_cell(a, cell)) {
+        } else if (const int32_t aim = btl_aim_at_cell(a, cell); code == kActAttack && aim >= 0) {
             se_play(SEID_SYS_OK);
-            btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+            btl_act_goto_execute(btl_cell_unit_any(cell), aim);
         } else {
             se_play_sys_err();
         }
@@ -93,8 +93,8 @@ void player_confirm(int32_t cell) {
     }
     if (btl_chest_beside(cell))
         btl_act_goto_chest(cell);
-    else if (btl_targets_from_cell(a, cell))
-        btl_act_goto_execute(btl_cell_unit_any(cell), cell);
+    else if (const int32_t aim = btl_aim_at_cell(a, cell); aim >= 0)
+        btl_act_goto_execute(btl_cell_unit_any(cell), aim);
 }
 
 } // namespace

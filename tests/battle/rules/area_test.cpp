@@ -225,7 +225,8 @@ TEST_F(Area, TheUnitsAnActionReachesAndHits) {
 
 // The units listed as reached are exactly those that some aim the unit may take from its cell strikes, for every
 // shape, near an edge and in the middle, plain, boosted and as a special move: a frame on a unit always means a blow
-// can land there.
+// can land there. They come in the order of the range's cells (the choices that take the first of equals read it
+// so), those struck only where a widened area passes the range after them, row by row.
 TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
     constexpr int32_t kSpecial = 16384;
     const struct Actor {
@@ -238,6 +239,7 @@ TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
         {"a boosted party unit", 1, 7, 3, true, false},
         {"a special move", 1, 7, 3, false, true},
         {"an enemy in the corner", 2, 15, 0, false, false},
+        {"a party unit at the left edge", 1, 0, 4, false, false},
     };
     int32_t some = 0;
     for (const Actor& a : actors)
@@ -261,12 +263,19 @@ TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
                     if (btl_targets_from_cell(u, aim))
                         for (int32_t id : ids(btl_hit_list))
                             if (std::find(struck.begin(), struck.end(), id) == struck.end()) struck.push_back(id);
+                std::vector<int32_t> in_order;
+                const auto take = [&](int32_t cell) {
+                    const int32_t id = btl_cell_unit_any(cell);
+                    const bool hit = std::find(struck.begin(), struck.end(), id) != struck.end();
+                    if (hit && std::find(in_order.begin(), in_order.end(), id) == in_order.end())
+                        in_order.push_back(id);
+                };
+                btl_range_cells_build(u, chr_active_skill(u));
+                for (int32_t cell : listed_cells()) take(cell);
+                for (int32_t cell = 0; cell < BTL_CELL_MAP; cell++) take(cell);
                 btl_target_cells_mark(u);
-                std::vector<int32_t> listed = ids(btl_target_list);
-                std::sort(struck.begin(), struck.end());
-                std::sort(listed.begin(), listed.end());
-                EXPECT_EQ(listed, struck) << a.what << ", shape " << shape << ", reach " << reach;
-                some += !listed.empty();
+                EXPECT_EQ(ids(btl_target_list), in_order) << a.what << ", shape " << shape << ", reach " << reach;
+                some += !in_order.empty();
             }
     EXPECT_GT(some, 300) << "most shapes reach somebody";
 }
@@ -281,12 +290,29 @@ TEST_F(Area, TheSweepReachesNoFoeBesideTheUnit) {
     const int32_t off_line = unit_id(BattleUnit(30).side(2).cell(5, 5).make());
     BattleUnit(30).side(2).cell(4, 2).make(); // diagonal
     EXPECT_EQ(btl_target_cells_mark(u), 2);
-    EXPECT_EQ(ids(btl_target_list), (std::vector<int32_t>{in_line, off_line}));
+    EXPECT_EQ(ids(btl_target_list), (std::vector<int32_t>{off_line, in_line})) << "swept down before left";
     btl_strike_reach_lay(u);
     EXPECT_FALSE(btl_strike_covers(btl_cell(5, 3), btl_cell(6, 3)));
     EXPECT_TRUE(btl_strike_covers(btl_cell(4, 3), btl_cell(6, 3))) << "two cells away, in line";
     EXPECT_TRUE(btl_strike_covers(btl_cell(4, 4), btl_cell(6, 3))) << "two away, one across";
     EXPECT_FALSE(btl_strike_covers(btl_cell(5, 2), btl_cell(6, 3))) << "diagonal: beside both aims' areas";
+}
+
+// The aims whose sweep strikes a foe three cells ahead: of the three that cover it, the one that also strikes the foe
+// above it; an aim behind the unit striking three foes but not that one is none of them.
+TEST_F(Area, TheAimsStrikingATargetStrikeItAndTheMost) {
+    constexpr int32_t kSweep = 2;
+    uint8_t* u = BattleUnit(8).side(1).cell(5, 3).stat(13, 2).skill(skill(800, kSweep)).make();
+    const int32_t target = unit_id(BattleUnit(30).side(2).cell(8, 3).make());
+    BattleUnit(30).side(2).cell(8, 1).make();
+    for (int32_t row : {2, 3, 4}) BattleUnit(30).side(2).cell(3, row).make();
+    int32_t aims[BTL_CELL_MAP], struck = 0;
+    ASSERT_EQ(btl_aims_striking(u, target, aims, &struck), 1);
+    EXPECT_EQ(aims[0], btl_cell(7, 2)) << "(7, 3) and (7, 4) strike it alone";
+    EXPECT_EQ(struck, 2);
+    EXPECT_EQ(btl_aim_at_cell(u, btl_cell(8, 3)), btl_cell(7, 2)) << "a click on the foe aims there";
+    EXPECT_EQ(btl_aim_at_cell(u, btl_cell(4, 3)), btl_cell(4, 3)) << "a cell whose own aim strikes keeps it";
+    EXPECT_EQ(btl_aims_striking(u, unit_id(u), aims, &struck), 0) << "no aim strikes the unit itself";
 }
 
 // The rules that ask many cells freeze the enemy scan; it must answer every cell as the live scan does.

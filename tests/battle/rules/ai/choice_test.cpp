@@ -36,6 +36,7 @@ std::vector<int32_t> cells_of(const int32_t* map) {
 
 class Choice : public AiWorld {
 protected:
+    static constexpr int32_t kSweep = 2; // three cells across, laid beyond the aim
     // Three foes in reach of an enemy's blow of reach 2: A keeps 76 of 100 HP, B (24 HP) falls for sure, C (25 HP)
     // may fall. The enemy acts, its targets listed.
     struct ThreeInReach {
@@ -162,6 +163,41 @@ TEST_F(Choice, TheRememberedTargetStaysOnlyWhileInReach) {
     EXPECT_LT(btl_ai_rate_target(e, far), 2);
     EXPECT_FALSE(btl_targets_from_cell(e, btl_cell(2, 0)));
     EXPECT_TRUE(btl_targets_from_cell(e, btl_cell(10, 3)));
+}
+
+// A sweep struck at the hero from two cells off: aimed at his own cell it lands beyond him on the member behind, so
+// the aim is the cell before him, whose sweep covers him.
+TEST_F(Choice, TheAimCoversTheTargetNotWhoeverStandsBeyondIt) {
+    action(kBlow).effect(1).area(kSweep).target_kind(3);
+    uint8_t* e = enemy(6, 3);
+    const int32_t hero = unit_id(member(4, 3));
+    member(3, 3);
+    acting(e);
+    EXPECT_EQ(btl_ai_aim_covering(hero), btl_cell(5, 3));
+}
+
+// Beside the hero, the cell behind taken, a sweeping enemy finds the nearest cells its sweep strikes him from two
+// steps off: with a movement of 2 it walks to one, with 1 to none (a walk cut short would strike nobody).
+TEST_F(Choice, AStandToStrikeFromLiesWithinTheMovement) {
+    action(kBlow).effect(1).area(kSweep).target_kind(3);
+    for (const int64_t move : {1, 2}) {
+        battle_world_clear();
+        const int32_t hero = unit_id(member(5, 3));
+        uint8_t* e = enemy(6, 3, move);
+        enemy(7, 3);
+        acting(e);
+        int32_t target = -1;
+        const int32_t stand = btl_ai_stand_to_strike(&target);
+        if (move == 1) {
+            EXPECT_EQ(stand, -1) << "no cell one step off strikes him";
+            continue;
+        }
+        ASSERT_GE(stand, 0);
+        EXPECT_EQ(target, hero);
+        EXPECT_EQ(btl_dist_blocked[stand], 2);
+        btl_strike_reach_lay(e);
+        EXPECT_TRUE(btl_strike_covers(stand, btl_cell(5, 3)));
+    }
 }
 
 TEST_F(Choice, TheHomeEdge) {

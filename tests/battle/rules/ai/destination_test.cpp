@@ -90,6 +90,20 @@ TEST_F(Destination, OpenCellsNearATargetAndTheMarkedUnits) {
     EXPECT_EQ(plat::rd_i32(e, CHR::OFF_AI_TARGET), near);
 }
 
+// A sweep lands beyond its aim: the open cell near a foe is one its blow lands on him from, never the cell beside
+// him.
+TEST_F(Destination, AnOpenCellNearAFoeIsOneTheSweepStrikesHimFrom) {
+    action(kBlow).effect(1).area(2).target_kind(3);
+    uint8_t* e = enemy(12, 3);
+    member(9, 3);
+    acting(e);
+    const int32_t cell = btl_ai_open_cell_near(e, btl_cell(9, 3));
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(cell, btl_cell(11, 3)) << "one step off, two from him";
+    btl_strike_reach_lay(e);
+    EXPECT_TRUE(btl_strike_covers(cell, btl_cell(9, 3)));
+}
+
 TEST_F(Destination, TheNearestReachableCellAndTheFoes) {
     // A stage whose ground is row 3 from column 5 to 12, and the cells above and below (8, 3) and (9, 3).
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);

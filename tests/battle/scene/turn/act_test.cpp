@@ -110,6 +110,26 @@ TEST_F(Act, ACellOfTwoOptionsIsSplitAtItsTwentiethPixel) {
     EXPECT_EQ(btl_act_aim, btl_cell(4, 4));
 }
 
+// A foe beyond reach, whose line blow (two to four cells ahead) strikes him from two stands: one step nearer also
+// the foe behind him. The move and strike walks to the stand striking both, whatever the draw.
+TEST_F(Act, AMoveAndStrikeWalksToTheStandStrikingTheMost) {
+    constexpr int32_t kLine = 3;
+    plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kLine);
+    uint8_t* a = unit_at(2, 3);
+    unit_at(8, 3, 2, 30);
+    unit_at(9, 3, 2, 30);
+    grid();
+    draws_of(0);
+    btl_act_begin_fresh(a);
+    point_at(8, 3);
+    tick();
+    ASSERT_EQ(btl_hover_options.count, 1);
+    ASSERT_EQ(btl_hover_options.codes[0], static_cast<int32_t>(kActOutOfReach));
+    tick(KEY_LBUTTON);
+    EXPECT_EQ(btl_act_state, kActWalk);
+    EXPECT_EQ(btl_act_goal, btl_cell(5, 3)) << "(4, 3) strikes him alone";
+}
+
 // A chest beside the unit: its one option opens it.
 TEST_F(Act, AChestBesideTheUnitOpens) {
     uint8_t* a = unit_at(4, 3);

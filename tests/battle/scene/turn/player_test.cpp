@@ -1,7 +1,9 @@
 // The player phase: the tests that end a stage, the field's cells and the bars' zone, where a blow lands shown before
 // the click, and the three questions of ending the turn, advancing and giving up.
 #include "act_world.hpp"
+#include "battle/rules/btl_area.hpp"
 #include "battle/rules/btl_status.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "data/save.hpp"
 #include "data/units/deploy.hpp"
@@ -38,6 +40,34 @@ protected:
     static uint8_t* staged(uint8_t* u) {
         plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);
         return u;
+    }
+    // The overlay's frames of the area's band as it draws them now, by cell and alpha.
+    std::vector<std::pair<int32_t, uint32_t>> area_frames() {
+        CTexture* t = btl_ui_tex[kBtlTexSelWaku]->texture;
+        plat::gpu::Texture* picture = t->GetTexture();
+        picture->Release(); // the slot keeps it alive
+        nd()->clear_draws();
+        EXPECT_TRUE(Game3D::BeginScene());
+        btl_overlay_draw(btl_overlay.sprite);
+        Game3D::EndScene();
+        std::vector<std::pair<int32_t, uint32_t>> area;
+        for (const Drawn& d : drawn_quads(nd()->draws()))
+            if (d.tex == picture && source_rect(d, static_cast<float>(t->GetWidth()),
+                                                static_cast<float>(t->GetHeight())) == SourceRect{0, 320, 80, 80})
+                area.push_back(
+                    {btl_cell(static_cast<int32_t>(d.x) / 80, static_cast<int32_t>(d.y) / 80), d.colour >> 24});
+        return area;
+    }
+};
+
+// The frames' sheet for a test, and the random sources back to their own once it is over.
+struct Sheet {
+    Sheet() { btl_ui_tex[kBtlTexSelWaku] = tex_load("CID_SEL_WAKU"); }
+    ~Sheet() {
+        tex_release(btl_ui_tex[kBtlTexSelWaku]);
+        btl_ui_tex[kBtlTexSelWaku] = nullptr;
+        rand_table_fixed = nullptr;
+        rnd_get_fixed = nullptr;
     }
 };
 
@@ -150,15 +180,7 @@ TEST_F(Player, TheFieldsCells) {
 TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
     mount_demo();
     ASSERT_FALSE(HasFatalFailure());
-    struct Sheet {
-        Sheet() { btl_ui_tex[kBtlTexSelWaku] = tex_load("CID_SEL_WAKU"); }
-        ~Sheet() {
-            tex_release(btl_ui_tex[kBtlTexSelWaku]);
-            btl_ui_tex[kBtlTexSelWaku] = nullptr;
-            rand_table_fixed = nullptr;
-            rnd_get_fixed = nullptr;
-        }
-    } sheet;
+    Sheet sheet;
     ASSERT_NE(btl_ui_tex[kBtlTexSelWaku], nullptr);
     plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kBoomerangSweep);
     uint8_t* hero = unit_at(4, 3);
@@ -171,22 +193,9 @@ TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
     ASSERT_EQ(btl_actor, unit_id(hero));
     point_at(5, 2);
     step();
-    // The overlay's frames of the area's band, by cell and alpha.
-    CTexture* t = btl_ui_tex[kBtlTexSelWaku]->texture;
-    plat::gpu::Texture* picture = t->GetTexture();
-    picture->Release(); // the slot keeps it alive
-    nd()->clear_draws();
-    ASSERT_TRUE(Game3D::BeginScene());
-    btl_overlay_draw(btl_overlay.sprite);
-    Game3D::EndScene();
-    std::vector<std::pair<int32_t, uint32_t>> area;
-    for (const Drawn& d : drawn_quads(nd()->draws()))
-        if (d.tex == picture && source_rect(d, static_cast<float>(t->GetWidth()), static_cast<float>(t->GetHeight())) ==
-                                    SourceRect{0, 320, 80, 80})
-            area.push_back({btl_cell(static_cast<int32_t>(d.x) / 80, static_cast<int32_t>(d.y) / 80), d.colour >> 24});
     const std::vector<std::pair<int32_t, uint32_t>> want = {
         {btl_cell(4, 1), 255}, {btl_cell(5, 1), 255}, {btl_cell(6, 1), 255}};
-    EXPECT_EQ(area, want);
+    EXPECT_EQ(area_frames(), want);
     // Every draw lands: the blow falls where the frames stood.
     rand_table_fixed = [] { return 0; };
     rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
@@ -194,6 +203,39 @@ TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
     for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
     EXPECT_LT(hp(beyond), 300);
     EXPECT_EQ(hp(pointed), 300);
+}
+
+// A foe framed red three cells ahead, beyond the sweep's range, that the sweep aimed at a cell two ahead strikes: the
+// pointer on it offers the blow from where the unit stands and lights the cells of that aim, and the click strikes
+// the foe without a step.
+TEST_F(Player, AFramedFoeBeyondTheRangeIsStruckFromWhereTheUnitStands) {
+    mount_demo();
+    ASSERT_FALSE(HasFatalFailure());
+    Sheet sheet;
+    plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_AREA_KIND, kBoomerangSweep);
+    uint8_t* hero = unit_at(4, 3);
+    uint8_t* framed = unit_at(7, 3, 2, 30);
+    grid();
+    point_at(4, 3);
+    step();
+    step(KEY_LBUTTON);
+    ASSERT_EQ(btl_actor, unit_id(hero));
+    ASSERT_EQ(btl_target_list.count, 1) << "the foe is framed";
+    point_at(7, 3);
+    step();
+    ASSERT_EQ(btl_hover_options.count, 1);
+    EXPECT_EQ(btl_hover_options.codes[0], static_cast<int32_t>(kActAttack)) << "a blow, not a walk first";
+    // The first aim that strikes it, two ahead and one up, laid beyond itself toward the foe's column.
+    const std::vector<std::pair<int32_t, uint32_t>> want = {
+        {btl_cell(7, 1), 255}, {btl_cell(7, 2), 255}, {btl_cell(7, 3), 255}};
+    EXPECT_EQ(area_frames(), want);
+    rand_table_fixed = [] { return 0; };
+    rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
+    step(KEY_LBUTTON);
+    EXPECT_EQ(btl_act_aim, btl_cell(6, 2));
+    for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
+    EXPECT_LT(hp(framed), 300);
+    EXPECT_EQ(btl_unit::cell(hero), btl_cell(4, 3)) << "struck from where it stood";
 }
 
 // The pointer below the field's last row line, or left of the picture off a stage, is over the bars.
