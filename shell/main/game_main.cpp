@@ -160,10 +160,14 @@ void scene_frame() {
     scene_update();
 }
 
-void scene_frame_run() {
+void scene_frame_logic() {
     scene_frame();
     hit_update();
     fade_update();
+}
+
+void scene_frame_run() {
+    scene_frame_logic();
 
     Game3D::ClearTarget(0xFF000000u);
     if (Game3D::BeginScene()) {

@@ -20,6 +20,7 @@
 #include "field_notices.hpp"
 #include "gfx/engine_managers.hpp"
 #include "gfx/fade.hpp"
+#include "gfx/window_pool.hpp"
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/frame_clock.hpp"
@@ -122,10 +123,15 @@ protected:
     }
     // One frame: the keys of this frame, the scene's update and field tick, then the hit areas as the loop runs them.
     // With `whole_loop` the frame is the program's own once its input is read: the top-level machine (the title,
-    // the in-game controller and through it the scene), the hit areas, the fade and the drawing.
+    // the in-game controller and through it the scene), the hit areas, the fade and the drawing (the windows only
+    // stepped, nothing drawn, with `skip_drawing`).
     void frame(uint32_t trg = 0) {
         key_trg = trg;
-        if (whole_loop) {
+        if (whole_loop && skip_drawing) {
+            scene_frame_logic();
+            win_tick_all();
+            key_trg = 0;
+        } else if (whole_loop) {
             scene_frame_run();
             key_trg = 0;
         } else {
@@ -195,6 +201,7 @@ protected:
     MasterData md;
     int frames = 0;
     bool whole_loop = false;
+    bool skip_drawing = false; // with whole_loop: the loop's frame but its drawing, for long runs of play
 };
 
 } // namespace main_test
