@@ -643,15 +643,20 @@ int32_t btl_aim_at_cell(const uint8_t* unit, int32_t cell) {
     if (!unit || !btl_cell_in_view(cell)) return -1;
     const int32_t action = usable_action(unit);
     btl_range_cells_build(unit, action);
-    if (listed[cell] && btl_targets_from_cell(unit, cell)) return cell;
+    const bool in_range = listed[cell];
     int32_t target = -1;
     {
         BtlCellScanFreeze still;
         DeployCellFreeze placed;
         target = unit_of_side(unit, btl_skill_target_side(unit, action), cell);
     }
-    if (target < 0) return -1;
+    // The cell itself when a blow aimed there strikes somebody: the unit on it, if one the action targets stands
+    // there (an area laid beyond its aim, a sweep, may pass over him).
+    const bool strikes_here = in_range && btl_targets_from_cell(unit, cell);
+    const int32_t *hit = btl_hit_list.ids, *hit_end = hit + btl_hit_list.count;
+    if (strikes_here && (target < 0 || std::find(hit, hit_end, target) != hit_end)) return cell;
     static int32_t aims[BTL_CELL_MAP];
     int32_t struck = 0;
-    return btl_aims_striking(unit, target, aims, &struck) > 0 ? aims[0] : -1;
+    if (target >= 0 && btl_aims_striking(unit, target, aims, &struck) > 0) return aims[0];
+    return strikes_here ? cell : -1;
 }

@@ -52,9 +52,10 @@ bool btl_targets_from_cell(const uint8_t* unit, int32_t aim);
 // BTL_CELL_MAP) and the units each strikes in `struck`.
 int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, int32_t* struck);
 // Where a click on the cell aims the unit's active action from where it stands: the cell itself when it lies in the
-// action's range and a blow aimed there strikes somebody; else, when a unit the action targets stands there that
-// some aim strikes, the first of the aims striking it and the most units (the same each time it is asked, so that
-// what shows before the click is what the click strikes); -1 when neither.
+// action's range and a blow aimed there strikes somebody, the unit on it among them when one the action targets
+// stands there; else, when some aim strikes that unit, the first of the aims striking it and the most units (the same
+// each time it is asked, so that what shows before the click is what the click strikes); else the cell when a blow
+// aimed there strikes somebody; -1 when none.
 int32_t btl_aim_at_cell(const uint8_t* unit, int32_t cell);
 // Fills `out` with the units of the skill's target side that the skill aimed at the cell covers, from wherever the
 // unit stands (the aim is not checked against its range); the count. The shared cells hold the area afterwards.

@@ -9,8 +9,10 @@
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_shapes.hpp"
+#include "battle/rules/btl_unit_fields.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
+#include "data/units/chr_records.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "random_script.hpp"
@@ -225,8 +227,9 @@ TEST_F(Area, TheUnitsAnActionReachesAndHits) {
 
 // The units listed as reached are exactly those that some aim the unit may take from its cell strikes, for every
 // shape, near an edge and in the middle, plain, boosted and as a special move: a frame on a unit always means a blow
-// can land there. They come in the order of the range's cells (the choices that take the first of equals read it
-// so), those struck only where a widened area passes the range after them, row by row.
+// can land there, and a click on one in view aims where the blow lands on it. They come in the order of the range's
+// cells (the choices that take the first of equals read it so), those struck only where a widened area passes the range
+// after them, row by row.
 TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
     constexpr int32_t kSpecial = 16384;
     const struct Actor {
@@ -276,6 +279,16 @@ TEST_F(Area, TheUnitsReachedAreThoseSomeAimStrikes) {
                 btl_target_cells_mark(u);
                 EXPECT_EQ(ids(btl_target_list), in_order) << a.what << ", shape " << shape << ", reach " << reach;
                 some += !in_order.empty();
+                // A click on a framed unit in view aims where the blow lands on it.
+                for (int32_t id : in_order) {
+                    const int32_t at = btl_unit::cell(chr_get(id));
+                    if (!btl_cell_in_view(at)) continue;
+                    const int32_t aim = btl_aim_at_cell(u, at);
+                    EXPECT_TRUE(aim >= 0 && btl_targets_from_cell(u, aim) &&
+                                std::find(btl_hit_list.ids, btl_hit_list.ids + btl_hit_list.count, id) !=
+                                    btl_hit_list.ids + btl_hit_list.count)
+                        << a.what << ", shape " << shape << ", reach " << reach << ", unit " << id << ", aim " << aim;
+                }
             }
     EXPECT_GT(some, 300) << "most shapes reach somebody";
 }
