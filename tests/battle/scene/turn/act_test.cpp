@@ -40,6 +40,14 @@ protected:
         btl_act_tick();
         key_trg = 0;
     }
+    // The pointer on the cell offers the one option, which a click takes.
+    static void click_the_one_option(int32_t col, int32_t row, BtlActCode code) {
+        point_at(col, row);
+        tick();
+        ASSERT_EQ(btl_hover_options.count, 1);
+        ASSERT_EQ(btl_hover_options.codes[0], static_cast<int32_t>(code));
+        tick(KEY_LBUTTON);
+    }
 };
 
 TEST_F(Act, ACancelledChoiceLeavesTheUnitStandingWithoutCourage) {
@@ -121,11 +129,8 @@ TEST_F(Act, AMoveAndStrikeWalksToTheStandStrikingTheMost) {
     grid();
     draws_of(0);
     btl_act_begin_fresh(a);
-    point_at(8, 3);
-    tick();
-    ASSERT_EQ(btl_hover_options.count, 1);
-    ASSERT_EQ(btl_hover_options.codes[0], static_cast<int32_t>(kActOutOfReach));
-    tick(KEY_LBUTTON);
+    click_the_one_option(8, 3, kActOutOfReach);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(btl_act_state, kActWalk);
     EXPECT_EQ(btl_act_goal, btl_cell(5, 3)) << "(4, 3) strikes him alone";
 }
@@ -136,11 +141,8 @@ TEST_F(Act, AChestBesideTheUnitOpens) {
     const uint8_t* chest = unit_at(5, 3, 2, kKindChest);
     grid();
     btl_act_begin_fresh(a);
-    point_at(5, 3);
-    tick();
-    ASSERT_EQ(btl_hover_options.count, 1);
-    EXPECT_EQ(btl_hover_options.codes[0], static_cast<int32_t>(kActChest));
-    tick(KEY_LBUTTON);
+    click_the_one_option(5, 3, kActChest);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(btl_act_state, kActOpenChest);
     EXPECT_EQ(btl_act_target, unit_id(chest));
 }

@@ -41,6 +41,23 @@ protected:
         plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);
         return u;
     }
+    // The unit chosen with a click on its cell, as the actor.
+    void choose(const uint8_t* unit) {
+        point_at(btl_unit::col(unit), btl_unit::row(unit));
+        step();
+        step(KEY_LBUTTON);
+        ASSERT_EQ(btl_actor, unit_id(unit));
+    }
+    // A click where the pointer stands, every draw landing, and the frames until the unit's action is over; the
+    // cell the click aimed at.
+    int32_t strike_landing() {
+        rand_table_fixed = [] { return 0; };
+        rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
+        step(KEY_LBUTTON);
+        const int32_t aim = btl_act_aim;
+        for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
+        return aim;
+    }
     // The overlay's frames of the area's band as it draws them now, by cell and alpha.
     std::vector<std::pair<int32_t, uint32_t>> area_frames() {
         CTexture* t = btl_ui_tex[kBtlTexSelWaku]->texture;
@@ -187,20 +204,15 @@ TEST_F(Player, WhereABlowLandsShowsBeforeTheClick) {
     uint8_t* pointed = unit_at(5, 2, 2, 30);
     uint8_t* beyond = unit_at(6, 1, 2, 30);
     grid();
-    point_at(4, 3);
-    step();
-    step(KEY_LBUTTON);
-    ASSERT_EQ(btl_actor, unit_id(hero));
+    choose(hero);
+    ASSERT_FALSE(HasFatalFailure());
     point_at(5, 2);
     step();
     const std::vector<std::pair<int32_t, uint32_t>> want = {
         {btl_cell(4, 1), 255}, {btl_cell(5, 1), 255}, {btl_cell(6, 1), 255}};
     EXPECT_EQ(area_frames(), want);
     // Every draw lands: the blow falls where the frames stood.
-    rand_table_fixed = [] { return 0; };
-    rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
-    step(KEY_LBUTTON);
-    for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
+    strike_landing();
     EXPECT_LT(hp(beyond), 300);
     EXPECT_EQ(hp(pointed), 300);
 }
@@ -216,10 +228,8 @@ TEST_F(Player, AFramedFoeBeyondTheRangeIsStruckFromWhereTheUnitStands) {
     uint8_t* hero = unit_at(4, 3);
     uint8_t* framed = unit_at(7, 3, 2, 30);
     grid();
-    point_at(4, 3);
-    step();
-    step(KEY_LBUTTON);
-    ASSERT_EQ(btl_actor, unit_id(hero));
+    choose(hero);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(btl_target_list.count, 1) << "the foe is framed";
     point_at(7, 3);
     step();
@@ -229,11 +239,7 @@ TEST_F(Player, AFramedFoeBeyondTheRangeIsStruckFromWhereTheUnitStands) {
     const std::vector<std::pair<int32_t, uint32_t>> want = {
         {btl_cell(7, 1), 255}, {btl_cell(7, 2), 255}, {btl_cell(7, 3), 255}};
     EXPECT_EQ(area_frames(), want);
-    rand_table_fixed = [] { return 0; };
-    rnd_get_fixed = [] { return static_cast<uint16_t>(0); };
-    step(KEY_LBUTTON);
-    EXPECT_EQ(btl_act_aim, btl_cell(6, 2));
-    for (int i = 0; i < 2000 && btl_player_state == kPlayerUnit; i++) frame([] { btl_player_phase(); });
+    EXPECT_EQ(strike_landing(), btl_cell(6, 2));
     EXPECT_LT(hp(framed), 300);
     EXPECT_EQ(btl_unit::cell(hero), btl_cell(4, 3)) << "struck from where it stood";
 }
