@@ -97,11 +97,21 @@ TEST_F(Destination, AnOpenCellNearAFoeIsOneTheSweepStrikesHimFrom) {
     uint8_t* e = enemy(12, 3);
     member(9, 3);
     acting(e);
-    const int32_t cell = btl_ai_open_cell_near(e, btl_cell(9, 3));
-    ASSERT_GE(cell, 0);
-    EXPECT_EQ(cell, btl_cell(11, 3)) << "one step off, two from him";
-    btl_strike_reach_lay(e);
-    EXPECT_TRUE(btl_strike_covers(cell, btl_cell(9, 3)));
+    // Every start of the random visit: each cell found is one step off and strikes him; (11, 3), two from him, is
+    // among them, the cell beside him never.
+    bool straight_ahead = false;
+    for (int32_t start = 0; start < 8; start++) {
+        RandomScript script;
+        script.crt({start});
+        const int32_t cell = btl_ai_open_cell_near(e, btl_cell(9, 3));
+        ASSERT_GE(cell, 0);
+        EXPECT_EQ(btl_dist_blocked[cell], 1) << "start " << start;
+        EXPECT_NE(cell, btl_cell(10, 3)) << "start " << start;
+        btl_strike_reach_lay(e);
+        EXPECT_TRUE(btl_strike_covers(cell, btl_cell(9, 3))) << "start " << start;
+        straight_ahead = straight_ahead || cell == btl_cell(11, 3);
+    }
+    EXPECT_TRUE(straight_ahead);
 }
 
 TEST_F(Destination, TheNearestReachableCellAndTheFoes) {
