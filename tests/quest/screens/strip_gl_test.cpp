@@ -31,6 +31,7 @@
 #include "png_file.hpp"
 #include "quest/map_col_cache.hpp"
 #include "quest/map_image_names.hpp"
+#include "quest/map_kiri.hpp"
 #include "quest/map_strip.hpp"
 #include "quest/map_tables.hpp"
 #include "quest/screens/haken_banner.hpp"
@@ -130,6 +131,7 @@ protected:
         map_detail_on = 0;
         btl_hover_unit = -100;
         btl_sel_unit = -1;
+        map_kiri_reset(); // no fog another test started
     }
     void TearDown() override {
         map_teardown();
