@@ -5,6 +5,8 @@
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
+#include "gfx/tex_data.hpp"
+#include "picture_words.hpp"
 
 namespace {
 
@@ -14,6 +16,7 @@ using main_test::Entry;
 
 constexpr int32_t kFire = 48, kHeal = 84, kAllOut = 83, kStrike = 212;
 constexpr int32_t kHissatsu = 16384;
+constexpr int32_t kFont = 16; // the window's text size
 
 class EquDesc : public EquWorld {
 protected:
@@ -131,6 +134,33 @@ TEST_F(EquDesc, ASkillShowsWhatItsUseCostsTheShownCharacter) {
     // No bonus line on a hard difficulty.
     plat::wr_u32(sys_para, kDifficulty, 4);
     EXPECT_EQ(at(skill_window(kFire), 5, 81), nullptr);
+}
+
+// The window writes its texts over a picture: no word of the picture lies where a text of the item window or of
+// any form of the skill window stands (each 16 pixels high, across the room it is squeezed into, else its length).
+TEST_F(EquDesc, ItsTextsStandClearOfItsPicturesWords) {
+    const uint32_t sword = bag_add(kSword);
+    auto check = [](const char* what) {
+        const WAKU_WINDOW* w = equ_desc_window;
+        ASSERT_NE(w, nullptr) << what;
+        ASSERT_NE(w->pic_tex, nullptr) << what;
+        PictureWords words;
+        std::string error;
+        ASSERT_TRUE(picture_words(w->pic_tex->name, &words, &error)) << error;
+        for (const Entry& e : entries(w)) {
+            const int32_t width = e.fit != 0 ? e.fit : kFont * static_cast<int32_t>(e.text.size()) / 2;
+            EXPECT_FALSE(words.any_in(e.x, e.y, width, kFont)) << what << ": \"" << e.text << "\" at (" << e.x << ", "
+                                                               << e.y << ") over words of " << w->pic_tex->name;
+        }
+    };
+    equ_desc_close();
+    equ_desc_item = sword;
+    equ_item_desc_open();
+    check("the item window");
+    for (int32_t id : {kFire, kAllOut, kStrike + kHissatsu}) {
+        skill_window(id);
+        check(skl_name(id));
+    }
 }
 
 TEST_F(EquDesc, TheWindowFollowsTheHoveredEntry) {
