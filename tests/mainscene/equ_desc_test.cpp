@@ -1,11 +1,11 @@
 // The description window: what it shows for an item and for a skill (the costs of use for the shown character,
 // the bonus line outside hard difficulties), and when it is rebuilt or closed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
-#include "gfx/tex_data.hpp"
 #include "picture_words.hpp"
 
 namespace {
@@ -13,10 +13,10 @@ namespace {
 using namespace equ_test;
 using main_test::entries;
 using main_test::Entry;
+using ::testing::IsEmpty;
 
 constexpr int32_t kFire = 48, kHeal = 84, kAllOut = 83, kStrike = 212;
 constexpr int32_t kHissatsu = 16384;
-constexpr int32_t kFont = 16; // the window's text size
 
 class EquDesc : public EquWorld {
 protected:
@@ -137,29 +137,17 @@ TEST_F(EquDesc, ASkillShowsWhatItsUseCostsTheShownCharacter) {
 }
 
 // The window writes its texts over a picture: no word of the picture lies where a text of the item window or of
-// any form of the skill window stands (each 16 pixels high, across the room it is squeezed into, else its length).
+// any form of the skill window stands.
 TEST_F(EquDesc, ItsTextsStandClearOfItsPicturesWords) {
-    const uint32_t sword = bag_add(kSword);
-    auto check = [](const char* what) {
-        const WAKU_WINDOW* w = equ_desc_window;
-        ASSERT_NE(w, nullptr) << what;
-        ASSERT_NE(w->pic_tex, nullptr) << what;
-        PictureWords words;
-        std::string error;
-        ASSERT_TRUE(picture_words(w->pic_tex->name, &words, &error)) << error;
-        for (const Entry& e : entries(w)) {
-            const int32_t width = e.fit != 0 ? e.fit : kFont * static_cast<int32_t>(e.text.size()) / 2;
-            EXPECT_FALSE(words.any_in(e.x, e.y, width, kFont)) << what << ": \"" << e.text << "\" at (" << e.x << ", "
-                                                               << e.y << ") over words of " << w->pic_tex->name;
-        }
-    };
     equ_desc_close();
-    equ_desc_item = sword;
+    equ_desc_item = bag_add(kSword);
     equ_item_desc_open();
-    check("the item window");
+    ASSERT_NE(equ_desc_window, nullptr);
+    ASSERT_NE(equ_desc_window->pic_tex, nullptr);
+    EXPECT_THAT(waku_texts_on_words(equ_desc_window), IsEmpty()) << "the item window";
     for (int32_t id : {kFire, kAllOut, kStrike + kHissatsu}) {
         skill_window(id);
-        check(skl_name(id));
+        EXPECT_THAT(waku_texts_on_words(equ_desc_window), IsEmpty()) << "skill " << id;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../ui/waku_entries.hpp"
 #include "canvas.hpp"
 #include "description.hpp"
+#include "gfx/tex_data.hpp"
 
 namespace fs = std::filesystem;
 
@@ -86,4 +88,20 @@ bool picture_words(const std::string& label, PictureWords* out, std::string* err
         out->on[p] =
             std::equal(drawn.rgba.begin() + 4 * p, drawn.rgba.begin() + 4 * p + 4, bare.rgba.begin() + 4 * p) ? 0 : 1;
     return true;
+}
+
+std::vector<std::string> waku_texts_on_words(const WAKU_WINDOW* w) {
+    std::vector<std::string> out;
+    if (!w || !w->pic_tex) return out;
+    const std::string label = w->pic_tex->name;
+    PictureWords words;
+    std::string error;
+    if (!picture_words(label, &words, &error)) return {error};
+    for (const WakuEntry& e : waku_entries(w)) {
+        const int32_t width = e.fit != 0 ? e.fit : e.font * static_cast<int32_t>(e.text.size()) / 2;
+        if (words.any_in(e.x, e.y, width, e.font))
+            out.push_back("\"" + e.text + "\" at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
+                          ") over words of " + label);
+    }
+    return out;
 }

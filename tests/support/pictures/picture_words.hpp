@@ -17,3 +17,9 @@ struct PictureWords {
 // Reads the descriptions from the source tree that QX_SOURCE_DIR names. False with a message when the picture is
 // described nowhere or its description cannot be read or painted.
 bool picture_words(const std::string& label, PictureWords* out, std::string* error);
+
+struct WAKU_WINDOW;
+// The texts the window writes over words of its background picture (each across the room it is squeezed into, else
+// its length, as high as its size), one line each: the text, where it stands and the picture. Empty when the
+// window has no picture; a picture that cannot be painted is named as a fault too.
+std::vector<std::string> waku_texts_on_words(const WAKU_WINDOW* w);
