@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/rules/btl_grid.hpp"
 #include "battle/scene/flow/nakama_join_table.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
@@ -92,6 +93,14 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     for (int32_t g = 301; g <= 404; g++) EXPECT_NE(pick20_value(g, 2), 0) << g;
     EXPECT_EQ(pick20_value(464, 0), 245);
     EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(1105)), "きんのかたまり");
+}
+
+// The treasure chest that the stages place is a kind of its own, named for what it is: units made of it carry the
+// name onto the unit panel.
+TEST_F(DemoParaDat, TheChestIsNamedAsAChest) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(kKindChest)), "たからばこ");
 }
 
 // The hero of a new game from the demo data: its five starting items worn, its values computed; every kind of

@@ -10,12 +10,12 @@
 #include "battle/rules/btl_log.hpp"
 #include "battle/rules/btl_reach.hpp"
 #include "battle/rules/btl_shapes.hpp"
-#include "battle/rules/btl_status.hpp"
 #include "battle_fixtures.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/skill.hpp"
 #include "demo_para.hpp"
+#include "status_harm.hpp"
 
 namespace demo_skill_sides_test {
 
@@ -34,14 +34,6 @@ bool takes_own(int32_t side) {
     return side == kShapeSideOwn || side == kShapeSideEither;
 }
 
-// An ailment or a lowering is what the cure of ailments takes away from the unit; any other status is a raise.
-bool ailment(uint8_t* unit, int32_t status) {
-    btl_status_clear_all(unit);
-    btl_status_add(unit, status, 3, 1, 0);
-    btl_status_cure_group(unit);
-    return btl_status_count(unit, status) == 0;
-}
-
 class DemoSkillSides : public DemoPara {};
 
 // By effect class: a damaging skill takes the foes' side (or either), a recovery its own (or either). A status
@@ -51,8 +43,8 @@ TEST_F(DemoSkillSides, EverySkillTakesTheSideItsEffectIsFor) {
     battle_world_clear();
     const uint8_t* actor = BattleUnit().side(BTL_SIDE_PARTY).cell(2, 2).make();
     const uint8_t* target = BattleUnit().side(BTL_SIDE_PARTY).cell(3, 2).make();
-    uint8_t* cured = BattleUnit().side(BTL_SIDE_PARTY).cell(4, 2).make();
-    ASSERT_TRUE(actor && target && cured);
+    uint8_t* scratch = BattleUnit().side(BTL_SIDE_PARTY).cell(4, 2).make();
+    ASSERT_TRUE(actor && target && scratch);
     for (int32_t id = 1; id <= kSkillIdMax; id++) {
         const uint8_t* record = skl_data_get(id);
         if (!record || !record[SKL::OFF_NAME]) continue;
@@ -84,7 +76,7 @@ TEST_F(DemoSkillSides, EverySkillTakesTheSideItsEffectIsFor) {
             EXPECT_TRUE(takes_foes(side)) << what << " steals from side " << side;
         }
         for (uint32_t status : given) {
-            const bool lowers = ailment(cured, static_cast<int32_t>(status));
+            const bool lowers = status_harms(scratch, static_cast<int32_t>(status));
             EXPECT_TRUE(lowers ? takes_foes(side) : takes_own(side))
                 << what << (lowers ? " gives ailment " : " gives raise ") << status << " to side " << side;
         }

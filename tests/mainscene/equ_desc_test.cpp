@@ -1,16 +1,19 @@
 // The description window: what it shows for an item and for a skill (the costs of use for the shown character,
 // the bonus line outside hard difficulties), and when it is rebuilt or closed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
+#include "picture_words.hpp"
 
 namespace {
 
 using namespace equ_test;
 using main_test::entries;
 using main_test::Entry;
+using ::testing::IsEmpty;
 
 constexpr int32_t kFire = 48, kHeal = 84, kAllOut = 83, kStrike = 212;
 constexpr int32_t kHissatsu = 16384;
@@ -131,6 +134,21 @@ TEST_F(EquDesc, ASkillShowsWhatItsUseCostsTheShownCharacter) {
     // No bonus line on a hard difficulty.
     plat::wr_u32(sys_para, kDifficulty, 4);
     EXPECT_EQ(at(skill_window(kFire), 5, 81), nullptr);
+}
+
+// The window writes its texts over a picture: no word of the picture lies where a text of the item window or of
+// any form of the skill window stands.
+TEST_F(EquDesc, ItsTextsStandClearOfItsPicturesWords) {
+    equ_desc_close();
+    equ_desc_item = bag_add(kSword);
+    equ_item_desc_open();
+    ASSERT_NE(equ_desc_window, nullptr);
+    ASSERT_NE(equ_desc_window->pic_tex, nullptr);
+    EXPECT_THAT(waku_texts_on_words(equ_desc_window), IsEmpty()) << "the item window";
+    for (int32_t id : {kFire, kAllOut, kStrike + kHissatsu}) {
+        skill_window(id);
+        EXPECT_THAT(waku_texts_on_words(equ_desc_window), IsEmpty()) << "skill " << id;
+    }
 }
 
 TEST_F(EquDesc, TheWindowFollowsTheHoveredEntry) {

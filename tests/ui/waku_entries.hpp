@@ -1,5 +1,5 @@
 // The text entries a menu window holds, read from its text buffer: where each stands, the width it is squeezed to,
-// its colour and its text.
+// its colour, its text and its size.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,11 +8,12 @@
 #include "platform/bytes.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
-// A text entry of a menu window: where it stands, the width it is squeezed to (0 none), its colour and text.
+// A text entry of a menu window: where it stands, the width it is squeezed to (0 none), its colour, text and size.
 struct WakuEntry {
     int32_t x, y, fit;
     uint8_t r, g, b;
     std::string text;
+    int32_t font;
 };
 
 inline std::vector<WakuEntry> waku_entries(const WAKU_WINDOW* w) {
@@ -24,7 +25,7 @@ inline std::vector<WakuEntry> waku_entries(const WAKU_WINDOW* w) {
         const uint32_t size = plat::rd_u32(e, 0);
         if (size == 0 || pos + size > static_cast<uint32_t>(w->buf_size)) break;
         out.push_back({plat::rd_i32(e, 8), plat::rd_i32(e, 12), plat::rd_i32(e, 24), e[28], e[29], e[30],
-                       reinterpret_cast<const char*>(e + 32)});
+                       reinterpret_cast<const char*>(e + 32), plat::rd_i32(e, 4)});
         pos += size;
     }
     return out;

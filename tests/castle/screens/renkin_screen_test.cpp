@@ -1,5 +1,6 @@
 // The alchemy screen on the scene "main": a recipe chosen from the list, the question answered, the items made with
 // their mark, the quantity changed, a refusal when nothing can be made, and the bars' memory between visits.
+#include <gmock/gmock.h>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 #include "data/item_inst_layout.hpp"
 #include "data/para_layout.hpp"
 #include "gfx/hit_area.hpp"
+#include "picture_words.hpp"
 #include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/waku_window.hpp"
 
 namespace castle_screens_test {
 namespace {
+
+using ::testing::IsEmpty;
 
 constexpr int32_t kStone = 1500, kSword = 10, kPotion = 1889, kBook = 2327;
 
@@ -77,6 +81,14 @@ TEST_F(RenkinScreen, ARecipeChosenAndConfirmedMakesItsItems) {
     // One stone left: the sword's recipe refuses, the screen stays on the list.
     click_item(sakaba_list_win, static_cast<int32_t>(renkin_shown[0]));
     EXPECT_EQ(renkin_screen.state, kRenkinList);
+}
+
+// The list writes its recipes over a picture with column heads of its own: none of its texts lies on them.
+TEST_F(RenkinScreen, TheListsTextsStandClearOfItsPicturesWords) {
+    stones(5);
+    into_alchemy();
+    ASSERT_NE(sakaba_list_win, nullptr);
+    EXPECT_THAT(waku_texts_on_words(sakaba_list_win), IsEmpty());
 }
 
 TEST_F(RenkinScreen, TheCategoryStaysBetweenVisitsAndTheMarksStartOver) {

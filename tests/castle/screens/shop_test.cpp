@@ -1,13 +1,18 @@
 // The shop played through its windows: buying and selling with the demo lists, the buy-back mark met again by a
 // reward and its rows under the pointer, a purchase's limits and its whole total, the filter bars' memory, the ways
 // out of a page, and its end listed once for the scene's exit.
+#include <gmock/gmock.h>
+
 #include "castle/drop_item.hpp"
+#include "picture_words.hpp"
 #include "quest/quest_rewards.hpp"
 #include "shell/common/memory.hpp"
 #include "shop_world.hpp"
 
 namespace shop_test {
 namespace {
+
+using ::testing::IsEmpty;
 
 TEST_F(ShopWorld, BuyingThreeSeedsFromTheDemoListsPaysForThree) {
     demo_data();
@@ -91,6 +96,21 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
 
 // Each switch between the shop's tabs builds it again; its end is listed for the scene's exit once all the same (a
 // listing at every build filled the list over a long play, and what came later was dropped).
+// The list writes its rows over a picture with column heads of its own: on the buy, sell and buy-back pages no text
+// of the list lies on the picture's words.
+TEST_F(ShopWorld, TheListsTextsStandClearOfItsPicturesWords) {
+    demo_data();
+    gold(1000);
+    bag_add(kHerb);
+    bag_add(kSword);
+    const std::pair<int32_t, int32_t> pages[] = {{51, kShopRowBuy}, {52, kShopRowSell}, {53, kShopRowKaitori}};
+    for (const auto& [scene, row] : pages) {
+        shop_init(scene, row);
+        ASSERT_NE(sakaba_list_win, nullptr) << "page " << row;
+        EXPECT_THAT(waku_texts_on_words(sakaba_list_win), IsEmpty()) << "page " << row;
+    }
+}
+
 TEST_F(ShopWorld, TheShopsEndIsListedForTheExitOnce) {
     demo_data();
     entryfree_init();

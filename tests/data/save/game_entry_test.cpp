@@ -2,6 +2,7 @@
 // repair, the story characters' names, and the maps and quests carried through a slot file.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "battle/rules/btl_aura.hpp"
@@ -116,7 +117,8 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
 // A damaged slot may hold any value in a unit's levels and kind. The repair stays within the 64-bit range: a unit
 // grown any number of levels past its creation gets the cost limit of one grown a hundred or more (the growth counts
 // up to 100), one "created" above its level less than one created at it; and an enemy of a kind far outside the
-// tables counts as no aura kind; a unit standing at the ends of the coordinates' range stands on no cell of the view.
+// tables counts as no aura kind; a unit standing at the ends of the coordinates' range stands on no cell of the view,
+// its cell and its held cell brought within 1,024 of the origin.
 TEST_F(GameEntry, LevelsAndKindsAtTheEdgesOfTheirRangesAreRepairedWithinRange) {
     const struct {
         int64_t level, created;
@@ -142,10 +144,14 @@ TEST_F(GameEntry, LevelsAndKindsAtTheEdgesOfTheirRangesAreRepairedWithinRange) {
     const uint8_t* fresh = make(7, 7);
     for (int32_t kind : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) UnitSpec(kind).side(2).level(3).make();
     uint8_t* astray = UnitSpec(30).side(2).level(3).make();
-    plat::wr_i32(astray, CHR::OFF_CELL_X, INT32_MIN);
-    plat::wr_i32(astray, CHR::OFF_CELL_Y, INT32_MAX);
+    constexpr uint32_t kCoordinates[4] = {CHR::OFF_CELL_X, CHR::OFF_CELL_Y, CHR::OFF_SAVED_X, CHR::OFF_SAVED_Y};
+    for (uint32_t i = 0; i < 4; i++) plat::wr_i32(astray, kCoordinates[i], i % 2 ? INT32_MAX : INT32_MIN);
     game_start_fix_para();
     EXPECT_FALSE(btl_cell_in_view(btl_unit::cell(astray)));
+    // Brought near enough that the cell and pixel sums made of them cannot overflow.
+    for (uint32_t off : kCoordinates) {
+        EXPECT_LE(std::abs(int64_t{plat::rd_i32(astray, off)}), 1024) << "offset " << off;
+    }
     for (size_t i = 0; i < units.size(); i++) {
         const int64_t limit = i64(units[i], CHR::OFF_COST_LIMIT);
         if (cases[i].full_growth)

@@ -4,10 +4,12 @@
 // description cut on a character boundary.
 #include <algorithm>
 #include <functional>
+#include <gmock/gmock.h>
 #include <utility>
 #include <vector>
 
 #include "data/ui_calls.hpp"
+#include "picture_words.hpp"
 #include "quest/quest_offers.hpp"
 #include "quest/quest_records.hpp"
 #include "quest/quest_services.hpp"
@@ -20,6 +22,8 @@
 
 namespace sortie_test {
 namespace {
+
+using ::testing::IsEmpty;
 
 constexpr int32_t kMedalQuest = 120, kMedalQuestFull = 121;
 
@@ -182,6 +186,18 @@ TEST_F(QuestBoard, AHeldArrowClicksOncePerTwoSteps) {
     key_hold = key_rep = 0;
     frame();
     EXPECT_EQ(SoundsHeard::count(SEID_SYS_OK), 1);
+}
+
+// The list, full, and the information window of a row write over pictures (the list's hint at its foot among
+// them): none of their texts lies on the pictures' words.
+TEST_F(QuestBoard, ItsTextsStandClearOfItsPicturesWords) {
+    board_of_many_quests();
+    point(kListRowX, list_row_y(0));
+    frame();
+    ASSERT_NE(sakaba_list_win, nullptr);
+    ASSERT_NE(quest_board.info, nullptr);
+    EXPECT_THAT(waku_texts_on_words(sakaba_list_win), IsEmpty());
+    EXPECT_THAT(waku_texts_on_words(quest_board.info), IsEmpty());
 }
 
 TEST_F(QuestBoard, TrialsAreHiddenWhileOneIsCurrent) {

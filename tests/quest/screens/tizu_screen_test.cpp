@@ -4,10 +4,12 @@
 // the battle tab opening the set-up screen for it; and a long list scrolled and filtered from the filter row.
 #include <algorithm>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <initializer_list>
 #include <set>
 
 #include "data/ui_calls.hpp"
+#include "picture_words.hpp"
 #include "quest/quest_services.hpp"
 #include "quest/tizu_merge.hpp"
 #include "quest/tizu_metal.hpp"
@@ -21,6 +23,8 @@
 
 namespace sortie_test {
 namespace {
+
+using ::testing::IsEmpty;
 
 constexpr int32_t kFusionSeen = 399;
 constexpr int32_t kSellX = 676, kSellY = 564;
@@ -176,6 +180,27 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
 // tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
 // the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
 // announces and stores the very fusion previewed, under both names.
+// The list, a map's information and the fusion preview write over pictures (the list's hint and the preview's
+// caption among their words): none of their texts lies on the pictures' words.
+TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
+    new_field();
+    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    const int32_t a = map(1, 1), b = map(2, 2);
+    open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+    point(kListRowX, list_row_y(row_of(a)));
+    frame();
+    ASSERT_NE(sakaba_list_win, nullptr);
+    ASSERT_NE(tizu_screen.info, nullptr);
+    EXPECT_THAT(waku_texts_on_words(sakaba_list_win), IsEmpty());
+    EXPECT_THAT(waku_texts_on_words(tizu_screen.info), IsEmpty());
+    press_tab(42);
+    click_map(a);
+    point(kListRowX, list_row_y(row_of(b)));
+    frame();
+    ASSERT_NE(tizu_screen.preview, nullptr);
+    EXPECT_THAT(waku_texts_on_words(tizu_screen.preview), IsEmpty());
+}
+
 TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
     new_field();
     sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
