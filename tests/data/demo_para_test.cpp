@@ -103,6 +103,28 @@ TEST_F(DemoParaDat, TheChestIsNamedAsAChest) {
     EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(kKindChest)), "たからばこ");
 }
 
+// An item's awakenings read as the ability's name, one plus sign and the amount ("攻撃力＋５％"): no ability an
+// item of the demo awakens names a sign of its own.
+TEST_F(DemoParaDat, EveryAwakeningReadsWithOnePlusSign) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    int32_t awakenings = 0;
+    for (int32_t id = 1; id < static_cast<int32_t>(para::ITEM_COUNT); id++) {
+        const uint8_t* item = item_data_get(id);
+        if (!item) continue;
+        for (uint32_t e = 0; e < ITEMD::FEATURE_PAIRS; e++) {
+            const int32_t skill = plat::rd_i32(item, ITEMD::OFF_FEATURES + 8 * e);
+            const int32_t amount = plat::rd_i32(item, ITEMD::OFF_FEATURES + 8 * e + 4);
+            if (skill <= 0) continue;
+            awakenings++;
+            const std::string shown = skl_name_with_value(skill, amount);
+            EXPECT_EQ(shown.find("＋＋"), std::string::npos) << "item " << id << " skill " << skill;
+            EXPECT_NE(shown.rfind(skl_name(skill), 0), std::string::npos) << "item " << id << " skill " << skill;
+        }
+    }
+    EXPECT_GT(awakenings, 0);
+}
+
 // The hero of a new game from the demo data: its five starting items worn, its values computed; every kind of
 // the catalogue is a named kind of the data, and every adventurer and monster there can be made.
 TEST_F(DemoParaDat, TheHeroAndTheCatalogueKinds) {

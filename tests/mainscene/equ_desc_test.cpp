@@ -30,9 +30,9 @@ protected:
         plat::wr_i32(md.record(para::TBL_SKILL, kFire), SKL::OFF_BONUS_STAT, 4);
         plat::wr_i32(md.record(para::TBL_SKILL, kFire), SKL::OFF_BONUS_VALUE, 10);
         plat::wr_i32(md.record(para::TBL_SKILL, kStrike), SKL::OFF_COURAGE_COST, 3);
-        md.skill(1058, "こうげき＋");
-        md.skill(1056, "まもり＋");
-        md.skill(1068, "はやさ＋");
+        md.skill(1058, "こうげき");
+        md.skill(1056, "まもり");
+        md.skill(1068, "はやさ");
         uint8_t* sword = md.record(para::TBL_ITEM, kSword);
         const int32_t features[6] = {1058, 5, 1056, 1, 1068, 5};
         for (int32_t i = 0; i < 6; i++) plat::wr_i32(sword, ITEMD::OFF_FEATURES + 4 * i, features[i]);
@@ -83,9 +83,9 @@ TEST_F(EquDesc, AnItemShowsItsCostAwakeningsAndDescription) {
     EXPECT_EQ(at(e, 321, 5)->g, 255);
     EXPECT_EQ(at(e, 321, 5)->r, 64);
     EXPECT_EQ(text_at(e, 5, 81), "覚醒：");
-    EXPECT_EQ(text_at(e, 53, 81), "こうげき＋＋５％");
-    EXPECT_EQ(text_at(e, 157, 81), "まもり＋＋１");
-    EXPECT_EQ(text_at(e, 261, 81), "はやさ＋＋５");
+    EXPECT_EQ(text_at(e, 53, 81), "こうげき＋５％");
+    EXPECT_EQ(text_at(e, 157, 81), "まもり＋１");
+    EXPECT_EQ(text_at(e, 261, 81), "はやさ＋５");
     EXPECT_EQ(at(e, 53, 81)->r, 192); // lit: light green
     EXPECT_EQ(at(e, 53, 81)->g, 255);
     EXPECT_EQ(at(e, 157, 81)->g, 192); // not reached: grey
