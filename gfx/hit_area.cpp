@@ -271,6 +271,13 @@ void hit_update() {
     tell(a.entered, 1);
 }
 
+void hit_update_for_press() {
+    constexpr uint32_t kPress = KEY_LBUTTON | KEY_RBUTTON | KEY_MBUTTON;
+    // With the keys in the lead the update steps by them, which a second update would do twice.
+    if (key_kbd_mode != 0 || !(key_trg & kPress) || !(key_hold & KEY_MOUSE_MOVE)) return;
+    hit_update();
+}
+
 void hit_focus(HIT_MAS* group) {
     if (!hit_mas_table || hit_off || !group) return;
     Announce a;

@@ -85,6 +85,10 @@ int32_t hit_find_neighbor(HIT_MAS* group, int32_t direction);
 HIT_DATA* hit_neighbor_item(HIT_MAS* group, int32_t direction);
 
 void hit_update();
+// Before the screens read a frame's input: a button pressed in the frame the pointer moved (a tap, a quick flick and
+// click) is meant for the item under the pointer now, so the hover is brought there first. Any other frame is left
+// to hit_update after the screens, as before.
+void hit_update_for_press();
 // Gives the group the keyboard focus and announces its current item.
 void hit_focus(HIT_MAS* group);
 void hit_select_by_value(HIT_MAS* group, int32_t v);

@@ -102,9 +102,11 @@ public:
     }
 
     Uint32 id() const { return SDL_GetWindowID(win_); }
+    bool quit_requested() const { return quit_; }
 
     // Events of other windows are left alone; ours go to ImGui (but Tab, which the dialog's own focus takes), close
-    // is Cancel, and the dialog keys go to the dialog.
+    // is Cancel, and the dialog keys go to the dialog. A request to end the program is Cancel too, and is kept for
+    // the program's own loop.
     void event(const SDL_Event& e, Modal& m) {
         Uint32 wid = 0;
         switch (e.type) {
@@ -132,7 +134,10 @@ public:
             break;
         }
         if (e.type == SDL_QUIT) {
+            // Closed whatever the handler makes of Cancel: the program is to end (a session ending, a signal).
             m.command(kIdCancel);
+            m.end(kIdCancel);
+            quit_ = true;
             return;
         }
         if (wid != 0 && wid != id()) return;
@@ -226,6 +231,7 @@ private:
     ImGuiContext* prev_ctx_ = nullptr;
     bool sdl_backend_ = false, gl_backend_ = false;
     std::string shown_caption_;
+    bool quit_ = false;
 };
 
 bool run_window(Dialog& d, Handler* h, int* result) {
@@ -281,6 +287,12 @@ bool run_on_window(Dialog& d, Handler* h, int* result) {
         if (!m.ended()) w.frame(m, true);
     }
     *result = m.result();
+    if (w.quit_requested()) {
+        // Queued again only now: the dialog's own loop would have taken it once more.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
     return true;
 }
 

@@ -22,6 +22,8 @@ BoxProvider& screen_boxes();
 
 // Runs the dialog in a window even where nobody may see it (SDL_VIDEODRIVER offscreen): for tests of the window's
 // loop, and for hosts that know a screen is there. False when no window can be made; the dialog has not run then.
+// A request to end the program (SDL's quit event) ends the dialog as Cancel and is queued again once the dialog's
+// window has closed, so that the program's own loop still ends.
 bool run_on_window(Dialog& d, Handler* h, int* result);
 
 struct Capture {

@@ -25,7 +25,8 @@ void scene_frame();
 // The frame once its input and sounds are read: the scene, the hit areas, the fade, then the drawing (the windows'
 // redraws, or their ticks while suspended, the sprites and the fade's layer).
 void scene_frame_run();
-// Its part before the drawing: the scene, the hit areas and the fade.
+// Its part before the drawing: the scene, the hit areas and the fade (the hit areas also before the scene when a
+// button was pressed as the pointer moved: hit_update_for_press).
 void scene_frame_logic();
 // The statistics line of the frame clock: the window title with the frame's figures.
 void title_statistics(int64_t window_ticks, uint32_t frames, int64_t frequency);

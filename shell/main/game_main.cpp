@@ -161,6 +161,7 @@ void scene_frame() {
 }
 
 void scene_frame_logic() {
+    hit_update_for_press();
     scene_frame();
     hit_update();
     fade_update();

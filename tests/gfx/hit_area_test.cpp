@@ -308,6 +308,39 @@ TEST_F(HitArea, TheMouseAndTheKeysTakeOverFromEachOther) {
     EXPECT_EQ(g->current, 0);
 }
 
+// Before the screens read the frame: only a button pressed as the pointer moved brings the hover to the pointer; a
+// press alone, a move alone and anything while the keys lead wait for the update after the screens.
+TEST_F(HitArea, APressAsThePointerMovesIsTakenWhereThePointerIs) {
+    struct Case {
+        const char* what;
+        uint32_t trg, hold;
+        int32_t kbd_mode;
+        Events said;
+        int32_t current;
+    };
+    const Case cases[] = {
+        {"left press and move", KEY_LBUTTON, KEY_LBUTTON | KEY_MOUSE_MOVE, 0, {"a-", "b+"}, 1},
+        {"right press and move", KEY_RBUTTON, KEY_RBUTTON | KEY_MOUSE_MOVE, 0, {"a-", "b+"}, 1},
+        {"middle press and move", KEY_MBUTTON, KEY_MBUTTON | KEY_MOUSE_MOVE, 0, {"a-", "b+"}, 1},
+        {"press without a move", KEY_LBUTTON, KEY_LBUTTON, 0, {}, 0},
+        {"move while held", 0, KEY_LBUTTON | KEY_MOUSE_MOVE, 0, {}, 0},
+        {"Enter as the pointer moves", KEY_ENTER, KEY_ENTER | KEY_MOUSE_MOVE, 0, {}, 0},
+        {"keys leading", KEY_LBUTTON, KEY_LBUTTON | KEY_MOUSE_MOVE | KEY_RIGHT, 1, {}, 0},
+    };
+    HIT_MAS* g = make_group({{"a", 1, "", "", "", "b"}, {"b"}});
+    for (const Case& c : cases) {
+        hover(5, 5);
+        mouse_x = 105;
+        key_trg = c.trg, key_hold = c.hold, key_kbd_mode = c.kbd_mode;
+        key_rep = c.kbd_mode ? KEY_RIGHT : 0; // a step the keys would take: not taken here
+        events().clear();
+        hit_update_for_press();
+        EXPECT_EQ(events(), c.said) << c.what;
+        EXPECT_EQ(g->current, c.current) << c.what;
+        key_trg = key_hold = key_rep = 0;
+    }
+}
+
 TEST_F(HitArea, NothingHappensWhileHitProcessingIsOff) {
     HIT_MAS* g = make_group({{"a"}});
     hit_off = 1;

@@ -312,6 +312,44 @@ TEST(Dialog, WindowLoopRunsTheTimerAndTakesEsc) {
     EXPECT_EQ(result, kIdCancel);
 }
 
+// Asks the program to end once the dialog is up, as a signal or the session's end does; its handler either leaves
+// Cancel to the dialog or keeps it for itself (a dialog that will not be cancelled).
+class QuitHandler : public Handler {
+public:
+    explicit QuitHandler(bool keeps_cancel) : keeps_cancel_(keeps_cancel) {}
+    void init(Modal& m) override { m.set_timer(1); }
+    bool command(Modal&, int id) override {
+        commands.push_back(id);
+        return keeps_cancel_;
+    }
+    void tick(Modal& m) override {
+        if (++ticks == 3) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+        if (ticks > 50) m.end(8); // still open
+    }
+    int ticks = 0;
+    std::vector<int> commands;
+
+private:
+    bool keeps_cancel_;
+};
+
+TEST(Dialog, ARequestToEndTheProgramCancelsTheDialogAndWaitsForTheProgramOnce) {
+    for (bool keeps_cancel : {false, true}) {
+        Dialog d = sample_dialog();
+        QuitHandler h(keeps_cancel);
+        int result = 0;
+        ASSERT_TRUE(run_on_window(d, &h, &result));
+        EXPECT_EQ(result, kIdCancel) << keeps_cancel;
+        EXPECT_EQ(h.commands, std::vector<int>{kIdCancel}) << keeps_cancel;
+        SDL_Event queued[4];
+        EXPECT_EQ(SDL_PeepEvents(queued, 4, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 1) << keeps_cancel;
+    }
+}
+
 TEST(Dialog, CaptureDrawsTheDialogHeadless) {
     Dialog d = sample_dialog();
     SampleHandler h;

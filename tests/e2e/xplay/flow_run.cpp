@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -218,6 +219,7 @@ private:
             std::string error;
             return driver_->close_box(&error) || fail(s, error);
         }
+        if (s.verb == "terminate") return kill(program_.pid(), SIGTERM) == 0 || fail(s, "no program to ask");
         return fail(s, "no such step");
     }
 

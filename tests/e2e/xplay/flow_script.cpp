@@ -16,7 +16,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"key", 1, 2},        {"keydown", 1, 1},  {"keyup", 1, 1}, {"move", 2, 2},    {"click", 1, 3},
     {"buttondown", 1, 1}, {"buttonup", 1, 1}, {"drag", 5, 5},  {"capture", 1, 5}, {"close", 0, 0},
-    {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},   {"set", 3, 3},
+    {"wheel", 1, 1},      {"start", 0, 0},    {"tap", 1, 3},   {"set", 3, 3},     {"terminate", 0, 0},
 };
 
 struct Condition {

@@ -18,6 +18,7 @@
 //   capture <name>.png [<x> <y> <w> <h>]
 //                                 the picture now (or that part of it), compared with expected/<name>.png
 //   close                         the window's close box
+//   terminate                     the program asked to end as a session's end or `kill` asks it (SIGTERM)
 //   start                         the program started again in the same game folder (after it has ended), to
 //                                 see what an earlier run left; the answers file is read from the top again
 //   set <file> <field> <number>   once the program has ended (an exit 0 is waited for first): the number written

@@ -69,10 +69,11 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
                                   "key Down 24\n"
                                   "window\n"
                                   "meanwhile 30 click right 1200 570  # a notice closed if one shows\n"
-                                  "set SAV/QX_001.SAV SYS_PARA.COURAGE_POINTS 2\n",
+                                  "set SAV/QX_001.SAV SYS_PARA.COURAGE_POINTS 2\n"
+                                  "terminate\n",
                                   &s, &error))
         << error;
-    ASSERT_EQ(s.size(), 18u);
+    ASSERT_EQ(s.size(), 19u);
     EXPECT_EQ(s[0].args, (std::vector<std::string>{"log", "MSTART OK!"}));
     EXPECT_EQ(s[0].bound, kWaitBound);
     EXPECT_EQ(s[1].args, (std::vector<std::string>{"log_part", "save:"}));
@@ -96,6 +97,7 @@ TEST(FlowScript, ReadsStepsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(s[16].verb, "meanwhile");
     EXPECT_EQ(s[16].args, (std::vector<std::string>{"30", "click", "right", "1200", "570"}));
     EXPECT_EQ(s[17].args, (std::vector<std::string>{"SAV/QX_001.SAV", "SYS_PARA.COURAGE_POINTS", "2"}));
+    EXPECT_EQ(s[18].verb, "terminate");
 
     struct Case {
         const char* text;
