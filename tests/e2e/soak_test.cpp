@@ -204,7 +204,7 @@ HangGuard* hang_guard = nullptr;
 // The bytes of the map pictures the stage strip keeps for the columns it shows: the place of the moment, given back
 // when the strip moves on or comes down (the refresh drops every map no shown column needs, as the quest tests hold).
 // The home field's strip shows four small maps, each a back and a front picture of 512 x 1024, where the castle's
-// defence shows one map of one 2048 x 1024 picture: 8 MB more, which lifted a new game's floor by 11 MB of its slack
+// defence shows one map of one 2048 x 1024 picture: 8 MB more, the most of the 11 MB by which a new game's floor rose
 // whenever a stretch spent the whole of itself on the home field and the first one had met a defence.
 uint64_t strip_picture_bytes() {
     uint64_t bytes = 0;
