@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -54,6 +55,7 @@
 #include "scene_names.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "soak_folders.hpp"
 #include "text_lines.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
@@ -444,7 +446,20 @@ void missing_labels(const TempGameFolder& g, std::set<std::string>* missing) {
         if (line.find("のラベルが見つかりません") != std::string::npos) missing->insert(plat::cp932_to_utf8(line));
 }
 
-class SoakRun : public ProgramRun {};
+// The soak's folders carry its mark and process id, so that a soak killed on the way has its folders removed by the
+// next one (soak_folders.hpp).
+class SoakRun : public ProgramRun {
+protected:
+    SoakRun() : ProgramRun(soak_folder_stem("qxrun")) {}
+    void SetUp() override {
+        for (const std::string& name : remove_soak_leftovers(std::filesystem::temp_directory_path()))
+            std::printf("soak: removed %s, left by a soak whose process is gone\n", name.c_str());
+        ProgramRun::SetUp();
+        places_lock = std::make_unique<SoakFolderLock>(places);
+    }
+
+    std::unique_ptr<SoakFolderLock> places_lock;
+};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     const int soak_frames = static_cast<int>(soak_setting("QX_SOAK_FRAMES", kSoakFrames));
@@ -470,7 +485,8 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
         }
-        TempGameFolder g;
+        TempGameFolder g(soak_folder_stem("qxgame"));
+        const SoakFolderLock g_lock(g.path());
         ASSERT_TRUE(lay_out_run_folder(
             g, part.start ? std::filesystem::path(fixture_path(part.start)) : std::filesystem::path(), false, &error))
             << error;
