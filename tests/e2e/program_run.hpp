@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "answered_dialogs.hpp"
 #include "call_record.hpp"
@@ -37,8 +39,10 @@ inline int run_program(const TempGameFolder& g, void (*pump)(int)) {
 
 class ProgramRun : public ::testing::Test {
 protected:
+    // The places folder's name starts with the stem (a run that must tell its folders apart gives its own).
+    explicit ProgramRun(std::string stem = "qxrun") : stem_(std::move(stem)) {}
     void SetUp() override {
-        places = make_temp_dir("qxrun");
+        places = make_temp_dir(stem_.c_str());
         setenv("XDG_CONFIG_HOME", places.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", places.c_str(), 1);
         clock.read_step_ns = 100000; // the frame limiter's spin ends quickly
@@ -56,4 +60,7 @@ protected:
     FakeClock clock;
     RecordedBoxes boxes;
     AnsweredDialogs dialogs; // the start-up dialog answers OK
+
+private:
+    std::string stem_;
 };

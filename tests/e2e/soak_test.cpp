@@ -6,9 +6,9 @@
 // anywhere in the window, its menu strip too, whose dialogs open on windows of their own and are answered there. The
 // program may end itself on the way (a random quit answered yes): it is started again in the same game folder until
 // the part's frames are played. The heap in use must stay flat after the first minute of each part long enough to
-// tell (the least in use over each stretch of frames does not climb), and what each ended run leaves must not climb
-// from run to run. A story event played without a script fails it, and so does a picture or sound that a screen
-// asked for and no archive holds (LOG.TXT names each one).
+// tell (the least held over each stretch of frames, less the caches that come and go with the moment, does not
+// climb), and what each ended run leaves must not climb from run to run. A story event played without a script fails
+// it, and so does a picture or sound that a screen asked for and no archive holds (LOG.TXT names each one).
 //
 // QX_SOAK_FRAMES sets another length (each part keeps its share of it) and QX_SOAK_SEED another seed, for a longer
 // soak run by hand; without them the soak plays as CI runs it. No fixed time limit would suit every length, so the
@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -38,18 +39,23 @@
 #include "castle/castle_services.hpp"
 #include "castle/screens/siro_screen.hpp"
 #include "gfx/game3d.hpp"
+#include "gfx/tex_data.hpp"
+#include "gfx/texture.hpp"
 #include "heap_in_use.hpp"
 #include "hex_fixture.hpp"
 #include "mainscene/main_mode.hpp"
 #include "platform/dialog/screen.hpp"
 #include "platform/gpu/device_test.hpp"
+#include "platform/gpu/pixel_format.hpp"
 #include "platform/menu.hpp"
 #include "program_run.hpp"
+#include "quest/map_col_cache.hpp"
 #include "replay_script.hpp"
 #include "run_folders.hpp"
 #include "scene_names.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
+#include "soak_folders.hpp"
 #include "text_lines.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
@@ -64,7 +70,7 @@ constexpr int kTitleFrames = 17000;   // the third, from the logo on; the new pl
 constexpr int kVisitEvery = 500;      // frames of the campaign part between two visits
 constexpr int kVisitQuiet = 160;      // frames of a visit without random acts: its clicks, then the screen at rest
 constexpr int kMinute = 3600;
-constexpr int kStretch = 2000; // frames over which the least heap in use is taken
+constexpr int kStretch = 2000; // frames over which the least heap held is taken
 // The first whole stretch after the first minute: a part of a stretch would set too low a floor to compare with.
 constexpr int kFirstStretch = (kMinute + kStretch - 1) / kStretch;
 constexpr uint32_t kSeed = 20261215;
@@ -99,10 +105,10 @@ struct Touch {
 // One part of the soak: its start files (none: the built game folder alone, as a new player has it), the script
 // each run (or only the first) begins with (none: random input from the logo on), its last frame.
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
-// hold for good, and what the screen of the moment holds (a stretch spent in a stage with its effects loaded sits
-// higher than one on the home field: a new game's floor rose 11 MB so in one run, and held within 3 MB over 32,000
-// frames of another seed; a defence's stage, drawn from one picture, sits 9 MB lower than the home field's strip of
-// four maps' pictures, so a part that begins in a defence sees its floor rise that much when the defence ends).
+// hold for good (a sheet of the 16-dot font, 2 MB, first asked for 10,000 frames into a new game at seed 99), and
+// what the screen of the moment holds beyond the strip's map pictures, which the floor leaves out (over 60,000 frames
+// a new game's floor held within 3.3 MB at seed 99, and within 5.6 MB at seed 23, whose program ended and was started
+// again on the way).
 struct Part {
     const char* start;
     const char* opening;
@@ -149,7 +155,7 @@ struct Soak {
     std::mt19937 rng;
     std::vector<Release> releases;
     std::vector<Touch> clicks;                   // a drag's moves, a visit's keys and presses still to come
-    std::map<std::pair<int, int>, size_t> least; // the least heap in use per part and stretch
+    std::map<std::pair<int, int>, size_t> least; // the least heap held per part and stretch
     std::map<std::string, int> screens;          // frames spent per mode of the scene "main", and on the shop
     std::map<int32_t, int> silent;               // story events played that have no script, with their frames
     std::map<std::string, int> dialogs;          // the dialogs opened on windows of their own, by name
@@ -197,14 +203,32 @@ private:
 };
 HangGuard* hang_guard = nullptr;
 
-// The heap the program holds, less the textures the device keeps given back for the next of their size: a cache of
-// the device's own, bounded, that it gives back two seconds after the loads that might take them are over (as it does
-// the zeroed blocks beside the heap). A stretch's floor falls at a moment when a screen has let its pictures go, and
-// would hold them: one of a long soak lay 13 MB above the stretches on either side of it so.
+// The bytes of the map pictures the stage strip keeps for the columns it shows: the place of the moment, given back
+// when the strip moves on or comes down (the refresh drops every map no shown column needs, as the quest tests hold).
+// The home field's strip shows four small maps, each a back and a front picture of 512 x 1024, where the castle's
+// defence shows one map of one 2048 x 1024 picture: 8 MB more, the most of the 11 MB by which a new game's floor rose
+// whenever a stretch spent the whole of itself on the home field and the first one had met a defence.
+uint64_t strip_picture_bytes() {
+    uint64_t bytes = 0;
+    for (const MAP_COL& rec : map_col_cache) {
+        if (!rec.in_use) continue;
+        for (const TEX_DATA* picture : {rec.back, rec.front})
+            if (picture && picture->texture)
+                bytes += uint64_t{picture->texture->GetWidth()} * picture->texture->GetHeight() *
+                         plat::gpu::format_bytes(picture->texture->GetFormat());
+    }
+    return bytes;
+}
+
+// The heap the program holds, less what comes and goes with the moment: the textures the device keeps given back for
+// the next of their size, a cache of the device's own, bounded, that it gives back two seconds after the loads that
+// might take them are over (as it does the zeroed blocks beside the heap), and the pictures of the strip's maps. A
+// stretch's floor falls at a moment when a screen has let its pictures go, and would hold them: one of a long soak lay
+// 13 MB above the stretches on either side of it so.
 size_t heap_held() {
     const size_t heap = heap_in_use();
-    const uint64_t spares = plat::gpu::spare_textures(Game3D::device).bytes;
-    return heap - static_cast<size_t>(std::min<uint64_t>(heap, spares));
+    const uint64_t passing = plat::gpu::spare_textures(Game3D::device).bytes + strip_picture_bytes();
+    return heap - static_cast<size_t>(std::min<uint64_t>(heap, passing));
 }
 
 int pick(Soak& s, int n) {
@@ -422,7 +446,20 @@ void missing_labels(const TempGameFolder& g, std::set<std::string>* missing) {
         if (line.find("のラベルが見つかりません") != std::string::npos) missing->insert(plat::cp932_to_utf8(line));
 }
 
-class SoakRun : public ProgramRun {};
+// The soak's folders carry its mark and process id, so that a soak killed on the way has its folders removed by the
+// next one (soak_folders.hpp).
+class SoakRun : public ProgramRun {
+protected:
+    SoakRun() : ProgramRun(soak_folder_stem("qxrun")) {}
+    void SetUp() override {
+        for (const std::string& name : remove_soak_leftovers(std::filesystem::temp_directory_path()))
+            std::printf("soak: removed %s, left by a soak whose process is gone\n", name.c_str());
+        ProgramRun::SetUp();
+        places_lock = std::make_unique<SoakFolderLock>(places);
+    }
+
+    std::unique_ptr<SoakFolderLock> places_lock;
+};
 
 TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     const int soak_frames = static_cast<int>(soak_setting("QX_SOAK_FRAMES", kSoakFrames));
@@ -448,7 +485,8 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             ASSERT_TRUE(parse_replay_script(text, &s.opening, &error)) << part.opening << ": " << error;
         }
-        TempGameFolder g;
+        TempGameFolder g(soak_folder_stem("qxgame"));
+        const SoakFolderLock g_lock(g.path());
         ASSERT_TRUE(lay_out_run_folder(
             g, part.start ? std::filesystem::path(fixture_path(part.start)) : std::filesystem::path(), false, &error))
             << error;
@@ -521,7 +559,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             // A part whose length is no multiple of a stretch ends in a piece of one: the least over its few frames
             // is no floor (a soak of another length ends each part so).
             const bool whole = (stretch + 1) * kStretch <= length;
-            std::printf("soak: part %zu, its frames %d-%d: least heap in use %zu%s\n", p, stretch * kStretch,
+            std::printf("soak: part %zu, its frames %d-%d: least heap held %zu%s\n", p, stretch * kStretch,
                         std::min(stretch * kStretch + kStretch, length) - 1, least, whole ? "" : " (not compared)");
             if (!whole) continue;
             // A climb holds: a floor the next stretch comes back under was the screen of the moment (a long soak met

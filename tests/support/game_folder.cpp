@@ -18,10 +18,10 @@ std::string make_temp_dir(const char* stem) {
     return tmpl;
 }
 
-TempGameFolder::TempGameFolder() {
+TempGameFolder::TempGameFolder(const std::string& stem) {
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd))) old_cwd_ = cwd;
-    path_ = make_temp_dir("qxgame");
+    path_ = make_temp_dir(stem.c_str());
     std::string cp = plat::utf8_to_cp932(path_);
     std::strncpy(game_dir, cp.c_str(), sizeof(game_dir) - 1);
     if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");

@@ -11,7 +11,8 @@ std::vector<unsigned char> read_file_bytes(const std::string& path);
 
 class TempGameFolder {
 public:
-    TempGameFolder();
+    // Its name starts with the stem (a run that must tell its folders apart gives its own).
+    explicit TempGameFolder(const std::string& stem = "qxgame");
     ~TempGameFolder();
     TempGameFolder(const TempGameFolder&) = delete;
     TempGameFolder& operator=(const TempGameFolder&) = delete;
