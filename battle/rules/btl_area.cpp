@@ -185,13 +185,26 @@ bool whole_field(int32_t shape_class) {
     return shape_class == kShapeField1 || shape_class == kShapeField2 || shape_class == kShapeField3;
 }
 
+// A unit's action as its cells are laid: its shape and class, and its reach where the class lays by it (0 for the
+// others, which never ask it and so never count the auras that change it). The range of a sweep asks the reach,
+// its area alone does not.
+struct Laid {
+    const uint8_t* unit;
+    int32_t skill, shape, shape_class, reach;
+};
+Laid laid_of(const uint8_t* unit, int32_t skill, bool area_alone = false) {
+    const int32_t shape = skl_area_kind(unit, skill), shape_class = btl_shape_class(shape);
+    const bool by_reach =
+        shape_class == kShapeAround || shape_class == kShapeDiffs || (shape_class == kShapeSweep && !area_alone);
+    return {unit, skill, shape, shape_class, by_reach ? btl_skill_reach(unit, skill) : 0};
+}
+
 // The range rules of both builds but the whole field's, laid around the unit's cell, each cell given to `out`; `at`
 // gives the cells the action may be aimed at instead of those it reaches.
-template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool at, Out out) {
-    const int32_t shape = skl_area_kind(unit, skill);
-    btl_shape_build(shape);
-    const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
-    switch (btl_shape_class(shape)) {
+template <typename Out> void lay_range(const Laid& a, bool at, Out out) {
+    btl_shape_build(a.shape);
+    const int32_t x = btl_unit::col(a.unit), y = btl_unit::row(a.unit);
+    switch (a.shape_class) {
     case kShapeSelf:
         out(x, y, BTL_VIEW_ROWS);
         break;
@@ -204,11 +217,11 @@ template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool 
     case kShapeSweep: {
         // The three offsets of shape 2, and for the reach the two beside them as well.
         static constexpr Offset kSweep[5] = {{1, -1}, {1, 0}, {1, 1}, {1, -2}, {1, 2}};
-        put_sweep(x, y, btl_skill_reach(unit, skill), kSweep, at ? 3 : 5, out);
+        put_sweep(x, y, a.reach, kSweep, at ? 3 : 5, out);
         break;
     }
     case kShapeAround:
-        each_within(x, y, btl_skill_reach(unit, skill), [&](int32_t cx, int32_t cy) {
+        each_within(x, y, a.reach, [&](int32_t cx, int32_t cy) {
             if (at)
                 out(cx, cy, BTL_VIEW_ROWS);
             else
@@ -216,9 +229,8 @@ template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool 
         });
         break;
     case kShapeDiffs: {
-        const int32_t r = btl_skill_reach(unit, skill);
         if (at) {
-            each_within(x, y, r, [&](int32_t cx, int32_t cy) {
+            each_within(x, y, a.reach, [&](int32_t cx, int32_t cy) {
                 for (int32_t i = 0; i < btl_shape_ofs.count; i++)
                     out(cx - offset(i).dx, cy - offset(i).dy, BTL_VIEW_ROWS);
             });
@@ -226,8 +238,8 @@ template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool 
         }
         // The differences of the offsets, in the order the pairs first reach them: laid around one cell they list
         // the same cells in the same order as all the pairs would.
-        const BTL_SHAPE_PAIRS diffs = btl_shape_differences(shape);
-        each_within(x, y, r, [&](int32_t cx, int32_t cy) {
+        const BTL_SHAPE_PAIRS diffs = btl_shape_differences(a.shape);
+        each_within(x, y, a.reach, [&](int32_t cx, int32_t cy) {
             for (int32_t k = 0; k < diffs.count; k++) out(cx + diffs.xy[k][0], cy + diffs.xy[k][1], BTL_VIEW_ROWS);
         });
         break;
@@ -237,21 +249,25 @@ template <typename Out> void lay_range(const uint8_t* unit, int32_t skill, bool 
     }
 }
 
-void range_build(const uint8_t* unit, int32_t skill, bool at) {
+void range_build(const Laid& a, bool at) {
     cells_clear();
-    if (!unit) return;
-    if (whole_field(btl_shape_class(skl_area_kind(unit, skill))))
+    if (whole_field(a.shape_class))
         put_field();
     else
-        lay_range(unit, skill, at, Listing{});
+        lay_range(a, at, Listing{});
+}
+void range_build(const uint8_t* unit, int32_t skill, bool at) {
+    if (unit)
+        range_build(laid_of(unit, skill), at);
+    else
+        cells_clear();
 }
 
-// The cells an action of the class, its shape's offsets built, covers aimed at (ax, ay) from (x, y), each given to
-// `out`; `aim_in_view` says whether the aim lies in the view (the areas laid around the aim ask it).
+// The cells the action, its shape's offsets built, covers aimed at (ax, ay) from (x, y), each given to `out`;
+// `aim_in_view` says whether the aim lies in the view (the areas laid around the aim ask it).
 template <typename Out>
-void lay_area(const uint8_t* unit, int32_t skill, int32_t shape_class, int32_t x, int32_t y, int32_t ax, int32_t ay,
-              bool aim_in_view, Out out) {
-    switch (shape_class) {
+void lay_area(const Laid& a, int32_t x, int32_t y, int32_t ax, int32_t ay, bool aim_in_view, Out out) {
+    switch (a.shape_class) {
     case kShapeSelf:
         out(x, y, BTL_VIEW_ROWS);
         break;
@@ -272,7 +288,7 @@ void lay_area(const uint8_t* unit, int32_t skill, int32_t shape_class, int32_t x
         break;
     case kShapeDiffs:
     case kShapeAround:
-        if (aim_in_view && btl_skill_reach(unit, skill) >= 0) put_offsets(ax, ay, out);
+        if (aim_in_view && a.reach >= 0) put_offsets(ax, ay, out);
         break;
     default:
         break;
@@ -363,39 +379,39 @@ void strike_reach_stands(StrikeReach& r) {
         }
 }
 
-void strike_reach_lay(const uint8_t* unit) {
+// Nothing laid: the next lay lays afresh.
+void strike_reach_clear() {
     StrikeReach& r = strike_reach;
-    if (!unit) {
-        r.laid = r.field = false;
-        r.aims = 0;
-        std::memset(r.covered, 0, sizeof r.covered);
-        return;
-    }
-    const int32_t action = usable_action(unit);
-    const int32_t shape = skl_area_kind(unit, action), shape_class = btl_shape_class(shape);
-    const int32_t reach = btl_skill_reach(unit, action);
+    r.laid = r.field = false;
+    r.aims = 0;
+    std::memset(r.covered, 0, sizeof r.covered);
+}
+
+// Lays the action the unit may use now (usable_action), which the caller has asked already.
+void strike_reach_lay(const Laid& a) {
+    StrikeReach& r = strike_reach;
     // The shapes that hit their aim alone keep only it, unless the action is a special move.
-    const bool aim_only = btl_skill_hits_aim_only(unit, action) && !btl_is_special_move(action);
-    const bool spreads = !aim_only && area_spreads(unit, action, shape_class);
-    if (r.laid && r.shape == shape && r.reach == reach && r.aim_only == aim_only && r.spreads == spreads) return;
+    const bool aim_only = btl_skill_hits_aim_only(a.unit, a.skill) && !btl_is_special_move(a.skill);
+    const bool spreads = !aim_only && area_spreads(a.unit, a.skill, a.shape_class);
+    if (r.laid && r.shape == a.shape && r.reach == a.reach && r.aim_only == aim_only && r.spreads == spreads) return;
     r.laid = true;
-    r.shape = shape;
-    r.reach = reach;
+    r.shape = a.shape;
+    r.reach = a.reach;
     r.aim_only = aim_only;
     r.spreads = spreads;
-    r.field = whole_field(shape_class);
+    r.field = whole_field(a.shape_class);
     r.aims = 0;
     if (r.field) return;
-    const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
+    const int32_t x = btl_unit::col(a.unit), y = btl_unit::row(a.unit);
     bool seen[StrikeReach::kHigh][2 * StrikeReach::kCols + 1] = {};
-    lay_range(unit, action, true, [&](int32_t col, int32_t row, int32_t) {
+    lay_range(a, true, [&](int32_t col, int32_t row, int32_t) {
         const int32_t dx = col - x, dy = row - y;
         if (!within_moves(dx, dy) || seen[dy + StrikeReach::kRows][dx + StrikeReach::kCols]) return;
         seen[dy + StrikeReach::kRows][dx + StrikeReach::kCols] = true;
         r.aim_dx[r.aims] = static_cast<int8_t>(dx);
         r.aim_dy[r.aims++] = static_cast<int8_t>(dy);
     });
-    btl_shape_build(shape);
+    btl_shape_build(a.shape);
     for (int32_t k = 0; k < r.aims; k++) {
         uint32_t* rows = r.area[k];
         std::memset(rows, 0, sizeof r.area[k]);
@@ -407,7 +423,7 @@ void strike_reach_lay(const uint8_t* unit) {
         if (aim_only)
             add(ax, ay, BTL_VIEW_ROWS);
         else
-            lay_area(unit, action, shape_class, x, y, ax, ay, true, add);
+            lay_area(a, x, y, ax, ay, true, add);
     }
     strike_reach_stands(r);
 }
@@ -418,6 +434,11 @@ void strike_reach_covered(int32_t sx, int32_t sy, uint32_t rows[kFieldRows]) {
     for (int32_t i = 0; i < kFieldRows; i++) rows[i] = r.field ? kViewRow : 0;
     if (r.field || !btl_in_view(sx, sy)) return;
     std::memcpy(rows, r.covered[sy * BTL_VIEW_COLS + sx], sizeof r.covered[0]);
+}
+// One cell of those, (col, row) of rows 0..7 and columns 0..15, from a stand in the view.
+bool strike_reach_covers(int32_t sx, int32_t sy, int32_t col, int32_t row) {
+    const StrikeReach& r = strike_reach;
+    return r.field || (r.covered[sy * BTL_VIEW_COLS + sx][row] >> col & 1u) != 0;
 }
 
 // The cells (bit col of the view's rows) the laid aim k covers from the stand.
@@ -452,21 +473,21 @@ void btl_range_cells_build_at(const uint8_t* unit, int32_t skill) {
 void btl_area_cells_build(const uint8_t* unit, int32_t skill, int32_t aim, int32_t real) {
     cells_clear();
     if (!unit) return;
-    const int32_t shape = skl_area_kind(unit, skill), shape_class = btl_shape_class(shape);
-    btl_shape_build(shape);
+    const Laid a = laid_of(unit, skill, true);
+    btl_shape_build(a.shape);
     const int32_t x = btl_unit::col(unit), y = btl_unit::row(unit);
     const int32_t ax = aim % BTL_STRIP_COLS, ay = aim / BTL_STRIP_COLS;
-    lay_area(unit, skill, shape_class, x, y, ax, ay, btl_in_view(ax, ay), Listing{});
-    if (shape_class == kShapeFromUnit && real) {
+    lay_area(a, x, y, ax, ay, btl_in_view(ax, ay), Listing{});
+    if (a.shape_class == kShapeFromUnit && real) {
         const int32_t base = btl_base_action(skill), own = btl_cell(x, y);
         if (base == kActionEitherCell) keep_one([&](int32_t c) { return btl_cell_unit_any(c) >= 0 || c == own; });
         if (base == kActionOneFoe) keep_one([&](int32_t c) { return btl_cell_foe_of(unit, c) >= 0; });
-        if (shape_hits_aim_in_real_run(shape)) {
+        if (shape_hits_aim_in_real_run(a.shape)) {
             cells_clear();
             put(ax, ay);
         }
     }
-    if (area_spreads(unit, skill, shape_class)) spread();
+    if (area_spreads(unit, skill, a.shape_class)) spread();
 }
 
 void btl_area_place(int32_t x, int32_t y, int32_t ax, int32_t ay) {
@@ -482,27 +503,28 @@ void btl_area_spread() {
 int32_t btl_target_cells_mark(const uint8_t* unit) {
     btl_target_list.count = 0;
     if (!unit) return 0;
+    // The action, its reach and who stands where, each asked once: the strike reach, the range and both passes over
+    // the cells share them, and nobody moves while the list is made.
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
     const int32_t action = usable_action(unit), side = btl_skill_target_side(unit, action);
+    const Laid a = laid_of(unit, action);
     // The units some aim strikes from where the unit stands, not every unit within the reach: an area laid beyond
     // its aim (a sweep) never strikes the cells beside the unit, and a frame there would promise a blow that cannot
     // land.
-    strike_reach_lay(unit);
+    strike_reach_lay(a);
     uint32_t rows[kFieldRows];
     strike_reach_covered(btl_unit::col(unit), btl_unit::row(unit), rows);
     // Listed in the order of the range's cells, as the choices that take the first of equals expect; a unit struck
     // only where a widened area reaches past the range comes after them, row by row.
-    btl_range_cells_build(unit, action);
-    {
-        BtlCellScanFreeze still;
-        DeployCellFreeze placed;
-        for (int32_t i = 0; i < btl_target_cells.count && btl_target_list.count < BTL_UNIT_LIST_MAX; i++) {
-            const int32_t cell = btl_target_cells.cells[i];
-            const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
-            if (row >= kFieldRows || (rows[row] >> col & 1u) == 0) continue;
-            rows[row] &= ~(1u << col);
-            const int32_t id = unit_of_side(unit, side, cell);
-            if (id >= 0) btl_target_list.ids[btl_target_list.count++] = id;
-        }
+    range_build(a, false);
+    for (int32_t i = 0; i < btl_target_cells.count && btl_target_list.count < BTL_UNIT_LIST_MAX; i++) {
+        const int32_t cell = btl_target_cells.cells[i];
+        const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
+        if (row >= kFieldRows || (rows[row] >> col & 1u) == 0) continue;
+        rows[row] &= ~(1u << col);
+        const int32_t id = unit_of_side(unit, side, cell);
+        if (id >= 0) btl_target_list.ids[btl_target_list.count++] = id;
     }
     collect_rows(&btl_target_list, unit, side, rows);
     return btl_target_list.count;
@@ -515,7 +537,8 @@ int32_t btl_target_cells_fwd(const uint8_t* unit) {
 int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_UNIT_LIST* out) {
     out->count = 0;
     if (!unit) return 0;
-    strike_reach_lay(unit);
+    const int32_t action = usable_action(unit);
+    strike_reach_lay(laid_of(unit, action));
     uint32_t reached[kFieldRows] = {};
     bool standing = false;
     for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
@@ -527,7 +550,7 @@ int32_t btl_targets_from_stands(const uint8_t* unit, const int32_t* stands, BTL_
             for (int32_t i = 0; i < kFieldRows; i++) reached[i] |= rows[i];
         }
     if (!standing) return 0;
-    collect_rows(out, unit, btl_skill_target_side(unit, usable_action(unit)), reached);
+    collect_rows(out, unit, btl_skill_target_side(unit, action), reached);
     return out->count;
 }
 
@@ -541,16 +564,17 @@ int32_t btl_range_units(const uint8_t* unit, BTL_UNIT_LIST* out) {
 }
 
 void btl_strike_reach_lay(const uint8_t* unit) {
-    strike_reach_lay(unit);
+    if (unit)
+        strike_reach_lay(laid_of(unit, usable_action(unit)));
+    else
+        strike_reach_clear();
 }
 
 bool btl_strike_covers(int32_t stand, int32_t cell) {
     if (!btl_cell_in_view(stand) || cell < 0 || cell >= BTL_CELL_MAP) return false;
     const int32_t col = cell % BTL_STRIP_COLS, row = cell / BTL_STRIP_COLS;
     if (row >= kFieldRows || col >= BTL_VIEW_COLS) return false;
-    uint32_t rows[kFieldRows];
-    strike_reach_covered(stand % BTL_STRIP_COLS, stand / BTL_STRIP_COLS, rows);
-    return (rows[row] >> col & 1u) != 0;
+    return strike_reach_covers(stand % BTL_STRIP_COLS, stand / BTL_STRIP_COLS, col, row);
 }
 
 int32_t btl_area_units(const uint8_t* unit, int32_t skill, int32_t aim, BTL_UNIT_LIST* out) {
@@ -602,14 +626,15 @@ int32_t btl_aims_striking(const uint8_t* unit, int32_t target, int32_t* aims, in
     *struck = 0;
     if (!unit) return 0;
     const int32_t sx = btl_unit::col(unit), sy = btl_unit::row(unit);
-    strike_reach_lay(unit);
+    const int32_t action = usable_action(unit);
+    strike_reach_lay(laid_of(unit, action));
     if (strike_reach.field || !btl_in_view(sx, sy)) return aims_striking_tried(unit, target, aims, struck);
     // Who stands where, once: each aim's area then counts its units and asks for the target by masks.
     uint32_t occupied[kFieldRows] = {}, target_at[kFieldRows] = {};
     {
         BtlCellScanFreeze still;
         DeployCellFreeze placed;
-        const int32_t side = btl_skill_target_side(unit, usable_action(unit));
+        const int32_t side = btl_skill_target_side(unit, action);
         for (int32_t row = 0; row < BTL_VIEW_ROWS; row++)
             for (int32_t col = 0; col < BTL_VIEW_COLS; col++) {
                 const int32_t id = unit_of_side(unit, side, btl_cell(col, row));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/rules/btl_area.hpp"
+#include "battle/rules/btl_aura.hpp"
 #include "battle/rules/btl_cells.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_shapes.hpp"
@@ -13,6 +14,7 @@
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
 #include "data/units/chr_records.hpp"
+#include "data/units/deploy.hpp"
 #include "data/units/unit_rules.hpp"
 #include "platform/bytes.hpp"
 #include "random_script.hpp"
@@ -311,21 +313,113 @@ TEST_F(Area, TheSweepReachesNoFoeBesideTheUnit) {
     EXPECT_FALSE(btl_strike_covers(btl_cell(5, 2), btl_cell(6, 3))) << "diagonal: beside both aims' areas";
 }
 
-// The aims whose sweep strikes a foe three cells ahead: of the three that cover it, the one that also strikes the foe
-// above it; an aim behind the unit striking three foes but not that one is none of them.
+// The aims whose sweep strikes a foe three cells ahead: of the three that cover it, the one that also strikes the
+// second foe, whether it is laid before the others (the foe above) or after them (below); an aim behind the unit
+// striking three foes but not that one is none of them.
 TEST_F(Area, TheAimsStrikingATargetStrikeItAndTheMost) {
     constexpr int32_t kSweep = 2;
-    uint8_t* u = BattleUnit(8).side(1).cell(5, 3).stat(13, 2).skill(skill(800, kSweep)).make();
-    const int32_t target = unit_id(BattleUnit(30).side(2).cell(8, 3).make());
-    BattleUnit(30).side(2).cell(8, 1).make();
-    for (int32_t row : {2, 3, 4}) BattleUnit(30).side(2).cell(3, row).make();
-    int32_t aims[BTL_CELL_MAP], struck = 0;
-    ASSERT_EQ(btl_aims_striking(u, target, aims, &struck), 1);
-    EXPECT_EQ(aims[0], btl_cell(7, 2)) << "(7, 3) and (7, 4) strike it alone";
-    EXPECT_EQ(struck, 2);
-    EXPECT_EQ(btl_aim_at_cell(u, btl_cell(8, 3)), btl_cell(7, 2)) << "a click on the foe aims there";
-    EXPECT_EQ(btl_aim_at_cell(u, btl_cell(4, 3)), btl_cell(4, 3)) << "a cell whose own aim strikes keeps it";
-    EXPECT_EQ(btl_aims_striking(u, unit_id(u), aims, &struck), 0) << "no aim strikes the unit itself";
+    const struct { int32_t second_row, best_row; } cases[] = {{1, 2}, {5, 4}};
+    for (const auto& c : cases) {
+        battle_world_clear();
+        uint8_t* u = BattleUnit(8).side(1).cell(5, 3).stat(13, 2).skill(skill(800, kSweep)).make();
+        const int32_t target = unit_id(BattleUnit(30).side(2).cell(8, 3).make());
+        BattleUnit(30).side(2).cell(8, c.second_row).make();
+        for (int32_t row : {2, 3, 4}) BattleUnit(30).side(2).cell(3, row).make();
+        int32_t aims[BTL_CELL_MAP], struck = 0;
+        ASSERT_EQ(btl_aims_striking(u, target, aims, &struck), 1) << "the second foe on row " << c.second_row;
+        EXPECT_EQ(aims[0], btl_cell(7, c.best_row)) << "the other two strike it alone";
+        EXPECT_EQ(struck, 2);
+        EXPECT_EQ(btl_aim_at_cell(u, btl_cell(8, 3)), btl_cell(7, c.best_row)) << "a click on the foe aims there";
+        EXPECT_EQ(btl_aim_at_cell(u, btl_cell(4, 3)), btl_cell(4, 3)) << "a cell whose own aim strikes keeps it";
+        EXPECT_EQ(btl_aims_striking(u, unit_id(u), aims, &struck), 0) << "no aim strikes the unit itself";
+    }
+}
+
+// The strike reach is laid once and kept while the shape, the reach, the aim alone and the widening stay: whatever
+// was laid before (another shape or reach, the same one boosted, a special move, an unlearnable action's special
+// move on a shape that strikes its aim alone, or nothing), a lay answers as a fresh one does: the cells struck from
+// every stand and the aims striking each foe.
+TEST_F(Area, ALayAfterAnyOtherAnswersAsAFreshOne) {
+    constexpr int32_t kSpecial = 16384, kSweep = 2, kLine = 3, kOwnCell = 8, kCross = 45, kDiamond = 37, kPairs = 58,
+                      kField = 56;
+    const struct Row {
+        const char* what;
+        int32_t shape;
+        int64_t reach;
+        bool boosted, special, unlearnable;
+    } rows[] = {
+        {"a sweep", kSweep, 1, false, false, false},
+        {"the sweep boosted", kSweep, 1, true, false, false},
+        {"the sweep reaching 2", kSweep, 2, false, false, false},
+        {"a line turned toward the aim", kLine, 1, false, false, false},
+        {"the line boosted", kLine, 1, true, false, false},
+        {"the unit's own cell", kOwnCell, 1, false, false, false},
+        {"the own cell boosted", kOwnCell, 1, true, false, false},
+        {"the cross struck at its aim alone", kCross, 1, false, false, true},
+        {"the cross as a special move, widened", kCross, 1, false, true, false},
+        {"the cross as an unlearnable action's special move, whole", kCross, 1, false, true, true},
+        {"a diamond around the aim", kDiamond, 1, false, false, false},
+        {"the diamond reaching 2", kDiamond, 2, false, false, false},
+        {"a block of differences", kPairs, 1, false, false, false},
+        {"the whole field", kField, 1, false, false, false},
+    };
+    // Two foes beside the unit at (7, 3), one in its line two cells away, one off it.
+    std::vector<int32_t> foes;
+    for (const auto& [col, row] : {std::pair{6, 3}, {7, 4}, {9, 3}, {9, 1}})
+        foes.push_back(unit_id(BattleUnit(30).side(2).cell(col, row).make()));
+    // Nothing laid comes first, so that the walk below lays a row again right after it.
+    std::vector<uint8_t*> units = {nullptr};
+    for (const Row& r : rows) {
+        // An action whose target kind is below 2 can never be learned (nor boosted); its reach is 0.
+        const int32_t s = skill(r.unlearnable ? 900 + r.shape : 800 + r.shape, r.shape, r.unlearnable ? 1 : 3);
+        uint8_t* u = BattleUnit(8).side(1).cell(7, 3).stat(13, r.reach).make();
+        plat::wr_i32(u, CHR::OFF_SEL_SKILL, r.special ? kSpecial + s : s);
+        plat::wr_u32(u, CHR::OFF_LEARN_MARK, r.boosted ? 1 : 0);
+        units.push_back(u);
+    }
+    // Nobody moves, appears or falls: the many questions below look at the units once.
+    BtlAuraFreeze auras;
+    BtlCellScanFreeze still;
+    DeployCellFreeze placed;
+    const auto answers = [&](const uint8_t* u) {
+        btl_strike_reach_lay(u);
+        std::vector<int32_t> a;
+        for (int32_t stand = 0; stand < BTL_CELL_MAP; stand++) {
+            if (!btl_cell_in_view(stand)) continue;
+            for (int32_t row = 0; row < 8; row++) {
+                int32_t bits = 0;
+                for (int32_t col = 0; col < BTL_VIEW_COLS; col++)
+                    bits |= btl_strike_covers(stand, btl_cell(col, row)) ? 1 << col : 0;
+                a.push_back(bits);
+            }
+        }
+        for (int32_t foe : foes) {
+            int32_t aims[BTL_CELL_MAP], struck = 0;
+            const int32_t n = u ? btl_aims_striking(u, foe, aims, &struck) : 0;
+            a.push_back(struck);
+            a.insert(a.end(), aims, aims + n);
+        }
+        return a;
+    };
+    const auto what = [&](size_t i) { return i == 0 ? "nothing" : rows[i - 1].what; };
+    // Fresh: laid after an action of no shape, which no row shares.
+    uint8_t* none = BattleUnit(8).side(1).cell(7, 3).make();
+    plat::wr_i32(none, CHR::OFF_SEL_SKILL, skill(799, 0));
+    std::vector<std::vector<int32_t>> fresh;
+    for (const uint8_t* u : units) {
+        btl_strike_reach_lay(none);
+        fresh.push_back(answers(u));
+    }
+    // Each row changes the lay, or the walk below could not tell a lay kept too long.
+    for (size_t i = 0; i < units.size(); i++)
+        for (size_t j = 0; j < i; j++) EXPECT_FALSE(fresh[i] == fresh[j]) << what(i) << " and " << what(j);
+    // Every lay follows every other once (the answers, some thousand numbers, are not printed).
+    for (size_t i = 0; i < units.size(); i++)
+        for (size_t j = 0; j < units.size(); j++) {
+            EXPECT_TRUE(answers(units[i]) == fresh[i])
+                << what(i) << " after " << what(j == 0 ? units.size() - 1 : j - 1);
+            EXPECT_TRUE(answers(units[j]) == fresh[j]) << what(j) << " after " << what(i);
+        }
 }
 
 // The rules that ask many cells freeze the enemy scan; it must answer every cell as the live scan does.

@@ -31,6 +31,7 @@
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save_layout.hpp"
+#include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/event/mes_data.hpp"
@@ -73,6 +74,9 @@ protected:
     // A new game on the field from the random sources' starting states: the scene made, the home strip's own
     // enemies gone. Nothing stands on the field yet.
     void new_field(int32_t slot = 2) {
+        // As the title does before any game: nothing of a battle another game or test left (a real action's log
+        // still in use hides the previews, whose trial runs write into the units) carries into this one.
+        ingame_reset_all();
         play_time_ms = 0;
         rnd_state = RND_STATE{};
         crt_rand_state = 1;
