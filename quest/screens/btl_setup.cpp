@@ -228,16 +228,12 @@ void expedition_step(int32_t base) {
         const int answer = yesno_answer();
         if (answer < 0) break;
         se_play(SEID_SYS_OK);
-        if (answer == 1) {
-            btl_setup_launch = base + 15;
-        } else {
-            yesno_close();
-            btl_setup_launch = base + 13;
-        }
+        // The answered question goes at once: left open, it stood over the start banner.
+        yesno_close();
+        btl_setup_launch = base + (answer == 1 ? 15 : 13);
         break;
     }
     case 13:
-        yesno_close();
         close_request();
         btl_setup_launch = 0;
         break;
@@ -261,7 +257,6 @@ void expedition_step(int32_t base) {
     case 18: {
         fade_set_black();
         haken_banner_close();
-        yesno_close();
         close_request();
         const int32_t map = sys_para ? plat::rd_i32(sys_para, SP::OFF_RUN_MAP) : 0;
         if (haken)
@@ -369,7 +364,10 @@ void btl_setup_close_request() {
 }
 
 void btl_setup_info_refresh() {
-    if (S.info && S.info->surface) S.info->surface->redraw = 1;
+    if (!S.info || !S.info->surface) return;
+    // Cleared first: the box's background lets through what an earlier party's numbers left.
+    S.info->clear_req = 1;
+    S.info->surface->redraw = 1;
 }
 
 void btl_setup_launch_press(int32_t button) {

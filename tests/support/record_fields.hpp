@@ -257,6 +257,12 @@ inline constexpr RecordField kSysParaFields[] = {
     {"QUEST_COUNT", SP::OFF_QUEST_COUNT, 4},
     {"STAT_QUESTS_CLEARED", SP::OFF_STAT_QUESTS_CLEARED, 8},
     {"STAT_QUESTS_COMPLETED", SP::OFF_STAT_QUESTS_COMPLETED, 8},
+    // What an expedition brings home besides the money: the maps held, the items ever found, the dispatches sent
+    // and those come home successful.
+    {"TIZU_COUNT", SP::OFF_TIZU_COUNT, 4},
+    {"ITEM_OBTAINED", SP::OFF_ITEM_OBTAINED, 1, SP::ITEM_IDS},
+    {"STAT_TIZU_HAKEN", SP::OFF_STAT_TIZU_HAKEN, 8},
+    {"STAT_TIZU_HAKEN_CLEARS", SP::OFF_STAT_TIZU_HAKEN_CLEARS, 8},
     // The time a book has seen: the turns played and the days ended.
     {"TURN_COUNT", SP::OFF_TURN_COUNT, 8},
     {"DAYS_PASSED", SP::OFF_DAYS_PASSED, 8},

@@ -202,6 +202,8 @@ void command_bar() {
         if (chr_hold_active()) chr_hold_restore();
         break;
     case kComEndTurn:
+        // The turn's end moves the expeditions' clocks on: the allies' next turn looks for those come home.
+        btl_recheck = 1;
         btl_player_state = kPlayerEndTurn;
         break;
     case kComWithdraw:
@@ -216,6 +218,7 @@ void command_bar() {
         request(kModeSquad, true);
         break;
     case kComGiveUp:
+        btl_recheck = 1;
         btl_player_state = kPlayerGiveUp;
         break;
     default:

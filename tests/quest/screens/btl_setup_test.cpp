@@ -1,7 +1,13 @@
 // The set-up screen's input as a player works it: a unit picked from a cell and let go outside the cells goes back
 // to its cell, the drop board takes a unit off, the group buttons and "全員はずす" change the formation, the close
-// button and a cancel close the screen; and a dispatch launched from the map screen asks, shows its banner and
-// leaves with the party, the map's list showing it away.
+// button and a cancel close the screen; and a dispatch launched from the map screen shows the party's numbers afresh
+// as members join it, asks, shows its banner once the question is answered and gone, and leaves with the party, the
+// map's list showing it away.
+#include <cstring>
+
+#include "gfx/tex_data.hpp"
+#include "gfx/texture.hpp"
+#include "gfx/window_pool.hpp"
 #include "quest/haken_party.hpp"
 #include "quest/quest_services.hpp"
 #include "quest/screens/haken_banner.hpp"
@@ -30,6 +36,16 @@ protected:
         ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupRunning && settled(); }, 100));
     }
     void from_row(int32_t row, int32_t cell) { drag(kGoRowX, go_row_y(row), cell_x(cell), cell_y(cell)); }
+    // The first pixel of the information box's surface, which the null device keeps (its draws do not paint).
+    static CTexture* info_texture() { return btl_setup_screen.info->surface->target->texture; }
+    static uint32_t info_pixel() {
+        void* bits = nullptr;
+        uint32_t v = 0;
+        if (!info_texture()->Lock(nullptr, &bits, nullptr, nullptr, nullptr, nullptr)) return 0xDEADBEEF;
+        std::memcpy(&v, bits, sizeof v);
+        info_texture()->Unlock();
+        return v;
+    }
     static int32_t slot(int32_t group, int32_t cell) { return formation_slot_id(btl_setup_area, group, cell); }
     std::vector<int32_t> ids;
 };
@@ -108,7 +124,14 @@ TEST_F(BtlSetup, ADispatchAsksShowsItsBannerAndLeavesWithTheParty) {
     ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupRunning; }, 20));
     EXPECT_EQ(btl_setup_purpose, kSortieHaken);
     from_row(1, 0);
+    // The box's power and lengths change with the party: the second member's are drawn on a cleared box, not over
+    // the first member's (the marker stands for them).
+    constexpr uint32_t kLeftOver = 0xFF00FF00;
+    ASSERT_NE(btl_setup_screen.info, nullptr);
+    info_texture()->Fill(kLeftOver);
+    ASSERT_EQ(info_pixel(), kLeftOver);
     from_row(2, 1);
+    EXPECT_EQ(info_pixel(), 0u);
 
     // "いいえ": the question closes and with it the screen.
     tap(kOkX, kOkY);
@@ -133,6 +156,7 @@ TEST_F(BtlSetup, ADispatchAsksShowsItsBannerAndLeavesWithTheParty) {
     frame(KEY_ENTER);
     ASSERT_TRUE(run_until([] { return btl_setup_launch == 317; }, 60));
     EXPECT_NE(haken_banner_win, nullptr);
+    EXPECT_EQ(yesno_window, nullptr); // answered, the question does not stand over the banner
     ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupEnter && !btl_setup_is_open(); }, 600));
     EXPECT_EQ(haken_banner_win, nullptr);
     const uint8_t* away = tizu_find(map);

@@ -1,7 +1,7 @@
 // A whole turn as a player plays it on the field: the hero chosen and striking the enemy beside him, the turn
 // ended from the command bar, the enemy's turn with its own blow, the allies' turn starting again; the same with
 // the enemies moving first; the same run twice gives the same save; and the turn hooks of the units at home run
-// as the turns pass.
+// as the turns pass, a dispatch whose turns run out coming home at the allies' turn.
 #include <map>
 #include <string>
 
@@ -11,6 +11,10 @@
 #include "data/growth/jobs.hpp"
 #include "data/para_dat.hpp"
 #include "data/sys_para_layout.hpp"
+#include "quest/haken_party.hpp"
+#include "quest/screens/haken_banner.hpp"
+#include "quest/tizu_block.hpp"
+#include "quest/tizu_layout.hpp"
 #include "turn_world.hpp"
 
 namespace turn_test {
@@ -187,6 +191,33 @@ TEST_F(TurnRun, TheTurnsPassForTheUnitsAtHome) {
     }
     EXPECT_EQ(job_level(trainee, 512), 1);
     EXPECT_EQ(plat::rd_i32(trainee, CHR::OFF_JOB), 512);
+}
+
+// A dispatch of one turn comes home once the turn the player ends has passed: its return banner opens at the
+// allies' turn, with no other screen visited in between.
+TEST_F(TurnRun, ADispatchComesHomeWhenItsTurnsRunOut) {
+    md.kind_of(1, "せんし").cls(10).curve({40, 0, 20}).base({30, 5, 10});
+    ASSERT_TRUE(md.bind());
+    new_field();
+    hero_at(4, 3);
+    const int32_t member = unit_id(UnitSpec(1).level(10).make());
+    uint8_t* map = tizu_alloc();
+    ASSERT_NE(map, nullptr);
+    const int32_t id = plat::rd_i32(map, TIZU::OFF_ID);
+    map[TIZU::OFF_TURN_LIMIT] = 20;
+    plat::wr_i32(map, TIZU::OFF_PARTY_SIZE, 1);
+    plat::wr_i32(map, TIZU::OFF_PARTY, member);
+    haken_start(id);
+    plat::wr_i32(map, TIZU::OFF_LENGTH, 5); // five minutes: one turn, one advance
+    enter_field();
+    ASSERT_EQ(plat::rd_i32(map, TIZU::OFF_STATUS), TIZU::ST_HAKEN) << "not back before its turn has passed";
+    press_command(13);
+    ASSERT_TRUE(run_until([] { return btl_phase != kPhasePlayer; }, 10));
+    ASSERT_TRUE(
+        run_until([] { return btl_phase == kPhasePlayer && (resting() || btl_player_state == kPlayerDispatchBack); }));
+    frame();
+    EXPECT_EQ(btl_player_state, kPlayerDispatchBack);
+    EXPECT_NE(haken_banner_win, nullptr);
 }
 
 } // namespace
