@@ -185,7 +185,7 @@ int32_t shop_best_equip(int32_t kind, int32_t group, int64_t level) {
     if (group == 0) {
         const uint8_t* kd = kind_data_get(kind);
         if (!kd) return 0;
-        categories[category_count++] = plat::rd_i32(kd, KIND::OFF_SHOP_WEAPON_CATEGORY);
+        categories[category_count++] = kd[KIND::OFF_SHOP_WEAPON_CATEGORY];
     } else if (group == 1) {
         for (int32_t c = 20; c <= 24; c++) categories[category_count++] = c;
     } else if (group == 2) {

@@ -2,6 +2,7 @@
 // flags follow the category lists, and the records and lists the game looks up by literal name are there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +156,16 @@ TEST_F(DemoParaDat, TheHeroAndTheCatalogueKinds) {
     for (int32_t kind : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(kind_is_male(kind) || kind_is_female(kind)) << kind;
 }
 
+// An adventurer of the kind offered at the tavern and hired as the player hires her.
+const uint8_t* hire_at_the_tavern(int32_t kind) {
+    sakaba_offer_add(kind);
+    sakaba_offer_release_all();
+    sakaba_pick = static_cast<uint32_t>(kind);
+    sakaba_offer_take();
+    sakaba_pick = 0;
+    return chr_get_by_kind(kind);
+}
+
 TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
     para_dat_load();
     ASSERT_TRUE(para_dat_loaded());
@@ -180,18 +191,13 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
             world_clear();
             sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
             plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
-            sakaba_offer_add(kind);
-            sakaba_offer_release_all();
-            sakaba_pick = static_cast<uint32_t>(kind);
-            sakaba_offer_take();
+            const uint8_t* hired = hire_at_the_tavern(kind);
             ASSERT_TRUE(chr_kind_is_hired(kind)) << kind;
-            const uint8_t* hired = chr_get_by_kind(kind);
             EXPECT_GT(plat::rd_i64(hired, CHR::OFF_COST_USED), 0) << kind << " at level " << level;
             EXPECT_LE(plat::rd_i64(hired, CHR::OFF_COST_USED), plat::rd_i64(hired, CHR::OFF_COST_LIMIT))
                 << kind << " at level " << level;
         }
     }
-    sakaba_pick = 0;
 
     world_clear();
     sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
@@ -236,6 +242,56 @@ TEST_F(DemoParaDat, CompanionsWhoJoinWearTheirGearWithinTheirCostLimit) {
     }
     event_sel_kind = 0;
     for (const auto& [kind, fault] : faults) ADD_FAILURE() << "kind " << kind << ": " << fault;
+}
+
+// Whoever comes through the tavern or her event once the castle is open comes armed, at each band of the shop's
+// lineup and far past the last: every such kind that may wear one of the demo's weapons wears the shop's best of
+// them. Each kind's first unarmed level is named.
+TEST_F(DemoParaDat, HiresAndJoinersWhoMayWearAWeaponComeWithOne) {
+    para_dat_load();
+    ASSERT_TRUE(para_dat_loaded());
+    constexpr int32_t kNoWeapon = 46; // the weapon category of empty hands
+    std::vector<int32_t> weapons;
+    for (int32_t id = 1; id < static_cast<int32_t>(para::ITEM_COUNT); id++)
+        if (item_data_get(id) && item_equip_slot(id) == static_cast<int32_t>(CHR::SLOT_WEAPON) && !item_is_base(id))
+            weapons.push_back(id);
+    ASSERT_FALSE(weapons.empty());
+    auto armed_kind = [&](int32_t kind) {
+        return std::any_of(weapons.begin(), weapons.end(),
+                           [&](int32_t id) { return chr_can_equip(nullptr, kind, id); });
+    };
+    struct Comer {
+        int32_t kind;
+        bool hired;
+    };
+    std::vector<Comer> comers;
+    for (int32_t kind = 1; kind <= kSakabaKindMax; kind++)
+        if (kind_tmpl_get(kind)[KIND::TMPL_OFF_TAVERN_OFFERABLE]) comers.push_back({kind, true});
+    for (const NAKAMA_JOIN_EVENT& join : nakama_join_events) comers.push_back({join.kind, false});
+    std::map<std::string, int64_t> unarmed;
+    int armed_comers = 0;
+    for (const Comer& c : comers) {
+        if (!armed_kind(c.kind)) continue;
+        armed_comers++;
+        const std::string who = (c.hired ? "hired kind " : "joining kind ") + std::to_string(c.kind);
+        for (int64_t level : {2, 4, 11, 15, 20, 26, 50000}) {
+            world_clear();
+            sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+            plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
+            const uint8_t* unit = nullptr;
+            if (c.hired) {
+                unit = hire_at_the_tavern(c.kind);
+            } else {
+                event_sel_kind = static_cast<uint32_t>(c.kind);
+                unit = chr_get_by_id(nakama_add());
+                event_sel_kind = 0;
+            }
+            ASSERT_NE(unit, nullptr) << who << " at level " << level;
+            if (chr_weapon_type(unit) == kNoWeapon && !unarmed.count(who)) unarmed[who] = level;
+        }
+    }
+    EXPECT_GT(armed_comers, 0);
+    for (const auto& [who, level] : unarmed) ADD_FAILURE() << who << " comes unarmed at adventure level " << level;
 }
 
 // The weapon rows of the item list, each with the endings of the names its weapons carry in the demo; only a

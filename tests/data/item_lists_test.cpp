@@ -95,7 +95,9 @@ TEST_F(ItemLists, AnInputLongerThanTheListIsCut) {
 // The shop level follows the unit's level; the strongest item the kind may wear wins, the first of equals.
 TEST_F(ItemLists, ShopBestEquipByLevelAndGroup) {
     md.kind_of(8, "ヒーロー").cls(10).weapon_groups({1, 20});
-    plat::wr_i32(md.kind(8), KIND::OFF_SHOP_WEAPON_CATEGORY, 1);
+    // The category is one byte: the bytes after it are no part of it.
+    md.kind(8)[KIND::OFF_SHOP_WEAPON_CATEGORY] = 1;
+    md.kind(8)[KIND::OFF_SHOP_WEAPON_CATEGORY + 1] = 0x5A;
     const struct {
         int32_t id, band, bonus_stat, bonus;
         uint8_t type, category;

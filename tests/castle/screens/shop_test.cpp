@@ -3,6 +3,8 @@
 // out of a page, and its end listed once for the scene's exit.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "castle/drop_item.hpp"
 #include "picture_words.hpp"
 #include "quest/quest_rewards.hpp"
@@ -20,11 +22,14 @@ TEST_F(ShopWorld, BuyingThreeSeedsFromTheDemoListsPaysForThree) {
     shop_init(51, kShopRowBuy);
     ASSERT_EQ(shop.state, kShopBuy);
     // At the first shop level the lineup holds the second list, then the first.
-    const std::vector<int32_t> ids = listed_items();
-    ASSERT_EQ(ids.size(), 35u);
-    EXPECT_EQ((std::vector<int32_t>(ids.begin(), ids.begin() + 7)),
-              (std::vector<int32_t>{1, 20, 30, 40, 1889, 2, kSeed}));
-    EXPECT_EQ((std::vector<int32_t>(ids.end() - 5, ids.end())), (std::vector<int32_t>{1, 20, 30, 40, 1889}));
+    std::vector<int32_t> lineup;
+    for (const char* name : {"店２", "店１"}) {
+        const uint8_t* list = list_data_find(name);
+        for (int32_t i = 0; i < list_data_count(list); i++) lineup.push_back(list_data_id(list, i));
+    }
+    ASSERT_GT(lineup.size(), 22u); // more than a page
+    ASSERT_EQ(listed_items(), lineup);
+    ASSERT_NE(std::find(lineup.begin(), lineup.end(), kSeed), lineup.end());
     EXPECT_EQ(item_buy_price(kSeed), 100);
 
     pick(sakaba_list_win, row_of(kSeed));
@@ -192,7 +197,7 @@ TEST_F(ShopWorld, TheScrollBarsKnobDraggedToTheEndShowsTheLastRows) {
     shop_init(51, kShopRowBuy);
     SCROLL_BAR* const bar = quest_list_bar;
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->steps, 35 - 22);
+    ASSERT_EQ(bar->steps, static_cast<int32_t>(listed_items().size()) - 22); // the rows past the first page
     const int32_t x = bar->track_x + bar->track_w / 2;
     int32_t y = bar->track_y + bar->knob_ofs + bar->knob_len / 2;
     key_kbd_mode = 0;

@@ -3,16 +3,21 @@
 // the field for the castle's defences and every later companion sent out while there is room (each back on the
 // deploy zone once her rest is over). Each member strikes the foe the automatic choice picks, walking up to it
 // when it must, and otherwise stands; the party walks on whenever it has courage. In a defence every ready member
-// and the castle itself fight the same way. The walk reaches adventure level 20 within an hour's turns and loses
-// no defence; and the castle alone holds against a lone little slime, unless the player leaves it be.
+// and the castle itself fight the same way. From each of a few starting states of the random sources the walk
+// plays the whole first hour and loses no defence, ending it at adventure level 20 or more; the first days' enemies
+// fall to a few blows of the new hero; and the castle alone holds against a lone little slime, unless the player
+// leaves it be.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "battle/rules/ai/btl_ai_choice.hpp"
+#include "battle/rules/ai/btl_ai_simulate.hpp"
 #include "battle/rules/btl_move.hpp"
+#include "battle/rules/btl_spawn.hpp"
 #include "battle/rules/btl_standing.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "battle/rules/btl_units.hpp"
 #include "battle/rules/btl_world.hpp"
 #include "battle/scene/flow/btl_results.hpp"
 #include "castle/castle_services.hpp"
@@ -20,6 +25,7 @@
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
+#include "data/units/roster.hpp"
 #include "data/units/sakaba.hpp"
 #include "quest/map_tables.hpp"
 #include "turn_world.hpp"
@@ -41,6 +47,20 @@ constexpr int kDefenceTurns = 20; // more than a lone slime needs to walk up to 
 constexpr int kSettleFrames = 20000;
 constexpr int kPatience = 120; // frames an action may wait on a choice before the player takes it back
 enum Command : int32_t { kAdvance = 7, kEndTurn = 13 };
+
+// A starting state of the random sources: the game's own generator, the runtime library's and the kept table's
+// place. The program starts from the first; the others stand for the states that a player's earlier input leaves.
+struct Start {
+    const char* name;
+    RND_STATE rnd;
+    uint32_t crt;
+    int32_t table_pos;
+};
+const Start kStarts[] = {
+    {"AsTheProgramStarts", {}, 1, 0},
+    {"Stirred13", {37411, 50757, 14165, 2257, 0, 0, 0, 0, {}}, 13, 81},
+    {"Stirred22", {43146, 10278, 34054, 39108, 0, 0, 0, 0, {}}, 22, 14},
+};
 
 class FirstDays : public TurnWorld {
 protected:
@@ -207,11 +227,11 @@ protected:
 
     // A new game's field from the random sources' starting states, faded in and waiting for the player; the
     // actions played fast, the walk on not asked about.
-    void new_walk() {
+    void new_walk(const Start& start = kStarts[0]) {
         play_time_ms = 0;
-        rnd_state = RND_STATE{};
-        crt_rand_state = 1;
-        rand_table_pos = 0;
+        rnd_state = start.rnd;
+        crt_rand_state = start.crt;
+        rand_table_pos = start.table_pos;
         new_game(2);
         enter_scene();
         scene_state = kSceneInGame;
@@ -233,18 +253,26 @@ protected:
     int32_t hired = 0;
 };
 
-TEST_F(FirstDays, TheWalksPartyReachesLevel20WithoutLosingADefence) {
-    new_walk();
+// The whole hour from one starting state: a lost defence ends the walk there (it throws the party back to the
+// quarter marker below), otherwise the level after the hour's last turn is read. Each state runs in a program of its
+// own (own_process.txt), side by side with the others.
+class FirstDaysHour : public FirstDays, public testing::WithParamInterface<Start> {};
+
+TEST_P(FirstDaysHour, TheWalksPartyHoldsTheHour) {
+    new_walk(GetParam());
     if (HasFatalFailure()) return;
-    while (turns < kHourOfTurns && btl_adventure_level() < kGoalLevel) {
+    while (turns < kHourOfTurns && defences_lost == 0) {
         play_turn();
         if (HasFatalFailure()) break;
     }
-    std::printf("first days: adventure level %lld after %d turns, %d defences of which %d lost\n",
-                static_cast<long long>(btl_adventure_level()), turns, defences, defences_lost);
+    std::printf("first hour from %s: adventure level %lld after %d turns, %d defences of which %d lost\n",
+                GetParam().name, static_cast<long long>(btl_adventure_level()), turns, defences, defences_lost);
+    EXPECT_EQ(defences_lost, 0) << "of " << defences << " defences, by turn " << turns;
     EXPECT_GE(btl_adventure_level(), kGoalLevel) << "after " << turns << " turns";
-    EXPECT_EQ(defences_lost, 0) << "of " << defences << " defences";
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, FirstDaysHour, testing::ValuesIn(kStarts),
+                         [](const testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 // A little slime of the field's first day walks into the castle and the player places nobody beside it: the castle,
 // struck for a point of its HP a blow, strikes back when the player has it act, and stands; left be, it falls.
@@ -274,6 +302,36 @@ TEST_F(FirstDays, TheCastleAloneHoldsAgainstALoneLittleSlimeUnlessLeftBe) {
         EXPECT_FALSE(defence()) << "left be: " << left_be;
         EXPECT_EQ(defences_lost, left_be ? 1 : 0) << "left be: " << left_be;
     }
+}
+
+// The first days' enemies stay as weak as the demo made them: every kind the pick tables send to the home field up
+// to adventure level 20, made there as the field makes it, falls to three plain blows of the new game's hero, so
+// that a party of three fells one in a turn. The blow's least damage is the one the rules would deal.
+TEST_F(FirstDays, TheFirstDaysEnemiesFallToThreeBlowsOfTheNewHero) {
+    constexpr int32_t kBlows = 3, kPickValues = 8;
+    new_walk();
+    if (HasFatalFailure()) return;
+    btl_enemies_clear();
+    uint8_t* hero = hero_unit_get();
+    ASSERT_NE(hero, nullptr);
+    chr_place_on_cell(unit_id(hero), btl_cell(2, 3));
+    deploy_lift_all();
+    plat::wr_i32(hero, CHR::OFF_SEL_SKILL, kBlow);
+    int met = 0;
+    for (int32_t level = 1; level <= kGoalLevel; level++) // pick record r names the kinds of level r
+        for (int32_t v = 0; v < kPickValues; v++) {
+            const int32_t kind = pick20_value(level, v);
+            if (kind <= 0) continue;
+            uint8_t* foe = btl_spawn_make(kind, level, 3, 3, CHR::STATE_STANDING);
+            ASSERT_NE(foe, nullptr) << kind;
+            const int64_t hp = btl_unit::derived_value(foe, 0);
+            plat::wr_i64(foe, CHR::OFF_HP, (hp + kBlows - 1) / kBlows);
+            EXPECT_EQ(btl_ai_simulate(hero, foe), 2)
+                << "kind " << kind << " at level " << level << " with " << hp << " HP outlasts " << kBlows << " blows";
+            btl_unit_reset(foe);
+            met++;
+        }
+    EXPECT_GT(met, kGoalLevel);
 }
 
 } // namespace
