@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 #include "castle/drop_item.hpp"
 #include "picture_words.hpp"
@@ -45,6 +46,23 @@ TEST_F(ShopWorld, BuyingThreeSeedsFromTheDemoListsPaysForThree) {
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_SHOP_TOTAL), 300);
     EXPECT_EQ(shop.confirm, nullptr);
     EXPECT_FALSE(hit_suspended);
+}
+
+// The demo's lists 店１-店１３ each hold the goods new at their level, so that no lineup the shop strings together
+// from them offers a good twice. (From level 13 the drop lists come in front, and a drop may be sold as well.)
+TEST_F(ShopWorld, NoLineupOfTheDemoListsOffersAGoodTwice) {
+    demo_data();
+    constexpr int32_t kLastLevelOfShopListsAlone = 12;
+    for (int32_t level = 1; level <= kLastLevelOfShopListsAlone; level++) {
+        shop_level_cur = level;
+        shop_lineup_build();
+        ASSERT_GT(shop_lineup_count, 0) << level;
+        std::set<int32_t> seen;
+        for (int32_t i = 0; i < shop_lineup_count; i++) {
+            const int32_t id = inst_item_id(shop_lineup + static_cast<uint32_t>(i) * IINST::SIZE);
+            EXPECT_TRUE(seen.insert(id).second) << "level " << level << " offers item " << id << " twice";
+        }
+    }
 }
 
 TEST_F(ShopWorld, SellingThreeOfFiveSwordsSellsTheLastThreeGathered) {
@@ -178,7 +196,7 @@ TEST_F(ShopWorld, TheModalWindowsAnswerThePointerWhereTheyStand) {
         }
     };
     shop_init(51, kShopRowBuy);
-    pick(sakaba_list_win, row_of(kSword));
+    pick(sakaba_list_win, row_of(kSeed)); // on the first page
     expect_rows_inside(shop.confirm, "the purchase confirmation");
     pick(shop.confirm, row_valued(shop.confirm, 2));
     expect_rows_inside(shop.num, "the purchase quantity");
