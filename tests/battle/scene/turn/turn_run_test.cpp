@@ -16,6 +16,7 @@
 #include "quest/tizu_block.hpp"
 #include "quest/tizu_layout.hpp"
 #include "turn_world.hpp"
+#include "ui/message/serifu.hpp"
 
 namespace turn_test {
 namespace {
@@ -218,6 +219,12 @@ TEST_F(TurnRun, ADispatchComesHomeWhenItsTurnsRunOut) {
     frame();
     EXPECT_EQ(btl_player_state, kPlayerDispatchBack);
     EXPECT_NE(haken_banner_win, nullptr);
+    // Its balloons read: the banner goes and the field reads input again.
+    ASSERT_TRUE(run_until([] {
+        if (serifu_active()) serifu_close();
+        return resting();
+    }));
+    EXPECT_EQ(haken_banner_win, nullptr);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "battle/scene/turn/btl_player.hpp"
 #include "battle_fixtures.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/clock.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/skill.hpp"
@@ -28,6 +29,7 @@
 #include "data/units/deploy.hpp"
 #include "data/units/roster.hpp"
 #include "gfx/fade.hpp"
+#include "quest/screens/haken_banner.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -68,6 +70,7 @@ protected:
     void TearDown() override {
         btl_phase_seen = nullptr;
         talking_scene_end();
+        haken_banner_close(); // a dispatch's return banner left showing would cover the next test's screen
         MainScene::TearDown();
     }
 
@@ -81,6 +84,7 @@ protected:
         rnd_state = RND_STATE{};
         crt_rand_state = 1;
         rand_table_pos = 0;
+        clock_stamp_now(); // the real clock's stamp, taken as a game is entered: expeditions count from it
         new_game(slot);
         enter_scene();
         btl_enemies_clear();
