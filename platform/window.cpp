@@ -224,6 +224,9 @@ void window_destroy(Window* w) {
     w->alive = false;
     for (auto it = queue.begin(); it != queue.end();) // nothing reaches a closed window
         it = it->window == w ? queue.erase(it) : it + 1;
+    // Nor is it held down any more: a key or button still down as the window went never reports its release, and
+    // would read as held in the next window, as after a lost focus.
+    input_reset();
 }
 
 bool window_alive(const Window* w) {

@@ -130,6 +130,25 @@ TEST_F(WindowQueue, ScriptedKeysMovesAndButtonsReachTheInputState) {
     plat::window_test_cursor(-1, 0);
 }
 
+// A key and a button still down as the window closes never report their release: the next window of the process
+// (a game started again) must not read them as held.
+TEST_F(WindowQueue, WhatIsHeldAsTheWindowClosesIsNotHeldInTheNext) {
+    plat::input_reset();
+    ASSERT_TRUE(plat::window_test_push_key(w, "Return", true));
+    plat::window_test_push_button(w, 1, true);
+    drain();
+    ASSERT_EQ(plat::input_vk_state()[0x0D], 0x80);
+    plat::window_destroy(w);
+    plat::WindowDesc d;
+    d.client_width = 320;
+    d.client_height = 200;
+    w = plat::window_create(d);
+    ASSERT_NE(w, nullptr);
+    drain();
+    EXPECT_EQ(plat::input_vk_state()[0x0D], 0); // the return key
+    EXPECT_EQ(plat::input_vk_state()[0x01], 0); // the left button
+}
+
 TEST_F(WindowQueue, FocusCloseAndTheQuitMessage) {
     plat::window_test_push_focus(w, false);
     plat::window_test_push_focus(w, true);
