@@ -62,6 +62,7 @@ void win_pool_clear() {
     std::memset(win_table, 0, sizeof(win_table));
     cursor = 0;
     win_redraw_all = 0;
+    win_suspended = 0; // a new pool's windows draw themselves, whatever a display switch of the last run left
 }
 
 WIN_DATA* win_create(int32_t width, int32_t height, const char* name) {

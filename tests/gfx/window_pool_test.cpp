@@ -225,6 +225,23 @@ TEST_F(WindowPool, TextIsDrawnGlyphByGlyphWithBreaks) {
     EXPECT_EQ(std::strlen(w->layout.text), 511u);
 }
 
+// A display switch leaves the windows drawing themselves where their sprites stand; a pool cleared afterwards (the
+// game started again in one process) shows its windows' targets again.
+TEST_F(WindowPool, AClearedPoolShowsItsWindowsTargetsWhateverASwitchLeft) {
+    win_suspended = 1; // as a display switch of the run before left it
+    win_pool_clear();
+    WIN_DATA* w = win_create(256, 64, "text");
+    win_set_text(w, font, 10, 5, 24, 20, 10, full_width_text(0, 2).c_str());
+    SPR_DATA show{};
+    spr_reset(&show);
+    spr_set_texture(&show, w->target);
+    spr_fit_texture(&show);
+    show.x = 100, show.y = 50;
+    w->redraw = 1;
+    spr_draw(&show);
+    EXPECT_EQ(corners(), (std::vector<std::pair<float, float>>{{100, 50}})); // the target, not its two glyphs
+}
+
 TEST_F(WindowPool, DirectModeDrawsTheWindowWhereItsSpriteStands) {
     WIN_DATA* w = win_create(256, 64, "text");
     win_set_text(w, font, 10, 5, 24, 20, 10, full_width_text(0, 2).c_str());
