@@ -54,6 +54,20 @@ struct WindowPool : PoolFixture {
         for (int i = 0; i < 12; i++) s.map[full_width(i)] = static_cast<uint16_t>((i + 1) / 4 << 8 | (i + 1) % 4);
         nd()->clear_draws();
     }
+    // A window holding two characters, and the sprite that shows its target at (100, 50).
+    WIN_DATA* text_window() {
+        WIN_DATA* w = win_create(256, 64, "text");
+        win_set_text(w, font, 10, 5, 24, 20, 10, full_width_text(0, 2).c_str());
+        return w;
+    }
+    static SPR_DATA showing(WIN_DATA* w) {
+        SPR_DATA show{};
+        spr_reset(&show);
+        spr_set_texture(&show, w->target);
+        spr_fit_texture(&show);
+        show.x = 100, show.y = 50;
+        return show;
+    }
     void TearDown() override {
         mem_free(font->sheets[0].map);
         *font = FONT_SET{};
@@ -230,26 +244,16 @@ TEST_F(WindowPool, TextIsDrawnGlyphByGlyphWithBreaks) {
 TEST_F(WindowPool, AClearedPoolShowsItsWindowsTargetsWhateverASwitchLeft) {
     win_suspended = 1; // as a display switch of the run before left it
     win_pool_clear();
-    WIN_DATA* w = win_create(256, 64, "text");
-    win_set_text(w, font, 10, 5, 24, 20, 10, full_width_text(0, 2).c_str());
-    SPR_DATA show{};
-    spr_reset(&show);
-    spr_set_texture(&show, w->target);
-    spr_fit_texture(&show);
-    show.x = 100, show.y = 50;
+    WIN_DATA* w = text_window();
+    SPR_DATA show = showing(w);
     w->redraw = 1;
     spr_draw(&show);
     EXPECT_EQ(corners(), (std::vector<std::pair<float, float>>{{100, 50}})); // the target, not its two glyphs
 }
 
 TEST_F(WindowPool, DirectModeDrawsTheWindowWhereItsSpriteStands) {
-    WIN_DATA* w = win_create(256, 64, "text");
-    win_set_text(w, font, 10, 5, 24, 20, 10, full_width_text(0, 2).c_str());
-    SPR_DATA show{};
-    spr_reset(&show);
-    spr_set_texture(&show, w->target);
-    spr_fit_texture(&show);
-    show.x = 100, show.y = 50;
+    WIN_DATA* w = text_window();
+    SPR_DATA show = showing(w);
     show.r = 200, show.g = 0, show.b = 0;
 
     spr_draw(&show); // not in direct mode: the target itself is drawn
