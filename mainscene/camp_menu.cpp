@@ -55,6 +55,12 @@ void menu_hidden_greyed() {
     waku_hide(etc_menu_win);
 }
 
+// The menu shown; with the keys in use it takes their focus, or the arrows would walk the bars behind it.
+void menu_show() {
+    waku_show(etc_menu_win);
+    if (key_kbd_mode == 1 && etc_menu_win) hit_focus(etc_menu_win->hit);
+}
+
 // The yes/no window's answer on a confirm: 1 yes, 0 no, -1 none; a cancel counts as no.
 int32_t answer() {
     if (key_trg & KEY_CANCEL) return 0;
@@ -306,7 +312,7 @@ void etc_menu_open() {
         waku_text_fit_off();
     }
     waku_items_end(w);
-    waku_show(w);
+    menu_show();
 }
 
 int32_t etc_menu_update() {
@@ -327,7 +333,7 @@ int32_t etc_menu_update() {
     case kEtcMenuBack:
         waku_input_on(etc_menu_win);
         waku_color_normal(etc_menu_win);
-        waku_show(etc_menu_win);
+        menu_show();
         etc_menu_state = kEtcMenu;
         break;
     default:

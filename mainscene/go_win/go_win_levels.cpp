@@ -55,6 +55,8 @@ void hold(uint8_t* u, int32_t state, int32_t repeat) {
     se_play(SEID_SYS_OK);
     go_win_drag_state = state;
     go_win_repeat_kind = repeat;
+    // Each press waits for the key repeat afresh: a count left by an earlier hold would step at once.
+    go_win_step = 0;
 }
 
 void gauge_set(int64_t v) {

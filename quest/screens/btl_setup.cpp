@@ -257,6 +257,9 @@ void expedition_step(int32_t base) {
     case 18: {
         fade_set_black();
         haken_banner_close();
+        // The input suspended for the banner comes back before the host takes over: the host suspends around its
+        // own return, and a second suspend would keep this one's "off" as the state to come back to.
+        hit_resume_all();
         close_request();
         const int32_t map = sys_para ? plat::rd_i32(sys_para, SP::OFF_RUN_MAP) : 0;
         if (haken)

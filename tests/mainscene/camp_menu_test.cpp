@@ -92,6 +92,34 @@ TEST_F(CampMenu, EachEntryOpensItsSubScreenAndTheMenuComesBack) {
     EXPECT_EQ(main_mode_cur, MAIN_MODE_MENU);
 }
 
+// Opened while the keys are in use, with the system bar and the command bar behind it, the menu takes the keys: its
+// cursor stands on the first row, Down moves it there and not on the bars, and Enter opens the second row's FAQ.
+TEST_F(CampMenu, OpenedWithTheKeysTheMenuTakesThem) {
+    into_field();
+    key_kbd_mode = 1;
+    main_mode_request(MAIN_MODE_MENU);
+    frame();
+    ASSERT_EQ(main_mode_cur, MAIN_MODE_MENU);
+    ASSERT_NE(sysbar_win, nullptr);
+    ASSERT_NE(comk_bar.hit, nullptr);
+    const HIT_DATA* at = hit_current_item(etc_menu_win->hit);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->value1, 12);
+    ASSERT_NE(etc_menu_win->cursor, nullptr);
+    EXPECT_EQ(etc_menu_win->cursor->visible, 1);
+    key_rep = KEY_DOWN;
+    frame();
+    key_rep = 0;
+    at = hit_current_item(etc_menu_win->hit);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->value1, 13);
+    EXPECT_EQ(sysbar_win->hit->current, -1);
+    EXPECT_EQ(comk_bar.hit->current, -1);
+    frame(KEY_ENTER);
+    EXPECT_EQ(etc_menu_entry, 13);
+    EXPECT_EQ(etc_menu_state, kEtcFaq);
+}
+
 TEST_F(CampMenu, QuestionsOfQuittingAndOfTheTitle) {
     open_menu();
     // "タイトルに戻る" answered no: the menu again at the same row.

@@ -1,6 +1,11 @@
 // The squad screen as the player uses it: units dragged from the list onto the deploy zone, refused, given a squad
-// on the command bar's buttons, lifted off the field again, the level controls held, and the first visit.
+// on the command bar's buttons, lifted off the field again, the level controls held and pressed again, and the
+// first visit.
+#include <vector>
+
 #include "data/units/deploy.hpp"
+#include "shell/common/engine_config.hpp"
+#include "shell/input/game_input.hpp"
 #include "squad_fixture.hpp"
 #include "ui/bars/command_bar.hpp"
 #include "ui/message/serifu.hpp"
@@ -130,6 +135,53 @@ TEST_F(Squad, TheFirstVisitPlaysItsExplanationOnceThenCancelLeaves) {
     frame();
     EXPECT_EQ(serifu_active(), 0);
     EXPECT_EQ(map_detail_on, 1);
+}
+
+// The squad screen with the mouse read by the input layer, so that a held button repeats on the game's own
+// schedule.
+class SquadHeld : public SquadScreen {
+protected:
+    void SetUp() override {
+        SquadScreen::SetUp();
+        engine_config.window_active = 1;
+        key_map_init();
+    }
+    void TearDown() override {
+        game_mouse.left = 0;
+        engine_config.window_active = 0;
+        SquadScreen::TearDown();
+    }
+    // The ＋１ control of the first row pressed and held for so many frames, then let go for a few: the frames of
+    // the hold (from 1) at which a level was added.
+    std::vector<int32_t> hold_plus_one(int32_t frames) {
+        const GO_WIN_PART& plus1 = go_win_row_parts[2];
+        const int32_t x = kGoWinRowX + plus1.x + 5, y = kGoWinRowY + plus1.y + 5;
+        std::vector<int32_t> added;
+        int64_t before = plat::rd_i64(hero(), CHR::OFF_PENDING_LEVELS);
+        for (int32_t f = 0; f <= frames + 3; f++) { // the pointer over the control first
+            game_mouse.left = f >= 1 && f <= frames ? 1 : 0;
+            key_update();
+            mouse_x = x, mouse_y = y;
+            frame(key_trg);
+            const int64_t now = plat::rd_i64(hero(), CHR::OFF_PENDING_LEVELS);
+            if (now != before) added.push_back(f);
+            before = now;
+        }
+        EXPECT_EQ(go_win_drag_state, kGoDragIdle);
+        return added;
+    }
+};
+
+// A hold adds one at the press, the next when the key repeats 11 frames later, then one every second frame; a
+// press of 0.15 s (9 frames) adds one, and so does the next; a hold after them repeats as the first one did.
+TEST_F(SquadHeld, EachPressOfALevelControlWaitsForTheKeyRepeatAfresh) {
+    into_squad();
+    const std::vector<int32_t> hold = {1, 12, 14, 16, 18, 20, 22, 24};
+    const struct {
+        int32_t frames;
+        std::vector<int32_t> added;
+    } presses[] = {{24, hold}, {9, {1}}, {9, {1}}, {24, hold}};
+    for (const auto& p : presses) EXPECT_EQ(hold_plus_one(p.frames), p.added) << p.frames << " frames held";
 }
 
 } // namespace

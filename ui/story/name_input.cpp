@@ -229,6 +229,9 @@ void build() {
         in.keys->enabled = 0;
         in.keys->enabled = 1;
         hit_sync_sprites(in.keys);
+        // With the keys in use the board takes their focus: shown over other screens' bars, the arrows would
+        // walk those.
+        if (key_kbd_mode == 1) hit_focus(in.keys);
     }
     show(in.table_spr[0], true);
     refresh();

@@ -1,6 +1,6 @@
 // The monster house on the scene "main": breeding two monsters through the candidates to an egg, the egg warmed
-// until it hatches under the name typed for it, a pair that produces nothing, the skill choice's scroll bar,
-// renaming and farewell.
+// until it hatches under the name typed for it, a newborn named with the keys alone, a pair that produces nothing,
+// the skill choice's scroll bar, renaming and farewell.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -205,6 +205,40 @@ TEST_F(MamonoHouse, TwoMonstersBreedAnEggThatHatchesUnderItsNewName) {
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u);
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_WARM_EGG), 0u);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + kBird], 1);
+}
+
+// An egg hatches in the field, its system bar and command bar behind the kana board: the board takes the keys, so
+// with the keys alone the kind's name is erased, Right and Enter type "い" and the arrows reach "おわり".
+TEST_F(MamonoHouse, TheNewbornIsNamedWithTheKeysAlone) {
+    uint8_t* egg = UnitSpec(kBird).make();
+    plat::wr_u32(egg, CHR::OFF_EGG_MARK, 1);
+    plat::wr_u32(egg, CHR::OFF_STATE, kStateWarming);
+    ASSERT_EQ(tamago_find_hatchable(), id(egg));
+    for (int i = 0; i < 20 && tamago_hatch.state != kHatchNaming; i++) frame();
+    ASSERT_EQ(tamago_hatch.state, kHatchNaming);
+    ASSERT_NE(sysbar_win, nullptr);
+    ASSERT_NE(comk_bar.hit, nullptr);
+    key_kbd_mode = 1;
+    frame(KEY_ENTER); // the news read
+    frame();
+    ASSERT_NE(name_input.keys, nullptr);
+    for (int i = 0; i < 16 && name_input.edit[0] != 0; i++) frame(KEY_ESC);
+    ASSERT_EQ(name_input.edit[0], 0);
+    auto arrow = [this](uint32_t key, int times) {
+        for (int i = 0; i < times; i++) {
+            key_rep = key;
+            frame();
+            key_rep = 0;
+        }
+    };
+    arrow(KEY_RIGHT, 1);
+    frame(KEY_ENTER);
+    arrow(KEY_RIGHT, 9);
+    arrow(KEY_DOWN, 5);
+    frame(KEY_ENTER);
+    for (int i = 0; i < 5 && tamago_hatch.state != kHatchOver; i++) frame();
+    EXPECT_EQ(name(egg), "い");
+    EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_EGG_MARK), 0u);
 }
 
 TEST_F(MamonoHouse, TheParentPanelsMarkEachParentItsKindAndTheSkillsItsKindBrings) {

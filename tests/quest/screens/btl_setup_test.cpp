@@ -2,7 +2,8 @@
 // to its cell, the drop board takes a unit off, the group buttons and "全員はずす" change the formation, the close
 // button and a cancel close the screen; and a dispatch launched from the map screen shows the party's numbers afresh
 // as members join it, asks, shows its banner once the question is answered and gone, and leaves with the party, the
-// map's list showing it away.
+// map's list showing it away; and after a dispatch or an exploration the map screen's bars answer the pointer.
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/tex_data.hpp"
@@ -13,6 +14,7 @@
 #include "quest/screens/haken_banner.hpp"
 #include "quest/tizu_view.hpp"
 #include "sortie_world.hpp"
+#include "ui/bars/command_bar.hpp"
 #include "ui/toolkit/yesno.hpp"
 
 namespace sortie_test {
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int32_t kHazusuX = 232, kHazusuY = 512, kNotX = 74, kNotY = 535, kOkX = 74, kOkY = 300;
 constexpr int32_t kBoardX = 74, kBoardY = 300; // the board that takes a unit off lies over the launch button
+constexpr int32_t kMapTabsSeen = 399;          // the dispatch, exploration and fusion tabs open with it
+constexpr int32_t kSysbarField = 1;
 
 class BtlSetup : public SortieWorld {
 protected:
@@ -47,6 +51,50 @@ protected:
         return v;
     }
     static int32_t slot(int32_t group, int32_t cell) { return formation_slot_id(btl_setup_area, group, cell); }
+    // A map cleared in battle, open for a dispatch or an exploration; its id.
+    static int32_t cleared_map() {
+        uint8_t* r = tizu_alloc();
+        EXPECT_NE(r, nullptr);
+        if (!r) return 0;
+        r[TIZU::OFF_FLAGS] = TIZU::F_CLEARED_BATTLE;
+        r[TIZU::OFF_PARTY_MAX] = 8;
+        r[TIZU::OFF_TURN_LIMIT] = 20;
+        r[TIZU::OFF_TERRAIN] = 10;
+        plat::wr_u16(r, TIZU::OFF_STAGE, 1);
+        return plat::rd_i32(r, TIZU::OFF_ID);
+    }
+    // On the map screen: the map picked, the unit of a row of the character window put on the first cell, the
+    // launch asked for and answered "はい", the start banner clicked through; frames until the screen has its list
+    // back.
+    void expedition(int32_t map, int32_t row) {
+        const int32_t* shown = tizu_screen.shown;
+        const int32_t at = static_cast<int32_t>(std::find(shown, shown + tizu_screen.shown_count, map) - shown);
+        ASSERT_LT(at, tizu_screen.shown_count);
+        tap(kListRowX, list_row_y(at - tizu_screen.first[tizu_screen.kind_filter]));
+        ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupRunning; }, 20));
+        from_row(row, 0);
+        tap(kOkX, kOkY);
+        ASSERT_NE(yesno_window, nullptr);
+        key_kbd_mode = 1;
+        yesno_window->hit->current = 0;
+        frame(KEY_ENTER);
+        const int32_t banner = btl_setup_launch / 100 * 100 + 17; // the start banner shown
+        ASSERT_TRUE(run_until([banner] { return btl_setup_launch == banner; }, 60));
+        for (int i = 0; i < 10; i++) frame(); // in from black
+        tap(640, 360);
+        ASSERT_TRUE(run_until([] { return btl_setup_outer == kSetupEnter && !btl_setup_is_open() && settled(); }, 100));
+    }
+    // The first item of the group that holds the value, under the pointer: whether the group takes it up.
+    bool answers_pointer(HIT_MAS* hit, int32_t value) {
+        for (int32_t i = 0; hit && i < hit->count; i++) {
+            const HIT_DATA& it = hit->items[i];
+            if (it.value1 != value) continue;
+            point(it.x + it.w / 2, it.y + it.h / 2);
+            const HIT_DATA* now = hit_current_item(hit);
+            return now && now->value1 == value;
+        }
+        return false;
+    }
     std::vector<int32_t> ids;
 };
 
@@ -166,6 +214,35 @@ TEST_F(BtlSetup, ADispatchAsksShowsItsBannerAndLeavesWithTheParty) {
     EXPECT_EQ(haken_map_of_unit(plat::rd_i32(away, TIZU::OFF_PARTY)), map);
     EXPECT_EQ(std::string(tizu_status_text(away, kTizuTabHaken)).rfind("派遣中", 0), 0u);
     EXPECT_FALSE(hit_suspended);
+}
+
+// A dispatch, then an exploration, launched from the map screen: each time the screen has its list back, every
+// tab of the command bar and the system bar's buttons answer the pointer and a click on a tab turns to it (the
+// bar is built again then, so the first click tells); at the end the system bar's field leaves the screen.
+TEST_F(BtlSetup, AfterAnExpeditionStartsTheMapScreensBarsStillTakeClicks) {
+    new_field();
+    sys_para[SP::OFF_EVENT_SEEN + kMapTabsSeen] = 1;
+    companions(2);
+    const int32_t tab_buttons[] = {39, 40, 41, 42, 55, 56}; // battle, dispatch, exploration, fusion, sale, lock
+    struct Launch {
+        int32_t map, row, status, next_tab_button;
+    } launches[] = {{cleared_map(), 1, TIZU::ST_HAKEN, 41}, {cleared_map(), 2, TIZU::ST_TANSAKU, 39}};
+    tizu_tab = kTizuTabHaken;
+    open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(tizu_tab);
+        ASSERT_NO_FATAL_FAILURE(expedition(l.map, l.row));
+        ASSERT_EQ(plat::rd_i32(tizu_find(l.map), TIZU::OFF_STATUS), l.status);
+        for (const int32_t com : tab_buttons) EXPECT_TRUE(answers_pointer(comk_bar.hit, com)) << "tab " << com;
+        for (const int32_t mode : {MAIN_MODE_FIELD, MAIN_MODE_QUEST})
+            EXPECT_TRUE(answers_pointer(sysbar_win ? sysbar_win->hit : nullptr, mode)) << "system bar " << mode;
+        ASSERT_TRUE(answers_pointer(comk_bar.hit, l.next_tab_button));
+        tap(mouse_x, mouse_y);
+        frame();
+        ASSERT_EQ(tizu_tab, main_com_to_tab(l.next_tab_button));
+    }
+    tap(main_test::sysbar_x(kSysbarField), main_test::kSysbarY);
+    EXPECT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_FIELD && settled(); }, 100));
 }
 
 } // namespace
