@@ -107,8 +107,8 @@ struct Touch {
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good (a sheet of the 16-dot font, 2 MB, first asked for 10,000 frames into a new game at seed 99), and
 // what the screen of the moment holds beyond the strip's map pictures, which the floor leaves out (over 60,000 frames
-// the floors of the campaign and of a new game rose at most 2.9 to 3.3 MiB at seeds 5, 314, 2718 and 99). A slack
-// of 6 MiB leaves room for those and fails a leak of a few MiB.
+// the floors of the campaign and of a new game rose at most 2.9 to 3.3 MiB at seeds 5, 314, 2718 and 99, and 2.8 MiB
+// at seed 23). A slack of 6 MiB leaves room for those and fails a leak of a few MiB.
 struct Part {
     const char* start;
     const char* opening;
