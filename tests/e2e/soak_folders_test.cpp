@@ -36,16 +36,38 @@ pid_t ended_process() {
     return pid;
 }
 
-// A soak's folders as it makes them (its places and a game folder, each with what a run writes into it), made in the
-// temporary folder by a process that is then killed on the way, as a lost session kills a soak.
+// TMPDIR set to the folder for as long as it lives.
+class TmpdirAs {
+public:
+    explicit TmpdirAs(const fs::path& folder) : was_(std::getenv("TMPDIR") != nullptr) {
+        if (was_) value_ = std::getenv("TMPDIR");
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TmpdirAs() {
+        if (was_)
+            setenv("TMPDIR", value_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TmpdirAs(const TmpdirAs&) = delete;
+    TmpdirAs& operator=(const TmpdirAs&) = delete;
+
+private:
+    bool was_;
+    std::string value_;
+};
+
+// A soak's folders as it makes them (its places and a game folder, each with what a run writes into it, and the test
+// program's own folder it works in), made in the temporary folder by a process that is then killed on the way, as a
+// lost session kills a soak.
 void make_folders_and_be_killed(const fs::path& temp) {
-    const char* was = std::getenv("TMPDIR");
-    const std::string tmpdir = was ? was : "";
-    setenv("TMPDIR", temp.c_str(), 1);
+    const TmpdirAs tmpdir(temp);
     EXPECT_EXIT(
         {
+            const std::string test_folder = make_temp_dir("qxtest");
             const std::string places = make_temp_dir(soak_folder_stem("qxrun").c_str());
             const SoakFolderLock places_lock(places);
+            note_test_folder(places, test_folder);
             std::ofstream(places + "/QX.ini") << "[window]\n";
             TempGameFolder g(soak_folder_stem("qxgame"));
             const SoakFolderLock g_lock(g.path());
@@ -53,10 +75,6 @@ void make_folders_and_be_killed(const fs::path& temp) {
             raise(SIGKILL);
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    if (was)
-        setenv("TMPDIR", tmpdir.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
 
 // The test's own stand-in for the temporary folder, removed whichever way the test ends.
@@ -73,7 +91,7 @@ TEST(SoakFoldersDeathTest, AKilledSoaksFoldersGoWhenTheNextStartsAndNothingElseD
     const fs::path& temp = own.path;
     make_folders_and_be_killed(temp);
     const std::set<std::string> killed = names_in(temp);
-    ASSERT_EQ(killed.size(), 2u) << "the killed soak's places and game folder";
+    ASSERT_EQ(killed.size(), 3u) << "the killed soak's places, game folder and test program's folder";
 
     // What must stay: a live soak's folder, a folder whose lock is held (its owner lives where its process id cannot
     // be seen), other tests' folders, names that only look like the soak's, and a file and a link by the soak's name.
@@ -123,8 +141,19 @@ TEST(SoakFoldersDeathTest, AKilledSoaksFoldersGoWhenTheNextStartsAndNothingElseD
     EXPECT_TRUE(fs::exists(pointed_at / "kept"));
     EXPECT_EQ(left, std::set<std::string>{"elsewhere"});
 
-    // Its lock let go, the folder whose process is gone goes too.
+    // Its lock let go, the folder whose process is gone goes too; the test program's folder it notes stays when
+    // another folder has taken that name since.
+    const std::string test_folder = "qxtestAb12Cd";
+    {
+        const TmpdirAs tmpdir(temp);
+        note_test_folder((temp / locked).string(), temp / test_folder);
+    }
+    fs::create_directory(temp / "since");
+    fs::rename(temp / test_folder, temp / "noted");
+    fs::rename(temp / "since", temp / test_folder);
+    fs::remove_all(temp / "noted");
     EXPECT_EQ(remove_soak_leftovers(temp), std::vector<std::string>{locked});
+    EXPECT_TRUE(fs::exists(temp / test_folder));
 }
 
 } // namespace

@@ -107,8 +107,8 @@ struct Touch {
 // The heap's floor may rise by the part's slack over its first stretch: what pictures and lists loaded late may
 // hold for good (a sheet of the 16-dot font, 2 MB, first asked for 10,000 frames into a new game at seed 99), and
 // what the screen of the moment holds beyond the strip's map pictures, which the floor leaves out (over 60,000 frames
-// a new game's floor held within 3.3 MB at seed 99, and within 5.6 MB at seed 23, whose program ended and was started
-// again on the way).
+// the floors of the campaign and of a new game rose at most 2.9 to 3.3 MiB at seeds 5, 314, 2718 and 99, and 2.8 MiB
+// at seed 23). A slack of 6 MiB leaves room for those and fails a leak of a few MiB.
 struct Part {
     const char* start;
     const char* opening;
@@ -117,8 +117,8 @@ struct Part {
     size_t slack;
     bool new_player = false; // the new player's keys and clicks, its dialogs on windows of their own
 };
-const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 12u * 1024 * 1024},
-                       {"soak/start", "soak/opening.txt", false, kNewGameFrames, 12u * 1024 * 1024},
+const Part kParts[] = {{"soak/campaign", "soak/campaign_opening.txt", true, kCampaignFrames, 6u * 1024 * 1024},
+                       {"soak/start", "soak/opening.txt", false, kNewGameFrames, 6u * 1024 * 1024},
                        {"soak/campaign", nullptr, false, kTitleFrames, 0},
                        {nullptr, nullptr, false, kSoakFrames, 4u * 1024 * 1024, true}};
 
@@ -456,6 +456,7 @@ protected:
             std::printf("soak: removed %s, left by a soak whose process is gone\n", name.c_str());
         ProgramRun::SetUp();
         places_lock = std::make_unique<SoakFolderLock>(places);
+        note_test_folder(places, std::filesystem::current_path());
     }
 
     std::unique_ptr<SoakFolderLock> places_lock;
@@ -468,7 +469,9 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     std::vector<int> ends;
     for (const Part& part : kParts)
         ends.push_back(static_cast<int>(static_cast<int64_t>(part.end) * soak_frames / kSoakFrames));
-    std::printf("soak: %d frames, seed %u\n", soak_frames, seed);
+    // The game runs inside this process: a SIGTERM to it closes the game of the moment, as its close box does.
+    std::printf("soak: %d frames, seed %u, in process %d\n", soak_frames, seed, static_cast<int>(getpid()));
+    std::fflush(stdout); // shown at once: the output goes through a pipe
     Soak s(seed);
     soak = &s;
     HangGuard guard;

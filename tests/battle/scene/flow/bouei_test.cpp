@@ -7,6 +7,8 @@
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/scene/btl_effect.hpp"
 #include "castle/castle_services.hpp"
+#include "data/growth/unit_state.hpp"
+#include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
 #include "flow_world.hpp"
 #include "quest/map_tables.hpp"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int32_t kCastle = 656;
 constexpr int32_t kOrbRoom = 4;
+constexpr int32_t kMerchant = 35, kSage = 11;
 
 class Bouei : public FlowWorld {
 protected:
@@ -193,6 +196,56 @@ TEST_F(Bouei, AWonDefence) {
     EXPECT_EQ(i64(SP::OFF_GOLD), 1001);
     EXPECT_EQ(siro_room_count(kOrbRoom), rooms);
     EXPECT_EQ(u32(SP::OFF_MISSION_FLAG) + u32(SP::OFF_DEFENCE_FLAG), 0u);
+}
+
+// Every member placed in a defence leaves its stage as the defence ends. After a won one each rests, though it took
+// no wound: the short rest of a member that leaves unhurt, which the round's end after the defence counts at once, so
+// that it is back, whole, as the field resumes; the member standing on the home field stands there still. After a lost
+// one every member is back, whole, with no rest at all.
+TEST_F(Bouei, TheMembersPlacedInADefenceRestAfterAWinAndComeBackWholeAfterALoss) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        new_field();
+        // The hero and the merchant kept back; the sage on the home field.
+        uint8_t* placed[] = {hero_unit_get(), chr_get_by_id(chr_create_at_level(kMerchant, 3))};
+        uint8_t* standing = chr_get_by_id(chr_create_at_level(kSage, 5));
+        chr_place_on_cell(unit_id(standing), btl_cell(4, 3));
+        uint8_t* e = enemy_at(1, 2);
+        queue(e);
+        enter_field();
+        defence_from_the_queue();
+        if (HasFatalFailure()) return;
+        // Placed as the squad screen places them, on the defence stage's columns 0-3.
+        chr_place_on_cell(unit_id(placed[0]), btl_cell(2, 1));
+        chr_place_on_cell(unit_id(placed[1]), btl_cell(3, 5));
+        if (won)
+            chr_delete(e);
+        else
+            plat::wr_i64(castle(), CHR::OFF_HP, 0);
+        ASSERT_EQ(bouei_check(), won ? 1 : 2);
+        result();
+        if (HasFatalFailure()) return;
+        for (const uint8_t* u : placed) {
+            EXPECT_FALSE(unit_list_has(deploy_list, unit_id(u)));
+            EXPECT_EQ(btl_unit::state(u), CHR::STATE_READY);
+            EXPECT_EQ(btl_unit::hp(u), plat::rd_i64(u, CHR::OFF_FINAL));
+            if (won) {
+                EXPECT_GT(plat::rd_i64(u, CHR::OFF_REST_NEEDED), 0) << "it rested";
+                EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_PASSED), plat::rd_i64(u, CHR::OFF_REST_NEEDED))
+                    << "its rest over at the round's end after the defence";
+            } else {
+                EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), 0) << "no rest";
+            }
+        }
+        if (won) {
+            EXPECT_TRUE(unit_list_has(deploy_list, unit_id(standing)));
+            EXPECT_EQ(btl_unit::cell(standing), btl_cell(4, 3));
+        } else {
+            EXPECT_FALSE(unit_list_has(deploy_list, unit_id(standing))) << "the field cleared";
+            EXPECT_EQ(btl_unit::state(standing), CHR::STATE_READY);
+        }
+        main_term();
+    }
 }
 
 // Enemies queued for the castle start the defence battle at the round's end: the stage is built with them and the
