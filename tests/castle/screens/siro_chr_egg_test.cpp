@@ -12,7 +12,7 @@
 namespace sortie_test {
 namespace {
 
-constexpr int32_t kBreedingSeen = 405, kEggHint = 158;
+constexpr int32_t kEggHint = 158;
 constexpr int32_t kEggCat = 16;
 // The two groups' buttons: remove-all on the left, warm on the right, under each group's four seats.
 constexpr int32_t kRemoveX = 191, kWarmX = 271;

@@ -19,12 +19,14 @@
 #include "quest/tizu_names.hpp"
 #include "siro_world.hpp"
 
-namespace sortie_test {
+namespace words_in_windows_test {
 namespace {
+
+using namespace sortie_test;
 
 using ::testing::IsEmpty;
 
-constexpr int32_t kBreedingSeen = 405, kFusionSeen = 399, kEggCat = 16;
+constexpr int32_t kFusionSeen = 399;
 // Kinds and items whose names are as long as their records hold: a fused map gathers eight enemy kinds and four
 // bosses, and finds four items.
 constexpr int32_t kLongKind = 700, kLongItem = 1600;
@@ -136,6 +138,7 @@ std::vector<std::string> faults(const char* ground, const std::vector<Box>& mark
     return out;
 }
 
+// A game on the field with kinds and items of the longest names, whose screens a test opens one after another.
 class WordsInWindows : public SiroScreen {
 protected:
     void SetUp() override {
@@ -239,20 +242,26 @@ protected:
         WAKU_WINDOW* w = sakaba_list_win;
         plat::gpu::NullDevice* device = plat::gpu::as_null_device(Game3D::device);
         if (!w || !w->draw_before || !device) return out;
+        std::vector<const plat::gpu::Texture*> marks;
+        for (TEX_DATA* t : tizu_screen.mark_tex)
+            if (t && t->texture) {
+                plat::gpu::Texture* tex = t->texture->GetTexture();
+                tex->Release(); // the slot keeps it
+                marks.push_back(tex);
+            }
         device->clear_draws();
         w->draw_before(w->surface, w);
         for (const Drawn& d : drawn_quads(device->draws()))
-            for (TEX_DATA* t : tizu_screen.mark_tex)
-                if (t && t->texture && d.tex == t->texture->GetTexture())
-                    out.push_back({w->x + static_cast<int32_t>(d.x), w->y + static_cast<int32_t>(d.y),
-                                   static_cast<int32_t>(d.w), static_cast<int32_t>(d.h)});
+            if (std::find(marks.begin(), marks.end(), d.tex) != marks.end())
+                out.push_back({w->x + static_cast<int32_t>(d.x), w->y + static_cast<int32_t>(d.y),
+                               static_cast<int32_t>(d.w), static_cast<int32_t>(d.h)});
         return out;
     }
 
     // A group of the egg rooms ready for the longest warming (an egg of level 30 under warmers of levels 1 and 2:
     // 120 turns), the other short of warmers, whose line is red and in two.
     void seat_eggs() {
-        ASSERT_EQ(siro_chr_cat, kEggCat);
+        ASSERT_EQ(siro_chr_cat, kCatEggFirst);
         auto egg = [](int64_t level) {
             uint8_t* e = UnitSpec(kCompanion).level(level).state(18).name("たまご").make();
             plat::wr_u32(e, CHR::OFF_EGG_MARK, 1);
@@ -262,10 +271,12 @@ protected:
                                                       {2, UnitSpec(kCompanion).level(1).name("なかま").make()},
                                                       {3, UnitSpec(kCompanion).level(2).name("なかま").make()},
                                                       {4, egg(5)}};
-        for (const auto& [seat, unit] : seats) ASSERT_EQ(siro_seat_place(kEggCat, seat, unit), 1);
+        for (const auto& [seat, unit] : seats) ASSERT_EQ(siro_seat_place(kCatEggFirst, seat, unit), 1);
         frame();
     }
+    // The monster house on its first tab.
     void into_house() {
+        mamono_tab = kMamonoTabBreed;
         main_mode_request(MAIN_MODE_MAMONO);
         ASSERT_TRUE(run_until([] { return main_mode_cur == MAIN_MODE_MAMONO && settled(); }, 100));
         read_notices();
@@ -291,7 +302,9 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
         {"the longest map's information",
          [&] {
              open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
+             read_notices();
              hover_map(a);
+             ASSERT_EQ(tizu_screen.info_shown, a);
          },
          "CID_TIZU_BG_1"},
         {"the fusion of two longest maps",
@@ -299,6 +312,7 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
              press_tab(42);
              click_map(a);
              hover_map(b);
+             ASSERT_EQ(tizu_screen.preview_for, b);
          },
          "CID_TIZU_BG_4"},
         {"the longest map marked for sale",
@@ -319,12 +333,7 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
              seat_eggs();
          },
          "CID_SIRO_CHR_BG_2"},
-        {"the monster house's breeding",
-         [&] {
-             into_house();
-             ASSERT_EQ(mamono_tab, kMamonoTabBreed);
-         },
-         "CID_MAMONO_BG_1"},
+        {"the monster house's breeding", [&] { into_house(); }, "CID_MAMONO_BG_1"},
         {"the monster house's skill passing",
          [&] {
              press_tab(44);
@@ -355,4 +364,4 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
 }
 
 } // namespace
-} // namespace sortie_test
+} // namespace words_in_windows_test
