@@ -43,8 +43,9 @@ constexpr int32_t kCatX = 4, kCatY = 12, kCatStep = 28, kCatW = 140, kCatH = 29,
 constexpr int32_t kCountX = 100, kUsableX = 128, kCountY = 8;
 // The remove-all button of the rooms with one seat each lies between the last row of seats (to 540) and the
 // command bar (from 587).
-constexpr int32_t kButtonW = 78, kButtonH = 40, kButtonY = 190, kHazusuY = 544, kHazusuW = 152, kHazusuH = 40;
-constexpr int32_t kTextX = 150, kTextY = 166, kTextW = 170;
+// An egg group's two lines of text stand under its seats (to 220), its buttons under them.
+constexpr int32_t kButtonW = 78, kButtonH = 40, kButtonY = 202, kHazusuY = 544, kHazusuW = 152, kHazusuH = 40;
+constexpr int32_t kTextX = 150, kTextY = 164, kTextW = 170, kTextFont = 16, kTextLine = 18;
 constexpr uint8_t kDim = 110, kButtonOff = 128;
 constexpr uint32_t kHoverColour = 0x80FFFF00;
 // The buttons' values: remove-all of group g is 2g + 1, warm of group g is 2g + 2 (the pending action 2 or 4).
@@ -176,7 +177,7 @@ void cats_draw(SPR_DATA*) {
 }
 
 // The line under an egg group: the turns left while it is warmed, the turns it would take when it is ready, or
-// what is missing.
+// what is missing. A bar breaks it in two where one line would run past the seats' width.
 std::string group_line(int32_t g, bool* red) {
     const int32_t c = siro_chr_cat;
     *red = false;
@@ -189,7 +190,7 @@ std::string group_line(int32_t g, bool* red) {
     switch (siro_tamago_status(c, g)) {
     case 0:
         sjis_cat_num(number, siro_tamago_turns(g), 1);
-        return std::string("孵化に必要な時間") + number + "ターン";
+        return std::string("孵化に必要な時間|") + number + "ターン";
     case 1:
         return "卵を配置して下さい";
     case 2:
@@ -216,7 +217,7 @@ void text_refresh() {
     if (!w) return;
     waku_set_width(w, kTextW);
     waku_set_height(w, 576);
-    waku_layout_grid(w, 14, 1, 1, 0, 0, kTextW / 14);
+    waku_layout_grid(w, kTextFont, 1, 1, 0, 0, kTextW / kTextFont);
     waku_text_alloc(w, 512);
     waku_text_reset(w);
     waku_frame_off(w);
@@ -227,7 +228,7 @@ void text_refresh() {
         if (red[g]) waku_text_color(255, 64, 64, 255);
         const size_t bar = lines[g].find('|');
         waku_print(w, 0, y, lines[g].substr(0, bar).c_str());
-        if (bar != std::string::npos) waku_print(w, 0, y + 16, lines[g].substr(bar + 1).c_str());
+        if (bar != std::string::npos) waku_print(w, 0, y + kTextLine, lines[g].substr(bar + 1).c_str());
         waku_text_color_reset();
     }
     waku_show(w);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
@@ -26,6 +28,7 @@
 #include "shell/common/numbers.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sjis_text.hpp"
+#include "shell/common/text_cut.hpp"
 #include "ui/slots/list_slots.hpp"
 #include "ui/toolkit/sprite_cut.hpp"
 #include "ui/toolkit/waku_window.hpp"
@@ -37,8 +40,9 @@ TIZU_SCREEN& T = tizu_screen;
 constexpr int32_t kInfoX = 912, kInfoY = 0, kInfoW = 360, kInfoH = 460, kInfoPriority = 37;
 constexpr int32_t kFont = 16, kLine = 18, kTextX = 12, kTextY = 10;
 constexpr int32_t kPreviewX = 600, kPreviewY = 60, kPreviewW = 280, kPreviewH = 200, kPreviewPriority = 38;
-constexpr int32_t kSaleX = 600, kSaleY = 470, kSaleW = 280, kSaleH = 60, kSalePriority = 38;
-constexpr int32_t kSellX = 600, kSellY = 540, kSellW = 152, kSellH = 48, kSellPriority = 39;
+// The sale window and the sell button stand right of the rows' sale marks, above the list's command bar.
+constexpr int32_t kSaleX = 632, kSaleY = 470, kSaleW = 248, kSaleH = 60, kSalePriority = 38;
+constexpr int32_t kSellX = 632, kSellY = 536, kSellW = 152, kSellH = 48, kSellPriority = 39;
 constexpr const char* kStatLabels[10] = {"ＨＰ", "ＭＰ", "攻撃", "守備", "攻魔",
                                          "回魔", "魔防", "素早", "器用", "魅力"};
 constexpr const char* kClassLabels[5] = {"　武器：", "　防具：", "装飾品：", "　素材：", "　レア："};
@@ -89,16 +93,74 @@ template <class Work> void without_drawing(Work work) {
     rnd_state = kept;
 }
 
-// One line of the information window, and the stats an expedition asks for.
+// How wide a text is drawn, half-width bytes counting half a character.
+int32_t text_width(const std::string& text) {
+    return static_cast<int32_t>(text.size()) * kFont / 2;
+}
+
+// Whether the full-width character at a byte of the text belongs to a name's plus mark ("＋" and its digits).
+bool plus_mark(const std::string& text, size_t at) {
+    const std::string_view marks = "＋０１２３４５６７８９";
+    for (size_t m = 0; m + 1 < marks.size(); m += 2)
+        if (text.compare(at, 2, marks.substr(m, 2)) == 0) return true;
+    return false;
+}
+
+// A name over as many lines as the room needs, cut between characters but not through its plus mark; a tail word
+// follows it on its last line when it fits there, else on a line of its own.
+std::vector<std::string> wrapped(const std::string& name, int32_t room, const char* tail = nullptr) {
+    const size_t bytes = static_cast<size_t>(room / kFont * 2);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < name.size() || lines.empty();) {
+        size_t n = std::max<size_t>(text_cut_len(name.c_str() + at, bytes), 1);
+        const size_t whole = n;
+        while (at + n < name.size() && n > 2 && plus_mark(name, at + n) && plus_mark(name, at + n - 2)) n -= 2;
+        if (n <= 2) n = whole; // a mark longer than a line is cut after all
+        lines.push_back(name.substr(at, n));
+        at += n;
+    }
+    if (!tail) return lines;
+    const std::string joined = lines.back() + "　" + tail;
+    if (text_width(joined) <= room)
+        lines.back() = joined;
+    else
+        lines.push_back(tail);
+    return lines;
+}
+
+// The lines of a window from the top. A line longer than the room is squeezed into it; cells stand two to a line,
+// each squeezed into its half.
 struct Lines {
     WAKU_WINDOW* w;
-    int32_t y;
+    int32_t room;
+    int32_t y = kTextY;
+    int32_t column = 0; // the next cell's: 0 starts a line
+
+    void put(int32_t x, const std::string& text, int32_t width) {
+        if (text_width(text) > width) waku_text_fit_on(width);
+        waku_text_put(w, x, y, 255, 255, 255, 255, text.c_str(), kFont);
+        waku_text_fit_off();
+    }
     void add(const std::string& text) {
-        waku_text_put(w, kTextX, y, 255, 255, 255, 255, text.c_str(), kFont);
+        cells_end();
+        put(kTextX, text, room);
+        y += kLine;
+    }
+    void add_wrapped(const std::string& name, const char* tail = nullptr) {
+        for (const std::string& line : wrapped(name, room, tail)) add(line);
+    }
+    void cell(const std::string& text) {
+        put(kTextX + column * (room / 2), text, room / 2);
+        if (++column == 2) cells_end();
+    }
+    void cells_end() {
+        if (column == 0) return;
+        column = 0;
         y += kLine;
     }
 };
 
+// The stats an expedition asks for, by their labels.
 std::string stats(const uint8_t* r, uint32_t off) {
     std::string text;
     for (uint32_t i = 0; i < TIZU::STAT_PICKS; i++) {
@@ -122,11 +184,11 @@ std::string ranks(const uint8_t* r) {
     return lo == hi ? num(lo) : num(lo) + "～" + num(hi);
 }
 
+// The lines of a map. A fused map gathers up to eight enemy kinds and four bosses: the grades, the enemies and the
+// bosses stand two to a line, so that all its lines fit the window's 25.
 void info_lines(WAKU_WINDOW* w, const uint8_t* r, int32_t id) {
-    Lines l{w, kTextY};
-    std::string name = tizu_name(r);
-    if (tizu_row_cleared(r, tizu_tab)) name += "　クリア済";
-    l.add(name);
+    Lines l{w, kInfoW - 2 * kTextX};
+    l.add_wrapped(tizu_name(r), tizu_row_cleared(r, tizu_tab) ? "クリア済" : nullptr);
     l.add("冒険Ｌｖ　" + num(add_clamp64(tizu_adventure_level(), plat::rd_i64(r, TIZU::OFF_PLUS))));
     l.add("出撃最大数　" + num(r[TIZU::OFF_PARTY_MAX]) + "人　最大ターン数　" + num(r[TIZU::OFF_TURN_LIMIT]));
     l.add("再生時間" + num(tizu_regen_minutes(id)) + "分／" + num(tizu_regen_turns(id)) + "ターン／" +
@@ -134,15 +196,16 @@ void info_lines(WAKU_WINDOW* w, const uint8_t* r, int32_t id) {
     l.add("アイテムランク" + ranks(r));
     l.add("ドロップ傾向");
     for (uint32_t k = 0; k < TIZU::CLASS_COUNT; k++)
-        l.add(std::string(kClassLabels[k]) + tizu_drop_grade(r[TIZU::class_chance(k)]));
+        l.cell(std::string(kClassLabels[k]) + tizu_drop_grade(r[TIZU::class_chance(k)]));
     l.add("敵の種類");
     for (uint32_t i = 0; i < TIZU::ENEMY_SLOTS; i++) {
         const int32_t kind = plat::rd_u16(r, TIZU::enemy(i));
-        if (kind != 0) l.add(std::string("　") + (r[TIZU::OFF_ENEMY_MET + i] ? etc_kind_name(kind) : kUnknown));
+        if (kind != 0) l.cell(std::string("　") + (r[TIZU::OFF_ENEMY_MET + i] ? etc_kind_name(kind) : kUnknown));
     }
+    l.cells_end();
     for (uint32_t i = 0; i < TIZU::SPECIAL_USED; i++) {
         const int32_t kind = plat::rd_u16(r, TIZU::special(i));
-        if (kind != 0) l.add(std::string("ボス：") + (r[TIZU::OFF_SPECIAL_MET + i] ? etc_kind_name(kind) : kUnknown));
+        if (kind != 0) l.cell(std::string("ボス：") + (r[TIZU::OFF_SPECIAL_MET + i] ? etc_kind_name(kind) : kUnknown));
     }
     l.add("派遣　ＢＰ" + num(tizu_required_power_haken(id)) + "　" + stats(r, TIZU::OFF_HAKEN_STATS));
     l.add("探索　ＢＰ" + num(tizu_required_power_tansaku(id)) + "　" + stats(r, TIZU::OFF_TANSAKU_STATS));
@@ -218,15 +281,15 @@ void tizu_preview_update() {
         text_window(T.preview, kPreviewX, kPreviewY, kPreviewW, kPreviewH, kPreviewPriority, "CID_YUGO_INFO_WIN");
     if (!w) return;
     T.preview_for = b;
-    Lines l{w, kTextY};
-    l.add(tizu_name_by_id(T.pick_a));
+    Lines l{w, kPreviewW - 2 * kTextX};
+    l.add_wrapped(tizu_name_by_id(T.pick_a));
     l.add("＋");
     if (b != 0) {
-        l.add(tizu_name_by_id(b));
+        l.add_wrapped(tizu_name_by_id(b));
         l.add("↓");
         // The picked pair shows the fusion that will be stored; a hovered one the fusion its pick would make.
         if (T.pick_count != 2) look_make(T.pick_a, b);
-        l.add(tizu_name(T.pick_count == 2 ? tizu_merge_scratch : look.record));
+        l.add_wrapped(tizu_name(T.pick_count == 2 ? tizu_merge_scratch : look.record));
     }
     waku_show(w);
 }

@@ -33,6 +33,8 @@ TIZU_SCREEN& T = tizu_screen;
 
 constexpr int32_t kNameX = 31, kNameW = 290, kStatusX = 326, kStatusW = 244;
 constexpr int32_t kMarkSize = 20;
+// The sale and lock marks stand just right of their rows, clear of the name and the status.
+constexpr int32_t kRowMarkX = kListRowX + kListRowW + 4, kRowMarkW = 48;
 // The rows' buttons on the label sheet.
 constexpr int32_t kKindRow = 3, kClearRow = 6, kStarRow = 9, kSortRow = 3, kSortColumn = 128;
 enum Row : int32_t { kRowKind, kRowClear, kRowStars, kRowSort };
@@ -58,8 +60,8 @@ void draw_rows(WIN_DATA*, WAKU_WINDOW*) {
         const bool locked = (r[TIZU::OFF_STATE] & TIZU::S_LOCKED) != 0;
         if (locked) sprite_draw_scaled(T.mark_tex[1], kListRowX + 2, y + 2, kMarkSize, kMarkSize);
         if (tizu_tab == kTizuTabSale && (r[TIZU::OFF_STATE] & TIZU::S_SALE))
-            sprite_draw_scaled(T.mark_tex[0], kNameX + 120, y, 48, kListRowH);
-        if (tizu_tab == kTizuTabLock && locked) sprite_draw_scaled(T.mark_tex[1], kNameX + 120, y, 48, kListRowH);
+            sprite_draw_scaled(T.mark_tex[0], kRowMarkX, y, kRowMarkW, kListRowH);
+        if (tizu_tab == kTizuTabLock && locked) sprite_draw_scaled(T.mark_tex[1], kRowMarkX, y, kRowMarkW, kListRowH);
     }
 }
 

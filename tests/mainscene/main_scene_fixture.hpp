@@ -152,6 +152,15 @@ protected:
         point(x, y);
         frame(KEY_LBUTTON);
     }
+    // The command bar's button of a COM_ID (a tab of the screen shown) pressed.
+    void press_tab(int32_t com) {
+        ASSERT_NE(comk_bar.hit, nullptr);
+        for (int32_t i = 0; i < comk_bar.hit->count; i++) {
+            const HIT_DATA& it = comk_bar.hit->items[i];
+            if (it.used && it.value1 == com) return click(it.x + it.w / 2, it.y + it.h / 2);
+        }
+        FAIL() << "no button " << com;
+    }
     // Into the field: a new game in slot 2, the scene made, its first mode entered and faded in.
     void into_field(int32_t slot = 2) {
         new_game(slot);

@@ -98,15 +98,6 @@ protected:
             if (w->hit->items[i].used) out.push_back(w->hit->items[i].value1);
         return out;
     }
-    // The command bar's button of a COM_ID pressed.
-    void press_tab(int32_t com) {
-        ASSERT_NE(comk_bar.hit, nullptr);
-        for (int32_t i = 0; i < comk_bar.hit->count; i++) {
-            const HIT_DATA& it = comk_bar.hit->items[i];
-            if (it.used && it.value1 == com) return click(it.x + it.w / 2, it.y + it.h / 2);
-        }
-        FAIL() << "no button " << com;
-    }
     // The window whose picture is the breeding result's.
     static WAKU_WINDOW* result_window() {
         for (WAKU_WINDOW& w : waku_pool)

@@ -12,12 +12,12 @@
 namespace sortie_test {
 namespace {
 
-constexpr int32_t kBreedingSeen = 405, kEggHint = 158;
+constexpr int32_t kEggHint = 158;
 constexpr int32_t kEggCat = 16;
 // The two groups' buttons: remove-all on the left, warm on the right, under each group's four seats.
 constexpr int32_t kRemoveX = 191, kWarmX = 271;
 constexpr int32_t button_y(int32_t group) {
-    return 60 + 280 * group + 190 + 20;
+    return 60 + 280 * group + 202 + 20;
 }
 // A seat of a group: 0 and 1 the left column, 2 and 3 the right.
 constexpr int32_t seat_of(int32_t group, int32_t i) {
@@ -96,7 +96,7 @@ TEST_F(SiroEggs, EachGroupSaysWhatItLacksAndWhatWarmingWouldTake) {
     // Warmers of levels 1 and 2 under an egg of level 30: 1800 / 3 is held at 600, 120 turns.
     seat(seat_of(0, 2), warmer(1));
     seat(seat_of(0, 3), warmer(2));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"孵化に必要な時間１２０ターン", "卵は１個だけです！"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"孵化に必要な時間", "１２０ターン", "卵は１個だけです！"}));
 }
 
 TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
@@ -110,7 +110,8 @@ TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
     seat(seat_of(0, 2), w);
     seat(seat_of(1, 0), egg(3));
     // 1 x 60 / 100 rounds down to 0, raised to 1: one turn.
-    EXPECT_EQ(texts(), (std::vector<std::string>{"孵化に必要な時間１ターン", "卵を温めるキャラを", "配置して下さい"}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"孵化に必要な時間", "１ターン", "卵を温めるキャラを", "配置して下さい"}));
 
     // The other group is not ready: its warm button refuses without a question.
     tap(kWarmX, button_y(1));

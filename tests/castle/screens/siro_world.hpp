@@ -18,7 +18,7 @@ namespace sortie_test {
 constexpr int32_t kSysbarSiro = 5;
 constexpr int32_t kComY = 635;
 constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComDrop = 1072;
-constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401;
+constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401, kBreedingSeen = 405;
 constexpr int32_t kOffer = 600;
 
 class SiroScreen : public SortieWorld {
