@@ -81,11 +81,12 @@ void tizu_fusion_ask() {
     tizu_preview_fusion(T.pick_a, T.pick_b, tizu_merge_scratch);
     tizu_preview_close();
     tizu_preview_update();
-    // The names come from one shared buffer: the first is copied before the second is asked for.
-    const std::string a = tizu_name_by_id(T.pick_a);
-    const std::string text = a + "と" + tizu_name_by_id(T.pick_b) + "を融合してよろしいですか？";
+    // The names come from one shared buffer: the first is copied before the second is asked for. Two names grown
+    // long by fusions make the question wider than the screen: it is then broken after the first.
+    const std::string a = std::string(tizu_name_by_id(T.pick_a)) + "と";
+    const std::string b = std::string(tizu_name_by_id(T.pick_b)) + "を融合してよろしいですか？";
     hit_suspend_all();
-    yesno_open(text.c_str());
+    yesno_open_split(a.c_str(), b.c_str());
     T.dialog = kTizuDlgFusion;
 }
 

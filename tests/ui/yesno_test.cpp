@@ -2,6 +2,9 @@
 // merge of the seen flags.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "shell/common/sys_save.hpp"
@@ -100,6 +103,27 @@ TEST_F(Dialogs, YesNoVariants) {
     while (waku_create()) {}
     yesno_open("はい");
     EXPECT_EQ(yesno_window, nullptr);
+}
+
+// A question of two parts stays on one line while the window keeps inside the screen, and only past that breaks
+// between the parts; either way the window stands whole on the screen.
+TEST_F(Dialogs, YesNoQuestionInTwoPartsBreaksOnlyWhereOneLineLeavesTheScreen) {
+    const auto chars = [](int n) {
+        std::string s;
+        while (n-- > 0) s += "あ";
+        return s;
+    };
+    for (const auto& [first, second, broken] :
+         {std::tuple{10, 10, false}, {20, 27, false}, {20, 28, true}, {29, 41, true}}) {
+        SCOPED_TRACE(std::to_string(first) + " + " + std::to_string(second));
+        const std::string a = chars(first), b = chars(second);
+        yesno_open_split(a.c_str(), b.c_str());
+        ASSERT_NE(yesno_window, nullptr);
+        EXPECT_GE(yesno_window->x, 0);
+        EXPECT_LE(yesno_window->x + yesno_window->width, 1280);
+        EXPECT_EQ(yesno_window->title, broken ? a : a + b);
+        EXPECT_EQ(yesno_window->subtitle_on ? std::string(yesno_window->subtitle) : "", broken ? b : "");
+    }
 }
 
 TEST_F(Dialogs, TextPopup) {

@@ -2,6 +2,7 @@
 #include "ui/toolkit/yesno.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "gfx/hit_area.hpp"
 #include "shell/input/key_words.hpp"
@@ -51,6 +52,11 @@ int32_t centred_x(int32_t chars) {
     return (1280 - chars * kYesnoFont) / 2 - kYesnoFont;
 }
 
+// The centring leans a character's width to the left, so that edge is the first to leave the screen.
+bool fits_screen(int32_t chars) {
+    return centred_x(chars) >= 0;
+}
+
 } // namespace
 
 void yesno_open(const char* message) {
@@ -71,6 +77,14 @@ void yesno_open_chr(const char* message, const char* second_line) {
     waku_set_title(yesno_window, message);
     waku_set_subtitle(yesno_window, second_line);
     finish(yesno_window, centred_x(chars), 311, true);
+}
+
+void yesno_open_split(const char* first, const char* second) {
+    const std::string whole = std::string(first) + second;
+    if (fits_screen(chars_of(whole.c_str())))
+        yesno_open(whole.c_str());
+    else
+        yesno_open_chr(first, second);
 }
 
 void yesno_open_fixed() {

@@ -10,6 +10,9 @@ extern WAKU_WINDOW* popup_window;
 
 void yesno_open(const char* message);
 void yesno_open_chr(const char* message, const char* second_line);
+// A question of two parts: on one line as `yesno_open` while that fits the screen, else broken between the parts
+// as `yesno_open_chr`.
+void yesno_open_split(const char* first, const char* second);
 void yesno_open_fixed();
 void yesno_close();
 // This frame's answer: a confirm on "はい" gives 1, on "いいえ" or a cancel 0; -1 while none is given (a confirm

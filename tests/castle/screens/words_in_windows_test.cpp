@@ -34,6 +34,7 @@ constexpr int32_t kLongKind = 700, kLongItem = 1600;
 struct Box {
     int32_t x, y, w, h;
 };
+constexpr Box kScreen{0, 0, 1280, 720};
 bool meet(const Box& a, const Box& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -88,10 +89,12 @@ struct Baked {
     bool under(const Box& b) const { return words.any_in(b.x - x, b.y - y, b.w, b.h); }
 };
 
-// Every fault on the screen: a text outside its window or on its own picture's words; a text, board or item of a
-// window on the words of the ground or of a picture beneath it; a text under another window's text, board or item
-// drawn over it; a mark painted on the texts of its window.
-std::vector<std::string> faults(const char* ground, const std::vector<Box>& marks, const WAKU_WINDOW* marked) {
+// Every fault on the screen: a text outside its window or the screen, or on its own picture's words; a text, board or
+// item of a window on the words of the ground or of a picture beneath it; a text under another window's text, board
+// or item drawn over it; a mark painted on the texts of its window. With `asked`, a question standing over the
+// screen's windows (and so over their words, for as long as it is asked), only its own faults.
+std::vector<std::string> faults(const char* ground, const std::vector<Box>& marks, const WAKU_WINDOW* marked,
+                                const WAKU_WINDOW* asked = nullptr) {
     std::vector<std::string> out;
     std::vector<Shown> windows;
     for (const WAKU_WINDOW& w : waku_pool)
@@ -107,13 +110,15 @@ std::vector<std::string> faults(const char* ground, const std::vector<Box>& mark
         pictures.push_back(std::move(b));
     }
     for (const Shown& s : windows) {
+        if (asked && s.w != asked) continue;
         for (const std::string& f : waku_texts_on_words(s.w)) out.push_back(s.name + ": " + f);
         const Box inside{s.w->x, s.w->y, s.w->width, s.w->height};
-        for (const Written& t : s.texts) {
-            const Box& b = t.box;
-            if (b.x < inside.x || b.y < inside.y || b.x + b.w > inside.x + inside.w || b.y + b.h > inside.y + inside.h)
-                out.push_back(s.name + ": \"" + t.text + "\" " + at(b) + " leaves the window " + at(inside));
-        }
+        for (const Written& t : s.texts)
+            for (const auto& [room, name] : {std::pair{inside, "the window"}, std::pair{kScreen, "the screen"}}) {
+                const Box& b = t.box;
+                if (b.x < room.x || b.y < room.y || b.x + b.w > room.x + room.w || b.y + b.h > room.y + room.h)
+                    out.push_back(s.name + ": \"" + t.text + "\" " + at(b) + " leaves " + name + " " + at(room));
+            }
         std::vector<std::pair<std::string, Box>> drawn;
         for (const Written& t : s.texts) drawn.push_back({"\"" + t.text + "\"", t.box});
         for (const Box& p : s.parts) drawn.push_back({"its part", p});
@@ -297,6 +302,7 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
         std::function<void()> go;
         const char* ground;
         bool marks = false; // the list window paints the sale or lock marks of its rows
+        bool asks = false;  // the yes/no window asks a question over the screen
     };
     const Step steps[] = {
         {"the longest map's information",
@@ -315,8 +321,15 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
              ASSERT_EQ(tizu_screen.preview_for, b);
          },
          "CID_TIZU_BG_4"},
+        {"the question before fusing the two longest maps",
+         [&] {
+             click_map(b);
+             ASSERT_NE(yesno_window, nullptr);
+         },
+         "CID_TIZU_BG_4", false, true},
         {"the longest map marked for sale",
          [&] {
+             answer_yes(false); // the fusion declined
              press_tab(55);
              click_map(a);
          },
@@ -359,7 +372,7 @@ TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<Box> marks = step.marks ? painted_marks() : std::vector<Box>{};
         EXPECT_EQ(marks.empty(), !step.marks);
-        EXPECT_THAT(faults(step.ground, marks, sakaba_list_win), IsEmpty());
+        EXPECT_THAT(faults(step.ground, marks, sakaba_list_win, step.asks ? yesno_window : nullptr), IsEmpty());
     }
 }
 
