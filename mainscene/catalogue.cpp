@@ -35,9 +35,10 @@ constexpr int32_t kGridTop = 38;
 // Scroll steps made in a row while the key repeats.
 int32_t repeat_steps = 0;
 
-// Skill families by their index: what the information line names.
-constexpr const char* kFamilyNames[] = {"－－－", "剣", "槍", "斧",   "杖",   "弓", "体術", "炎",
-                                        "氷",     "雷", "風", "回復", "補助", "歌", "踊り", "特殊"};
+// Skill families by their index: what the information line names. The index is also the element the battle reads
+// of an action, so the first seven are the elements, in their order there.
+constexpr const char* kFamilyNames[] = {"－－－", "炎", "風", "土",   "光",   "氷",   "闇", "雷",   "剣",  "槍",
+                                        "斧",     "杖", "弓", "体術", "回復", "補助", "歌", "踊り", "特殊"};
 constexpr int32_t kFamilyCount = sizeof kFamilyNames / sizeof kFamilyNames[0];
 
 void fill_list(int32_t entry) {

@@ -22,7 +22,9 @@ constexpr FixedEvents kQuestEventTable[] = {
     // The first quest a new party takes: one little slime in the column behind the cell before the first
     // formation cell, where a first sweep reaches it.
     {1, {{615, 2, 0, 2}}},
-    {2, {{601, 8, 2, 2}, {601, 8, 4, 2}, {603, 10, 1, 2}, {603, 10, 5, 2}, {605, 13, 3, 3}}},
+    // The meadow's patrol: two bats and their fire bird a few cells from the formation's cells, near enough for one
+    // or two adventurers fresh from the tavern to reach and beat them within the quest's ten turns.
+    {2, {{601, 4, 1, 2}, {601, 4, 3, 2}, {605, 6, 2, 3}}},
     // The pond's reflection: a copy of the first unit sent out, standing at the pond's edge within a walk and a
     // blow of the formation's first column.
     {110, {{1349, 5, 1, 2}}},

@@ -13,12 +13,15 @@
 #include "castle/screens/siro_make.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/growth/battle_values.hpp"
+#include "data/growth/enemy_make.hpp"
 #include "data/growth/haigo.hpp"
 #include "data/growth/stage_growth.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/run_tables.hpp"
 #include "data/save.hpp"
+#include "data/skill.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
@@ -223,6 +226,37 @@ TEST_F(CampaignRoad, EveryQuestIsFoughtOnItsStageAndPaysItsReward) {
     }
     EXPECT_GE(quests, 2);
     EXPECT_GT(bag_count_of(kFirstMap), 0) << "no quest pays the first treasure map";
+}
+
+// 草原の見回り's boss is the fire bird, whom ファイア's own text says fire hardly touches: both fire spells strike with
+// one element, and the bird, made as the quest's stage and the field make it, takes a quarter of it; the bats that
+// guard it take it whole.
+TEST_F(CampaignRoad, TheMeadowsFireBirdTakesAQuarterOfTheFireSpells) {
+    constexpr int32_t kFire = 48, kFireStorm = 49, kFireBird = 605, kBat = 601;
+    constexpr int32_t kQuarter = 3, kWhole = 1;
+    const int32_t fire = skl_stat_index(kFire);
+    EXPECT_NE(fire, 0);
+    EXPECT_EQ(skl_stat_index(kFireStorm), fire);
+    ASSERT_EQ(quest_offer_fixed(2), 1);
+    uint8_t* quest = quest_find(quest_id_of_fixed(2));
+    ASSERT_NE(quest, nullptr);
+    quest_events_fixed(quest);
+    sortie(quest);
+    quest_stage_build();
+    int32_t birds = 0;
+    for (const uint8_t* u : stage_units()) {
+        const int32_t kind = plat::rd_i32(u, CHR::OFF_KIND);
+        EXPECT_EQ(chr_resist_a(u, fire), kind == kFireBird ? kQuarter : kWhole) << kind;
+        birds += kind == kFireBird && plat::rd_u32(u, CHR::OFF_STAGE_MARKER) == kQuestBossMark;
+    }
+    EXPECT_EQ(birds, 1) << "the meadow's boss";
+    quest_mission_end();
+    for (const int64_t level : {1, 16, 50})
+        for (const int32_t kind : {kFireBird, kBat}) {
+            const uint8_t* u = chr_get_by_id(chr_make_enemy(kind, level));
+            ASSERT_NE(u, nullptr) << kind;
+            EXPECT_EQ(chr_resist_a(u, fire), kind == kFireBird ? kQuarter : kWhole) << kind << " at " << level;
+        }
 }
 
 // The walk's chapter boss of a new game's chapter can stand at its level, its notice and the event after the ending

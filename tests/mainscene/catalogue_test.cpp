@@ -108,6 +108,10 @@ TEST_F(Catalogues, UnlistedSkillsLeaveTheirCellEmptyInPlace) {
     hover(etc_list_window, 2); // the empty cell shows nothing
     etc_abi_update();
     EXPECT_EQ(typed(etc_info_window), "");
+    plat::wr_i32(md.record(para::TBL_SKILL, 51), SKL::OFF_STAT_INDEX, 1); // a spell of fire
+    hover(etc_list_window, 3);
+    etc_abi_update();
+    EXPECT_EQ(typed(etc_info_window), "じゅもん51　　　　　　　消費ＭＰ：　１１　　系統：炎　　　　");
     press(KEY_CANCEL);
     etc_abi_update();
     release();
