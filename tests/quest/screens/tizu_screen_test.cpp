@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "data/event_ids.hpp"
 #include "data/ui_calls.hpp"
 #include "picture_words.hpp"
 #include "quest/quest_services.hpp"
@@ -26,7 +27,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-constexpr int32_t kFusionSeen = 399;
 constexpr int32_t kSellX = 676, kSellY = 564;
 
 class TizuScreen : public SortieWorld {
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t locked = map(1, 1), sold1 = map(2, 2), sold2 = map(3, 3), a = map(4, 4, 7), b = map(5, 5, 5);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
     ASSERT_EQ(tizu_tab, kTizuTabBattle);
@@ -184,7 +184,7 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
 // caption among their words): none of their texts lies on the pictures' words.
 TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t a = map(1, 1), b = map(2, 2);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
     point(kListRowX, list_row_y(row_of(a)));
@@ -203,7 +203,7 @@ TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
 
 TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t a = map(1, 1), b = map(2, 2);
     enemies(a, {902, 700, 987}, {701});
     enemies(b, {1105, 1105});
