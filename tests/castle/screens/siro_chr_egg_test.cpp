@@ -3,13 +3,13 @@
 // buttons dimmed and refusing where they cannot act.
 #include <cstring>
 
-#include "../../ui/waku_entries.hpp"
 #include "castle/tamago_warming.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/event_ids.hpp"
 #include "siro_world.hpp"
 #include "ui/toolkit/held_icon.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "waku_entries.hpp"
 
 namespace sortie_test {
 namespace {

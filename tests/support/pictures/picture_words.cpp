@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../ui/waku_entries.hpp"
 #include "canvas.hpp"
 #include "description.hpp"
 #include "gfx/tex_data.hpp"
+#include "waku_entries.hpp"
 
 namespace fs = std::filesystem;
 
