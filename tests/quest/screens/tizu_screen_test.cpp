@@ -176,10 +176,6 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     EXPECT_EQ(tizu_screen.info_shown, fused);
 }
 
-// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering either on the battle
-// tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
-// the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
-// announces and stores the very fusion previewed, under both names.
 // The list, a map's information and the fusion preview write over pictures (the list's hint and the preview's
 // caption among their words): none of their texts lies on the pictures' words.
 TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
@@ -201,6 +197,10 @@ TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     EXPECT_THAT(waku_texts_on_words(tizu_screen.preview), IsEmpty());
 }
 
+// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering either on the battle
+// tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
+// the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
+// announces and stores the very fusion previewed, under both names.
 TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
     new_field();
     sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
