@@ -28,7 +28,7 @@ const MAP_STATUS_LABEL map_status_bad[] = {
     {kStatusPoison, {"毒", "毒", "毒"}},
     {kStatusSleep, {"眠", "眠り", "眠り"}},
     {kStatusNoSpells, {"封", "魔封", "魔封じ"}},
-    {kStatusCharmed, {"石", "石化", "石化"}},
+    {kStatusCharmed, {"魅", "魅了", "魅了"}},
     {41, {"凍", "凍結", "凍結"}},
     {42, {"止", "停止", "時間停止"}},
     {43, {"踊", "踊り", "踊り"}},
