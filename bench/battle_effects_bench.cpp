@@ -13,6 +13,7 @@
 #include "battle/scene/btl_popup.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "bench_unit.hpp"
+#include "data/chr_para_layout.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "record_floor.hpp"
 #include "shell/common/frame_clock.hpp"
@@ -30,7 +31,7 @@ void make_units() {
         plat::wr_u32(u, CHR::OFF_IN_USE, 1);
         plat::wr_i32(u, CHR::OFF_UNIT_ID, 256 + i);
         plat::wr_u32(u, CHR::OFF_ROLE, CHR::ROLE_STAGE);
-        plat::wr_u32(u, CHR::OFF_STATE, 4);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         plat::wr_i32(u, CHR::OFF_CELL_X, i % 16);
         plat::wr_i32(u, CHR::OFF_CELL_Y, i / 16);
         plat::wr_i64(u, CHR::OFF_FINAL, 1000);

@@ -51,7 +51,7 @@ struct World {
             plat::wr_u32(u, CHR::OFF_IN_USE, 1);
             plat::wr_i32(u, CHR::OFF_UNIT_ID, 3000 + slot);
             plat::wr_u32(u, CHR::OFF_ROLE, 2);
-            plat::wr_u32(u, CHR::OFF_STATE, 4);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
             plat::wr_u32(u, CHR::OFF_KIND, slot % 40 + 680);
             plat::wr_i32(u, CHR::OFF_CELL_X, 2 + slot % 14);
             plat::wr_i32(u, CHR::OFF_CELL_Y, slot % 7);
@@ -63,7 +63,7 @@ struct World {
         plat::wr_u32(party, CHR::OFF_IN_USE, 1);
         plat::wr_i32(party, CHR::OFF_UNIT_ID, 1);
         plat::wr_u32(party, CHR::OFF_ROLE, 1);
-        plat::wr_u32(party, CHR::OFF_STATE, 4);
+        plat::wr_u32(party, CHR::OFF_STATE, CHR::STATE_STANDING);
         plat::wr_i32(party, CHR::OFF_CELL_X, 1);
         plat::wr_i32(party, CHR::OFF_CELL_Y, 3);
         plat::wr_i64(party, CHR::OFF_HP, 100);

@@ -49,7 +49,7 @@ void unit_at(uint8_t* u, int32_t id, uint32_t side, int32_t col, int32_t row, co
     plat::wr_i32(u, CHR::OFF_KIND, 30);
     plat::wr_i32(u, CHR::OFF_BASE_KIND, 30);
     plat::wr_u32(u, CHR::OFF_ROLE, side);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_i32(u, CHR::OFF_CELL_X, col);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
     plat::wr_i32(u, CHR::OFF_SEL_SKILL, kBlow);

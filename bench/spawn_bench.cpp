@@ -54,7 +54,7 @@ struct World {
             plat::wr_u32(u, CHR::OFF_IN_USE, 1);
             plat::wr_i32(u, CHR::OFF_UNIT_ID, 3001 + i);
             plat::wr_u32(u, CHR::OFF_ROLE, 2);
-            plat::wr_u32(u, CHR::OFF_STATE, 4);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
             plat::wr_u32(u, CHR::OFF_KIND, 30);
             plat::wr_i32(u, CHR::OFF_CELL_X, 2 + i / 7);
             plat::wr_i32(u, CHR::OFF_CELL_Y, i % 7);
@@ -111,7 +111,7 @@ void BM_PlaybackOfABlow(benchmark::State& state) {
     plat::wr_u32(hero, CHR::OFF_IN_USE, 1);
     plat::wr_i32(hero, CHR::OFF_UNIT_ID, 256);
     plat::wr_u32(hero, CHR::OFF_ROLE, 1);
-    plat::wr_u32(hero, CHR::OFF_STATE, 4);
+    plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_i32(hero, CHR::OFF_SEL_SKILL, kBlowSkill);
     plat::wr_i32(hero, CHR::OFF_CELL_X, 1);
     plat::wr_i32(hero, CHR::OFF_CELL_Y, 0);

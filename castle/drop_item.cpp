@@ -29,7 +29,6 @@ int32_t drop_item_reward_item = 0;
 
 namespace {
 constexpr uint32_t kSlotStride = 16;
-constexpr uint32_t kStateOffer = 20;
 } // namespace
 
 uint8_t drop_item_flag(int32_t slot) {
@@ -55,7 +54,8 @@ int32_t drop_item_eligible() {
     for (const DROP_ITEM_PAIR& p : drop_item_tbl) {
         if (drop_item_flag(p.slot) != 0) continue;
         const uint8_t* u = chr_get_by_kind(p.kind);
-        if (!u || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER || plat::rd_u32(u, CHR::OFF_STATE) == kStateOffer)
+        if (!u || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER ||
+            plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_OFFERED)
             continue;
         drop_item_list[drop_item_list_count++] = p.slot;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/chr_para_layout.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
 #include "data/save.hpp"
@@ -18,7 +19,6 @@ HAIGO_HOUSE haigo_house;
 namespace {
 
 HAIGO_HOUSE& H = haigo_house;
-constexpr uint32_t kStateLaid = 18;
 
 void full_hp_mp(uint8_t* u) {
     plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
@@ -113,7 +113,7 @@ void haigo_commit(int32_t k) {
     u[CHR::OFF_NEW_MARK] = 1;
     if (plat::rd_u32(u, CHR::OFF_SERIAL) == 0) plat::wr_u32(u, CHR::OFF_SERIAL, chr_serial_next());
     chr_recalc(u);
-    plat::wr_u32(u, CHR::OFF_STATE, kStateLaid);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_LAID);
     plat::wr_u32(u, CHR::OFF_EGG_MARK, 1);
     full_hp_mp(u);
     keep(2, u);

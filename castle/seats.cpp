@@ -112,10 +112,12 @@ bool siro_chr_can_sit(const uint8_t* unit) {
     if (!unit) return true;
     const uint32_t type = room_mark(unit);
     const uint32_t st = chr_disp_state(unit);
-    if (type == 16 || type == 24) return !in(st, {3, 17, 20});
-    if (type >= 17 && type <= 23) return !(in(st, {1, 2, 17, 20}) || (st >= 4 && st <= 11));
-    if (type == 26) return !in(st, {14, 17, 20});
-    if (type == 27) return !in(st, {12, 17, 20});
+    if (type == 16 || type == 24) return !in(st, {CHR::STATE_RESTING, CHR::STATE_TRAINING, CHR::STATE_OFFERED});
+    if (type >= 17 && type <= 23)
+        return !(in(st, {1, CHR::STATE_PLACED, CHR::STATE_TRAINING, CHR::STATE_OFFERED}) ||
+                 (st >= CHR::STATE_STANDING && st <= CHR::STATE_EXPLORING));
+    if (type == 26) return !in(st, {14, CHR::STATE_TRAINING, CHR::STATE_OFFERED});
+    if (type == 27) return !in(st, {CHR::STATE_WARMING, CHR::STATE_TRAINING, CHR::STATE_OFFERED});
     return true;
 }
 
@@ -148,7 +150,7 @@ int32_t siro_seat_try(int32_t position, uint8_t* unit) {
     const bool egg = plat::rd_u32(unit, CHR::OFF_EGG_MARK) != 0;
     if (is_egg(c)) {
         if (siro_tamago_warming(c, position / 4)) return 0;
-        if (!egg && plat::rd_u32(unit, CHR::OFF_STATE) != 0) return 0;
+        if (!egg && plat::rd_u32(unit, CHR::OFF_STATE) != CHR::STATE_READY) return 0;
     } else if (egg) {
         return 0;
     }
@@ -225,7 +227,8 @@ int64_t siro_houdan_power() {
     int64_t power = 0;
     for (int32_t s = 0; s < 5; ++s) {
         const uint8_t* u = occupant(kCatHogeki, s);
-        if (u && plat::rd_u32(u, CHR::OFF_STATE) == 0) power = add_cap64(power, plat::rd_i64(u, CHR::OFF_LEVEL));
+        if (u && plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_READY)
+            power = add_cap64(power, plat::rd_i64(u, CHR::OFF_LEVEL));
     }
     return power;
 }

@@ -69,12 +69,12 @@ bool tamago_skill_ok(const uint8_t* egg, int32_t skill) {
 }
 
 void tamago_skill_inherit(uint8_t* egg) {
-    if (!egg || !is_egg(egg) || state(egg) != kStateWarming) return;
+    if (!egg || !is_egg(egg) || state(egg) != CHR::STATE_WARMING) return;
     const int32_t target = free_slot(egg);
     if (target < 0) return;
     std::vector<uint8_t*> warmers;
     each_companion([&](uint8_t* u) {
-        if (state(u) == kStateWarming && plat::rd_i32(u, CHR::OFF_WARM_EGG) == unit_id(egg) && !is_egg(u))
+        if (state(u) == CHR::STATE_WARMING && plat::rd_i32(u, CHR::OFF_WARM_EGG) == unit_id(egg) && !is_egg(u))
             warmers.push_back(u);
     });
     if (warmers.empty()) return;
@@ -125,7 +125,7 @@ int32_t tamago_turns_left(const uint8_t* unit) {
 int32_t tamago_find_hatchable() {
     int32_t found = 0;
     each_companion([&](uint8_t* u) {
-        if (!found && is_egg(u) && state(u) == kStateWarming && tamago_turns_left(u) == 0) found = unit_id(u);
+        if (!found && is_egg(u) && state(u) == CHR::STATE_WARMING && tamago_turns_left(u) == 0) found = unit_id(u);
     });
     return found;
 }
@@ -133,7 +133,7 @@ int32_t tamago_find_hatchable() {
 void tamago_hatch_commit() {
     uint8_t* born = tamago_hatch_id > 0 ? chr_get_by_id(tamago_hatch_id) : nullptr;
     if (!born) return;
-    plat::wr_u32(born, CHR::OFF_STATE, 0);
+    plat::wr_u32(born, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_u32(born, CHR::OFF_EGG_MARK, 0);
     plat::wr_u32(born, CHR::OFF_WARM_EGG, 0);
     born[CHR::OFF_GROUP] = kGroupNormal;
@@ -141,9 +141,9 @@ void tamago_hatch_commit() {
     if (sys_para && kind >= 0 && static_cast<uint32_t>(kind) < SP::KIND_FLAGS) sys_para[SP::OFF_KIND_OWNED + kind] = 1;
     const int32_t id = unit_id(born);
     each_companion([&](uint8_t* u) {
-        if (state(u) != kStateWarming || plat::rd_i32(u, CHR::OFF_WARM_EGG) != id) return;
+        if (state(u) != CHR::STATE_WARMING || plat::rd_i32(u, CHR::OFF_WARM_EGG) != id) return;
         plat::wr_u32(u, CHR::OFF_WARM_EGG, 0);
         plat::wr_u32(u, CHR::OFF_EGG_MARK, 0);
-        plat::wr_u32(u, CHR::OFF_STATE, 0);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     });
 }

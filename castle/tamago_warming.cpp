@@ -44,7 +44,7 @@ uint8_t* group_egg(int32_t c, int32_t g, int32_t* eggs = nullptr) {
     return egg;
 }
 bool free_warmer(const uint8_t* u) {
-    return !is_egg(u) && state(u) == 0;
+    return !is_egg(u) && state(u) == CHR::STATE_READY;
 }
 int32_t pending_group() {
     return siro_chr_action == 4 ? 1 : 0;
@@ -52,7 +52,7 @@ int32_t pending_group() {
 void mark_warming(uint8_t* u, uint32_t need, uint64_t stamp, uint32_t egg_id) {
     plat::wr_u32(u, CHR::OFF_HATCH_NEED, need);
     plat::wr_u64(u, CHR::OFF_WARM_STAMP, stamp);
-    plat::wr_u32(u, CHR::OFF_STATE, kStateWarming);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_WARMING);
     plat::wr_u32(u, CHR::OFF_WARM_EGG, egg_id);
     for (uint32_t i = 0; i < CHR::TRIP_WORDS_LEN; i += 4) plat::wr_u32(u, CHR::OFF_TRIP_WORDS + i, 0);
 }
@@ -60,7 +60,7 @@ void mark_warming(uint8_t* u, uint32_t need, uint64_t stamp, uint32_t egg_id) {
 
 bool siro_tamago_warming(int32_t c, int32_t g) {
     bool warming = false;
-    each_occupant(c, g, [&](uint8_t* u) { warming = warming || state(u) == kStateWarming; });
+    each_occupant(c, g, [&](uint8_t* u) { warming = warming || state(u) == CHR::STATE_WARMING; });
     return warming;
 }
 
@@ -83,7 +83,7 @@ int32_t siro_tamago_need(int32_t c, int32_t g) {
     each_occupant(c, g, [&](uint8_t* u) {
         if (is_egg(u))
             level = plat::rd_i64(u, CHR::OFF_LEVEL);
-        else if (state(u) == 0)
+        else if (state(u) == CHR::STATE_READY)
             sum = add_cap64(sum, plat::rd_i64(u, CHR::OFF_LEVEL));
     });
     if (sum == 0) sum = 1;
@@ -137,7 +137,7 @@ void siro_tamago_cleanup() {
         for (int32_t g = 0; g < kEggGroups; ++g) {
             if (!siro_tamago_warming(c, g) || group_egg(c, g)) continue;
             each_occupant(c, g, [](uint8_t* u) {
-                if (state(u) == kStateWarming) plat::wr_u32(u, CHR::OFF_STATE, 0);
+                if (state(u) == CHR::STATE_WARMING) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
                 // Emptied seats take the placed-room mark with them, as every other unseating does.
                 plat::wr_u32(u, CHR::OFF_ROOM_TYPE, 0);
             });

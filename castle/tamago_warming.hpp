@@ -5,7 +5,6 @@
 
 #include "castle/castle_services.hpp"
 
-constexpr uint32_t kStateWarming = 12;
 constexpr int32_t kHatchNeedMax = 600;
 
 // Group g of category c (seats 4g-4g+3 of an egg category, seats 0-15 of any other).

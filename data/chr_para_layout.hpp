@@ -254,15 +254,24 @@ constexpr uint32_t ROLE_PLAYER = 1;
 constexpr uint32_t ROLE_STAGE = 2;
 constexpr int32_t ID_NONE = -100;
 
-// The unit's state word (OFF_STATE) in the states the field and the battle move it through.
+// The unit's state word (OFF_STATE) in the states the field, the battle and the castle move it through.
 constexpr uint32_t STATE_READY = 0;
 constexpr uint32_t STATE_PLACED = 2;  // on a cell, just placed
 constexpr uint32_t STATE_RESTING = 3; // after a knock-out
 constexpr uint32_t STATE_STANDING = 4;
-constexpr uint32_t STATE_HIDDEN = 5; // hidden or fallen
+constexpr uint32_t STATE_HIDDEN = 5; // hidden: fallen, or walking off the field
 constexpr uint32_t STATE_ACTED = 6;
 constexpr uint32_t STATE_RETREATED = 7;
 constexpr uint32_t STATE_WALKING = 9;
+constexpr uint32_t STATE_DISPATCHED = 10; // away on a dispatch of a map
+constexpr uint32_t STATE_EXPLORING = 11;  // away on an exploration of a map
+constexpr uint32_t STATE_WARMING = 12;    // an egg being warmed, or a unit warming one
+constexpr uint32_t STATE_TRAINING = 17;   // learning a new job's basics
+constexpr uint32_t STATE_LAID = 18;       // an egg just laid
+constexpr uint32_t STATE_OFFERED = 20;    // offered for hire, not yet hired
+// The states shown for a ready unit in the training room and the rest room (chr_disp_state); never stored.
+constexpr uint32_t STATE_SHOWN_TRAINING = 15;
+constexpr uint32_t STATE_SHOWN_RESTING = 16;
 
 // Per-skill flag bits (the high u16 of each per-skill word).
 constexpr uint16_t SKF_USABLE = 1;

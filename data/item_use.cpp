@@ -89,8 +89,8 @@ void gain_message(char* msg, const uint8_t* unit, int stat, int64_t gain) {
 }
 
 bool rest_end(uint8_t* unit) {
-    if (plat::rd_u32(unit, CHR::OFF_STATE) != 3) return false;
-    plat::wr_u32(unit, CHR::OFF_STATE, 0);
+    if (plat::rd_u32(unit, CHR::OFF_STATE) != CHR::STATE_RESTING) return false;
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_i64(unit, CHR::OFF_REST_NEEDED, 0);
     plat::wr_i64(unit, CHR::OFF_REST_PASSED, 0);
     se_play_kaifuku();

@@ -109,7 +109,7 @@ int32_t chr_kind(const uint8_t* chr) {
 bool equ_chr_busy(const uint8_t* chr) {
     if (!chr) return false;
     const uint32_t state = plat::rd_u32(chr, CHR::OFF_STATE);
-    return state != 0 && state != 3;
+    return state != CHR::STATE_READY && state != CHR::STATE_RESTING;
 }
 
 void equ_rows_layout() {

@@ -86,7 +86,7 @@ void encounter_boss_spawn() {
     if (!unit) return;
 
     plat::wr_u32(unit, CHR::OFF_STAGE_MARKER, kEncounterBoss);
-    plat::wr_u32(unit, CHR::OFF_STATE, 4);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_STANDING);
     int32_t x = kBossX, y = kBossY;
     plat::wr_u32(unit, CHR::OFF_FIXED_FLAG, 1);
     const uint32_t specials[4] = {kind == 1206 ? 985u : 984u, diff_is_hard_any() ? 958u : 957u, 963u, 987u};

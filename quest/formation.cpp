@@ -22,7 +22,6 @@ int32_t btl_setup_capacity = 0;
 namespace {
 
 constexpr int32_t kLastLimitBreak = 115, kFirstLimitBreak = 111, kLastLaunchCount = 10;
-constexpr uint32_t kReady = 0;
 
 uint32_t slot_off(int32_t area, int32_t group, int32_t slot) {
     return SP::OFF_FORMATION + 4 * static_cast<uint32_t>((area * kFormationGroups + group) * kFormationSlots + slot);
@@ -38,7 +37,7 @@ int32_t usable_slots() {
     return std::clamp(btl_setup_capacity, 0, kFormationSlots);
 }
 bool ready(const uint8_t* unit) {
-    return unit && btl_setup_unit_free(unit) && plat::rd_u32(unit, CHR::OFF_STATE) == kReady;
+    return unit && btl_setup_unit_free(unit) && plat::rd_u32(unit, CHR::OFF_STATE) == CHR::STATE_READY;
 }
 
 } // namespace

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kStateHaken = 10, kStateTansaku = 11;
-
 int32_t member(const uint8_t* r, uint32_t i) {
     return plat::rd_i32(r, TIZU::OFF_PARTY + 4 * i);
 }
@@ -63,10 +61,9 @@ struct Trip {
     uint32_t tally_tizu, tally_maou; // the members' tallies
     uint32_t stat_tizu, stat_maou;   // the play statistics
 };
-constexpr Trip kHaken = {TIZU::ST_HAKEN,         kStateHaken,         haken_duration,
-                         CHR::OFF_TIZU_HAKEN,    CHR::OFF_MAOU_HAKEN, SP::OFF_STAT_TIZU_HAKEN,
-                         SP::OFF_STAT_MAOU_HAKEN};
-constexpr Trip kTansaku = {TIZU::ST_TANSAKU,         kStateTansaku,         tansaku_duration,
+constexpr Trip kHaken = {TIZU::ST_HAKEN,      CHR::STATE_DISPATCHED,   haken_duration,         CHR::OFF_TIZU_HAKEN,
+                         CHR::OFF_MAOU_HAKEN, SP::OFF_STAT_TIZU_HAKEN, SP::OFF_STAT_MAOU_HAKEN};
+constexpr Trip kTansaku = {TIZU::ST_TANSAKU,         CHR::STATE_EXPLORING,  tansaku_duration,
                            CHR::OFF_TIZU_TANSAKU,    CHR::OFF_MAOU_TANSAKU, SP::OFF_STAT_TIZU_TANSAKU,
                            SP::OFF_STAT_MAOU_TANSAKU};
 
@@ -124,7 +121,7 @@ void unstick(int32_t status, uint32_t unit_state) {
     for (int32_t slot = CHR_SLOTS::POOL_FIRST; slot <= CHR_SLOTS::POOL_LAST; slot++) {
         uint8_t* u = chr_get_by_slot(slot);
         if (!u || !plat::rd_u32(u, CHR::OFF_IN_USE) || plat::rd_u32(u, CHR::OFF_STATE) != unit_state) continue;
-        plat::wr_u32(u, CHR::OFF_STATE, 0);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
         std::memset(u + CHR::OFF_TRIP_WORDS, 0, CHR::TRIP_WORDS_LEN);
     }
 }
@@ -170,8 +167,8 @@ void haken_release() {
 }
 
 void haken_unstick() {
-    unstick(TIZU::ST_HAKEN, kStateHaken);
+    unstick(TIZU::ST_HAKEN, CHR::STATE_DISPATCHED);
 }
 void tansaku_unstick() {
-    unstick(TIZU::ST_TANSAKU, kStateTansaku);
+    unstick(TIZU::ST_TANSAKU, CHR::STATE_EXPLORING);
 }

@@ -26,7 +26,6 @@ namespace {
 constexpr int32_t kRunMap = 1, kRunQuest = 2;
 constexpr uint32_t kCandidatesMax = 16;
 constexpr uint32_t kSequenceStateBytes = 12; // +835,496 .. +835,507
-constexpr uint32_t kStanding = 4;
 constexpr int32_t kExpeditionSlots = 10;
 constexpr const char* kDefaultPlace = "塔";
 constexpr const char* kDefaultItem = "アイテム";
@@ -79,7 +78,8 @@ void limit_break_flags(int32_t definition) {
 bool candidate(const uint8_t* u) {
     if (!u) return false;
     const uint32_t shown = chr_disp_state(u);
-    return shown == 0 || (shown == 15 && plat::rd_u32(u, CHR::OFF_STATE) == 0);
+    return shown == CHR::STATE_READY ||
+           (shown == CHR::STATE_SHOWN_TRAINING && plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_READY);
 }
 
 // The party of the current group on the sortie target's map; false when the map cannot go or nobody can.
@@ -139,7 +139,7 @@ void sortie_party_build() {
         }
         plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
         plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_FINAL + 8));
-        plat::wr_u32(u, CHR::OFF_STATE, kStanding);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         const uint32_t n = plat::rd_u32(sys_para, SP::OFF_SORTIE_COUNT);
         plat::wr_i32(sys_para, SP::OFF_SORTIE_LIST + 4 * n, id);
         world_u32(SP::OFF_SORTIE_COUNT, n + 1);

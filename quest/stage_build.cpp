@@ -281,7 +281,7 @@ void defence_arrivals() {
         } else if (uint8_t* u = chr_get_by_id(id)) {
             // Left out of this defence: without its mark it is no enemy of the stage, which could otherwise never
             // be cleared; it waits by the castle on the home field for the next one.
-            plat::wr_u32(u, CHR::OFF_STATE, 2);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_PLACED);
             plat::wr_u32(u, CHR::OFF_DEFENCE_MARK, 0);
         }
     }
@@ -291,7 +291,7 @@ void defence_arrivals() {
 void place_member(uint8_t* u, int32_t cell) {
     plat::wr_i32(u, CHR::OFF_CELL_X, cell % kGridWidth);
     plat::wr_i32(u, CHR::OFF_CELL_Y, cell / kGridWidth);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);
     plat::wr_u32(u, CHR::OFF_MAP_JOB_POINTS, 0);
     plat::wr_u16(u, CHR::OFF_BATTLE_FLAG, 1);

@@ -239,7 +239,7 @@ int32_t stage_unit_place(int32_t column, int32_t row, int32_t unit_id) {
     if (uint8_t* u = chr_get_by_id(unit_id)) {
         plat::wr_i32(u, CHR::OFF_CELL_X, column);
         plat::wr_i32(u, CHR::OFF_CELL_Y, row);
-        plat::wr_u32(u, CHR::OFF_STATE, 4);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         plat::wr_u32(u, CHR::OFF_DEFENCE_MARK, 2);
     }
     return unit_id;
@@ -269,7 +269,7 @@ int32_t stage_enemy_create(int32_t column, int32_t row, int32_t kind, int64_t le
     if (!u) return id;
     plat::wr_i32(u, CHR::OFF_CELL_X, column);
     plat::wr_i32(u, CHR::OFF_CELL_Y, row);
-    plat::wr_u32(u, CHR::OFF_STATE, 4);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
     const bool on_quest = plat::rd_u32(sys_para, SP::OFF_RUN_KIND) == 2;
     plat::wr_u32(u, CHR::OFF_STAGE_MARKER, boss ? (on_quest ? kMarkQuestBoss : kMarkMapBoss) : 0);
     if (kind >= 1174 && kind <= 1176) plat::wr_u32(u, CHR::OFF_FIXED_FLAG, 1);

@@ -9,7 +9,8 @@ namespace {
 struct Pair {
     int32_t up, down;
 };
-constexpr Pair kDefence{17, 18}, kSpeed{12, 13}, kAttack{9, 10};
+constexpr Pair kDefence{kStatusDefenceUp, kStatusDefenceDown}, kSpeed{kStatusSpeedUp, kStatusSpeedDown},
+    kAttack{kStatusAttackUp, kStatusAttackDown};
 
 // Active entries of the up and down statuses by level 1, 2 and 4.
 struct Levels {

@@ -50,7 +50,7 @@ int64_t quotient(int64_t a, int64_t b) {
 // The units may face each other at all, and the responder is able and willing to strike (status 82 makes it sure).
 bool counter_blocked(const uint8_t* responder, const uint8_t* attacker) {
     return !responder || !attacker || castle(responder) || castle(attacker) || responder == attacker ||
-           aura(responder) || aura(attacker) || holds(attacker, 165);
+           aura(responder) || aura(attacker) || holds(attacker, kStatusFreeStep);
 }
 bool unable(const uint8_t* unit) {
     return btl_unit_block_status(unit) != 0 || holds(unit, kStatusConfused);
@@ -64,7 +64,7 @@ int64_t btl_hit_chance(const uint8_t* actor, const uint8_t* target, int32_t acti
     const int64_t s = quotient(value(target, kStatSpeed) / 2, value(actor, kStatSpeed));
     int64_t h = sum({s, value(actor, kBvHitBonus), -value(target, kBvDodgeBonus), 90});
     h = std::min<int64_t>(std::max<int64_t>(h, 0) + skl_hit_mod(action), 100);
-    if (holds(actor, 24)) h /= 2;
+    if (holds(actor, kStatusBlind)) h /= 2;
     if (btl_base_action(action) == kPlainAttack && chr_ability_count(actor, 983) > 0) h /= 2;
     if (!btl_unit::stage_unit(actor)) return h - 20 * static_cast<int64_t>(btl_aura_688_count());
     return btl_aura_704_count() > 0 ? h + 100 : h;
@@ -105,7 +105,7 @@ int64_t btl_counter_chance(const uint8_t* responder, const uint8_t* attacker) {
     }
     if (btl_base_action(attack) == kActionBait) c += 50;
     c = add_clamp64(c, btl_unit::battle_value32(responder, kBvCounterBonus));
-    return holds(responder, 167) ? add_clamp64(c, 50) : c;
+    return holds(responder, kStatusDodge) ? add_clamp64(c, 50) : c;
 }
 
 int64_t btl_second_counter_chance(const uint8_t* responder, const uint8_t* attacker) {

@@ -16,6 +16,7 @@
 #include "battle/rules/btl_services.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/unit_state.hpp"
 #include "data/play_stats.hpp"
 #include "data/save.hpp"
@@ -32,10 +33,6 @@ namespace {
 
 constexpr int32_t kPlainAttack = 1;
 constexpr int32_t kSkillCall = 401;
-constexpr uint32_t kStateStanding = 4, kStateFallen = 6;
-constexpr int32_t kStatusOneDamage = 170; // every damaging hit deals 1
-constexpr int32_t kStatusGuardOnce = 166; // guards the first blow of an action
-constexpr int32_t kStatusEvasion = 71, kStatusDodge = 167, kStatusChargeOnHit = 81;
 // Abilities the rolls ask.
 constexpr int32_t kBlocksCriticals = 982, kSureAim = 956, kNimble = 953;
 constexpr int32_t kCritDouble = 979, kCritPlain = 983, kCritExtra = 978;
@@ -176,7 +173,7 @@ void real_damage(BTL_RESULT& r, uint8_t* a, uint8_t* t, bool hp_kind, bool mp_ki
     if (r.mp_crit) code = r.crit_blocked ? kReactGuarded : kReactSpellCritical;
     react(t, code);
 
-    const bool one = holds(t, kStatusOneDamage);
+    const bool one = holds(t, kStatusDecoy);
     bool flat_gain = false;
     if (hp_kind) {
         int64_t v = roll(r.hp_dmg_min, r.hp_dmg_max);
@@ -283,7 +280,7 @@ void commit(BTL_RESULT& r, bool real) {
     if (real) roll_hit(r, a, t);
     roll_criticals(r, a);
     r.landed = rand_table_next() % 100 < r.effect_chance;
-    if (btl_unit::state(t) == kStateFallen) r.revived = rand_table_next() % 100 < r.revive_chance;
+    if (btl_unit::state(t) == CHR::STATE_ACTED) r.revived = rand_table_next() % 100 < r.revive_chance;
     if (real) {
         plat::wr_i32(t, CHR::OFF_LAST_SKILL_ON, r.skill);
         react(t, kReactNone);
@@ -426,7 +423,7 @@ void btl_log_after() {
             if (r.extra) btl_result_apply_extra(&r);
             if (r.secondary) btl_result_apply_secondary(&r);
             if (r.revived && t) {
-                plat::wr_u32(t, CHR::OFF_STATE, kStateStanding);
+                plat::wr_u32(t, CHR::OFF_STATE, CHR::STATE_STANDING);
                 if (!btl_unit::stage_unit(t)) stat_reaction_count(t);
                 btl_auto_skill_next(t);
                 btl_again_reset(t);

@@ -20,7 +20,6 @@ constexpr int32_t kActionAllMp = 78;
 constexpr int32_t kActionGold = 513; // pays with gold
 constexpr int64_t kActionGoldNeeded = 1000;
 constexpr int32_t kWholeHpActions[] = {83, 474};
-constexpr int32_t kStatusNoSpells = 39;
 // The equipment counters that cut MP costs.
 constexpr uint32_t kCounterMpHalving = 20, kCounterMpSaving = 21;
 

@@ -26,11 +26,6 @@ constexpr int32_t kFeatureDamageCut = 1079;
 constexpr int32_t kAbilityTough = 952; // damage by level or MP hardly touches it
 constexpr int32_t kAbilityMpGuard = 987;
 constexpr int32_t kAbilityPierce = 955; // hits a tough target for a little all the same
-constexpr int32_t kStatusSleep = 37;
-constexpr int32_t kStatusWard = 55; // every amount 1
-constexpr int32_t kStatusHalve = 88, kStatusTenth = 52;
-constexpr int32_t kStatusExposed = 75; // physical damage doubled
-constexpr int32_t kStatusArmourBroken = 74;
 
 bool holds(const uint8_t* unit, int32_t status) {
     return btl_status_count(unit, status) > 0;

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int32_t kPlainAttack = 1;
 constexpr int32_t kSkillCall = 401, kSkillChargeUp = 428, kSkillExpose = 478;
-constexpr int32_t kStatusDoubleSpell = 89;
-constexpr int32_t kStatusProtector = 78;
-constexpr int32_t kStatusExposed = 75;
 // Equipment counters that add passes.
 constexpr uint32_t kDoubleSpell = 32, kExtraAttack = 33;
 // In the every-cell simulation each cell of the eight rows of the strip is resolved.

@@ -10,6 +10,7 @@
 #include "battle/rules/btl_result_status.hpp"
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/skill.hpp"
 #include "data/units/chr_recalc.hpp"
 #include "shell/common/random.hpp"
@@ -17,10 +18,7 @@
 namespace {
 
 constexpr int32_t kDisplayRecovery = 57;
-constexpr int32_t kStatusDoubleHeal = 85; // the actor's recoveries count double
-constexpr uint32_t kStateFallen = 6;      // the state a unit lies in while it may be revived
-constexpr int32_t kAllPoisons[] = {35, 36};
-constexpr int32_t kParalysis = 34, kSleep = 37, kConfusion = 33, kBlind = 24;
+constexpr int32_t kAllPoisons[] = {kStatusPoison, kStatusDeadlyPoison};
 
 template <size_t N> bool one_of(const int32_t (&ids)[N], int32_t id) {
     return std::find(ids, ids + N, id) != ids + N;
@@ -102,7 +100,8 @@ struct Heal {
         count(BTL_MSG_CURED);
     }
     int64_t doubled(int64_t m) const { return holds(actor, kStatusDoubleHeal) ? btl_sat_pct(m, 200) : m; }
-    bool may_revive() const { return !btl_unit::no_revival(target) && btl_unit::state(target) == kStateFallen; }
+    // A fallen unit that may be revived lies in the acted state.
+    bool may_revive() const { return !btl_unit::no_revival(target) && btl_unit::state(target) == CHR::STATE_ACTED; }
 };
 
 } // namespace
@@ -153,14 +152,14 @@ void btl_resolve_heal(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG* 
         h.hp_full();
         h.cure_poisons();
         if (b == 678) {
-            h.cure_if_held(kParalysis);
+            h.cure_if_held(kStatusParalysed);
         } else {
-            for (int32_t id : {kParalysis, kSleep, kConfusion, kBlind}) h.cure_if_held(id);
+            for (int32_t id : {kStatusParalysed, kStatusSleep, kStatusConfused, kStatusBlind}) h.cure_if_held(id);
         }
     } else if (one_of(kFixedHeals, b) || (b >= 674 && b <= 677)) {
         h.hp(vmin, vmax, btl_sat_pct(vmax, 200));
         if (b == 674 || b == 675) h.cure_poisons();
-        if (b == 676 || b == 677) h.cure_if_held(kParalysis);
+        if (b == 676 || b == 677) h.cure_if_held(kStatusParalysed);
     } else if (one_of(kFixedMpHeals, b)) {
         h.mp(vmin, vmax, btl_sat_pct(vmax, 200));
     } else if (b == 670) {
@@ -176,18 +175,18 @@ void btl_resolve_heal(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG* 
         h.revive(max_hp, 50);
     } else if (b == 94) {
         h.revive(max_hp, btl_unit::no_revival(target) ? 0 : 100);
-        btl_result_add_inflicted(result, action, 17, 2, 1);
+        btl_result_add_inflicted(result, action, kStatusDefenceUp, 2, 1);
     } else if (b == 96 || b == 671) {
         h.cure_when(holds(target, kAllPoisons[0]) || holds(target, kAllPoisons[1]), true);
     } else if (b == 97 || b == 673) {
-        h.cure_when(holds(target, kParalysis), false);
+        h.cure_when(holds(target, kStatusParalysed), false);
     } else if (b == 98 || b == 682) {
-        h.cure_when(holds(target, kSleep), false);
+        h.cure_when(holds(target, kStatusSleep), false);
     } else if (b == 99 || b == 100) {
         h.cure_when(holds(target, static_cast<int32_t>(h.status)), false);
         h.spends = true;
     } else if (b == 465 || b == 672) {
-        h.cure_when(holds(target, kConfusion), false);
+        h.cure_when(holds(target, kStatusConfused), false);
     } else {
         result->kind = BTL_RESULT_HP_HEAL;
         result->hp_heal_min = h.amount(h.S);

@@ -33,7 +33,6 @@ namespace {
 
 // Actions that keep the unit where it stands: 638 unless status 165 lets it move, and 133.
 constexpr int32_t kActionRooted = 638, kActionStill = 133;
-constexpr int32_t kStatusFreeStep = 165;
 constexpr uint8_t kClassImmobile = 8;
 constexpr int32_t kDistanceCap = 256;
 

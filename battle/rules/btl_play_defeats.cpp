@@ -37,7 +37,6 @@ constexpr int16_t kForcedFall = 10;
 constexpr int32_t kSkillSacrifice = 83;
 constexpr uint32_t kRunMap = 1, kRunQuest = 2;
 constexpr uint8_t kMapNoListDrops = 16;
-constexpr int32_t kStatusSleep = 37, kStatusGuardOnce = 166;
 
 // A broken sleep, a broken confusion and a used guard each end their state once the action has been shown.
 void clear_broken(uint8_t* u) {

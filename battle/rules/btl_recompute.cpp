@@ -59,7 +59,8 @@ void btl_stats_recompute(uint8_t* unit) {
     const int32_t speed_up = btl_speed_up_level(unit), speed_down = btl_speed_down_level(unit);
     const int64_t speed = buff_factor(speed_up, speed_down);
     auto holds = [&](int32_t status) { return btl_status_count(unit, status) > 0; };
-    const bool s161 = holds(161), s162 = holds(162), s164 = holds(164), s165 = holds(165), s172 = holds(172);
+    const bool s161 = holds(161), s162 = holds(162), s164 = holds(164), free_step = holds(kStatusFreeStep),
+               s172 = holds(172);
     const bool fixed_kind = base_kind_class(unit) == kKindClassFixed;
     const int32_t active = chr_active_skill(unit);
     const int32_t target_kind = skl_target_kind(active);
@@ -92,8 +93,8 @@ void btl_stats_recompute(uint8_t* unit) {
             if (s172) v = add_clamp64(v, 10);
             break;
         case kStatMove:
-            v = add_clamp64(v,
-                            speed_up - speed_down - (s161 ? 1 : 0) + (s164 ? 3 : 0) + (s165 ? 10 : 0) + (s172 ? 1 : 0));
+            v = add_clamp64(v, speed_up - speed_down - (s161 ? 1 : 0) + (s164 ? 3 : 0) + (free_step ? 10 : 0) +
+                                   (s172 ? 1 : 0));
             v = std::max<int64_t>(v, 1);
             if (enemy && !fixed_kind) v = add_clamp64(v, n.of(706));
             if (!enemy) v = less_aura(v, n.of(682));

@@ -31,8 +31,8 @@ bool status_attr(int32_t a) {
     return in(a, 16, 18) || in(a, 33, 43) ||
            std::find(std::begin(kSingles), std::end(kSingles), a) != std::end(kSingles);
 }
-// The attributes whose statuses status 55 keeps off entirely.
-bool warded_by_55(int32_t a) {
+// The attributes whose statuses the ward keeps off entirely.
+bool kept_off_by_ward(int32_t a) {
     constexpr int32_t kSingles[] = {9, 10, 11, 13, 24, 25, 46, 55, 61, 63, 67, 74, 79};
     return in(a, 16, 18) || in(a, 33, 43) ||
            std::find(std::begin(kSingles), std::end(kSingles), a) != std::end(kSingles);
@@ -86,7 +86,7 @@ int64_t slayer_of(const uint8_t* attacker, int32_t id) {
 int64_t btl_state_chance(const uint8_t* actor, uint8_t* target, int32_t action, int32_t attr) {
     if (!actor || !target) return 0;
     if (btl_base_action(action) == 131 && holds(target, 161)) return 0;
-    if (holds(target, 55) && warded_by_55(attr)) return 0;
+    if (holds(target, kStatusWard) && kept_off_by_ward(attr)) return 0;
     int64_t v = btl_state_resist(target, attr, chance_row(actor, action), action);
     v = btl_pct(v, skl_uses_user_rate(action) ? btl_charge_factor(actor) : 100);
     return btl_pct(v, btl_charge_resist_factor(target));
@@ -161,7 +161,7 @@ int64_t btl_attack_factor(const uint8_t* actor, const uint8_t* target, int32_t a
     int64_t v = btl_resist_by_action(actor, target, action, attr);
     if (breath_attr(attr)) {
         if (holds(target, 157)) v = btl_pct(v, held_twice(target, 157) ? 64 : 80);
-        if (holds(target, 59)) v = btl_pct(v, held_twice(target, 59) ? 25 : 50);
+        if (holds(target, kStatusRobe)) v = btl_pct(v, held_twice(target, kStatusRobe) ? 25 : 50);
         const int32_t f = soubi_feature_sum(target, 1081);
         if (f != 0) v = btl_pct(v, 100 - f);
     }

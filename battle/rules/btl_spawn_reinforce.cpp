@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kStatePlaced = 2;
 constexpr int32_t kMaskKind = 667;
 constexpr uint32_t kMaskDoubleMark = 7;
 constexpr int32_t kDuringActionMax = 70;
@@ -32,7 +31,7 @@ void stage_placement() {
         for (int32_t row = 0; row < BTL_VIEW_ROWS; row++) {
             const int32_t cell = btl_cell(col, row);
             if (map_cell_has_object(cell) && unit_at_cell(cell) == -1)
-                btl_spawn_make(stage_enemy_seq_next(), level, col, row, kStatePlaced);
+                btl_spawn_make(stage_enemy_seq_next(), level, col, row, CHR::STATE_PLACED);
         }
 }
 
@@ -71,7 +70,7 @@ void btl_spawn_enemies(int32_t mode) {
             if (map_cell_has_object(cell)) {
                 // Marked cells fill only during a boss encounter.
                 if (boss && btl_cell_enemy(cell) == -1 && unit_at_cell(cell) == -1 &&
-                    btl_spawn_make(btl_spawn_pick_kind_reinf(level), level, col, row, kStatePlaced))
+                    btl_spawn_make(btl_spawn_pick_kind_reinf(level), level, col, row, CHR::STATE_PLACED))
                     btl_world_count(SP::OFF_REINFORCEMENTS);
                 continue;
             }
@@ -96,7 +95,7 @@ void btl_spawn_enemies(int32_t mode) {
                 const int64_t own = chr_level_of_kind(kind);
                 if (own > lv) lv = own - 1;
             }
-            uint8_t* u = btl_spawn_make(kind, lv, col, row, kStatePlaced);
+            uint8_t* u = btl_spawn_make(kind, lv, col, row, CHR::STATE_PLACED);
             if (!u) continue;
             uint32_t mark = 0;
             if (masked) {

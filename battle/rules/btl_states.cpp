@@ -21,9 +21,6 @@ namespace {
 
 // What the pair's line would say.
 constexpr int32_t kCodeNone = 0, kCodeHostile = 54, kCodeOwnSide = 55, kCodeEvasion = 57, kCodeTensionGuard = 37;
-constexpr int32_t kAttackUp = 9, kAttackDown = 10, kSpeedUp = 12, kSpeedDown = 13, kDefenceUp = 17, kDefenceDown = 18;
-constexpr int32_t kRobe = 59;
-constexpr int32_t kSleep = 37, kWard = 55, kCharm = 40;
 
 // One state action on one target.
 struct StateRun {
@@ -114,9 +111,9 @@ struct StateRun {
     }
     void robe() const {
         const int32_t turns = T != 0 ? T : 5, level = Lv != 0 ? Lv : 1;
-        if (r_fail(kRobe)) return;
+        if (r_fail(kStatusRobe)) return;
         code(kCodeOwnSide);
-        inflict(kRobe, turns, level);
+        inflict(kStatusRobe, turns, level);
         count(BTL_MSG_BUFF);
     }
     void tension_down() const {
@@ -200,17 +197,17 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
     switch (b) {
     case 40:
         s.code(kCodeOwnSide);
-        s.status(88, 1, 1);
+        s.status(kStatusHalve, 1, 1);
         s.count(BTL_MSG_BUFF);
         break;
     case 101:
     case 102:
-        s.debuff(btl_defence_room_down, kDefenceDown, true);
+        s.debuff(btl_defence_room_down, kStatusDefenceDown, true);
         break;
     case 103:
     case 104:
     case 105:
-        s.buff(btl_defence_room_up, kDefenceUp, b == 105 ? 4 : s.Lv);
+        s.buff(btl_defence_room_up, kStatusDefenceUp, b == 105 ? 4 : s.Lv);
         break;
     case 106:
     case 107:
@@ -234,13 +231,13 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
     case 181:
     case 440:
         if (b != 440) s.code(kCodeHostile);
-        s.debuff(btl_attack_room_down, kAttackDown, false);
+        s.debuff(btl_attack_room_down, kStatusAttackDown, false);
         break;
     case 111:
     case 112:
     case 468:
     case 683:
-        s.buff(btl_attack_room_up, kAttackUp, s.Lv);
+        s.buff(btl_attack_room_up, kStatusAttackUp, s.Lv);
         break;
     case 113:
         s.code(kCodeOwnSide);
@@ -286,12 +283,12 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         break;
     case 121:
     case 122:
-        s.buff(btl_speed_room_up, kSpeedUp, s.Lv);
+        s.buff(btl_speed_room_up, kStatusSpeedUp, s.Lv);
         break;
     case 123:
     case 124:
     case 125:
-        s.debuff(btl_speed_room_down, kSpeedDown, false);
+        s.debuff(btl_speed_room_down, kStatusSpeedDown, false);
         break;
     case 126: {
         s.code(kCodeOwnSide);
@@ -299,9 +296,9 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
             int32_t (*room)(const uint8_t*, int32_t);
             int32_t room_level, id, level;
         };
-        const Part parts[] = {{btl_attack_room_up, 2, kAttackUp, 2},
-                              {btl_speed_room_up, s.Lv, kSpeedUp, 2},
-                              {btl_defence_room_up, s.Lv, kDefenceUp, 1}};
+        const Part parts[] = {{btl_attack_room_up, 2, kStatusAttackUp, 2},
+                              {btl_speed_room_up, s.Lv, kStatusSpeedUp, 2},
+                              {btl_defence_room_up, s.Lv, kStatusDefenceUp, 1}};
         int32_t added = 0;
         for (const Part& p : parts) {
             if (s.repeat(p.id)) {
@@ -369,7 +366,7 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         r->extra_chance = btl_chance(s.Ch);
         if (btl_defence_room_down(target, s.Lv) > 0) {
             s.code(kCodeHostile);
-            s.extra(kDefenceDown, s.T, s.Lv);
+            s.extra(kStatusDefenceDown, s.T, s.Lv);
         } else {
             r->extra_chance = 0;
         }
@@ -394,10 +391,10 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         s.tension_down();
         break;
     case 416:
-        s.extra_debuff(btl_attack_room_down, kAttackDown);
+        s.extra_debuff(btl_attack_room_down, kStatusAttackDown);
         break;
     case 1211:
-        s.extra_debuff(btl_speed_room_down, kSpeedDown);
+        s.extra_debuff(btl_speed_room_down, kStatusSpeedDown);
         break;
     case 422:
     case 423:
@@ -412,9 +409,9 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         break;
     case 426:
     case 466:
-        if (s.r_fail(71)) break;
+        if (s.r_fail(kStatusEvasion)) break;
         s.code(kCodeEvasion);
-        s.status(71, 6, 0);
+        s.status(kStatusEvasion, 6, 0);
         s.count(BTL_MSG_BUFF);
         break;
     case 428:
@@ -446,8 +443,8 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         break;
     case 458:
         s.chance(btl_charm_chance(actor, target));
-        if (s.repeat(kCharm)) r->effect_chance = 0;
-        s.status(kCharm, s.T, s.Lv);
+        if (s.repeat(kStatusCharmed)) r->effect_chance = 0;
+        s.status(kStatusCharmed, s.T, s.Lv);
         s.count(BTL_MSG_INFLICTED);
         break;
     case 477:
@@ -502,7 +499,7 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         break;
     case 504:
         s.code(kCodeOwnSide);
-        for (int32_t id : {kAttackUp, kDefenceUp, kRobe, 57}) s.inflict(id, s.T, 1);
+        for (int32_t id : {kStatusAttackUp, kStatusDefenceUp, kStatusRobe, 57}) s.inflict(id, s.T, 1);
         s.count(BTL_MSG_BUFF);
         s.count(BTL_MSG_BUFF);
         break;
@@ -514,20 +511,20 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
     case 520:
         if (s.r_fail(s.St)) break;
         s.code(kCodeOwnSide);
-        s.status(85, s.T, s.Lv);
+        s.status(kStatusDoubleHeal, s.T, s.Lv);
         s.status(86, s.T, s.Lv);
         s.count(BTL_MSG_BUFF);
         s.count(BTL_MSG_BUFF);
         break;
     case 532:
         s.code(kCodeHostile);
-        r->effect_chance = s.repeat(kSleep) ? 0 : 100;
-        if (s.holds(kWard)) {
+        r->effect_chance = s.repeat(kStatusSleep) ? 0 : 100;
+        if (s.holds(kStatusWard)) {
             s.no_effect();
             break;
         }
         // A stage unit wakes after one turn.
-        s.status(kSleep, btl_unit::stage_unit(target) ? 1 : s.T, s.Lv);
+        s.status(kStatusSleep, btl_unit::stage_unit(target) ? 1 : s.T, s.Lv);
         s.count(BTL_MSG_INFLICTED);
         break;
     case 533:
@@ -548,7 +545,7 @@ void btl_resolve_state(uint8_t* actor, uint8_t* target, int32_t action, BTL_LOG*
         break;
     case 638:
         r->effect_chance = 100;
-        s.inflict(165, 2, s.Lv);
+        s.inflict(kStatusFreeStep, 2, s.Lv);
         s.count(BTL_MSG_BUFF);
         break;
     case 644:

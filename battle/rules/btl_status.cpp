@@ -9,7 +9,6 @@ namespace {
 
 // Statuses that stop a unit from acting, in the order they are asked.
 constexpr int32_t kBlocking[] = {55, 72, 37, 34, 40, 41, 43, 42, 46, 63, 67, 74};
-constexpr int32_t kNoHpBlock = 72;
 // Statuses that are no harm, and that the dispel group keeps.
 constexpr int32_t kHarmless[] = {33, 34, 35, 36, 37, 52, 64, 82, 83, 159};
 // Statuses the cure group takes away (and the reflect of fewer than 200 turns).
@@ -63,7 +62,7 @@ void empty(uint8_t* e, bool keep_expired = false) {
 }
 
 int32_t lasting_turns(int32_t id, int32_t turns) {
-    return id == kStatusLasting35 || id == kStatusLasting36 ? kStatusPermanentTurns : turns;
+    return id == kStatusPoison || id == kStatusDeadlyPoison ? kStatusPermanentTurns : turns;
 }
 
 // A full list takes no more: the entry is dropped.
@@ -182,15 +181,15 @@ void btl_status_compact(uint8_t* unit) {
 }
 
 bool btl_status_has_35(const uint8_t* unit) {
-    return btl_status_count(unit, kStatusLasting35) > 0;
+    return btl_status_count(unit, kStatusPoison) > 0;
 }
 bool btl_status_has_36(const uint8_t* unit) {
-    return btl_status_count(unit, kStatusLasting36) > 0;
+    return btl_status_count(unit, kStatusDeadlyPoison) > 0;
 }
 
 int32_t btl_unit_block_status(const uint8_t* unit) {
     if (!unit) return 0;
-    if (btl_unit::hp(unit) <= 0) return kNoHpBlock;
+    if (btl_unit::hp(unit) <= 0) return kStatusNoHp;
     for (int32_t id : kBlocking)
         if (btl_status_count(unit, id) > 0) return id;
     return 0;

@@ -4,6 +4,7 @@
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/field/field_rewards.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
@@ -139,7 +140,7 @@ void btl_unit_fall(uint8_t* unit) {
 
 void btl_unit_reset(uint8_t* unit) {
     if (!unit) return;
-    plat::wr_u32(unit, CHR::OFF_STATE, 0);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_u32(unit, CHR::OFF_IN_USE, 0);
     plat::wr_u32(unit, CHR::OFF_BATTLE_MARK, 0);
 }

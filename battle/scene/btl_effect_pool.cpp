@@ -27,12 +27,10 @@ namespace {
 constexpr int32_t kEffPriority = 55;
 constexpr int32_t kAttachedWait = 180;
 constexpr int32_t kForcedAfter = 60;
-constexpr uint32_t kStateResting = 3;
-constexpr uint32_t kStateLeaving = 5;
 
 bool blocks_fall(const uint8_t* u) {
     const uint32_t state = plat::rd_u32(u, CHR::OFF_STATE);
-    return state == kStateResting || state == kStateLeaving || plat::rd_u32(u, CHR::OFF_BATTLE_MARK) != 0;
+    return state == CHR::STATE_RESTING || state == CHR::STATE_HIDDEN || plat::rd_u32(u, CHR::OFF_BATTLE_MARK) != 0;
 }
 
 } // namespace

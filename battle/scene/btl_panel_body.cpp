@@ -32,7 +32,6 @@ constexpr int32_t kMpX = 133, kMpMaxX = 170, kHpX = 236, kHpMaxX = 273, kHpMpY =
 constexpr int32_t kStageExpX = 474, kStageExpY = 64, kStageGoldY = 83;
 constexpr int32_t kGaugeX = 4, kHpGaugeY = 85, kMpGaugeY = 93;
 constexpr int32_t kGaugeW = 78, kGaugeH = 7, kHpFrameRow = 8, kMpFrameRow = 24, kHpFillRow = 0, kMpFillRow = 16;
-constexpr uint32_t kStateResting = 3;
 
 // The battle digits ending at `right`: digit d down the sheet at 16 d, its own column for a negative value;
 // squeezed evenly into max_w pixels when wider (0: never).
@@ -123,7 +122,7 @@ void btl_panel_body_draw(const uint8_t* unit, int32_t x, int32_t y, int32_t vari
         digits(plat::rd_i64(unit, CHR::OFF_STAGE_GOLD), x + kStageExpX, y + kStageGoldY, kStatW);
     }
     hp_mp();
-    if (plat::rd_u32(unit, CHR::OFF_STATE) == kStateResting) return;
+    if (plat::rd_u32(unit, CHR::OFF_STATE) == CHR::STATE_RESTING) return;
     gauge(x + kGaugeX, y + kHpGaugeY, kHpFrameRow, kHpFillRow, hp, max_hp);
     gauge(x + kGaugeX, y + kMpGaugeY, kMpFrameRow, kMpFillRow, mp, max_mp);
 }

@@ -207,15 +207,15 @@ GoWinImage stamp_of(uint32_t state) {
 
 void stamps(const uint8_t* u) {
     const uint32_t state = chr_disp_state(u);
-    if (state == 0 || state == 1) {
+    if (state == CHR::STATE_READY || state == 1) {
         if (plat::rd_i64(u, CHR::OFF_COST_USED) > plat::rd_i64(u, CHR::OFF_COST_LIMIT))
             whole(go_win.tex[kGoImgCostOver], 0, 0);
         if (deploy_is_full()) whole(go_win.tex[kGoImgNizuOver], 0, 0);
     }
     const GoWinImage stamp = stamp_of(state);
     if (stamp != kGoImgCount) whole(go_win.tex[stamp], 0, 0);
-    if (state == 3) rest_turns(u);
-    if (state == 20) sprite_draw_rect(0, 0, kStampW, kStampH, 128, 128, 128, 128);
+    if (state == CHR::STATE_RESTING) rest_turns(u);
+    if (state == CHR::STATE_OFFERED) sprite_draw_rect(0, 0, kStampW, kStampH, 128, 128, 128, 128);
     if (plat::rd_u32(u, CHR::OFF_JOB) != 0 && plat::rd_i64(u, CHR::OFF_JOB_POINTS) >= diff_job_point_cap())
         whole(go_win.tex[kGoImgJmax], 0, 0);
     if (genkai_unit_blocked(u)) whole(go_win.tex[kGoImgFusoku], 0, 0);

@@ -157,7 +157,8 @@ void seats_draw(SPR_DATA*) {
         if (!u) continue;
         const uint32_t state = chr_disp_state(u);
         // A busy occupant is dimmed under its badge; an egg shows one only while it is warmed.
-        const bool badge = state != 0 && state != 15 && (!egg(u) || state == kStateWarming);
+        const bool badge =
+            state != CHR::STATE_READY && state != CHR::STATE_SHOWN_TRAINING && (!egg(u) || state == CHR::STATE_WARMING);
         unit_picture(u, x, y, badge);
         if (badge) sprite_draw_part(C.tex[kImgInfo], 0, 32 * static_cast<int32_t>(state), kCell, 32, x, y + kCell - 32);
     }

@@ -235,7 +235,9 @@ void deploy_advance() {
     for (uint32_t i = 0; i < n_leaving; i++) chr_leave_map(leaving[i]);
     each_member(deploy_guest_list, [&](uint8_t* u) {
         const uint32_t shown = chr_disp_state(u);
-        if (shown != 2 && shown != 4 && shown != 5 && shown != 6) return;
+        if (shown != CHR::STATE_PLACED && shown != CHR::STATE_STANDING && shown != CHR::STATE_HIDDEN &&
+            shown != CHR::STATE_ACTED)
+            return;
         const int32_t id = plat::rd_i32(u, CHR::OFF_UNIT_ID);
         bool left = false;
         for (uint32_t i = 0; i < n_leaving; i++) left = left || leaving[i] == id;

@@ -137,17 +137,17 @@ bool chr_list_filter_state(const uint8_t* unit) {
     const uint32_t s = plat::rd_u32(unit, CHR::OFF_STATE);
     switch (world_u32(SP::OFF_LIST_STATE_FILTER)) {
     case 0:
-        return s != 19 && s != 20;
+        return s != 19 && s != CHR::STATE_OFFERED;
     case 1:
-        return s == 0;
+        return s == CHR::STATE_READY;
     case 2:
-        return s == 3;
+        return s == CHR::STATE_RESTING;
     case 3:
-        return s != 0 && s != 3 && s != 18;
+        return s != CHR::STATE_READY && s != CHR::STATE_RESTING && s != CHR::STATE_LAID;
     case 4:
         return plat::rd_u32(unit, CHR::OFF_ROOM_TYPE) != 0;
     case 5:
-        return s == 18 || plat::rd_u32(unit, CHR::OFF_EGG_MARK) != 0;
+        return s == CHR::STATE_LAID || plat::rd_u32(unit, CHR::OFF_EGG_MARK) != 0;
     default:
         return false;
     }

@@ -202,7 +202,7 @@ void pool_exp_bonus(int64_t x) {
     if (world_u32(SP::OFF_MISSION_FLAG) || world_u32(SP::OFF_DEFENCE_FLAG)) return;
     int64_t b = std::max<int64_t>(percent_of(x, 5), 1);
     each_record([&](uint8_t* u) {
-        if (plat::rd_u32(u, CHR::OFF_STATE) == 0 && plat::rd_u32(u, CHR::OFF_ROOM_TYPE) == kRoomTraining)
+        if (plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_READY && plat::rd_u32(u, CHR::OFF_ROOM_TYPE) == kRoomTraining)
             grow(u, CHR::OFF_EXP, b);
     });
 }

@@ -37,8 +37,8 @@ int64_t bonus150(const uint8_t* u, uint32_t t) {
 
 int64_t chr_btl_value_35(uint8_t* unit) {
     if (!unit) return 0;
-    int64_t v = btl_status_find(unit, 35) ? level(unit) : 0;
-    return add_clamp64(v, btl_status_find(unit, 36) ? max_hp(unit) / 10 : 0);
+    int64_t v = btl_status_find(unit, kStatusPoison) ? level(unit) : 0;
+    return add_clamp64(v, btl_status_find(unit, kStatusDeadlyPoison) ? max_hp(unit) / 10 : 0);
 }
 
 int64_t chr_btl_zero(const uint8_t*) {

@@ -105,7 +105,7 @@ int64_t exp_pool() {
 // The pending level-ups can be paid; *missing is the experience the unit lacks for them.
 bool payable(const uint8_t* u, int64_t* missing) {
     uint32_t state = plat::rd_u32(u, CHR::OFF_STATE);
-    if (state == 2 || (state >= 4 && state <= 8)) return false;
+    if (state == CHR::STATE_PLACED || (state >= CHR::STATE_STANDING && state <= 8)) return false;
     int64_t p = i64(u, CHR::OFF_PENDING_LEVELS);
     if (p <= 0) return false;
     *missing = chr_exp_missing(u, p);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t kJobFirst = 511, kJobLast = 534;
 constexpr int32_t kNoRow = 999;
-constexpr uint32_t kStateTraining = 17;
 
 // The job list (entry 0: no job) and the skill set of each entry.
 constexpr int16_t kJobList[16] = {0, 512, 515, 513, 514, 516, 517, 518, 521, 522, 519, 523, 525, 524, 526, 511};
@@ -231,7 +230,7 @@ void job_change(uint8_t* unit) {
     plat::wr_i32(unit, CHR::OFF_JOB, job);
     if (e[JOB_ENTRY::OFF_LEVEL] == 0) {
         plat::wr_u32(unit, CHR::OFF_JOB_NEEDED, static_cast<uint32_t>(job_points_needed(job, 0)));
-        plat::wr_u32(unit, CHR::OFF_STATE, kStateTraining);
+        plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_TRAINING);
     }
     chr_recalc(unit);
     plat::wr_i64(unit, CHR::OFF_HP, plat::rd_i64(unit, CHR::OFF_FINAL));
@@ -250,7 +249,7 @@ bool job_change_allowed(const uint8_t* unit) {
 
 bool job_can_change_to(const uint8_t* unit, int32_t job) {
     if (!unit || plat::rd_u32(unit, CHR::OFF_JOB_NEEDED) != 0 || chr_deployed_here(unit)) return false;
-    if (plat::rd_u32(unit, CHR::OFF_STATE) != 0) return false;
+    if (plat::rd_u32(unit, CHR::OFF_STATE) != CHR::STATE_READY) return false;
     if (job == kind_of(unit)) return true;
     if (job < kJobFirst || job > kJobLast || job == 520 || job >= 527) return false;
     if (!job_change_allowed(unit)) return false;

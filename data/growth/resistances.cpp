@@ -117,7 +117,8 @@ int32_t chr_resist_a(const uint8_t* unit, int32_t element) {
 
 int32_t chr_resist_b(uint8_t* unit, int32_t kind) {
     if (!unit) return 1;
-    if ((has(unit, 1055) || btl_status_find(unit, 162) || btl_status_find(unit, 170)) && contains(kStoppedAll, kind))
+    if ((has(unit, 1055) || btl_status_find(unit, 162) || btl_status_find(unit, kStatusDecoy)) &&
+        contains(kStoppedAll, kind))
         return 3;
     if (has(unit, 1054) && contains(kStopped1054, kind)) return 3;
     int32_t result = has(unit, 987) && kind != 10 && contains(kStoppedAll, kind) ? 2 : -1;

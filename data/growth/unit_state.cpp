@@ -30,14 +30,14 @@ uint32_t room(const uint8_t* u) {
 } // namespace
 
 bool chr_is_free(const uint8_t* unit) {
-    return unit && (state(unit) == 0 || state(unit) > 20);
+    return unit && (state(unit) == CHR::STATE_READY || state(unit) > CHR::STATE_OFFERED);
 }
 
 uint32_t chr_disp_state(const uint8_t* unit) {
     if (!unit) return 0;
-    if (state(unit) != 0) return state(unit);
-    if (room(unit) == kRoomRest) return 16;
-    if (room(unit) == kRoomTraining) return 15;
+    if (state(unit) != CHR::STATE_READY) return state(unit);
+    if (room(unit) == kRoomRest) return CHR::STATE_SHOWN_RESTING;
+    if (room(unit) == kRoomTraining) return CHR::STATE_SHOWN_TRAINING;
     return 0;
 }
 
@@ -72,7 +72,9 @@ void chr_training_step_all() {
         if (!u || !plat::rd_u32(u, CHR::OFF_IN_USE) || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER) continue;
         if (plat::rd_u32(u, CHR::OFF_JOB_NEEDED) != 0) continue;
         uint32_t s = state(u);
-        if (!(s == 10 || s == 11 || (s == 0 && room(u) == kRoomTraining))) continue;
+        if (!(s == CHR::STATE_DISPATCHED || s == CHR::STATE_EXPLORING ||
+              (s == CHR::STATE_READY && room(u) == kRoomTraining)))
+            continue;
         job_point_gain(u);
         if (chr_flag_9268(u)) job_point_gain(u);
     }

@@ -45,7 +45,6 @@ constexpr NamedUnit named_unit_tbl[] = {
 constexpr uint32_t kPartyLimitDefault = 500, kPartyLimitMax = 900;
 constexpr int32_t kSkillForbidden = 166;
 constexpr int32_t kSpecialMoveBase = 16384;
-constexpr uint32_t kStateReady = 0, kStateLifted = 4;
 constexpr int64_t kGrowthHpPerLevel = 50, kGrowthPerLevel = 30, kGrowthCap400 = 100;
 constexpr int32_t kGrowthStats = 10, kGrowthRewriteFrom = 4;
 constexpr int64_t kExpLarge = 10000000;
@@ -99,7 +98,7 @@ void player_skills(uint8_t* u) {
         job_skills_relearn(plat::rd_i32(u, CHR::OFF_UNIT_ID));
     }
     if (once(u, CHR::OFF_SKILLS_TO_500)) chr_learn_skills(u, ids, levels, kLearnTo500);
-    if (u32(u, CHR::OFF_STATE) == kStateReady && u32(u, CHR::OFF_BORROWED) != 0) chr_skillset_restore(u);
+    if (u32(u, CHR::OFF_STATE) == CHR::STATE_READY && u32(u, CHR::OFF_BORROWED) != 0) chr_skillset_restore(u);
 }
 
 // Units of older versions grew too fast: growth values far above the level are set to the standard rates.
@@ -166,9 +165,9 @@ void repair_unit(uint8_t* u) {
     for (uint32_t e = 0; e < CHR::SKILLSET_SLOTS; e++)
         if (plat::rd_i32(u, chr_skillset_entry_off(u, e)) == kSkillForbidden)
             plat::wr_i32(u, chr_skillset_entry_off(u, e), 0);
-    if (u32(u, CHR::OFF_STATE) == kStateLifted && u32(u, CHR::OFF_STAGE_UNIT) == 0 &&
+    if (u32(u, CHR::OFF_STATE) == CHR::STATE_STANDING && u32(u, CHR::OFF_STAGE_UNIT) == 0 &&
         !unit_list_has(deploy_list, plat::rd_i32(u, CHR::OFF_UNIT_ID)))
-        plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_i32(u, CHR::OFF_SEL_SKILL, plat::rd_i32(u, chr_skillset_entry_off(u, chr_sel_entry(u))));
     growth_repair(u);
     exp_rate_migration(u);
@@ -179,7 +178,7 @@ void repair_unit(uint8_t* u) {
         const uint8_t* entry = job_entry_find(u, job);
         if (entry && entry[JOB_ENTRY::OFF_LEVEL] == 0) {
             plat::wr_u32(u, CHR::OFF_JOB, 0);
-            plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
             // Its values were just computed with the job it has lost.
             recompute(u);
         }

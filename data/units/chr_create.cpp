@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int32_t kGroupNormal = 1, kGroupOffer = 12;
-constexpr uint32_t kStateOffer = 20;
 
 uint32_t tmpl_dword(const uint8_t* t, uint32_t n) {
     return t ? plat::rd_u32(t, 4 * n) : 0;
@@ -227,7 +226,7 @@ int32_t chr_offer_prepare(int32_t kind) {
         plat::wr_i64(unit, CHR::OFF_LEVEL, adventure_level());
     unit[CHR::OFF_GROUP] = kGroupOffer;
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
-    plat::wr_u32(unit, CHR::OFF_STATE, kStateOffer);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_OFFERED);
     chr_recalc(unit);
     full_hp_mp(unit);
     return id;
@@ -241,7 +240,7 @@ int32_t chr_hire(int32_t kind) {
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
     plat::wr_u32(unit, CHR::OFF_HIRED, 1);
     if (diff_is_hard_any()) hard_level_one(unit);
-    plat::wr_u32(unit, CHR::OFF_STATE, 0);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_READY);
     chr_recalc(unit);
     mark_owned(kind);
     if (sys_para) plat::wr_u32(sys_para, SP::OFF_TAVERN_HIRES, plat::rd_u32(sys_para, SP::OFF_TAVERN_HIRES) + 1);
@@ -271,7 +270,7 @@ int32_t chr_convert(int32_t from, int32_t to) {
         std::memcpy(unit + off, fresh + off, 4);
     plat::wr_u32(unit, CHR::OFF_ROOM_TYPE, 0);
     plat::wr_u32(unit, CHR::OFF_JOB, 0);
-    plat::wr_u32(unit, CHR::OFF_STATE, 0);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_u32(unit, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
     mark_owned(to);
     constexpr uint16_t kKept = CHR::SKF_USABLE | CHR::SKF_LEARNED | CHR::SKF_SPECIAL_LEARNED;

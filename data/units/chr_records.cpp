@@ -81,7 +81,7 @@ bool pool_has_state(uint32_t state) {
 
 void pool_state_to_ready(uint32_t state) {
     each_pool_unit([&](uint8_t* u) {
-        if (plat::rd_u32(u, CHR::OFF_STATE) == state) plat::wr_u32(u, CHR::OFF_STATE, 0);
+        if (plat::rd_u32(u, CHR::OFF_STATE) == state) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     });
 }
 
@@ -212,7 +212,7 @@ uint8_t* chr_hired_of_kind(int32_t kind) {
     for (int32_t slot = 0; slot < static_cast<int32_t>(SAVE::CHR_COUNT); slot++) {
         uint8_t* u = chr_get_by_slot(slot);
         if (in_use(u) && plat::rd_i32(u, CHR::OFF_KIND) == kind && plat::rd_u32(u, CHR::OFF_ROLE) == CHR::ROLE_PLAYER &&
-            plat::rd_u32(u, CHR::OFF_STATE) != 20)
+            plat::rd_u32(u, CHR::OFF_STATE) != CHR::STATE_OFFERED)
             return u;
     }
     return nullptr;
@@ -223,7 +223,7 @@ bool chr_kind_is_hired(int32_t kind) {
 }
 
 bool chr_pool_has_state12() {
-    return pool_has_state(12);
+    return pool_has_state(CHR::STATE_WARMING);
 }
 bool chr_pool_has_state14() {
     return pool_has_state(14);

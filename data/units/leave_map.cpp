@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kRoleGuest = 12;
-constexpr uint32_t kStateReady = 0, kStateResting = 3;
 constexpr uint16_t kMarkKnockedOut = 1, kMarkFled = 2, kMarkKept = 10;
 constexpr uint8_t kKoLeft = 1, kKoMarked = 2;
 
@@ -55,7 +54,7 @@ void leave(int32_t unit_id, bool ko) {
     plat::wr_i64(u, CHR::OFF_LEAVE_LEVEL, add_clamp64(level, 1));
     chr_rest_start(u, ko ? 0 : mark);
     plat::wr_u16(u, CHR::OFF_AGAIN_WORDS, 0);
-    if (guest) plat::wr_u32(u, CHR::OFF_STATE, kStateReady);
+    if (guest) plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     btl_status_clear_all(u);
 }
 
@@ -63,7 +62,7 @@ void leave(int32_t unit_id, bool ko) {
 
 void chr_rest_start(uint8_t* unit, int32_t code) {
     if (!unit) return;
-    plat::wr_u32(unit, CHR::OFF_STATE, kStateResting);
+    plat::wr_u32(unit, CHR::OFF_STATE, CHR::STATE_RESTING);
     plat::wr_i64(unit, CHR::OFF_HP, 0);
     plat::wr_i64(unit, CHR::OFF_MP, 0);
     plat::wr_i64(unit, CHR::OFF_REST_PASSED, 0);

@@ -18,7 +18,6 @@ namespace {
 
 enum TierClass { kCommon, kUncommon, kRare, kClasses };
 constexpr uint32_t kLifetimeDefault = 10;
-constexpr uint32_t kStateOffer = 20;
 constexpr uint8_t kGroupTavern = 12;
 constexpr int32_t kFirstFill = 5;
 constexpr int64_t kLevelCounted = 1000;
@@ -63,7 +62,7 @@ bool candidate(int32_t kind) {
     const uint8_t* t = kind_tmpl_get(kind);
     if (!t || !t[KIND::TMPL_OFF_TAVERN_OFFERABLE]) return false;
     if (const uint8_t* u = chr_get_by_kind(kind))
-        if (plat::rd_u32(u, CHR::OFF_STATE) != kStateOffer && u[CHR::OFF_GROUP] != kGroupTavern) return false;
+        if (plat::rd_u32(u, CHR::OFF_STATE) != CHR::STATE_OFFERED && u[CHR::OFF_GROUP] != kGroupTavern) return false;
     return !sakaba_offer_has(kind) && !sakaba_hold_has(kind);
 }
 

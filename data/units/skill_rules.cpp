@@ -180,7 +180,7 @@ void chr_recalc_heal(uint8_t* unit) {
     if (!unit) return;
     chr_recalc(unit);
     uint32_t state = plat::rd_u32(unit, CHR::OFF_STATE);
-    if (state == 0 || state == 15 || state == 16) {
+    if (state == CHR::STATE_READY || state == CHR::STATE_SHOWN_TRAINING || state == CHR::STATE_SHOWN_RESTING) {
         plat::wr_i64(unit, CHR::OFF_HP, plat::rd_i64(unit, CHR::OFF_FINAL));
         plat::wr_i64(unit, CHR::OFF_MP, plat::rd_i64(unit, CHR::OFF_FINAL + 8));
     }

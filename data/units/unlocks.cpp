@@ -1,6 +1,7 @@
 #include "data/units/unlocks.hpp"
 
 #include "castle/castle_services.hpp"
+#include "data/event_ids.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -25,47 +26,47 @@ bool obtained(int32_t item) {
 } // namespace
 
 bool unlock_castle() {
-    return seen(392);
+    return seen(kEventUnlockCastle);
 }
 bool unlock_shop() {
-    return seen(393);
+    return seen(kEventUnlockShop);
 }
 bool unlock_quest_board() {
-    return seen(394);
+    return seen(kEventUnlockQuestBoard);
 }
 bool unlock_evt395() {
-    return seen(395);
+    return seen(kEventUnlockForge);
 }
 bool unlock_evt396() {
-    return seen(396);
+    return seen(kEventUnlockSplitPot);
 }
 bool unlock_treasure_maps() {
-    return seen(398);
+    return seen(kEventUnlockTreasureMaps);
 }
 bool unlock_evt399() {
-    return seen(399);
+    return seen(kEventUnlockMapCommands);
 }
 bool unlock_evt400() {
-    return seen(400);
+    return seen(kEventUnlockAlchemy);
 }
 bool unlock_special_drop() {
-    return seen(401);
+    return seen(kEventUnlockSpecialDrop);
 }
 bool unlock_evt404() {
-    return seen(404) && !diff_is_hard_any();
+    return seen(kEventUnlockJobAltar) && !diff_is_hard_any();
 }
 bool unlock_breeding() {
-    return seen(405);
+    return seen(kEventUnlockBreeding);
 }
 bool unlock_evt406() {
-    return seen(406);
+    return seen(kEventUnlockNewRooms);
 }
 
 bool siro_has_tavern() {
     return room(10);
 }
 bool siro_shop_usable() {
-    return seen(393) && room(11);
+    return seen(kEventUnlockShop) && room(11);
 }
 bool siro_jobchange_usable() {
     return sys_para && !diff_is_hard_any() && room(12);
@@ -74,10 +75,10 @@ bool siro_has_alchemy() {
     return room(13);
 }
 bool siro_synth_usable() {
-    return seen(395) && room(14);
+    return seen(kEventUnlockForge) && room(14);
 }
 bool siro_sep_usable() {
-    return seen(396) && room(15);
+    return seen(kEventUnlockSplitPot) && room(15);
 }
 
 bool siro_room_type_unlocked(int32_t room_type) {

@@ -94,7 +94,7 @@ void mark(int32_t cell) {
 
 bool placed_at(int32_t cell) {
     const uint8_t* u = chr_get_by_id(deploy_at_cell(cell));
-    return u && plat::rd_u32(u, CHR::OFF_STATE) == 2;
+    return u && plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_PLACED;
 }
 
 } // namespace
@@ -207,7 +207,7 @@ void butai_drag_from_list() {
     const bool enterable = unit && btl_cell_enterable(unit, cell) != 0;
     if (enterable) snap_to(cell);
     if (!released()) return;
-    if (enterable && plat::rd_u32(unit, CHR::OFF_STATE) == 0 && deploy_join_barred(unit) == 0) {
+    if (enterable && plat::rd_u32(unit, CHR::OFF_STATE) == CHR::STATE_READY && deploy_join_barred(unit) == 0) {
         place(unit, cell, true);
         drag_end();
         return;

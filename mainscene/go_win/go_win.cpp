@@ -227,7 +227,7 @@ void go_win_open(int32_t purpose) {
         uint8_t* u = go_win_unit_at(i);
         if (!u) continue;
         chr_recalc(u);
-        if (plat::rd_u32(u, CHR::OFF_STATE) == 0) {
+        if (plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_READY) {
             plat::wr_i64(u, CHR::OFF_HP, plat::rd_i64(u, CHR::OFF_FINAL));
             plat::wr_i64(u, CHR::OFF_MP, plat::rd_i64(u, CHR::OFF_FINAL + 8));
         }

@@ -63,7 +63,7 @@ void cell(const uint8_t* unit, int32_t x, int32_t y) {
         whole(go_win.tex[kGoImgJmax], x - 4, y - 16);
     if (genkai_unit_blocked(unit)) sprite_draw_part(go_win.tex[kGoImgFusoku], 0, 0, kGoWinCell, kGoWinCell, x, y);
     if (genkai_unit_done(unit)) whole(go_win.tex[kGoImgSumi], x, y);
-    if ((state == 0 || state == 1) && deploy_is_full()) whole(go_win.tex[kGoImgNizuOver], x, y - 24);
+    if ((state == CHR::STATE_READY || state == 1) && deploy_is_full()) whole(go_win.tex[kGoImgNizuOver], x, y - 24);
     if (plat::rd_i32(unit, CHR::OFF_UNIT_ID) == go_win_hover_id)
         sprite_draw_rect(x, y, kGoWinCell, kGoWinCell, 255, 255, 0, 128);
 }

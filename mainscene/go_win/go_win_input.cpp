@@ -305,7 +305,8 @@ bool list_pick(uint8_t* u, bool grid_press) {
     const int32_t p = go_win_purpose;
     const uint32_t state = u[CHR::OFF_STATE];
     if (p >= kGoWinBreed && p <= kGoWinFarewell) {
-        const bool ok = p == kGoWinFarewell ? (egg(u) ? state != 12 : state == 0) : state == 0;
+        const bool ok = p == kGoWinFarewell ? (egg(u) ? state != CHR::STATE_WARMING : state == CHR::STATE_READY)
+                                            : state == CHR::STATE_READY;
         if (!ok) {
             se_play(SEID_SYS_ERR);
             return false;
@@ -321,7 +322,7 @@ bool list_pick(uint8_t* u, bool grid_press) {
         return false;
     }
     const bool blocked = (egg(u) && p != kGoWinPlacement) || genkai_unit_blocked(u);
-    const bool may = state == 0 || state == 3 || (egg(u) && p == kGoWinPlacement);
+    const bool may = state == CHR::STATE_READY || state == CHR::STATE_RESTING || (egg(u) && p == kGoWinPlacement);
     if (!may) return false;
     if (blocked) {
         if (grid_press) se_play(SEID_SYS_OK);
@@ -338,7 +339,7 @@ bool field_pick() {
     const int32_t cell = go_win_deploy_cell_at();
     if (cell < 0) return false;
     uint8_t* u = chr_get_by_id(deploy_at_cell(cell));
-    if (!u || plat::rd_u32(u, CHR::OFF_STATE) != 2) return false;
+    if (!u || plat::rd_u32(u, CHR::OFF_STATE) != CHR::STATE_PLACED) return false;
     deploy_remove(id_of(u));
     go_win_slot_clear(u);
     const PickStates* ps = picks_of(go_win_purpose);
@@ -443,7 +444,8 @@ void idle() {
             return;
         }
         const uint32_t shown = chr_disp_state(row_unit);
-        if (shown == 0 || shown == 15 || shown == 16) equ_win_set_chr(row_unit);
+        if (shown == CHR::STATE_READY || shown == CHR::STATE_SHOWN_TRAINING || shown == CHR::STATE_SHOWN_RESTING)
+            equ_win_set_chr(row_unit);
         if (mouse_x <= kBodyPressMaxX) go_win.pressed = row_unit;
     }
     if (paged()) {

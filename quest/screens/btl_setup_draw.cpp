@@ -47,7 +47,7 @@ bool battle_purpose() {
 
 bool shown_ready(const uint8_t* u) {
     const uint32_t d = chr_disp_state(u);
-    return d == 0 || d == 15;
+    return d == CHR::STATE_READY || d == CHR::STATE_SHOWN_TRAINING;
 }
 
 void unit_picture(const uint8_t* u, int32_t x, int32_t y, bool dim) {
@@ -134,7 +134,8 @@ void btl_setup_preview_draw(SPR_DATA*) {
             const int32_t x = kCell * col, y = kPreviewTop + kCell * (row - 1);
             sprite_draw_part(S.tex[kSetupImgMasuOn], 0, 0, kCell, kCell, x, y);
             const uint8_t* u = btl_setup_slot_unit(btl_setup_group, k);
-            if (u) unit_picture(u, x, y, !(btl_setup_unit_free(u) && plat::rd_u32(u, CHR::OFF_STATE) == 0));
+            if (u)
+                unit_picture(u, x, y, !(btl_setup_unit_free(u) && plat::rd_u32(u, CHR::OFF_STATE) == CHR::STATE_READY));
         }
 }
 

@@ -28,7 +28,6 @@ constexpr uint32_t kSide3 = 3;
 constexpr uint32_t kRoleLookalike = 5, kRoleMarker = 8;
 constexpr int32_t kLookalikeKind = 667;
 constexpr int32_t kSide3Drop = 14, kMarkerDrop = 6;
-constexpr uint32_t kStateActed = 6, kStateLeaving = 5, kStateHidden = 9, kStateJustPlaced = 2, kStateResting = 3;
 constexpr uint32_t kMarkChapterBoss = 4, kMarkMapBoss = 5;
 constexpr int32_t kRaisedFirst = 1174, kRaisedLast = 1176, kRaise = 20;
 constexpr int32_t kAuraSize = 128, kAuraLeft = 16, kAuraUp = 30;
@@ -121,12 +120,13 @@ bool draw_enemy(SPR_DATA* s, int32_t cell, int32_t mode) {
     uint8_t* u = last ? last : on_map(btl_unit_map, cell, enemy_side);
     if (!u) return true;
     const uint32_t state = btl_unit::state(u);
-    if ((last && mode == kMapUnitsAfterLarge) || state == kStateLeaving || state == kStateHidden) return false;
+    if ((last && mode == kMapUnitsAfterLarge) || state == CHR::STATE_HIDDEN || state == CHR::STATE_WALKING)
+        return false;
     draw_aura(s, u);
     if (!compose(s, u, picture_kind(u), 0, mode)) return true;
-    if (state == kStateActed) s->r = 255, s->g = 64, s->b = 64;
+    if (state == CHR::STATE_ACTED) s->r = 255, s->g = 64, s->b = 64;
     if (draw_picture(s, u)) return false;
-    if (state == kStateActed) draw_acted_mark(u);
+    if (state == CHR::STATE_ACTED) draw_acted_mark(u);
     if (map_detail_on) {
         map_draw_hp_gauge(u, s);
         map_draw_name_plate(u, s);
@@ -139,15 +139,15 @@ void draw_party(SPR_DATA* s, int32_t cell, int32_t mode) {
     uint8_t* u = on_map(btl_unit_map, cell, [](uint32_t side) { return side == BTL_SIDE_PARTY; });
     if (!u) return;
     const uint32_t state = btl_unit::state(u);
-    if (state == kStateJustPlaced || state == kStateLeaving || state == kStateHidden) return;
+    if (state == CHR::STATE_PLACED || state == CHR::STATE_HIDDEN || state == CHR::STATE_WALKING) return;
     if (!compose(s, u, picture_kind(u), 0, mode)) return;
-    if (state == kStateActed) s->r = 255, s->g = 64, s->b = 64;
+    if (state == CHR::STATE_ACTED) s->r = 255, s->g = 64, s->b = 64;
     const int64_t hp = btl_unit::hp(u);
     if (hp != 0 && hp <= map_aura_drain()) s->r = 255, s->g = 255, s->b = 0;
     if (draw_picture(s, u)) return;
-    if (state == kStateActed) draw_acted_mark(u);
+    if (state == CHR::STATE_ACTED) draw_acted_mark(u);
     const uint8_t mark = map_unit_mark(u);
-    if (map_detail_on || state == kStateResting) map_draw_hp_gauge(u, s);
+    if (map_detail_on || state == CHR::STATE_RESTING) map_draw_hp_gauge(u, s);
     if (map_detail_on || mark) map_draw_name_plate(u, s);
     map_draw_status_icons(u, s);
     if (mark & 2) draw_marker_frame(u);

@@ -14,6 +14,5 @@ extern const int32_t map_status_good_count;
 extern const MAP_STATUS_LABEL map_status_bad[];
 extern const int32_t map_status_bad_count;
 
-// The status whose label carries its strength, and the strength of its levels 1-4.
-constexpr int32_t kMapStatusTension = 69;
+// The strength the tension's label carries for its levels 1-4.
 extern const char* const map_status_strength[4];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/rules/btl_costs.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "battle/scene/btl_gauge.hpp"
 #include "battle/scene/btl_ui.hpp"
 #include "data/chr_para_layout.hpp"
@@ -88,16 +89,16 @@ void map_draw_status_icons(const uint8_t* u, SPR_DATA*) {
         const uint8_t* e = u + CHR::OFF_STATUS + STATUS::SIZE * i;
         if (e[STATUS::OFF_ID] == 0 || e[STATUS::OFF_EXPIRED] != 0) continue;
         has[e[STATUS::OFF_ID]] = true;
-        if (e[STATUS::OFF_ID] == kMapStatusTension && !tension_level) tension_level = e[STATUS::OFF_LEVEL];
+        if (e[STATUS::OFF_ID] == kStatusTension && !tension_level) tension_level = e[STATUS::OFF_LEVEL];
     }
-    has[35] = has[35] || has[36]; // the second lasting status shows under the first one's label
+    has[kStatusPoison] = has[kStatusPoison] || has[kStatusDeadlyPoison]; // both poisons show as one
 
     Shown shown[32];
     int32_t n = 0;
     auto collect = [&](const MAP_STATUS_LABEL* list, int32_t size, bool good) {
         for (int32_t i = 0; i < size && n < 32; i++)
             if (has[list[i].status])
-                shown[n++] = {list[i].name, good, list[i].status == kMapStatusTension ? tension_level : 0};
+                shown[n++] = {list[i].name, good, list[i].status == kStatusTension ? tension_level : 0};
     };
     collect(map_status_good, map_status_good_count, true);
     collect(map_status_bad, map_status_bad_count, false);

@@ -2,6 +2,7 @@
 // what their answers do, the set-up screen run inside it, and the developer's test offers.
 #include "quest/screens/quest_board.hpp"
 
+#include "data/event_ids.hpp"
 #include "data/main_scene_calls.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -41,7 +42,7 @@ namespace {
 QUEST_BOARD& B = quest_board;
 
 constexpr int32_t kBgPriority = 11, kDeclined = -100;
-constexpr int32_t kMedalEvent = 412, kMedalFullEvent = 415, kMedalQuest = 120, kMedalQuestFull = 121;
+constexpr int32_t kMedalQuest = 120, kMedalQuestFull = 121;
 constexpr int32_t kDevLevel = 200, kDevTrialLevel = 10000, kDevGenerated = 9, kDevTrials = 10, kDefinitions = 200;
 
 int32_t answer() {
@@ -103,7 +104,7 @@ void event_step() {
     case kQuestEvMedalFull:
         play_accept_event();
         event_choice_result = 0;
-        event_queue_push(B.event_state == kQuestEvMedal ? kMedalEvent : kMedalFullEvent);
+        event_queue_push(B.event_state == kQuestEvMedal ? kEventMedalHandedIn : kEventMedalHandedInFull);
         B.event_state += 3;
         break;
     case kQuestEvMedalAnswer:

@@ -7,6 +7,7 @@
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/clock.hpp"
+#include "data/event_ids.hpp"
 #include "data/save.hpp"
 #include "data/screens/slot_screen.hpp"
 #include "data/sys_para_layout.hpp"
@@ -26,7 +27,6 @@ int32_t ingame_state = kInGameContinue;
 
 namespace {
 
-constexpr int32_t kOpeningEvent = 51;
 // The hero's name: entry 0 of the story characters' names of the world record.
 constexpr uint32_t kNameBytes = SP::CHAR_NAME_LEN;
 constexpr uint32_t kSysParaHeroName = SP::OFF_CHAR_NAMES;
@@ -101,7 +101,7 @@ void ingame_update() {
         store_hero_name();
         main_fadein_pending = 1;
         save_game_started_set();
-        event_request(0, kOpeningEvent);
+        event_request(0, kEventOpening);
         break;
     case kInGameMainStart:
         main_init();

@@ -40,7 +40,7 @@ protected:
         return {r[0], r[1], r[2], r[3]};
     }
     static uint8_t* egg(int64_t level) {
-        uint8_t* e = UnitSpec(600).level(level).state(18).make();
+        uint8_t* e = UnitSpec(600).level(level).state(CHR::STATE_LAID).make();
         plat::wr_u32(e, CHR::OFF_EGG_MARK, 1);
         return e;
     }

@@ -4,6 +4,7 @@
 #include "castle/drop_item.hpp"
 #include "castle_world.hpp"
 #include "data/bag.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
 #include "shell/sound/sound.hpp"
 #include "ui/toolkit/info_popup.hpp"
@@ -38,13 +39,13 @@ TEST_F(DropItem, UsesLeftAreTheItemsHeldLessTheUses) {
 
 TEST_F(DropItem, OnlyHiredCharactersWithoutTheirEventAreEligible) {
     EXPECT_EQ(drop_item_eligible(), 0);
-    UnitSpec(5).make();            // slot 2
-    UnitSpec(15).state(20).make(); // an offer of the tavern, not hired
-    UnitSpec(11).side(2).make();   // a stage unit
-    uint8_t* later = UnitSpec(25).state(20).make();
+    UnitSpec(5).make();                            // slot 2
+    UnitSpec(15).state(CHR::STATE_OFFERED).make(); // an offer of the tavern, not hired
+    UnitSpec(11).side(2).make();                   // a stage unit
+    uint8_t* later = UnitSpec(25).state(CHR::STATE_OFFERED).make();
     EXPECT_EQ(drop_item_eligible(), 1);
     EXPECT_EQ(drop_item_list[0], 2);
-    plat::wr_u32(later, CHR::OFF_STATE, 0); // hired since
+    plat::wr_u32(later, CHR::OFF_STATE, CHR::STATE_READY); // hired since
     EXPECT_EQ(drop_item_eligible(), 2);
     EXPECT_EQ(drop_item_list[1], 12);
     drop_item_flag_set(2, kDropFlagSeen);

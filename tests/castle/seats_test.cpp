@@ -2,6 +2,7 @@
 // bombardment power.
 #include "castle_rooms.hpp"
 #include "castle_world.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/field/turn_hooks.hpp"
 
 namespace castle_test {
@@ -35,9 +36,21 @@ TEST_F(Seats, WhoIsHeldInARoom) {
         uint32_t room, state;
         bool free;
     } cases[] = {
-        {0, 3, true},    {16, 3, false},  {16, 2, true}, {24, 20, false}, {18, 1, false},
-        {18, 7, false},  {18, 12, true},  {18, 3, true}, {26, 14, false}, {26, 12, true},
-        {27, 12, false}, {27, 17, false}, {27, 0, true}, {9, 2, true},    {25, 20, true},
+        {0, CHR::STATE_RESTING, true},
+        {16, CHR::STATE_RESTING, false},
+        {16, CHR::STATE_PLACED, true},
+        {24, CHR::STATE_OFFERED, false},
+        {18, 1, false},
+        {18, CHR::STATE_RETREATED, false},
+        {18, CHR::STATE_WARMING, true},
+        {18, CHR::STATE_RESTING, true},
+        {26, 14, false},
+        {26, CHR::STATE_WARMING, true},
+        {27, CHR::STATE_WARMING, false},
+        {27, CHR::STATE_TRAINING, false},
+        {27, CHR::STATE_READY, true},
+        {9, CHR::STATE_PLACED, true},
+        {25, CHR::STATE_OFFERED, true},
     };
     uint8_t* u = UnitSpec(8).make();
     for (const Case& c : cases) {
@@ -61,11 +74,11 @@ TEST_F(Seats, TakingASeatMovesTheUnitAndDisplacesOnlyAFreeOccupant) {
     EXPECT_TRUE(siro_chr_has_fukatu_room(a));
     EXPECT_FALSE(siro_chr_has_gold_room(a));
     // Resting after a knock-out, a can be neither lifted nor displaced.
-    plat::wr_u32(a, CHR::OFF_STATE, 3);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_RESTING);
     EXPECT_FALSE(siro_seat_changeable(0, 0));
     EXPECT_EQ(siro_seat_try(0, b), 0);
     EXPECT_EQ(siro_seat_place(0, 0, b), 0);
-    plat::wr_u32(a, CHR::OFF_STATE, 0);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_READY);
     ASSERT_EQ(siro_seat_try(0, b), 1); // b displaces a
     EXPECT_EQ(mark(a), 0u);
     EXPECT_EQ(siro_chr_room_type(a), -1);
@@ -82,9 +95,9 @@ TEST_F(Seats, TakingASeatMovesTheUnitAndDisplacesOnlyAFreeOccupant) {
     castle_rooms_set(27, 1);
     siro_chr_cat = 16;
     EXPECT_EQ(siro_seat_try(0, e), 1);
-    plat::wr_u32(a, CHR::OFF_STATE, 2);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_PLACED);
     EXPECT_EQ(siro_seat_try(1, a), 0);
-    plat::wr_u32(a, CHR::OFF_STATE, 0);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_READY);
     EXPECT_EQ(siro_seat_try(1, a), 1);
     EXPECT_EQ(siro_seat_try(4, b), 0); // group 1 needs a second egg room
     EXPECT_EQ(siro_room_occupancy(27), 1);
@@ -142,7 +155,7 @@ TEST_F(Seats, DeletionIsRefusedWhileSeatsAreNeeded) {
     EXPECT_TRUE(siro_room_may_delete(3)); // seats nobody
     // The egg room while anyone warms, the farm while anyone copies.
     EXPECT_TRUE(siro_room_may_delete(27));
-    plat::wr_u32(a, CHR::OFF_STATE, 12);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_WARMING);
     EXPECT_FALSE(siro_room_may_delete(27));
     EXPECT_STREQ(siro_room_refusal, "温め中は削除できません！");
     EXPECT_TRUE(siro_room_may_delete(26));
@@ -168,7 +181,7 @@ TEST_F(Seats, ClearingAGroupLeavesHeldUnits) {
     uint8_t* b = UnitSpec(8).make();
     ASSERT_EQ(siro_seat_try(0, a), 1);
     ASSERT_EQ(siro_seat_try(2, b), 1);
-    plat::wr_u32(b, CHR::OFF_STATE, 3);
+    plat::wr_u32(b, CHR::OFF_STATE, CHR::STATE_RESTING);
     siro_group_clear(0);
     EXPECT_EQ(siro_slots(0, 0), 0u);
     EXPECT_EQ(mark(a), 0u);
@@ -186,7 +199,7 @@ TEST_F(Seats, OnlyIdleGunnersAddToTheBombardment) {
         ASSERT_EQ(siro_seat_try(k, u[k]), 1);
     }
     EXPECT_EQ(siro_houdan_power(), 70);
-    plat::wr_u32(u[2], CHR::OFF_STATE, 2); // away on a sortie
+    plat::wr_u32(u[2], CHR::OFF_STATE, CHR::STATE_PLACED); // away on a sortie
     EXPECT_EQ(siro_houdan_power(), 30);
 }
 

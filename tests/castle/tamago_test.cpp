@@ -4,6 +4,7 @@
 #include "castle/tamago_warming.hpp"
 #include "castle_rooms.hpp"
 #include "castle_world.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/clock.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "random_script.hpp"
@@ -61,7 +62,7 @@ TEST_F(Tamago, AGroupIsReadyWithOneEggAndAnIdleWarmer) {
     uint8_t* busy = warmer(4, 2);
     sit(0, {busy});
     EXPECT_EQ(siro_tamago_status(kCatEggFirst, 0), 3);
-    plat::wr_u32(busy, CHR::OFF_STATE, 0);
+    plat::wr_u32(busy, CHR::OFF_STATE, CHR::STATE_READY);
     EXPECT_EQ(siro_tamago_status(kCatEggFirst, 0), 0);
     EXPECT_TRUE(siro_tamago_ready(kCatEggFirst, 0));
     sit(0, {egg(5)});
@@ -85,7 +86,7 @@ TEST_F(Tamago, AWarmedEggHatchesAfterItsTurnsAndFreesItsWarmers) {
     siro_tamago_start();
 
     for (uint8_t* u : {e, w1, w2}) {
-        EXPECT_EQ(state(u), 12u);
+        EXPECT_EQ(state(u), CHR::STATE_WARMING);
         EXPECT_EQ(u32(u, CHR::OFF_HATCH_NEED), 600u);
         EXPECT_EQ(u32(u, CHR::OFF_WARM_EGG), id(e));
         EXPECT_EQ(plat::rd_u64(u, CHR::OFF_WARM_STAMP), clock_stamp_get());
@@ -108,15 +109,15 @@ TEST_F(Tamago, AWarmedEggHatchesAfterItsTurnsAndFreesItsWarmers) {
 
     tamago_hatch_id = static_cast<int32_t>(id(e));
     tamago_hatch_commit();
-    EXPECT_EQ(state(e), 0u);
+    EXPECT_EQ(state(e), CHR::STATE_READY);
     EXPECT_EQ(u32(e, CHR::OFF_EGG_MARK), 0u);
     EXPECT_EQ(e[CHR::OFF_GROUP], 1);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + 600], 1);
     for (uint8_t* u : {w1, w2}) {
-        EXPECT_EQ(state(u), 0u);
+        EXPECT_EQ(state(u), CHR::STATE_READY);
         EXPECT_EQ(u32(u, CHR::OFF_WARM_EGG), 0u);
     }
-    EXPECT_EQ(state(other), 12u);
+    EXPECT_EQ(state(other), CHR::STATE_WARMING);
     EXPECT_EQ(tamago_find_hatchable(), 0);
 }
 
@@ -124,7 +125,7 @@ TEST_F(Tamago, ReadyEggsHatchInRecordOrder) {
     uint8_t* first = egg(1);
     uint8_t* second = egg(1);
     for (uint8_t* e : {second, first}) {
-        plat::wr_u32(e, CHR::OFF_STATE, 12);
+        plat::wr_u32(e, CHR::OFF_STATE, CHR::STATE_WARMING);
         plat::wr_u32(e, CHR::OFF_HATCH_NEED, 1);
         plat::wr_u32(e, CHR::OFF_EGG_TURNS, 1);
     }
@@ -138,7 +139,7 @@ TEST_F(Tamago, ReadyEggsHatchInRecordOrder) {
     EXPECT_EQ(tamago_turns_left(nullptr), 0);
     tamago_hatch_id = 4000;
     tamago_hatch_commit();
-    EXPECT_EQ(state(second), 12u);
+    EXPECT_EQ(state(second), CHR::STATE_WARMING);
 }
 
 TEST_F(Tamago, TheLoadRepairFreesWarmersWithoutAnEgg) {
@@ -149,12 +150,12 @@ TEST_F(Tamago, TheLoadRepairFreesWarmersWithoutAnEgg) {
     uint8_t* kept = warmer(7, 12);
     sit(1, {e, kept});
     siro_tamago_cleanup();
-    EXPECT_EQ(state(lost), 0u);
+    EXPECT_EQ(state(lost), CHR::STATE_READY);
     EXPECT_EQ(siro_slots(kCatEggFirst, 0), 0u);
     EXPECT_EQ(siro_slots(kCatEggFirst, 1), 0u);
     EXPECT_EQ(mark(lost), 0u);
     EXPECT_EQ(siro_slots(kCatEggFirst, 4), id(e));
-    EXPECT_EQ(state(kept), 12u);
+    EXPECT_EQ(state(kept), CHR::STATE_WARMING);
 }
 
 TEST_F(Tamago, AWarmedEggTakesOneNewSkillATurn) {
@@ -163,10 +164,10 @@ TEST_F(Tamago, AWarmedEggTakesOneNewSkillATurn) {
     md.skill(7, "まもり", 8); // a type that is never passed on
     md.bind();
     uint8_t* e = egg(3);
-    plat::wr_u32(e, CHR::OFF_STATE, 12);
+    plat::wr_u32(e, CHR::OFF_STATE, CHR::STATE_WARMING);
     plat::wr_u32(e, CHR::OFF_WARM_EGG, id(e));
     uint8_t* w = UnitSpec(8)
-                     .state(12)
+                     .state(CHR::STATE_WARMING)
                      .skills({5, 16384 + 6, 7, 0, 0})
                      .skill_flags(5, 3)
                      .skill_flags(6, 5)
@@ -210,7 +211,7 @@ TEST_F(Tamago, AWarmedEggTakesOneNewSkillATurn) {
         EXPECT_EQ(r.rnd_taken(), 0u);
     }
     plat::wr_u32(e, CHR::OFF_INHERITED + 4 * 15, 0);
-    plat::wr_u32(e, CHR::OFF_STATE, 18);
+    plat::wr_u32(e, CHR::OFF_STATE, CHR::STATE_LAID);
     {
         RandomScript r;
         tamago_skill_inherit(e);

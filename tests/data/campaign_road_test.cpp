@@ -13,6 +13,7 @@
 #include "castle/screens/siro_make.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/growth/enemy_make.hpp"
 #include "data/growth/haigo.hpp"
@@ -46,7 +47,6 @@
 namespace campaign_road_test {
 
 constexpr int32_t kFirstMap = 2337;   // a quest's reward that draws a treasure map
-constexpr int32_t kEndingEvent = 163; // played after the ending
 constexpr int32_t kBossNotice = 410;  // the chapter boss's notice on the field
 constexpr int32_t kQuestBossMark = 6; // the stage marker of a quest's boss
 constexpr int64_t kChapterBossLevel = 100;
@@ -266,7 +266,7 @@ TEST_F(CampaignRoad, TheChapterBossTheDemonKingAndTheEnding) {
     EXPECT_TRUE(named_kind(boss)) << boss;
     EXPECT_GT(chr_create_at_level(boss, kChapterBossLevel), 0) << boss;
     EXPECT_TRUE(scripted(kBossNotice));
-    EXPECT_TRUE(scripted(kEndingEvent));
+    EXPECT_TRUE(scripted(kEventAfterEnding));
     for (int32_t i = 0; i < 4; i++) {
         const int32_t id = tizu_create_maou();
         expect_playable_map(tizu_find(id), "demon king's map " + std::to_string(i), true);

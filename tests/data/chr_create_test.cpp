@@ -260,13 +260,13 @@ TEST_F(Create, TavernOfferThenHire) {
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_LEVEL), 12);
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_CREATION_LEVEL), 1);
     EXPECT_EQ(u[CHR::OFF_GROUP], 12);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 20u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_OFFERED);
     EXPECT_FALSE(chr_kind_is_hired(2));
     EXPECT_EQ(chr_offer_prepare(2), id); // the same record again
     EXPECT_EQ(chr_hire(2), id);
     EXPECT_TRUE(chr_kind_is_hired(2));
     EXPECT_EQ(u[CHR::OFF_GROUP], 1);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_HIRED), 1u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_HIRES), 1u);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + 2], 1);
@@ -322,7 +322,7 @@ TEST_F(Create, ConversionIntoAnotherKind) {
     soubi_equip(source, sword, 0);
     plat::wr_u16(source, CHR::OFF_SKILL_FLAGS + 4 * 212 + 2, CHR::SKF_LEARNED);
     plat::wr_u32(source, CHR::OFF_ROOM_TYPE, 9);
-    plat::wr_u32(source, CHR::OFF_STATE, 12);
+    plat::wr_u32(source, CHR::OFF_STATE, CHR::STATE_WARMING);
     plat::wr_i64(source, CHR::OFF_GROWTH + 16, 77);
     const std::vector<uint8_t> before(source, source + CHR::SIZE);
     event_sel_kind = 0;
@@ -339,7 +339,7 @@ TEST_F(Create, ConversionIntoAnotherKind) {
     EXPECT_EQ(plat::rd_i64(made, CHR::OFF_LEVEL), 30);
     EXPECT_EQ(plat::rd_i64(made, CHR::OFF_GROWTH + 16), 77); // the rest is the source's
     EXPECT_EQ(plat::rd_u32(made, CHR::OFF_ROOM_TYPE), 0u);
-    EXPECT_EQ(plat::rd_u32(made, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(made, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(made, CHR::OFF_ROLE), 1u);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + 601], 1);
     EXPECT_EQ(flags(made, 212), CHR::SKF_LEARNED);

@@ -193,7 +193,7 @@ TEST_F(Records, CountsOverThePlayersUnits) {
     uint8_t* b = occupy(246, 257, 600);
     uint8_t* c = occupy(247, 258, 600);
     uint8_t* stage = occupy(5, 3072, 600); // outside the player's range
-    plat::wr_u32(b, CHR::OFF_STATE, 12);
+    plat::wr_u32(b, CHR::OFF_STATE, CHR::STATE_WARMING);
     plat::wr_u32(c, CHR::OFF_STATE, 27);
     plat::wr_u32(stage, CHR::OFF_STATE, 14);
     EXPECT_EQ(kind_pool_count(600), 2);
@@ -202,11 +202,11 @@ TEST_F(Records, CountsOverThePlayersUnits) {
     EXPECT_TRUE(chr_pool_has_state12());
     EXPECT_FALSE(chr_pool_has_state14());
     chr_pool_clear_state27();
-    EXPECT_EQ(plat::rd_u32(c, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(c, CHR::OFF_STATE), CHR::STATE_READY);
     plat::wr_u32(a, CHR::OFF_STATE, 26);
     plat::wr_u32(stage, CHR::OFF_STATE, 26);
     chr_pool_clear_state26();
-    EXPECT_EQ(plat::rd_u32(a, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(a, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(stage, CHR::OFF_STATE), 26u);
 
     // Hired: the kind's first unit is the player's and no tavern offer.
@@ -214,7 +214,7 @@ TEST_F(Records, CountsOverThePlayersUnits) {
     plat::wr_u32(a, CHR::OFF_ROLE, 1);
     EXPECT_TRUE(chr_kind_is_hired(2));
     EXPECT_EQ(chr_hired_of_kind(2), a);
-    plat::wr_u32(a, CHR::OFF_STATE, 20);
+    plat::wr_u32(a, CHR::OFF_STATE, CHR::STATE_OFFERED);
     EXPECT_FALSE(chr_kind_is_hired(2));
     EXPECT_EQ(chr_hired_of_kind(2), nullptr);
 }

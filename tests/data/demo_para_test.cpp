@@ -17,6 +17,7 @@
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "data/growth/experience.hpp"
 #include "data/growth/haigo.hpp"
 #include "data/growth/jobs.hpp"
@@ -189,7 +190,7 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
         if (!kind_tmpl_get(kind)[KIND::TMPL_OFF_TAVERN_OFFERABLE]) continue;
         for (int64_t level : {1, 2, 4, 20, 100, 1000}) {
             world_clear();
-            sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+            sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
             plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
             const uint8_t* hired = hire_at_the_tavern(kind);
             ASSERT_TRUE(chr_kind_is_hired(kind)) << kind;
@@ -200,7 +201,7 @@ TEST_F(DemoParaDat, TavernAdventurersOfAllThreeTiers) {
     }
 
     world_clear();
-    sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
     sakaba_offer_first_fill();
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_OFFER_COUNT), 5u);
     sakaba_offer_release_all();
@@ -276,7 +277,7 @@ TEST_F(DemoParaDat, HiresAndJoinersWhoMayWearAWeaponComeWithOne) {
         const std::string who = (c.hired ? "hired kind " : "joining kind ") + std::to_string(c.kind);
         for (int64_t level : {2, 4, 11, 15, 20, 26, 50000}) {
             world_clear();
-            sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+            sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
             plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, level);
             const uint8_t* unit = nullptr;
             if (c.hired) {

@@ -12,6 +12,7 @@
 #include "castle/castle_services.hpp"
 #include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "data/field/field_rewards.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "data/field/unit_hold.hpp"
@@ -114,7 +115,7 @@ TEST_F(Deploy, TheHeroOnCell45LeavesAtTheNextAdvanceAndRestsItsTurns) {
     chr_place_on_cell(kHero, 45);
     EXPECT_EQ(u32(kHero, CHR::OFF_CELL_X), 1u);
     EXPECT_EQ(u32(kHero, CHR::OFF_CELL_Y), 2u);
-    EXPECT_EQ(state(kHero), 2u);
+    EXPECT_EQ(state(kHero), CHR::STATE_PLACED);
     EXPECT_EQ(deploy_at_cell(45), kHero);
     EXPECT_EQ(deploy_at_cell(44), -1);
     EXPECT_EQ(ids_of(deploy_list), std::vector<int32_t>{kHero});
@@ -127,7 +128,7 @@ TEST_F(Deploy, TheHeroOnCell45LeavesAtTheNextAdvanceAndRestsItsTurns) {
 
     plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 40);
     deploy_advance();
-    EXPECT_EQ(state(kHero), 3u);
+    EXPECT_EQ(state(kHero), CHR::STATE_RESTING);
     EXPECT_EQ(unit_list_count(deploy_list), 0u);
     EXPECT_EQ(u32(kHero, CHR::OFF_KO_MARK) & 0xFFFF, 0u); // it left standing
     EXPECT_EQ(i64(kHero, CHR::OFF_HP), 0);
@@ -137,11 +138,11 @@ TEST_F(Deploy, TheHeroOnCell45LeavesAtTheNextAdvanceAndRestsItsTurns) {
 
     for (int turn = 1; turn <= 2; turn++) {
         chr_turn_pass();
-        EXPECT_EQ(state(kHero), 3u) << turn;
+        EXPECT_EQ(state(kHero), CHR::STATE_RESTING) << turn;
         EXPECT_EQ(i64(kHero, CHR::OFF_REST_PASSED), turn);
     }
     chr_turn_pass();
-    EXPECT_EQ(state(kHero), 0u);
+    EXPECT_EQ(state(kHero), CHR::STATE_READY);
     EXPECT_EQ(i64(kHero, CHR::OFF_HP), max_hp);
     EXPECT_EQ(i64(kHero, CHR::OFF_MP), i64(kHero, CHR::OFF_FINAL + 8));
 }
@@ -171,7 +172,7 @@ TEST_F(Deploy, AUnitKnockedOutGetsItsRestTurnsAndItsMark) {
         chr_leave_map(id);
         const uint8_t* u = chr_get_by_id(id);
         EXPECT_EQ(plat::rd_u16(u, CHR::OFF_KO_MARK), c.mark_after) << id;
-        EXPECT_EQ(state(id), 3u) << id;
+        EXPECT_EQ(state(id), CHR::STATE_RESTING) << id;
         EXPECT_EQ(i64(id, CHR::OFF_REST_NEEDED), chr_ko_rest_turns(u, c.mark_after)) << id;
         EXPECT_FALSE(unit_list_has(deploy_list, id)) << id;
         EXPECT_EQ(u32(id, CHR::OFF_NO_TALLY) | u32(id, CHR::OFF_WORD_5192), 0u) << id;
@@ -180,9 +181,9 @@ TEST_F(Deploy, AUnitKnockedOutGetsItsRestTurnsAndItsMark) {
     const int64_t rest = i64(301, CHR::OFF_REST_NEEDED);
     ASSERT_GT(rest, 0);
     for (int64_t t = 1; t < rest; t++) chr_turn_pass();
-    EXPECT_EQ(state(301), 3u);
+    EXPECT_EQ(state(301), CHR::STATE_RESTING);
     chr_turn_pass();
-    EXPECT_EQ(state(301), 0u);
+    EXPECT_EQ(state(301), CHR::STATE_READY);
     EXPECT_EQ(u32(301, CHR::OFF_KO_MARK) & 0xFFFF, 0u);
     EXPECT_GT(i64(301, CHR::OFF_HP), 0);
 }
@@ -221,7 +222,7 @@ TEST_F(Deploy, LeavingTheMapRecordsTheMapTurnsAndTheKnockOutVariantItsBits) {
     stand(305, 6, 0, 4, 12);
     set_list(deploy_guest_list, {305});
     chr_leave_map(305);
-    EXPECT_EQ(state(305), 0u);
+    EXPECT_EQ(state(305), CHR::STATE_READY);
     EXPECT_EQ(unit_list_count(deploy_guest_list), 0u);
     chr_leave_map(999);
 }
@@ -245,7 +246,7 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     definition(5, 201);
     definition(111, 0, false);
     // The tavern: open, one offer in its second day.
-    sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
     md.kind_of(1, "せんし").cls(10);
     sakaba_offer_add(1);
     plat::wr_u32(sys_para + SP::OFF_TAVERN_OFFERS, SAKABA_OFFER::OFF_LIFETIME, 5);
@@ -255,8 +256,8 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
 
     // The double id and the ready unit went first (dedupe), the pushed ones left.
     EXPECT_EQ(ids_of(deploy_list), std::vector<int32_t>{d});
-    for (int32_t id : {a, c}) EXPECT_EQ(state(id), 3u) << id;
-    EXPECT_EQ(state(ready), 0u);
+    for (int32_t id : {a, c}) EXPECT_EQ(state(id), CHR::STATE_RESTING) << id;
+    EXPECT_EQ(state(ready), CHR::STATE_READY);
     EXPECT_EQ(cell(ready), 23); // nor moved
     EXPECT_EQ(cell(d), 2 * 22 + 2);
     EXPECT_EQ(cell(twice), 6); // dropped before the move
@@ -264,7 +265,7 @@ TEST_F(Deploy, TheAdvancePushesColumnsZeroToTwoOffThenRunsTheTavernsDay) {
     EXPECT_EQ(plat::rd_u64(sys_para, SP::OFF_RUN_712), 0u);
     // Guests: the one shown standing on column 1 leaves, the far one moves, the idle one stays.
     EXPECT_EQ(ids_of(deploy_guest_list), (std::vector<int32_t>{g_far, g_idle}));
-    EXPECT_EQ(state(g_near), 0u);
+    EXPECT_EQ(state(g_near), CHR::STATE_READY);
     EXPECT_EQ(cell(g_far), 5 * 22 + 7);
     EXPECT_EQ(cell(g_idle), 6 * 22);
     EXPECT_EQ(sakaba_offer_days_left(1), 4);                                               // the tavern's day passed
@@ -307,7 +308,7 @@ TEST_F(Deploy, TheAdvanceAfterABattleIsTheSameAdvance) {
     set_list(deploy_list, {near, far});
     deploy_after_battle();
     EXPECT_EQ(ids_of(deploy_list), std::vector<int32_t>{far});
-    EXPECT_EQ(state(near), 3u);
+    EXPECT_EQ(state(near), CHR::STATE_RESTING);
     EXPECT_EQ(cell(far), 2 * 22 + 5);
 }
 
@@ -316,17 +317,17 @@ TEST_F(Deploy, ListsRemovalDedupeRetreatCountsAndCap) {
     set_list(deploy_list, {5, 7, 5, 9});
     deploy_remove(5); // the last one goes
     EXPECT_EQ(ids_of(deploy_list), (std::vector<int32_t>{5, 7, 9}));
-    EXPECT_EQ(state(5), 0u);
-    set_u32(7, CHR::OFF_STATE, 4);
+    EXPECT_EQ(state(5), CHR::STATE_READY);
+    set_u32(7, CHR::OFF_STATE, CHR::STATE_STANDING);
     deploy_remove(42); // not listed
-    EXPECT_EQ(state(7), 4u);
+    EXPECT_EQ(state(7), CHR::STATE_STANDING);
 
     set_list(deploy_list, {5, 7, 5});
-    set_u32(5, CHR::OFF_STATE, 4);
+    set_u32(5, CHR::OFF_STATE, CHR::STATE_STANDING);
     deploy_dedupe();
     EXPECT_EQ(ids_of(deploy_list), std::vector<int32_t>{7});
     set_list(deploy_list, {5, 7, 9, 77});
-    set_u32(9, CHR::OFF_STATE, 0);
+    set_u32(9, CHR::OFF_STATE, CHR::STATE_READY);
     deploy_dedupe(); // a ready unit and an id without a record go too
     EXPECT_EQ(ids_of(deploy_list), (std::vector<int32_t>{5, 7}));
 
@@ -363,7 +364,7 @@ TEST_F(Deploy, ListsRemovalDedupeRetreatCountsAndCap) {
     EXPECT_EQ(ids_of(deploy_list), (std::vector<int32_t>{5, 9}));
     EXPECT_EQ(ids_of(retreat_list), std::vector<int32_t>{7});
     EXPECT_EQ(retreat_count(), 1);
-    EXPECT_EQ(state(7), 7u);
+    EXPECT_EQ(state(7), CHR::STATE_RETREATED);
     // A damaged count reads as the list's room.
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 5000);
     EXPECT_EQ(unit_list_count(deploy_list), SP::DEPLOY_MAX);
@@ -375,14 +376,14 @@ TEST_F(Deploy, WhoStandsOnACell) {
     stand(7, 4, 2, 4, 12);
     set_list(deploy_list, {5});
     set_list(deploy_guest_list, {6, 7});
-    UnitSpec(600).id(3100).side(2).cell(3, 2).state(4).make(); // an enemy standing there
-    EXPECT_EQ(unit_at_cell(47), 5);                            // a deployed unit first
+    UnitSpec(600).id(3100).side(2).cell(3, 2).state(CHR::STATE_STANDING).make(); // an enemy standing there
+    EXPECT_EQ(unit_at_cell(47), 5);                                              // a deployed unit first
     EXPECT_EQ(deploy_guest_at_cell(47), 6);
     EXPECT_EQ(unit_at_cell(48), 7);
     deploy_remove(5);
     EXPECT_EQ(unit_at_cell(47), 3100);  // then the enemy, before the guest
     EXPECT_EQ(unit_at_cell_any(47), 6); // the other looks at guests first
-    UnitSpec(600).id(3200).side(2).cell(6, 2).state(4).make();
+    UnitSpec(600).id(3200).side(2).cell(6, 2).state(CHR::STATE_STANDING).make();
     EXPECT_EQ(unit_at_cell_any(50), 3200);
     EXPECT_EQ(unit_at_cell(50), 3200);
     EXPECT_EQ(unit_at_cell(51), -1);
@@ -497,29 +498,29 @@ TEST_F(Deploy, PlaceAndMembership) {
 TEST_F(Deploy, TurnStartAndTicks) {
     const int32_t acted = stand(5, 1, 0, 6), waiting = stand(6, 2, 0, 4), loose = stand(7, 3, 0, 6);
     set_list(deploy_list, {acted, waiting});
-    UnitSpec(600).id(3072).side(2).state(6).make();
-    UnitSpec(600).id(3073).side(2).state(4).make();
+    UnitSpec(600).id(3072).side(2).state(CHR::STATE_ACTED).make();
+    UnitSpec(600).id(3073).side(2).state(CHR::STATE_STANDING).make();
     set_u32(3073, CHR::OFF_PLACE_ID, 9); // elsewhere
-    set_u32(3073, CHR::OFF_STATE, 6);
+    set_u32(3073, CHR::OFF_STATE, CHR::STATE_ACTED);
     plat::wr_i64(chr_get_by_id(acted), CHR::OFF_TURN_REACTIONS, 3);
     plat::wr_u16(chr_get_by_id(acted), CHR::OFF_BATTLE_FLAG, 1);
     chr_turn_start();
-    EXPECT_EQ(state(acted), 4u);
+    EXPECT_EQ(state(acted), CHR::STATE_STANDING);
     EXPECT_EQ(i64(acted, CHR::OFF_TURN_REACTIONS), 0);
     EXPECT_EQ(plat::rd_u16(chr_get_by_id(acted), CHR::OFF_BATTLE_FLAG), 0);
-    EXPECT_EQ(state(loose), 6u); // not deployed
-    EXPECT_EQ(state(3072), 4u);
-    EXPECT_EQ(state(3073), 6u);
+    EXPECT_EQ(state(loose), CHR::STATE_ACTED); // not deployed
+    EXPECT_EQ(state(3072), CHR::STATE_STANDING);
+    EXPECT_EQ(state(3073), CHR::STATE_ACTED);
 
     set_u32(waiting, CHR::OFF_WAIT_COUNT, 2);
     chr_turn_tick_role1();
     EXPECT_EQ(u32(waiting, CHR::OFF_WAIT_COUNT), 1u);
-    EXPECT_EQ(state(waiting), 6u);
+    EXPECT_EQ(state(waiting), CHR::STATE_ACTED);
     EXPECT_EQ(i64(waiting, CHR::OFF_COUNTDOWN_TURNS), 1);
-    EXPECT_EQ(state(acted), 4u); // no wait count
+    EXPECT_EQ(state(acted), CHR::STATE_STANDING); // no wait count
     set_u32(3072, CHR::OFF_WAIT_COUNT, 1);
     chr_turn_tick_role2();
-    EXPECT_EQ(state(3072), 6u);
+    EXPECT_EQ(state(3072), CHR::STATE_ACTED);
     EXPECT_EQ(i64(3072, CHR::OFF_COUNTDOWN_TURNS), 1);
     EXPECT_EQ(i64(3073, CHR::OFF_COUNTDOWN_TURNS), 0); // elsewhere
 }
@@ -564,7 +565,7 @@ TEST_F(Deploy, TheTurnPassPaysJobPointsWithinTheDailyCap) {
 
     // During a mission only the statistics and the treasure maps count the turn.
     plat::wr_u32(sys_para, SP::OFF_MISSION_FLAG, 1);
-    set_u32(u, CHR::OFF_STATE, 3);
+    set_u32(u, CHR::OFF_STATE, CHR::STATE_RESTING);
     plat::wr_i64(chr_get_by_id(u), CHR::OFF_REST_NEEDED, 5);
     chr_turn_pass();
     EXPECT_EQ(i64(u, CHR::OFF_REST_PASSED), 0);
@@ -584,7 +585,7 @@ TEST_F(Deploy, LiftAllAndTheMissionsEnd) {
     ASSERT_TRUE(chr_hold_active());
     deploy_lift_all();
     for (int32_t id : {placed, guest}) {
-        EXPECT_EQ(state(id), 4u) << id;
+        EXPECT_EQ(state(id), CHR::STATE_STANDING) << id;
         EXPECT_EQ(u32(id, CHR::OFF_LIFT_MARK), 1u) << id;
     }
     EXPECT_EQ(plat::rd_u16(chr_get_by_id(placed), CHR::OFF_KO_MARK), 0);
@@ -605,13 +606,13 @@ TEST_F(Deploy, LiftAllAndTheMissionsEnd) {
     plat::wr_u32(sys_para, SP::OFF_GUEST_COUNT_SAVED, 2);
     deploy_mission_end();
     for (int32_t id : {placed, standing, resting}) {
-        EXPECT_EQ(state(id), 0u) << id;
+        EXPECT_EQ(state(id), CHR::STATE_READY) << id;
         EXPECT_EQ(i64(id, CHR::OFF_HP), 50) << id;
         EXPECT_EQ(i64(id, CHR::OFF_REST_NEEDED), 0) << id;
     }
     EXPECT_EQ(u32(placed, CHR::OFF_MISSION_MARK), 0u);
     EXPECT_EQ(u32(placed, CHR::OFF_JOB_POINTS), 0u);
-    EXPECT_EQ(state(guest), 4u); // the guest list is only emptied
+    EXPECT_EQ(state(guest), CHR::STATE_STANDING); // the guest list is only emptied
     for (uint32_t off : {SP::OFF_DEPLOY_COUNT, SP::OFF_RETREAT_COUNT, SP::OFF_DEPLOY_SAVED_COUNT, SP::OFF_GUEST_COUNT,
                          SP::OFF_GUEST_COUNT_SAVED})
         EXPECT_EQ(plat::rd_u32(sys_para, off), 0u) << off;
@@ -711,8 +712,8 @@ TEST_F(Deploy, TheCourageBonusIsDueBetweenTheQuarterMarks) {
         plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, c.level);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_MARKERS, c.marker25);
         plat::wr_u32(sys_para, SP::OFF_COURAGE_POINTS, c.points);
-        set_u32(3300, CHR::OFF_STATE, c.aura == 1 ? 4 : 5); // standing, or fallen
-        set_u32(3301, CHR::OFF_STATE, c.aura == 2 ? 4 : 5);
+        set_u32(3300, CHR::OFF_STATE, c.aura == 1 ? CHR::STATE_STANDING : CHR::STATE_HIDDEN); // or fallen
+        set_u32(3301, CHR::OFF_STATE, c.aura == 2 ? CHR::STATE_STANDING : CHR::STATE_HIDDEN);
         plat::wr_i32(trial, QUEST::OFF_TRIAL_KIND, c.trial);
         plat::wr_i32(sys_para, SP::OFF_QUEST_CURRENT, c.trial ? plat::rd_i32(trial, QUEST::OFF_ID) : 0);
         EXPECT_EQ(courage_bonus_due(), c.due) << c.level << " " << c.marker25 << " " << c.aura << " " << c.trial;

@@ -292,10 +292,10 @@ TEST_F(Items, StatUpItemsOnTheChosenUnit) {
     EXPECT_STREQ(msg, "装飾品のスロットが増やせる限界値だった");
 
     EXPECT_EQ(item_stat_up_use(bag_add(1902), msg), 0); // not resting
-    plat::wr_u32(u, CHR::OFF_STATE, 3);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_RESTING);
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 4);
     EXPECT_EQ(item_stat_up_use(bag_add(1902), msg), 1);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), 0);
     EXPECT_STREQ(msg, "");
 

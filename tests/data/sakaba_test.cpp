@@ -12,6 +12,7 @@
 #include "call_record.hpp"
 #include "castle/castle_services.hpp"
 #include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -85,7 +86,7 @@ protected:
     void SetUp() override {
         world_clear();
         rnd_state = {};
-        sys_para[SP::OFF_EVENT_SEEN + 392] = 1; // the castle is open
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1; // the castle is open
         plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, 50);
         // Offers that count by their tier but are never drawn: commons 20-22, uncommons 23-25, rares 26-28.
         for (int32_t k = 20; k <= 28; k++)
@@ -144,7 +145,7 @@ TEST_F(Tavern, ArrivalsByTheNumberOfOffers) {
                  {4, 80, false}, {5, 49, true}, {5, 50, false}, {6, 0, false},  {7, 0, false}};
     for (const Case& c : cases) {
         world_clear();
-        sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
         for (uint32_t i = 0; i < c.offers; i++) put_offer(20, i);
         put_queued(1);
         rnd_state = first_roll(100, c.roll);
@@ -170,11 +171,11 @@ TEST_F(Tavern, AnOfferOfThreeDaysShowsThreeTwoOneThenLeaves) {
     // A kind without days of its own stays a day; the day waits while the castle is closed.
     md.kind_of(31, "たびびと").tavern(0, 0, 0, 0, false);
     sakaba_offer_add(31);
-    sys_para[SP::OFF_EVENT_SEEN + 392] = 0;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 0;
     sakaba_offer_daily_fwd();
     sakaba_offer_daily();
     EXPECT_TRUE(sakaba_offer_has(31));
-    sys_para[SP::OFF_EVENT_SEEN + 392] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockCastle] = 1;
     sakaba_offer_daily_fwd();
     EXPECT_FALSE(sakaba_offer_has(31));
 }
@@ -227,9 +228,9 @@ TEST_F(Tavern, AKindHiredAsARegularUnitIsNeverOfferedAgain) {
     EXPECT_EQ(sakaba_offer_pick(), 1);
     uint8_t* u = UnitSpec(1).id(256).make(); // a regular unit: state 0, group 1
     EXPECT_EQ(sakaba_offer_pick(), 0);
-    plat::wr_u32(u, CHR::OFF_STATE, 20); // still an offer
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_OFFERED); // still an offer
     EXPECT_EQ(sakaba_offer_pick(), 1);
-    plat::wr_u32(u, CHR::OFF_STATE, 0);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     u[CHR::OFF_GROUP] = 12; // in the tavern's group
     EXPECT_EQ(sakaba_offer_pick(), 1);
     // Listed or queued kinds are not drawn twice.
@@ -290,7 +291,7 @@ TEST_F(Tavern, HiringTakesTheOfferAndFreesItsSeat) {
     for (int32_t kind : {1, 2}) {
         const uint8_t* u = chr_get_by_kind(kind);
         ASSERT_NE(u, nullptr) << kind;
-        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 20u);
+        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_OFFERED);
         EXPECT_EQ(u[CHR::OFF_GROUP], 12);
     }
     sakaba_pick = 7; // not offered: nothing happens
@@ -302,7 +303,7 @@ TEST_F(Tavern, HiringTakesTheOfferAndFreesItsSeat) {
     sakaba_offer_take();
     EXPECT_EQ(tavern(), "2@5:0/50 | q");
     const uint8_t* hired = chr_get_by_kind(1);
-    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(hired[CHR::OFF_GROUP], 1);
     EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_HIRED), 1u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TAVERN_HIRES), 1u);

@@ -122,21 +122,21 @@ TEST_F(UnitList, TheFilters) {
         plat::wr_u32(u, CHR::OFF_EGG_MARK, egg);
         return chr_list_filter_state(u);
     };
-    EXPECT_TRUE(state_ok(0, 3));
+    EXPECT_TRUE(state_ok(0, CHR::STATE_RESTING));
     EXPECT_FALSE(state_ok(0, 19));
-    EXPECT_FALSE(state_ok(0, 20));
-    EXPECT_TRUE(state_ok(1, 0));
-    EXPECT_FALSE(state_ok(1, 3));
-    EXPECT_TRUE(state_ok(2, 3));
-    EXPECT_FALSE(state_ok(2, 0));
-    EXPECT_TRUE(state_ok(3, 4));
-    EXPECT_FALSE(state_ok(3, 18));
-    EXPECT_TRUE(state_ok(4, 0, 7));
-    EXPECT_FALSE(state_ok(4, 0, 0));
-    EXPECT_TRUE(state_ok(5, 18));
-    EXPECT_TRUE(state_ok(5, 0, 0, 1));
-    EXPECT_FALSE(state_ok(5, 0));
-    EXPECT_FALSE(state_ok(6, 0));
+    EXPECT_FALSE(state_ok(0, CHR::STATE_OFFERED));
+    EXPECT_TRUE(state_ok(1, CHR::STATE_READY));
+    EXPECT_FALSE(state_ok(1, CHR::STATE_RESTING));
+    EXPECT_TRUE(state_ok(2, CHR::STATE_RESTING));
+    EXPECT_FALSE(state_ok(2, CHR::STATE_READY));
+    EXPECT_TRUE(state_ok(3, CHR::STATE_STANDING));
+    EXPECT_FALSE(state_ok(3, CHR::STATE_LAID));
+    EXPECT_TRUE(state_ok(4, CHR::STATE_READY, 7));
+    EXPECT_FALSE(state_ok(4, CHR::STATE_READY, 0));
+    EXPECT_TRUE(state_ok(5, CHR::STATE_LAID));
+    EXPECT_TRUE(state_ok(5, CHR::STATE_READY, 0, 1));
+    EXPECT_FALSE(state_ok(5, CHR::STATE_READY));
+    EXPECT_FALSE(state_ok(6, CHR::STATE_READY));
 
     auto class_ok = [&](uint32_t filter, int32_t kind, uint32_t override_filter = 0) {
         world(SP::OFF_LIST_CLASS_FILTER, static_cast<int32_t>(filter));
@@ -206,7 +206,7 @@ TEST_F(UnitList, TheViewKeepsTheTabsUnitsAndItsFirstRow) {
     EXPECT_TRUE(view().empty());
     world(SP::OFF_LIST_GROUP_TAB, 0);
     world(SP::OFF_LIST_STATE_FILTER, 2); // only the resting
-    plat::wr_u32(chr_get_by_id(A), CHR::OFF_STATE, 3);
+    plat::wr_u32(chr_get_by_id(A), CHR::OFF_STATE, CHR::STATE_RESTING);
     chr_list_build();
     EXPECT_EQ(view(), std::vector<int32_t>{A});
 }

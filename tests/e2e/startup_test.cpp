@@ -41,6 +41,7 @@
 #include "png_file.hpp"
 #include "record_fields.hpp"
 #include "recorded_boxes.hpp"
+#include "scoped_env.hpp"
 #include "screen_capture.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/common/sys_save.hpp"
@@ -308,15 +309,11 @@ TEST_F(Startup, ALockFileThatCannotBeMadeClaimsNoSecondCopy) {
     program_in(g);
     std::string blocked = places + "/a-file";
     std::ofstream(blocked) << "x";
-    const char* old_tmp = std::getenv("TMPDIR");
-    std::string saved_tmp = old_tmp ? old_tmp : "";
     setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
-    setenv("TMPDIR", blocked.c_str(), 1);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    if (old_tmp)
-        setenv("TMPDIR", saved_tmp.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    {
+        ScopedEnv tmp("TMPDIR", blocked);
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    }
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(in_order(read_lines(g.file("LOG.TXT")), {"boot f", "MSTART OK!", "game_exit_end"}));
 }
@@ -763,17 +760,14 @@ TEST_F(Startup, TheTitlePlaysItsTrackFromTheMusicFolder) {
     program_in(g);
 
     std::string recording = places + "/mixed.raw";
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    std::string driver_before = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-    close_at_pump = 100000; // the music closes the window
-    music_started = 0;
-    title_track_playing = false;
-    plat::window_test_hook(hear_title_music);
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-    setenv("SDL_AUDIODRIVER", driver_before.c_str(), 1);
-    unsetenv("SDL_DISKAUDIOFILE");
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", recording);
+        close_at_pump = 100000; // the music closes the window
+        music_started = 0;
+        title_track_playing = false;
+        plat::window_test_hook(hear_title_music);
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    }
 
     EXPECT_STREQ(bgm_folder, "bgm");
     EXPECT_TRUE(title_track_playing);

@@ -3,28 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 
+#include "scoped_env.hpp"
 #include "shell/main/scene.hpp"
 
 namespace map_editor_entry_test {
 
 class MapEditorEntry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* v = std::getenv("QX_MAPEDIT");
-        had_ = v != nullptr;
-        if (had_) old_ = v;
-    }
-    void TearDown() override {
-        if (had_)
-            setenv("QX_MAPEDIT", old_.c_str(), 1);
-        else
-            unsetenv("QX_MAPEDIT");
-        scene_state = kSceneBoot;
-    }
-    bool had_ = false;
-    std::string old_;
+    void TearDown() override { scene_state = kSceneBoot; }
+    ScopedEnv switch_{"QX_MAPEDIT", ""}; // the switch as it was comes back after the test
 };
 
 TEST_F(MapEditorEntry, OnlyTheSwitchLeadsPastTheLogoToTheEditor) {

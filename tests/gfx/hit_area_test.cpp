@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../shell/sound/sound_test_env.hpp"
 #include "gfx/sprite_pool.hpp"
 #include "shell/common/memory.hpp"
 #include "shell/input/key_words.hpp"
 #include "shell/sound/sound.hpp"
+#include "sound_test_env.hpp"
 #include "tone.hpp"
 
 namespace {

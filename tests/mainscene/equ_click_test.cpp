@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "castle_rooms.hpp"
+#include "data/event_ids.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
 
@@ -24,7 +25,7 @@ protected:
         if (HasFatalFailure()) return;
         plat::wr_u32(sys_para, SP::OFF_CLICK_EQUIP, 1);
         // The synthesis and separation rooms, so that the toggles are offered.
-        for (int32_t e : {395, 396}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+        for (int32_t e : {kEventUnlockForge, kEventUnlockSplitPot}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
         castle_rooms_set(14, 1);
         castle_rooms_set(15, 1);
     }

@@ -14,6 +14,7 @@
 #include "data/chr_gfx.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/chr_sets.hpp"
+#include "data/event_ids.hpp"
 #include "data/item.hpp"
 #include "data/item_inst_layout.hpp"
 #include "data/para_layout.hpp"
@@ -97,9 +98,9 @@ protected:
 
     // The castle's shop, synthesis and separation rooms.
     void castle(bool shop, bool synth, bool sep) {
-        sys_para[SP::OFF_EVENT_SEEN + 393] = shop;
-        sys_para[SP::OFF_EVENT_SEEN + 395] = synth;
-        sys_para[SP::OFF_EVENT_SEEN + 396] = sep;
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockShop] = shop;
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockForge] = synth;
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockSplitPot] = sep;
         castle_rooms_set(11, shop);
         castle_rooms_set(14, synth);
         castle_rooms_set(15, sep);

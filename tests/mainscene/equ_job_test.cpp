@@ -7,6 +7,7 @@
 
 #include "battle/scene/btl_ui.hpp"
 #include "castle_rooms.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_recalc.hpp"
@@ -24,7 +25,6 @@ namespace {
 using namespace equ_test;
 
 constexpr int32_t kWarrior = 512, kThief = 515, kSage = 521;
-constexpr int32_t kTraining = 17;
 
 int32_t button_x() {
     return 916 + 286 + 37;
@@ -107,7 +107,7 @@ TEST_F(EquJob, AFirstChangeAsksForTheTrainingTurnsAndCancelKeepsTheCharacter) {
     balloon_done();
     EXPECT_EQ(equ_job_dialog, 0);
     EXPECT_EQ(job_of(hero), kWarrior);
-    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), static_cast<uint32_t>(kTraining));
+    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), CHR::STATE_TRAINING);
     EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_JOB_NEEDED), 3u);
     EXPECT_FALSE(hit_suspended);
     // Rebuilt: the warrior's button is the current one and takes no click; the return row is offered.
@@ -136,7 +136,7 @@ TEST_F(EquJob, AJobWithALevelChangesWithoutAQuestionAndRefusedJobsAreGrey) {
     EXPECT_EQ(equ_job_dialog, 16);
     balloon_done();
     EXPECT_EQ(job_of(hero), kThief);
-    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), CHR::STATE_READY);
 }
 
 TEST_F(EquJob, TheFirstSuccessionBringsTheHeirOnlyWhileNoneIsHired) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "data/chr_para_layout.hpp"
 #include "data/item.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
@@ -139,7 +140,7 @@ TEST_F(EquRows, ABusyCharacterTakesNothing) {
     const uint32_t sword = bag_add(kSword);
     party_sel_unit = hero;
     soubi_equip_swap(sword, 0);
-    plat::wr_u32(hero, CHR::OFF_STATE, 4); // standing on the field
+    plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_STANDING); // standing on the field
     equ_win_open_soubi(hero);
     EXPECT_EQ(equ_row_at(row_x(5), row_y(5), hero), -1);
     press_at(row_x(5), row_y(5));
@@ -156,7 +157,7 @@ TEST_F(EquRows, ABusyCharacterTakesNothing) {
     EXPECT_EQ(slot(hero, 0), sword);
     win_update_all();
     // Resting after a knock-out is not busy.
-    plat::wr_u32(hero, CHR::OFF_STATE, 3);
+    plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_RESTING);
     EXPECT_EQ(equ_row_at(row_x(5), row_y(5), hero), 5);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "equ_fixture.hpp"
@@ -208,7 +209,7 @@ TEST_F(EquUse, TheEndsWithoutUseAndTheRestEnd) {
     EXPECT_EQ(equ_soubi_dialog, 0);
     EXPECT_EQ(bag_stack_count(kHerb), 1u);
     // The rest's end: one item taken, no report.
-    plat::wr_u32(hero, CHR::OFF_STATE, 3);
+    plat::wr_u32(hero, CHR::OFF_STATE, CHR::STATE_RESTING);
     start(kEquDialogUse, bag_handle_of_item(kRestEnd));
     frame();
     click_item(equ_use.question, 0);
@@ -216,7 +217,7 @@ TEST_F(EquUse, TheEndsWithoutUseAndTheRestEnd) {
     EXPECT_EQ(choice_window, nullptr);
     frame();
     EXPECT_EQ(equ_soubi_dialog, 0);
-    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(bag_stack_count(kRestEnd), 1u);
 }
 

@@ -104,7 +104,7 @@ TEST_F(GoWinInput, EachInputReachesItsPurposesHandler) {
         SCOPED_TRACE(c.what);
         if (!go_win.open) go_win_open(c.purpose);
         go_win_purpose = c.purpose;
-        plat::wr_u32(hero(), CHR::OFF_STATE, 0);
+        plat::wr_u32(hero(), CHR::OFF_STATE, CHR::STATE_READY);
         deploy_remove(id);
         if (c.act == kFieldPress) chr_place_on_cell(id, 3 * 22 + 2);
         const int32_t x = c.act == kFieldPress ? cell_x(2) : c.act == kCloseButton ? 895 : row_x();
@@ -161,7 +161,7 @@ TEST_F(GoWinInput, CancelDuringAnOpenSetUpOnlyAsksItToClose) {
 TEST_F(GoWinInput, TheEggQuestionAsksThenStartsOrNot) {
     into_squad();
     // An egg and a warmer in the first group of the first egg room, which the warm button chose.
-    uint8_t* egg = UnitSpec(8).level(30).state(18).make();
+    uint8_t* egg = UnitSpec(8).level(30).state(CHR::STATE_LAID).make();
     plat::wr_u32(egg, CHR::OFF_EGG_MARK, 1);
     uint8_t* warmer = UnitSpec(8).level(3).make();
     siro_chr_cat = kCatEggFirst;
@@ -182,9 +182,9 @@ TEST_F(GoWinInput, TheEggQuestionAsksThenStartsOrNot) {
         EXPECT_EQ(go_win_dialog_state, yes ? 115 : 113);
         go_win_input();
         EXPECT_EQ(go_win_dialog_state, 0);
-        EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), yes ? 12u : 18u);
-        plat::wr_u32(egg, CHR::OFF_STATE, 18);
-        plat::wr_u32(warmer, CHR::OFF_STATE, 0);
+        EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), yes ? CHR::STATE_WARMING : CHR::STATE_LAID);
+        plat::wr_u32(egg, CHR::OFF_STATE, CHR::STATE_LAID);
+        plat::wr_u32(warmer, CHR::OFF_STATE, CHR::STATE_READY);
         EXPECT_EQ(hit_suspended, 0) << "the hit areas come back";
     }
 }

@@ -9,6 +9,7 @@
 #include "castle/screens/mamono.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/units/roster.hpp"
 #include "main_scene_fixture.hpp"
 #include "shell/common/frame_clock.hpp"
@@ -204,7 +205,7 @@ TEST_F(MainMode, ReleasingTheSceneTwiceIsHarmless) {
 // The system-bar rule of the screens, by the confirmed button, on the EXP rule screen and in the camp menu.
 TEST_F(MainMode, TheSystemBarRule) {
     into_field();
-    plat::wr_u32(sys_para, SP::OFF_EVENT_SEEN + 394, 1); // the quest board unlocked
+    plat::wr_u32(sys_para, SP::OFF_EVENT_SEEN + kEventUnlockQuestBoard, 1); // the quest board unlocked
     struct Case {
         int32_t from, position, wanted; // -1 no request
     } cases[] = {
@@ -265,7 +266,7 @@ TEST_F(MainMode, WhenBarButtonsAreEnabled) {
     // SYSBAR_ID: by the story's events and the alchemy room.
     EXPECT_EQ(main_sysbar_enabled(2) + main_sysbar_enabled(5) + main_sysbar_enabled(6) + main_sysbar_enabled(7), 0);
     EXPECT_EQ(main_sysbar_enabled(1) + main_sysbar_enabled(3) + main_sysbar_enabled(8), 3);
-    seen(394), room(13), seen(392), seen(398);
+    seen(kEventUnlockQuestBoard), room(13), seen(kEventUnlockCastle), seen(kEventUnlockTreasureMaps);
     EXPECT_EQ(main_sysbar_enabled(2) + main_sysbar_enabled(5) + main_sysbar_enabled(6) + main_sysbar_enabled(7), 4);
     // COM_ID: one case a row.
     struct Case {
@@ -276,11 +277,11 @@ TEST_F(MainMode, WhenBarButtonsAreEnabled) {
         {33, [] { castle_rooms_set(11, 1); }}, // with 393 seen below
         {34, [] { castle_rooms_set(10, 1); }},
         {35, [] { plat::wr_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * 2221, 1); }}, // with 401 seen below
-        {40, [] { sys_para[SP::OFF_EVENT_SEEN + 399] = 1; }},
-        {43, [] { sys_para[SP::OFF_EVENT_SEEN + 405] = 1; }},
+        {40, [] { sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1; }},
+        {43, [] { sys_para[SP::OFF_EVENT_SEEN + kEventUnlockBreeding] = 1; }},
         {56, [] {}}, // 398 seen above
     };
-    seen(393), seen(401);
+    seen(kEventUnlockShop), seen(kEventUnlockSpecialDrop);
     castle_rooms_set(10, 0); // a new game's castle has its tavern
     for (const Case& c : cases) {
         if (c.com != 56) {

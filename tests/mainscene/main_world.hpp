@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../ui/ui_fixture.hpp"
-#include "../ui/waku_entries.hpp"
 #include "call_record.hpp"
 #include "data/para_dat.hpp"
 #include "data/para_layout.hpp"
@@ -25,6 +24,7 @@
 #include "quest/tizu_block.hpp"
 #include "ui/event/mes_data.hpp"
 #include "ui/toolkit/info_popup.hpp"
+#include "waku_entries.hpp"
 
 namespace main_test {
 

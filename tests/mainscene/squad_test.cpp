@@ -3,6 +3,7 @@
 // first visit.
 #include <vector>
 
+#include "data/chr_para_layout.hpp"
 #include "data/units/deploy.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/input/game_input.hpp"
@@ -19,10 +20,10 @@ TEST_F(Squad, TheReadyUnitOfRowZeroDraggedOntoACellStandsThere) {
     into_squad();
     uint8_t* u = hero();
     ASSERT_NE(u, nullptr);
-    ASSERT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u);
+    ASSERT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY);
     sounds();
     drag(row_x(), row_y(0), btl_map_ofs_x + 200, btl_map_ofs_y + 260);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 2u) << "placed";
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_PLACED) << "placed";
     EXPECT_EQ(deploy_at_cell(3 * 22 + 2), plat::rd_i32(u, CHR::OFF_UNIT_ID));
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_CELL_X), 2);
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_CELL_Y), 3);
@@ -32,7 +33,7 @@ TEST_F(Squad, TheReadyUnitOfRowZeroDraggedOntoACellStandsThere) {
 
     // Lifted from its cell again and dropped outside the zone: off the field, let go.
     drag(btl_map_ofs_x + 200, btl_map_ofs_y + 260, 700, 300);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(deploy_at_cell(3 * 22 + 2), -1);
     EXPECT_EQ(sounds(), (std::vector<SE_ID>{SEID_TORU, SEID_HANASU}));
 }
@@ -40,10 +41,10 @@ TEST_F(Squad, TheReadyUnitOfRowZeroDraggedOntoACellStandsThere) {
 TEST_F(Squad, ARestingUnitIsRefusedWithTheErrorSoundAndPlacesNothing) {
     into_squad();
     uint8_t* u = hero();
-    plat::wr_u32(u, CHR::OFF_STATE, 3);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_RESTING);
     sounds();
     drag(row_x(), row_y(0), btl_map_ofs_x + 200, btl_map_ofs_y + 260);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_RESTING);
     EXPECT_EQ(deploy_at_cell(3 * 22 + 2), -1);
     EXPECT_EQ(sounds(), (std::vector<SE_ID>{SEID_SYS_OK, SEID_TORU, SEID_SYS_ERR}));
     EXPECT_EQ(go_win_drag_state, kGoDragRefused) << "the icon goes on the next frame";
@@ -63,7 +64,7 @@ TEST_F(Squad, ADropOnASquadButtonSetsTheSquadByte) {
         sounds();
         drag(row_x(), row_y(0), b.x + b.w / 2, b.y + kComkBarY + b.h / 2);
         EXPECT_EQ(u[CHR::OFF_GROUP], c.squad) << c.com_id;
-        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u) << "a squad, not a cell";
+        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY) << "a squad, not a cell";
         EXPECT_EQ(sounds().back(), SEID_OKU);
         EXPECT_EQ(go_win_drag_state, kGoDragIdle);
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../gfx/engine_fixture.hpp"
-#include "../platform/xfile/model_files.hpp"
 #include "model3d/animation.hpp"
 #include "model3d/animation_table.hpp"
 #include "model3d/base_mesh.hpp"
@@ -19,6 +18,7 @@
 #include "model3d/frame.hpp"
 #include "model3d/model.hpp"
 #include "model3d/model_mgr.hpp"
+#include "model_files.hpp"
 #include "shell/common/log.hpp"
 
 struct ModelFiles : EngineFixture {

@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "../platform/xfile/model_files.hpp"
 #include "model3d/bone_mesh.hpp"
 #include "model3d/material.hpp"
 #include "model3d/static_mesh.hpp"
+#include "model_files.hpp"
 #include "platform/xfile/mesh_load.hpp"
 
 // Null when the file or its mesh cannot be read, or the mesh refuses to load.

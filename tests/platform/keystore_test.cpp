@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/keystore.hpp"
+#include "scoped_env.hpp"
 
 namespace {
 
@@ -91,12 +92,9 @@ TEST_F(KeyStore, LimitsAndPlaces) {
     plat::KeyValue v;
     EXPECT_FALSE(plat::keystore_enum_value("Software\\Nothing", 0, &v));
 
-    const char* home = std::getenv("HOME");
-    std::string old_home = home ? home : "";
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
-    setenv("HOME", dir_.c_str(), 1);
+    ScopedEnv home("HOME", dir_);
     EXPECT_EQ(plat::keystore_path(), dir_ + "/.config/qx/keystore");
-    setenv("HOME", old_home.c_str(), 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/fiber.hpp"
 #include "platform/sys.hpp"
 #include "platform/sysfacts.hpp"
+#include "scoped_env.hpp"
 
 namespace {
 
@@ -76,20 +77,14 @@ TEST(InstanceLock, NoPlaceForTheFileIsNotAnotherHolder) {
     std::string dir = make_temp_dir("qxlock");
     std::string blocked = dir + "/a-file"; // a file where a folder should be: nothing can be made in it
     std::ofstream(blocked) << "x";
-    const char* old_tmp = std::getenv("TMPDIR");
-    std::string saved_tmp = old_tmp ? old_tmp : "";
     setenv("XDG_RUNTIME_DIR", blocked.c_str(), 1);
-    setenv("TMPDIR", dir.c_str(), 1);
+    ScopedEnv tmp("TMPDIR", dir);
     int h = plat::instance_lock_acquire("ミレルーン"); // the temporary folder takes it
     EXPECT_GE(h, 0);
     EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockHeld);
     plat::instance_lock_release(h);
     setenv("TMPDIR", blocked.c_str(), 1);
     EXPECT_EQ(plat::instance_lock_acquire("ミレルーン"), plat::kLockUnavailable);
-    if (old_tmp)
-        setenv("TMPDIR", saved_tmp.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
     std::filesystem::remove_all(dir);
 }
 

@@ -125,7 +125,7 @@ TEST_F(Encounters, TheChapterBossStandsOnItsPatternsCell) {
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_CELL_X), 12);
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_CELL_Y), 3);
     EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_STAGE_MARKER), 4u);
-    EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_STATE), 4u);
+    EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_STATE), CHR::STATE_STANDING);
     EXPECT_EQ(plat::rd_u32(boss, CHR::OFF_FIXED_FLAG), 1u);
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_PIXEL_X), 784 - 12 * 80);
     EXPECT_EQ(plat::rd_i32(boss, CHR::OFF_PIXEL_Y), -21 - 3 * 80);

@@ -105,7 +105,7 @@ TEST_F(Formation, ACellTakesAFreeUnitWithinItsCostAndTheCapacity) {
     EXPECT_FALSE(btl_setup_in_party(over));
     EXPECT_EQ(btl_setup_group_ready_count(0), 2);
     // A unit away from the castle stands in its slot but is not ready.
-    plat::wr_u32(b, CHR::OFF_STATE, 10);
+    plat::wr_u32(b, CHR::OFF_STATE, CHR::STATE_DISPATCHED);
     EXPECT_EQ(btl_setup_ready_count_get(), 1);
     btl_setup_unit_remove(a);
     EXPECT_FALSE(btl_setup_in_party(a));
@@ -166,7 +166,7 @@ TEST_F(Formation, TheSortieListTakesTheReadyUnitsWithTheLimitBreakQuestsRules) {
         formation_slot_set(0, 0, 1, id(first));
         formation_slot_set(0, 0, 2, id(away));
         formation_slot_set(0, 0, 3, id(third));
-        plat::wr_u32(away, CHR::OFF_STATE, 10);
+        plat::wr_u32(away, CHR::OFF_STATE, CHR::STATE_DISPATCHED);
         sortie_party_build();
         ASSERT_EQ(u32(SP::OFF_SORTIE_COUNT), 2);
         EXPECT_EQ(u32(SP::OFF_SORTIE_LIST), id(first));
@@ -174,8 +174,8 @@ TEST_F(Formation, TheSortieListTakesTheReadyUnitsWithTheLimitBreakQuestsRules) {
         EXPECT_EQ(u32(SP::OFF_SORTIE_CANDIDATE_COUNT), 2);
         EXPECT_EQ(plat::rd_i32(first, CHR::OFF_SORTIE_POS), 1);
         EXPECT_EQ(plat::rd_i32(third, CHR::OFF_SORTIE_POS), 3);
-        EXPECT_EQ(plat::rd_u32(first, CHR::OFF_STATE), 4u);
-        EXPECT_EQ(plat::rd_u32(away, CHR::OFF_STATE), 10u);
+        EXPECT_EQ(plat::rd_u32(first, CHR::OFF_STATE), CHR::STATE_STANDING);
+        EXPECT_EQ(plat::rd_u32(away, CHR::OFF_STATE), CHR::STATE_DISPATCHED);
         EXPECT_EQ(u32(SP::OFF_QUEST_REWARD_UNIT), id(first));
         EXPECT_EQ(sys_para[SP::OFF_DROP_BLOCK] != 0, c.no_drop);
         EXPECT_EQ(sys_para[SP::OFF_FIELD_PHASE5] != 0, c.enemy_first);
@@ -202,7 +202,7 @@ TEST_F(Formation, AnExpeditionPartyIsWrittenOnAnIdleMapUpToItsSize) {
         units.push_back(ready());
         formation_slot_set(2, 0, i, id(units.back()));
     }
-    plat::wr_u32(units[0], CHR::OFF_STATE, 4); // on the field: not free
+    plat::wr_u32(units[0], CHR::OFF_STATE, CHR::STATE_STANDING); // on the field: not free
     ASSERT_TRUE(haken_register());
     EXPECT_EQ(plat::rd_i32(r, TIZU::OFF_PARTY_SIZE), 3);
     EXPECT_EQ(plat::rd_i32(r, TIZU::OFF_PARTY), id(units[1]));

@@ -155,7 +155,7 @@ TEST_F(Haken, FullPowerDispatchOnAZeroStarMapReturnsWinsAndPays) {
         ASSERT_EQ(status(id), TIZU::ST_HAKEN);
         EXPECT_EQ(plat::rd_i32(r, TIZU::OFF_LENGTH), 100);
         for (uint8_t* u : {a, b}) {
-            EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 10u);
+            EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_DISPATCHED);
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_TIZU_HAKEN), 1);
         }
         EXPECT_TRUE(haken_is_leader(300));
@@ -206,7 +206,7 @@ TEST_F(Haken, FullPowerDispatchOnAZeroStarMapReturnsWinsAndPays) {
         EXPECT_EQ(plat::rd_i32(r, TIZU::OFF_CLEARS), 1);
         EXPECT_EQ(stat(SP::OFF_STAT_TIZU_HAKEN_CLEARS), clears_before + 1);
         for (uint8_t* u : {a, b}) {
-            EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
+            EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_RESTING);
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_HP), 0);
             EXPECT_EQ(plat::rd_u16(u, CHR::OFF_KO_MARK), 0);
             EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_PASSED), 0);
@@ -232,7 +232,7 @@ TEST_F(Haken, AClockSetBackNeitherPaysTwiceNorLosesTheExpedition) {
     EXPECT_EQ(haken_minutes_left(id), 999);
     EXPECT_EQ(haken_find_returned(), 0);
     EXPECT_EQ(status(id), TIZU::ST_HAKEN);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 10u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_DISPATCHED);
     // Forward again, short of the hundred minutes: the time away counts as it did.
     clock.advance_ms((180 + 60) * kMinuteMs);
     clock_stamp_now();
@@ -248,7 +248,7 @@ TEST_F(Haken, AClockSetBackNeitherPaysTwiceNorLosesTheExpedition) {
     const int64_t gold = gold_paid(), pool = pool_paid();
     EXPECT_GT(gold, 0);
     EXPECT_GT(pool, 0);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_RESTING);
 
     // Whatever the clock does now, the expedition is over and paid: no return is found and a second hand-out
     // pays nothing.
@@ -290,7 +290,7 @@ TEST_F(Haken, HalfPowerOnZeroStarsMustWinElevenBouts) {
     stand_in_calls().clear();
     haken_release();
     const uint8_t* u = chr_get_by_id(300);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_RESTING);
     EXPECT_EQ(plat::rd_u16(u, CHR::OFF_KO_MARK), 1);
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), chr_ko_rest_turns(u, 1));
     EXPECT_EQ(plat::rd_i64(u, CHR::OFF_REST_NEEDED), 3); // code 1: three turns more on the normal difficulty
@@ -344,7 +344,7 @@ TEST_F(Haken, AnExplorationSearchesThePrizes) {
     const int32_t id = id_of(r);
     tansaku_start(id);
     EXPECT_EQ(status(id), TIZU::ST_TANSAKU);
-    EXPECT_EQ(plat::rd_u32(chr_get_by_id(300), CHR::OFF_STATE), 11u);
+    EXPECT_EQ(plat::rd_u32(chr_get_by_id(300), CHR::OFF_STATE), CHR::STATE_EXPLORING);
     EXPECT_TRUE(tansaku_is_leader(300));
 
     // At full power slot 0 (chance 100) is found on the first draw; slot 1 needs a draw of 0.
@@ -390,16 +390,16 @@ TEST_F(Haken, UnitsLeftAwayComeHomeWhenNoExpeditionRuns) {
     uint8_t* r = idle_map();
     uint8_t* u = member(r, 0, kRequired);
     uint8_t* stray = unit_make(400, 1, "まいご", 260);
-    plat::wr_u32(stray, CHR::OFF_STATE, 10);
+    plat::wr_u32(stray, CHR::OFF_STATE, CHR::STATE_DISPATCHED);
     plat::wr_u32(stray, CHR::OFF_TRIP_WORDS, 5);
     haken_start(id_of(r));
     haken_unstick(); // a dispatch still runs
-    EXPECT_EQ(plat::rd_u32(stray, CHR::OFF_STATE), 10u);
+    EXPECT_EQ(plat::rd_u32(stray, CHR::OFF_STATE), CHR::STATE_DISPATCHED);
     tick_turns(20);
     bring_home(id_of(r));
-    EXPECT_EQ(plat::rd_u32(stray, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(stray, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(stray, CHR::OFF_TRIP_WORDS), 0u);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 3u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_RESTING);
 }
 
 TEST_F(Haken, BalloonsReportTheResultThreeItemsAtATime) {

@@ -165,7 +165,7 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     for (uint8_t* u : stage_units()) {
         n++;
         EXPECT_EQ(plat::rd_i64(u, CHR::OFF_LEVEL), 24);
-        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 4u);
+        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_STANDING);
         const uint32_t mark = plat::rd_u32(u, CHR::OFF_STAGE_MARKER);
         if (mark == 0) {
             const int32_t kind = plat::rd_i32(u, CHR::OFF_KIND);
@@ -190,7 +190,7 @@ TEST_F(StageBuild, AThreeStarMapMakesItsEnemiesAndBossesAndPlacesTheParty) {
     for (int32_t i = 0; i < 3; i++) {
         const uint8_t* u = chr_get_by_id(256 + i);
         EXPECT_EQ(cell_of(u), starts[i]) << i;
-        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 4u);
+        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_STANDING);
         EXPECT_EQ(plat::rd_u32(u, CHR::OFF_MISSION_MARK), 1u);
         EXPECT_EQ(plat::rd_u16(u, CHR::OFF_BATTLE_FLAG), 1);
         EXPECT_EQ(plat::rd_i64(u, CHR::OFF_HP), 100 + i);
@@ -211,7 +211,7 @@ TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
     codes(kStage, 30);
     party({0, 1});
     uint8_t* home = unit_make(400, 8, "るすばん", 250); // stands on the home field through the mission
-    plat::wr_u32(home, CHR::OFF_STATE, 4);
+    plat::wr_u32(home, CHR::OFF_STATE, CHR::STATE_STANDING);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST, 400);
     plat::wr_i32(sys_para, SP::OFF_DEPLOY_LIST + 4, 401);
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 2);
@@ -229,8 +229,8 @@ TEST_F(StageBuild, TheMissionEndRestoresTheDeployListAndLaysTheHomeField) {
     quest_mission_end();
 
     // The sortie units left the map and rest; the hold is over.
-    for (int32_t id : {256, 257}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
-    EXPECT_EQ(plat::rd_u32(home, CHR::OFF_STATE), 4u); // the home field's units stay
+    for (int32_t id : {256, 257}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), CHR::STATE_RESTING) << id;
+    EXPECT_EQ(plat::rd_u32(home, CHR::OFF_STATE), CHR::STATE_STANDING); // the home field's units stay
     EXPECT_FALSE(chr_hold_active());
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_MISSION_FLAG), 0u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT), 2u);
@@ -404,7 +404,7 @@ TEST_F(StageBuild, ADefenceBattlePlacesTheArrivalsAndTheDefenders) {
     EXPECT_EQ(cell_of(chr_get_by_id(500)), 0 * 22 + 4);
     EXPECT_EQ(cell_of(chr_get_by_id(501)), 1 * 22 + 4);
     EXPECT_EQ(plat::rd_u32(chr_get_by_id(501), CHR::OFF_DEFENCE_MARK), 2u);
-    EXPECT_EQ(plat::rd_u32(chr_get_by_id(502), CHR::OFF_STATE), 2u);
+    EXPECT_EQ(plat::rd_u32(chr_get_by_id(502), CHR::OFF_STATE), CHR::STATE_PLACED);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_COUNT), 0u);
     for (int32_t i = 0; i < 3; i++) EXPECT_EQ(cell_of(chr_get_by_id(256 + i)), i * 22) << i;
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT), 3u);
@@ -413,7 +413,8 @@ TEST_F(StageBuild, ADefenceBattlePlacesTheArrivalsAndTheDefenders) {
     plat::wr_u32(sys_para, SP::OFF_DEFENCE_FLAG, 1);
     stand_in_calls().clear();
     quest_mission_end();
-    for (int32_t id : {256, 257, 258}) EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), 3u) << id;
+    for (int32_t id : {256, 257, 258})
+        EXPECT_EQ(plat::rd_u32(chr_get_by_id(id), CHR::OFF_STATE), CHR::STATE_RESTING) << id;
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_DEFENCE_FLAG), 0u);
 }
 

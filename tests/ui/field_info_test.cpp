@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(FieldInfo, ANoticeGoesInAFrameLaterAtTheEndAndTwoLaterBetweenOthers) {
-    uint8_t* resting = UnitSpec(8).state(3).make();
+    uint8_t* resting = UnitSpec(8).state(CHR::STATE_RESTING).make();
     field_info_update(); // the probes ask for the resting unit's notice: it goes to the end
     EXPECT_EQ(field_info_list.count, 0);
     field_info_update();
@@ -60,14 +60,14 @@ TEST_F(FieldInfo, ANoticeGoesInAFrameLaterAtTheEndAndTwoLaterBetweenOthers) {
 
     // Conditions that no longer hold take their notices away.
     plat::wr_i32(sys_para, SP::OFF_BONUS_TURNS, 0);
-    plat::wr_u32(resting, CHR::OFF_STATE, 0);
+    plat::wr_u32(resting, CHR::OFF_STATE, CHR::STATE_READY);
     field_info_update();
     EXPECT_EQ(kinds(), (std::vector<int32_t>{10}));
 }
 
 TEST_F(FieldInfo, TwoUnitsStartingToRestTogetherComeInOneAfterTheOther) {
-    UnitSpec(8).state(3).make();
-    UnitSpec(8).state(3).make();
+    UnitSpec(8).state(CHR::STATE_RESTING).make();
+    UnitSpec(8).state(CHR::STATE_RESTING).make();
     std::vector<int32_t> counts;
     for (int i = 0; i < 5; i++) {
         field_info_update();

@@ -4,6 +4,7 @@
 #include "../mainscene/main_scene_fixture.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "mainscene/bonus.hpp"
 #include "ui/event/event_driver.hpp"
 #include "ui/event/mes_names.hpp"
@@ -64,8 +65,8 @@ TEST_F(Tutorial, RulesFireInOrderOverSuccessiveIdleFrames) {
     EXPECT_EQ(screen_frame(), 1);
     EXPECT_EQ(tutorial_state, kTutorialBalloon);
     EXPECT_EQ(tutorial_notice, 401);
-    EXPECT_TRUE(seen(401));
-    EXPECT_FALSE(seen(398));
+    EXPECT_TRUE(seen(kEventUnlockSpecialDrop));
+    EXPECT_FALSE(seen(kEventUnlockTreasureMaps));
     EXPECT_EQ(serifu_active(), 1);
     EXPECT_EQ(hit_suspended, 1);
     // A confirm only advances the balloon; the machine waits until it has closed, then shows the notice.
@@ -96,11 +97,11 @@ TEST_F(Tutorial, TheAlchemyKitsRewardWaitsForRoomInTheBag) {
     plat::wr_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * 2327, 999); // no room for one more
     ASSERT_FALSE(bag_can_add(2327));
     EXPECT_EQ(screen_frame(), 0);
-    EXPECT_FALSE(seen(400)); // nothing played, nothing lost
+    EXPECT_FALSE(seen(kEventUnlockAlchemy)); // nothing played, nothing lost
     EXPECT_EQ(bag_count_of(2327), 999);
     plat::wr_u32(sys_para, SP::OFF_STACK_COUNTS + 4 * 2327, 10);
     EXPECT_EQ(screen_frame(), 1);
-    EXPECT_TRUE(seen(400));
+    EXPECT_TRUE(seen(kEventUnlockAlchemy));
     EXPECT_EQ(tutorial_notice, 400);
     EXPECT_EQ(bag_count_of(2327), 11);
     // Given once: the message is seen now.
@@ -123,7 +124,7 @@ TEST_F(Tutorial, SuspendedChecksAndTheHardDifficultiesJobAltar) {
 }
 
 TEST_F(Tutorial, StrengtheningIsAnnouncedAtOnceWithoutTheBalloon) {
-    sys_para[SP::OFF_EVENT_SEEN + 395] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockForge] = 1;
     castle_rooms_set(14, 1); // a synthesis room
     EXPECT_EQ(screen_frame(), 1);
     EXPECT_EQ(tutorial_state, kTutorialNotice);

@@ -11,27 +11,7 @@
 #include <sys/stat.h>
 
 #include "game_folder.hpp"
-
-// An environment variable set for the test's length.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+#include "scoped_env.hpp"
 
 // The key store lives under a temporary XDG_CONFIG_HOME for the test's length.
 struct ConfigHome : ScopedEnv {

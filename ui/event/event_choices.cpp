@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "gfx/hit_area.hpp"
@@ -33,7 +34,6 @@ EVENT_CHOICE& C = event_choice;
 constexpr int32_t kChoicePriority = 174;
 constexpr int32_t kChoiceYomeEntries = 11;
 constexpr int32_t kChoiceBytesPerEntry = 576;
-constexpr int32_t kMedalConfirmEvent = 416, kMedalNextEvent = 417, kMedalLastEvent = 420;
 constexpr int32_t kQuestModeFirst = 13, kQuestModeLast = 15;
 constexpr int32_t kDeclined = -100;
 
@@ -140,7 +140,7 @@ void medal_trade(int32_t answer) {
         bag_add(event_medals.chosen);
     }
     event_choice_result = 1;
-    event_start(medal_exchange_ok() ? kMedalNextEvent : kMedalLastEvent);
+    event_start(medal_exchange_ok() ? kEventMedalNext : kEventMedalLast);
 }
 
 } // namespace
@@ -298,7 +298,7 @@ void event_choice_step_vsel() {
         }
         return;
     }
-    if (R.choice_event == kMedalConfirmEvent) return medal_trade(answer);
+    if (R.choice_event == kEventMedalConfirm) return medal_trade(answer);
     event_choice_result = answer;
 }
 

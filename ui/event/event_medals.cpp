@@ -5,6 +5,7 @@
 
 #include "castle/kaitori.hpp"
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/item.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
@@ -33,7 +34,6 @@ EVENT_MEDALS& M = event_medals;
 
 constexpr int32_t kTradeFlag = 89;
 constexpr int32_t kItemToken = 52; // the name-table entry of "＃アイテム＃"
-constexpr int32_t kHandedInEvent = 412, kConfirmEvent = 416, kRefusedEvent = 418;
 constexpr int32_t kCountPriority = 174, kCountFont = 16, kCountChars = 14;
 
 void flag_put(uint32_t value) {
@@ -128,7 +128,7 @@ void event_exec_medal_chk(int32_t) {
             if (!kaitori_sell_on_grant(item)) bag_add(item);
             item_token(item);
             flag_put(1);
-            event_queue_push(kHandedInEvent);
+            event_queue_push(kEventMedalHandedIn);
         }
     }
     R.line++;
@@ -153,7 +153,7 @@ int32_t event_wait_medal_sel() {
         event_choice_state = 0;
         R.vsel_on = 0;
         event_choice_result = 0;
-        event_start(kRefusedEvent);
+        event_start(kEventMedalEnd);
         return 1;
     }
     const HIT_DATA* item = choice_window && (key_trg & KEY_CONFIRM) ? hit_current_item(choice_window->hit) : nullptr;
@@ -164,6 +164,6 @@ int32_t event_wait_medal_sel() {
     M.chosen = i >= 0 && i < M.count ? M.items[i] : 0;
     item_token(M.chosen);
     event_choice_result = 0;
-    event_start(kConfirmEvent);
+    event_start(kEventMedalConfirm);
     return 1;
 }

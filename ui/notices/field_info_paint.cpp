@@ -32,7 +32,6 @@ constexpr int32_t kFaceKinds[3] = {277, 35, 268};
 constexpr int32_t kTrialFace = 1330;
 constexpr int32_t kFace = 22;
 constexpr int32_t kLabelTurns = 1;
-constexpr int32_t kRestingState = 3;
 
 SPR_DATA* style = nullptr; // the fog layer's draw record, for the notice being painted
 
@@ -224,7 +223,7 @@ void field_info_paint_panel(SPR_DATA* sprite) {
     for (int32_t s = 0; s < static_cast<int32_t>(SAVE::CHR_COUNT) && unit_count < kFieldNotices; s++) {
         const uint8_t* u = chr_get_by_slot(s);
         if (!u || plat::rd_u32(u, CHR::OFF_IN_USE) == 0 || plat::rd_u32(u, CHR::OFF_ROLE) != CHR::ROLE_PLAYER) continue;
-        if (chr_disp_state(u) == kRestingState) units[unit_count++] = {chr_rest_left(u), u};
+        if (chr_disp_state(u) == CHR::STATE_RESTING) units[unit_count++] = {chr_rest_left(u), u};
     }
     std::stable_sort(units, units + unit_count, [](const Rest& a, const Rest& b) { return a.left > b.left; });
     for (int32_t i = 0; i < rest_count; i++) {

@@ -71,24 +71,24 @@ constexpr int32_t kNoNotice = -2, kSkip = -1;
 
 int32_t unit_kind(const uint8_t* unit, int32_t id) {
     switch (plat::rd_u32(unit, CHR::OFF_STATE)) {
-    case 0:
+    case CHR::STATE_READY:
     case 1:
-    case 2:
-    case 4:
+    case CHR::STATE_PLACED:
+    case CHR::STATE_STANDING:
         return kNoNotice;
-    case 3:
+    case CHR::STATE_RESTING:
         return 3;
-    case 10:
+    case CHR::STATE_DISPATCHED:
         return haken_is_leader(id) ? 7 : kSkip;
-    case 11:
+    case CHR::STATE_EXPLORING:
         return tansaku_is_leader(id) ? 8 : kSkip;
-    case 12:
+    case CHR::STATE_WARMING:
         return siro_tamago_is_lead(id) ? 5 : kSkip;
     case 13:
         return 9;
     case 14:
         return 6;
-    case 17:
+    case CHR::STATE_TRAINING:
         return 4;
     default:
         return kSkip;

@@ -6,6 +6,7 @@
 #include "battle/scene/btl_scene_services.hpp"
 #include "castle/castle_services.hpp"
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/rules/rule_switches.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -142,17 +143,20 @@ int32_t tutorial_check() {
         return 1;
     }
     // The reward of the alchemy kit waits for room in the bag rather than being lost with the message played.
-    if (!seen(400) && owned(kAlchemyKit) && bag_can_add(kAlchemyReward)) {
+    if (!seen(kEventUnlockAlchemy) && owned(kAlchemyKit) && bag_can_add(kAlchemyReward)) {
         if (!kaitori_sell_on_grant(kAlchemyReward)) bag_add(kAlchemyReward);
-        return play(400, 400);
+        return play(kEventUnlockAlchemy, kEventUnlockAlchemy);
     }
-    if (!seen(401) && owned(kSpecialDrop)) return play(401, 401);
-    if (!seen(398) && owned(kFirstMap)) return play(398, 398);
-    if (!diff_is_hard_any() && !seen(404) && chr_kind_is_hired(kJobAltarKind)) return play(404, 404);
+    if (!seen(kEventUnlockSpecialDrop) && owned(kSpecialDrop))
+        return play(kEventUnlockSpecialDrop, kEventUnlockSpecialDrop);
+    if (!seen(kEventUnlockTreasureMaps) && owned(kFirstMap))
+        return play(kEventUnlockTreasureMaps, kEventUnlockTreasureMaps);
+    if (!diff_is_hard_any() && !seen(kEventUnlockJobAltar) && chr_kind_is_hired(kJobAltarKind))
+        return play(kEventUnlockJobAltar, kEventUnlockJobAltar);
     if (!seen(493) && plat::rd_u32(sys_para, SP::OFF_NEW_SPECIAL_MARK) != 0) return play(493, 0);
-    if (!seen(405) && owned(kBreedingItem)) return play(405, 405);
-    if (!seen(399)) {
-        if (plat::rd_u64(sys_para, SP::OFF_STAT_TIZU_WINS) != 0) return play(399, 0);
+    if (!seen(kEventUnlockBreeding) && owned(kBreedingItem)) return play(kEventUnlockBreeding, kEventUnlockBreeding);
+    if (!seen(kEventUnlockMapCommands)) {
+        if (plat::rd_u64(sys_para, SP::OFF_STAT_TIZU_WINS) != 0) return play(kEventUnlockMapCommands, 0);
         if (plat::rd_u64(sys_para, SP::OFF_STAT_TIZU_BATTLES) != 0 && !seen(407)) return play(407, 0);
     }
     if (!seen(497) && bonus_any_done()) return play(497, 0);

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kStatusDecoy = 170;
 constexpr int32_t kDecoyRange = 3;
 constexpr int32_t kNearMax = 63;
 // Far foes are sought over rows 0..7 and columns 0..19.

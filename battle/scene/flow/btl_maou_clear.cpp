@@ -12,6 +12,7 @@
 #include "battle/scene/flow/btl_results.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "data/chr_gfx.hpp"
+#include "data/event_ids.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "data/growth/experience.hpp"
 #include "data/save.hpp"
@@ -46,7 +47,6 @@ enum Step : int32_t {
 constexpr SE_ID kSoundWon = static_cast<SE_ID>(35);
 constexpr int32_t kMusicFade = 960;
 constexpr int64_t kExpTimes = 20, kGoldLevelCap = 500, kGoldPerLevel = 200;
-constexpr int32_t kEventAfterEnding = 163;
 
 void rewards() {
     const int64_t level = btl_adventure_level();

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kStateTraining = 17;
-
 uint32_t u32(const uint8_t* u, uint32_t off) {
     return plat::rd_u32(u, off);
 }
@@ -49,7 +47,7 @@ bool points_paid(const uint8_t* u) {
 // One unit at home: true when its report is shown.
 bool home_unit(uint8_t* u) {
     cap_test(u);
-    if (u32(u, CHR::OFF_STATE) != kStateTraining) {
+    if (u32(u, CHR::OFF_STATE) != CHR::STATE_TRAINING) {
         if (report(u)) return true;
         if (plat::rd_i32(u, CHR::OFF_JOB) != 0 && points_paid(u) && job_untried(u)) {
             plat::wr_u32(u, CHR::OFF_JOB_NEEDED, 0);

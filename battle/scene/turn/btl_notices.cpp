@@ -8,6 +8,7 @@
 #include "castle/castle_services.hpp"
 #include "castle/drop_item.hpp"
 #include "castle/tamago_hatch.hpp"
+#include "data/event_ids.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "data/units/chr_records.hpp"
@@ -32,7 +33,6 @@ namespace {
 // Kinds and items whose arrival a notice explains.
 constexpr int32_t kKindShopkeeper = 35, kKindSmith = 217, kKindBuilder = 219;
 constexpr int32_t kItemSplitPot = 2216, kItemSpecialDrop = 2221;
-constexpr int32_t kTavernNotice = 392;
 constexpr int32_t kEncounterBossKind = 4;
 
 bool seen(int32_t id) {
@@ -89,18 +89,18 @@ int32_t first_time() {
     if (due(387, unit_list_count(deploy_list) > 0)) return balloon(387);
     if (due(390, plat::rd_i64(sys_para, SP::OFF_TURN_COUNT) > 1)) return balloon(390);
     if (due(403, btl_world_u32(SP::OFF_DEFENCE_FLAG) != 0)) return balloon(403);
-    if (due(kTavernNotice, level() > 1)) {
+    if (due(kEventUnlockCastle, level() > 1)) {
         sakaba_offer_first_fill();
-        mark_seen(kTavernNotice);
-        btl_notice_id = kTavernNotice;
-        story(kTavernNotice, kPlayerTavernBack);
+        mark_seen(kEventUnlockCastle);
+        btl_notice_id = kEventUnlockCastle;
+        story(kEventUnlockCastle, kPlayerTavernBack);
         return 1;
     }
-    if (due(393, chr_kind_is_hired(kKindShopkeeper))) return balloon(393);
-    if (due(394, level() > 3)) return balloon(394);
-    if (due(395, chr_kind_is_hired(kKindSmith))) return balloon(395);
-    if (due(406, chr_kind_is_hired(kKindBuilder))) return balloon(406);
-    if (due(396, owned(kItemSplitPot))) return balloon(396);
+    if (due(kEventUnlockShop, chr_kind_is_hired(kKindShopkeeper))) return balloon(kEventUnlockShop);
+    if (due(kEventUnlockQuestBoard, level() > 3)) return balloon(kEventUnlockQuestBoard);
+    if (due(kEventUnlockForge, chr_kind_is_hired(kKindSmith))) return balloon(kEventUnlockForge);
+    if (due(kEventUnlockNewRooms, chr_kind_is_hired(kKindBuilder))) return balloon(kEventUnlockNewRooms);
+    if (due(kEventUnlockSplitPot, owned(kItemSplitPot))) return balloon(kEventUnlockSplitPot);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_scene_calls.hpp"
 #include "battle/rules/btl_spawn.hpp"
+#include "data/chr_para_layout.hpp"
 #include "random_script.hpp"
 #include "shell/common/frame_clock.hpp"
 #include "spawn_world.hpp"
@@ -57,12 +58,12 @@ TEST_F(Appear, UnevenFramesStillEndTheBlinking) {
     // Hidden while the timer's quarter is odd; the frame of 32 ends the blinking, the next stands them all.
     EXPECT_EQ(seen, (std::vector<uint32_t>{4, 4, 5, 4, 5, 5, 4, 5, 4, 4, 4, 4}));
     EXPECT_EQ(states(), (std::vector<uint32_t>{4, 4, 4}));
-    EXPECT_EQ(plat::rd_u32(old, CHR::OFF_STATE), 4u);
+    EXPECT_EQ(plat::rd_u32(old, CHR::OFF_STATE), CHR::STATE_STANDING);
     EXPECT_EQ(btl_appear_update(), 1) << "over, and stays so";
 }
 
 TEST_F(Appear, NothingNewEndsAtOnce) {
-    BattleUnit(30).side(2).cell(10, 2).state(2).away().make(); // cleared away, not shown
+    BattleUnit(30).side(2).cell(10, 2).state(CHR::STATE_PLACED).away().make(); // cleared away, not shown
     btl_appear_start();
     EXPECT_EQ(btl_appear_update(), 1);
     EXPECT_EQ(btl_play_state, kPlayAppearDone);

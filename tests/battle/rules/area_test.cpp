@@ -426,7 +426,7 @@ TEST_F(Area, ALayAfterAnyOtherAnswersAsAFreshOne) {
 TEST_F(Area, AFrozenScanAnswersAsTheLiveOne) {
     BattleUnit(30).side(2).cell(3, 2).make();
     BattleUnit(31).side(2).cell(3, 2).make(); // the second on a cell: the first slot wins
-    BattleUnit(30).side(2).cell(4, 2).state(5).make();
+    BattleUnit(30).side(2).cell(4, 2).state(CHR::STATE_HIDDEN).make();
     BattleUnit(30).side(2).cell(5, 2).away().make();
     BattleUnit(30).side(2).cell(30, 0).make(); // beyond the strip's width: on no cell
     BattleUnit(30).side(2).cell(-1, 1).make();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/rules/btl_chances.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "castle_rooms.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/para_layout.hpp"
@@ -223,7 +224,7 @@ TEST_F(Chances, Hit) {
         EXPECT_EQ(btl_hit_chance(a.make(), t, c.action), c.want) << c.what;
     }
     uint8_t* castle = BattleUnit(656).side(1).make();
-    uint8_t* slow = BattleUnit(30).side(2).status(24, 3).battle(kDodge, 500).make();
+    uint8_t* slow = BattleUnit(30).side(2).status(kStatusBlind, 3).battle(kDodge, 500).make();
     EXPECT_EQ(btl_hit_chance(slow, castle, kPlain), 100);
     EXPECT_EQ(btl_hit_chance(castle, slow, kPlain), 100);
     EXPECT_EQ(btl_hit_chance(nullptr, castle, kPlain), 0);
@@ -231,7 +232,7 @@ TEST_F(Chances, Hit) {
 
 TEST_F(Chances, SpellReflection) {
     uint8_t* actor = BattleUnit(8).side(1).make();
-    uint8_t* mirror = BattleUnit(30).side(2).status(56, 3).make();
+    uint8_t* mirror = BattleUnit(30).side(2).status(kStatusReflect, 3).make();
     uint8_t* rated = BattleUnit(30).side(2).make();
     plat::wr_u16(rated, kReflectRate, 30);
     uint8_t* turner = BattleUnit(30).side(2).status(87, 3).make();
@@ -247,7 +248,7 @@ TEST_F(Chances, SpellReflection) {
     EXPECT_TRUE(btl_reflect_check(actor, turner, 16384 + 543));
     EXPECT_FALSE(btl_reflect_check(actor, turner, 533));
     EXPECT_FALSE(btl_reflect_check(actor, turner, 544));
-    uint8_t* castle = BattleUnit(656).side(1).status(56, 3).make();
+    uint8_t* castle = BattleUnit(656).side(1).status(kStatusReflect, 3).make();
     EXPECT_FALSE(btl_reflect_check(actor, castle, kSpell));
     EXPECT_FALSE(btl_reflect_check(mirror, mirror, kSpell));
     EXPECT_FALSE(btl_reflect_check(nullptr, mirror, kSpell));

@@ -273,7 +273,7 @@ TEST_F(Commit, StatesAndAbilitiesThatGuardAndDodge) {
     // Status 166 guards the first blow of an action only.
     battle_world_clear();
     actor = BattleUnit(8).cell(3, 3).make();
-    target = BattleUnit(30).side(2).cell(5, 3).status(166).make();
+    target = BattleUnit(30).side(2).cell(5, 3).status(kStatusGuardOnce).make();
     target[CHR::OFF_EFFECT_CLASS] = 1;
     btl_log_begin_real();
     result(actor, target);
@@ -510,7 +510,7 @@ TEST_F(Commit, ReactionsOfStatusChangesAndWhatTheAfterStepApplies) {
         EXPECT_EQ(script.rnd_left() + script.table_left(), 0u) << c.what;
         EXPECT_EQ(reaction(target), c.reaction) << c.what;
         btl_log_after();
-        EXPECT_EQ(btl_status_count(target, 88), c.effect_chance ? 1 : 0) << c.what;
+        EXPECT_EQ(btl_status_count(target, kStatusHalve), c.effect_chance ? 1 : 0) << c.what;
     }
 }
 
@@ -562,7 +562,7 @@ TEST_F(Commit, ARevivedUnitStandsWithTheHpItsRevivalGives) {
         battle_world_clear();
         action(c.action).effect(2);
         uint8_t* healer = BattleUnit(8).cell(3, 3).make();
-        uint8_t* fallen = BattleUnit(9).cell(4, 3).hp(0).state(6).make();
+        uint8_t* fallen = BattleUnit(9).cell(4, 3).hp(0).state(CHR::STATE_ACTED).make();
         btl_log_begin_real();
         RandomScript script;
         // The resolution: the spell reflection draw. The commit: hit, criticals; landing and revival.
@@ -575,7 +575,7 @@ TEST_F(Commit, ARevivedUnitStandsWithTheHpItsRevivalGives) {
         btl_log_after();
         EXPECT_EQ(script.rnd_left() + script.table_left(), 0u) << c.what;
         EXPECT_EQ(i64(fallen, CHR::OFF_HP), c.hp) << c.what;
-        EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), c.revived ? 4u : 6u) << c.what;
+        EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), c.revived ? CHR::STATE_STANDING : CHR::STATE_ACTED) << c.what;
         EXPECT_EQ(i64(fallen, CHR::OFF_TURN_REACTIONS), c.revived ? 1 : 0) << c.what; // counted as a re-action
         // The revived unit has rolled whether it acts again this turn.
         EXPECT_EQ(plat::rd_u16(fallen, CHR::OFF_AGAIN_WORDS), c.revived ? 1u : 0u) << c.what;

@@ -151,8 +151,8 @@ TEST_F(Costs, WhenAnActionMayBeUsed) {
     plat::wr_i64(sys_para, kGold, 1000);
     EXPECT_TRUE(usable(BattleUnit(8), 513));
 
-    EXPECT_FALSE(usable(BattleUnit(8).status(39, 3), kFireSpell));
-    EXPECT_TRUE(usable(BattleUnit(8).status(39, 3), kPlain));
+    EXPECT_FALSE(usable(BattleUnit(8).status(kStatusNoSpells, 3), kFireSpell));
+    EXPECT_TRUE(usable(BattleUnit(8).status(kStatusNoSpells, 3), kPlain));
 
     mp_cost(kPlain, 10);
     EXPECT_TRUE(usable(BattleUnit(8).mp(10), kPlain));

@@ -82,8 +82,8 @@ TEST_F(Counters, WhoMayStrike) {
         void (*setup)(uint8_t* responder, uint8_t* opponent);
     } cases[] = {
         {"a fallen responder", [](uint8_t* r, uint8_t*) { plat::wr_i64(r, CHR::OFF_HP, 0); }},
-        {"an asleep one", [](uint8_t* r, uint8_t*) { btl_status_add(r, 37, 3, 1, 0); }},
-        {"a confused one", [](uint8_t* r, uint8_t*) { btl_status_add(r, 33, 3, 1, 0); }},
+        {"an asleep one", [](uint8_t* r, uint8_t*) { btl_status_add(r, kStatusSleep, 3, 1, 0); }},
+        {"a confused one", [](uint8_t* r, uint8_t*) { btl_status_add(r, kStatusConfused, 3, 1, 0); }},
         {"against a fallen opponent", [](uint8_t*, uint8_t* o) { plat::wr_i64(o, CHR::OFF_HP, 0); }},
         {"two automatic units", [](uint8_t*, uint8_t* o) { plat::wr_u32(o, CHR::OFF_STAGE_UNIT, 1); }},
         {"two of the player's", [](uint8_t* r, uint8_t*) { plat::wr_u32(r, CHR::OFF_STAGE_UNIT, 0); }},

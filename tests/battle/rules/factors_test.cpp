@@ -7,6 +7,7 @@
 #include "battle/rules/btl_charge.hpp"
 #include "battle/rules/btl_mastery.hpp"
 #include "battle/rules/btl_resist.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "data/bag.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/item_inst_layout.hpp"
@@ -107,7 +108,7 @@ TEST_F(Factors, ChargeLevels) {
     };
     for (const Case& c : cases) {
         BattleUnit b(8);
-        if (c.level >= 0) b.status(69, 100, c.level);
+        if (c.level >= 0) b.status(kStatusTension, 100, c.level);
         uint8_t* u = b.make();
         EXPECT_EQ(btl_charge_level(u), c.charge);
         EXPECT_EQ(btl_charge_factor(u), c.factor);
@@ -183,7 +184,7 @@ TEST_F(Factors, WhatTheStatusChanceReadsBesideResistances) {
 
     // Charge: the actor's for actions that scale with the user's rate, and always the target's.
     const int32_t rated = action(402, 0, 0, 6, 0, true);
-    uint8_t* charged = BattleUnit(8).side(1).status(69, 100, 3).make();
+    uint8_t* charged = BattleUnit(8).side(1).status(kStatusTension, 100, 3).make();
     EXPECT_EQ(btl_state_chance(charged, target({}), rated, kSleep), 375);
     EXPECT_EQ(btl_state_chance(charged, target({}), row6, kSleep), 50);
     EXPECT_EQ(btl_state_chance(party, target({69}), rated, kSleep), 25);

@@ -165,8 +165,8 @@ TEST_F(Grid, TheOccupancyMaps) {
     uint8_t* marked_b = BattleUnit(kPlainKind).side(2).cell(9, 1).slot(3).marked().make();
     BattleUnit(kPlainKind).side(2).cell(10, 1).slot(4).make();
     uint8_t* last_c = BattleUnit(kPlainKind).side(2).cell(10, 1).slot(5).make();
-    BattleUnit(kPlainKind).side(2).cell(11, 1).slot(6).state(0).make(); // not on the field
-    BattleUnit(kPlainKind).side(2).cell(12, 1).slot(7).away().make();   // gone
+    BattleUnit(kPlainKind).side(2).cell(11, 1).slot(6).state(CHR::STATE_READY).make(); // not on the field
+    BattleUnit(kPlainKind).side(2).cell(12, 1).slot(7).away().make();                  // gone
     uint8_t* party = BattleUnit(8).side(1).cell(3, 5).make();
     BattleUnit(8).side(1).cell(4, 5).listed(false).make(); // not deployed here
     uint8_t* third = BattleUnit(kPlainKind).side(3).cell(5, 5).slot(400).make();
@@ -325,7 +325,7 @@ TEST_F(Grid, EnemiesShiftAndClear) {
 
     btl_enemies_clear_away();
     EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_IN_USE), 0u);
-    EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(fallen, CHR::OFF_BATTLE_MARK), 0u);
     EXPECT_EQ(plat::rd_u32(at3, CHR::OFF_IN_USE), 1u);
     btl_enemies_clear();

@@ -41,7 +41,7 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
         Want want;
     };
     auto none = [](ActionSpec&, BattleUnit&, BattleUnit&) {};
-    auto fallen = [](BattleUnit& t) { t.hp(0).state(6); };
+    auto fallen = [](BattleUnit& t) { t.hp(0).state(CHR::STATE_ACTED); };
     const Case cases[] = {
         {"84: (R + A) x S / 100",
          84,
@@ -53,7 +53,7 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
          {.hp = {70, 63, 140}, .code = 57}},
         {"status 85 doubles",
          753,
-         [](ActionSpec& a, BattleUnit& h, BattleUnit&) { a.power_add(10), h.status(85); },
+         [](ActionSpec& a, BattleUnit& h, BattleUnit&) { a.power_add(10), h.status(kStatusDoubleHeal); },
          {.hp = {100, 90, 200}, .code = 57}},
         {"a special move: S x 150 %",
          kSpecial + 84,
@@ -83,11 +83,13 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
         {"87: all of the target's HP", 87, none, {.hp = {200, 200, 200}}},
         {"678 cures the poisons once and paralysis",
          678,
-         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(35).status(34); },
+         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusPoison).status(kStatusParalysed); },
          {.hp = {200, 200, 200}, .removals = {35, 36, 34}, .cured = 2}},
         {"679: the poisons, then each of 34, 37, 33, 24 held",
          679,
-         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(36).status(24).status(37); },
+         [](ActionSpec&, BattleUnit&, BattleUnit& t) {
+             t.status(kStatusDeadlyPoison).status(kStatusBlind).status(kStatusSleep);
+         },
          {.hp = {200, 200, 200}, .removals = {35, 36, 37, 24}, .cured = 3}},
         {"660: the fixed values",
          660,
@@ -95,7 +97,7 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
          {.hp = {30, 40, 80}}},
         {"674 with the poisons",
          674,
-         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.values(30, 40), t.status(35); },
+         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.values(30, 40), t.status(kStatusPoison); },
          {.hp = {30, 40, 80}, .removals = {35, 36}, .cured = 1}},
         {"676 without paralysis cures nothing",
          676,
@@ -136,7 +138,7 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
          {.kind = BTL_RESULT_REVIVAL, .revive_amount = 200, .revive_chance = 100, .inflicted = {17}}},
         {"96 with a poison",
          96,
-         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(36); },
+         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(kStatusDeadlyPoison); },
          {.kind = BTL_RESULT_STATUS, .removals = {kOwnStatus, 35, 36}, .cured = 1}},
         {"96 without",
          96,
@@ -144,11 +146,11 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
          {.kind = BTL_RESULT_NONE, .no_effect = 1}},
         {"97 with paralysis",
          97,
-         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(34); },
+         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(kStatusParalysed); },
          {.kind = BTL_RESULT_STATUS, .removals = {kOwnStatus}, .cured = 1}},
         {"682 with sleep",
          682,
-         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(37); },
+         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kOwnStatus), t.status(kStatusSleep); },
          {.kind = BTL_RESULT_STATUS, .removals = {kOwnStatus}, .cured = 1}},
         {"99 with its own status, charged: the tension is spent",
          99,
@@ -162,7 +164,7 @@ TEST_F(Heal, EveryRowOfTheActionTable) {
          {.kind = BTL_RESULT_NONE, .no_effect = 1}},
         {"465 with confusion",
          465,
-         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(33), t.status(33); },
+         [](ActionSpec& a, BattleUnit&, BattleUnit& t) { a.status(kStatusConfused), t.status(kStatusConfused); },
          {.kind = BTL_RESULT_STATUS, .removals = {33}, .cured = 1}},
         {"any other: the factor alone, not raised by a special move",
          kSpecial + 700,

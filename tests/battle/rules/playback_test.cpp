@@ -126,11 +126,11 @@ TEST_F(Playback, NothingToPlayEndsAtOnce) {
 
 // State 10 for one actor: its start effect, the state that follows and the one sound.
 TEST_F(Playback, TheStartOfAnAction) {
-    action(48);             // a spell by the skill lists
-    action(26).element(26); // dark: its own sound
-    action(27).status(154); // a power kind of 154
-    action(422);            // a tension skill: the skill sound
-    action(660);            // consumes item 1889: silent
+    action(48);                            // a spell by the skill lists
+    action(26).element(26);                // dark: its own sound
+    action(27).status(kStatusDispelGroup); // a power kind of 154
+    action(422);                           // a tension skill: the skill sound
+    action(660);                           // consumes item 1889: silent
     struct Case {
         const char* what;
         int32_t skill;
@@ -198,10 +198,10 @@ TEST_F(Playback, ThePaymentOfAnAction) {
     plat::wr_u32(sys_para, kCourage, 5);
     plat::wr_i64(sys_para, kGold, 5000);
     plat::wr_u32(sys_para, kStacks + 4 * 1889, 2);
-    uint8_t* a = BattleUnit(8).skill(513).status(69, 100, 2).status(159, 3).make();
-    uint8_t* b = BattleUnit(9).skill(83).status(159, 3).make();
+    uint8_t* a = BattleUnit(8).skill(513).status(kStatusTension, 100, 2).status(kStatusPlayback, 3).make();
+    uint8_t* b = BattleUnit(9).skill(83).status(kStatusPlayback, 3).make();
     uint8_t* c = BattleUnit(10).skill(660).make();
-    uint8_t* d = BattleUnit(11).skill(16385).status(159, 3).make(); // a special move: no countdown
+    uint8_t* d = BattleUnit(11).skill(16385).status(kStatusPlayback, 3).make(); // a special move: no countdown
     btl_log_begin_real();
     for (const uint8_t* u : {a, b, c, d}) btl_log_add_actor(unit_id(u));
     plat::wr_i64(a, CHR::OFF_COST_HP, 30);
@@ -224,20 +224,20 @@ TEST_F(Playback, ThePaymentOfAnAction) {
     EXPECT_EQ(static_cast<int16_t>(plat::rd_u16(b, CHR::OFF_KO_MARK)), 10);
     EXPECT_EQ(plat::rd_u32(sys_para, kStacks + 4 * 1889), 1u);
     EXPECT_EQ(a[CHR::OFF_ACT_FLAGS], 0);
-    EXPECT_EQ(btl_status_count(a, 69), 0) << "given up while its own action plays back";
+    EXPECT_EQ(btl_status_count(a, kStatusTension), 0) << "given up while its own action plays back";
     EXPECT_EQ(status_turns(a, 159), 2);
     EXPECT_EQ(status_turns(b, 159), 2);
     EXPECT_EQ(status_turns(d, 159), 3);
     // Outside the playback of its own action the charge stays.
     clear();
-    a = BattleUnit(8).skill(1).status(69, 100, 2).make();
+    a = BattleUnit(8).skill(1).status(kStatusTension, 100, 2).make();
     btl_log_begin_real();
     btl_log_add_actor(unit_id(a));
     a[CHR::OFF_ACT_FLAGS] = 1;
     btl_act_state = 5;
     btl_play_state = kPlayPay;
     btl_playback_update();
-    EXPECT_EQ(btl_status_count(a, 69), 1);
+    EXPECT_EQ(btl_status_count(a, kStatusTension), 1);
     EXPECT_EQ(a[CHR::OFF_ACT_FLAGS], 0);
 }
 
@@ -417,7 +417,7 @@ TEST_F(Playback, TheReactionsOfACommit) {
          [](Units& u, BTL_RESULT& r) {
              r.kind = BTL_RESULT_REVIVAL, r.revive_chance = 100, r.revive_amount = 30;
              plat::wr_i64(u.t, CHR::OFF_HP, 0);
-             plat::wr_u32(u.t, CHR::OFF_STATE, 6);
+             plat::wr_u32(u.t, CHR::OFF_STATE, CHR::STATE_ACTED);
          },
          {"btl_eff_bar_mp T 30", "btl_eff_start 10 T", "se_play 57"},
          0},
@@ -496,8 +496,8 @@ TEST_F(Playback, ChargeFromBlows) {
     for (const Case& c : cases) {
         clear();
         uint8_t* a = BattleUnit(8).cell(3, 3).make();
-        BattleUnit target = BattleUnit(30).side(2).cell(5, 3).status(81);
-        if (c.level >= 0) target.status(69, 100, c.level);
+        BattleUnit target = BattleUnit(30).side(2).cell(5, 3).status(kStatusChargeOnHit);
+        if (c.level >= 0) target.status(kStatusTension, 100, c.level);
         uint8_t* t = target.make();
         t[CHR::OFF_EFFECT_CLASS] = 1;
         btl_log_begin_real();
@@ -511,7 +511,7 @@ TEST_F(Playback, ChargeFromBlows) {
         btl_play_state = kPlayCommit;
         btl_playback_update();
         EXPECT_EQ(script.rnd_left(), 0u);
-        const uint8_t* e = btl_status_find(t, 69);
+        const uint8_t* e = btl_status_find(t, kStatusTension);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e[6], c.after) << c.level << " " << c.draw;
         const bool gained = c.level < 0 || c.after > c.level;
@@ -527,7 +527,7 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     md.item(1889, "クスリ");
     md.item(1890, "ウリモノ");
     uint8_t* a = BattleUnit(8).cell(3, 3).stat(18, 100).make();
-    uint8_t* b = BattleUnit(9).cell(3, 4).stat(18, 100).status(37).make(); // woke up: its sleep ends
+    uint8_t* b = BattleUnit(9).cell(3, 4).stat(18, 100).status(kStatusSleep).make(); // woke up: its sleep ends
     md.kind_of(630, "マモノ").rank(1);
     auto enemy = [&](int32_t col, int32_t row, int32_t killer) {
         uint8_t* u = BattleUnit(630).side(2).cell(col, row).make();
@@ -549,7 +549,7 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     uint8_t* striker = BattleUnit(31).side(2).cell(8, 3).status(82).make();
     plat::wr_i32(striker, CHR::OFF_LAST_ATTACKER, unit_id(a));
     striker[CHR::OFF_EFFECT_CLASS] = 1;
-    uint8_t* asleep = BattleUnit(32).side(2).cell(9, 3).status(37).status(82).make();
+    uint8_t* asleep = BattleUnit(32).side(2).cell(9, 3).status(kStatusSleep).status(82).make();
     asleep[CHR::OFF_EFFECT_CLASS] = 1;
     b[CHR::OFF_ACT_FLAGS + 1] = 1; // sleep broken
     btl_log_begin_real();
@@ -598,7 +598,7 @@ TEST_F(Playback, DefeatsAndTheUnitsStillStanding) {
     EXPECT_EQ(btl_call_list[0], unit_id(caller));
     ASSERT_EQ(btl_counter2_count, 1);
     EXPECT_EQ(btl_counter2_list[0], unit_id(striker));
-    EXPECT_EQ(btl_status_count(b, 37), 0);
+    EXPECT_EQ(btl_status_count(b, kStatusSleep), 0);
     EXPECT_EQ(b[CHR::OFF_ACT_FLAGS + 1], 0);
     EXPECT_EQ(script.table_left(), 0u);
 
@@ -702,8 +702,8 @@ TEST_F(Playback, TheCommitsDrops) {
 TEST_F(Playback, LevelUpsOneUnitAVisit) {
     uint8_t* a = BattleUnit(8).stat(18, 100).make();
     uint8_t* b = BattleUnit(9).stat(18, 100).make();
-    uint8_t* c = BattleUnit(10).stat(18, 100).state(0).make();
-    uint8_t* d = BattleUnit(11).stat(18, 100).state(0).make();
+    uint8_t* c = BattleUnit(10).stat(18, 100).state(CHR::STATE_READY).make();
+    uint8_t* d = BattleUnit(11).stat(18, 100).state(CHR::STATE_READY).make();
     for (uint8_t* u : {a, c, d}) plat::wr_i64(u, 2616, 1000000); // experience for a few levels
     btl_play_state = kPlayStart;
     btl_log_begin_real();

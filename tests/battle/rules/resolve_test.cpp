@@ -64,9 +64,9 @@ TEST_F(Resolve, DamageNearTheCapSaturatesAndNeverWraps) {
         {"physical, every factor at its largest, a sure critical", kBlow, 1,
          [&](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
              a.power_pct(1000).damage_pct(500).user_rate();
-             u.stat(2, kHuge).stat(15, 100).status(9, 100, 2);
+             u.stat(2, kHuge).stat(15, 100).status(kStatusAttackUp, 100, 2);
              charged(u);
-             t.status(75);
+             t.status(kStatusExposed);
          },
          kCap, kCap, kCap},
         {"physical without the critical", kBlow, 1,
@@ -151,14 +151,18 @@ TEST_F(Resolve, ThePhysicalAmounts) {
          [](ActionSpec&, BattleUnit& u, BattleUnit&) { u.stat(15, 100); }, 141, 150, 300},
         {"the damage percent", kBlow, [](ActionSpec& a, BattleUnit&, BattleUnit&) { a.damage_pct(50); }, 47, 50, 200},
         {"a broken armour counts for nothing", kBlow,
-         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.stat(3, 40).status(74, 100, 3); }, 94, 100, 200},
+         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.stat(3, 40).status(kStatusArmourBroken, 100, 3); }, 94, 100,
+         200},
         {"a worn one still does", kBlow,
-         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.stat(3, 40).status(74, 100, 2); }, 85, 90, 200},
-        {"status 75 doubles the base", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(75); }, 188, 200,
-         400},
-        {"status 88 halves", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(88); }, 47, 50, 100},
-        {"status 52 leaves a tenth", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(52); }, 9, 10, 20},
-        {"status 55: all 1", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(55); }, 1, 1, 1},
+         [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.stat(3, 40).status(kStatusArmourBroken, 100, 2); }, 85, 90,
+         200},
+        {"status 75 doubles the base", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusExposed); },
+         188, 200, 400},
+        {"status 88 halves", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusHalve); }, 47, 50,
+         100},
+        {"status 52 leaves a tenth", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusTenth); }, 9,
+         10, 20},
+        {"status 55: all 1", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusWard); }, 1, 1, 1},
         {"a side-12 target: all 1", kBlow, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.side(12); }, 1, 1, 1},
         {"955 against 952: one more and a critical chance of 5", kBlow,
          [](ActionSpec&, BattleUnit& u, BattleUnit& t) { u.specials({955}), t.specials({952}); }, 95, 101, 200, 5},
@@ -166,9 +170,12 @@ TEST_F(Resolve, ThePhysicalAmounts) {
         {"the minimum-damage flag: one more", kBlow, [](ActionSpec&, BattleUnit& u, BattleUnit&) { u.counter(18, 1); },
          95, 101, 200},
         {"624: always 10, always hitting", 624, kNone, 10, 10, 10, 0, 200},
-        {"624 under status 55: 1", 624, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(55); }, 1, 1, 1, 0, 200},
-        {"274 on a poisoned target", 274, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(35); }, 141, 150, 300},
-        {"277 on a sleeping one", 277, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(37); }, 188, 200, 400},
+        {"624 under status 55: 1", 624, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusWard); }, 1, 1, 1,
+         0, 200},
+        {"274 on a poisoned target", 274, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusPoison); }, 141,
+         150, 300},
+        {"277 on a sleeping one", 277, [](ActionSpec&, BattleUnit&, BattleUnit& t) { t.status(kStatusSleep); }, 188,
+         200, 400},
         {"295: critical 50, half the hit", 295, kNone, 94, 100, 200, 50, 45},
         {"413: a sure critical and hit", 413, kNone, 200, 200, 200, 100, 100},
         {"418: a sure critical, a sure hit", 418, kNone, 200, 200, 200, 100, 200},
@@ -285,10 +292,10 @@ TEST_F(Resolve, AProtectorStepsIn) {
     action(700).effect(2);
     const int32_t a = unit_id(BattleUnit(8).cell(3, 3).stat(2, 200).make());
     const int32_t t = unit_id(BattleUnit(30).side(2).cell(5, 3).make());
-    BattleUnit(30).side(2).cell(6, 3).status(78).make(); // right: the first candidate
-    BattleUnit(30).side(2).cell(4, 3).make();            // left, but no protector
-    const int32_t second = unit_id(BattleUnit(30).side(2).cell(5, 2).status(78).make());
-    BattleUnit(8).cell(5, 4).status(78).make(); // below, of the other side
+    BattleUnit(30).side(2).cell(6, 3).status(kStatusProtector).make(); // right: the first candidate
+    BattleUnit(30).side(2).cell(4, 3).make();                          // left, but no protector
+    const int32_t second = unit_id(BattleUnit(30).side(2).cell(5, 2).status(kStatusProtector).make());
+    BattleUnit(8).cell(5, 4).status(kStatusProtector).make(); // below, of the other side
     {
         RandomScript script;
         script.rnd({1, 0, 0}); // the pick of the second candidate, then the passive searches
@@ -418,7 +425,7 @@ TEST_F(Resolve, PassiveEffectsOfABlow) {
         int32_t skill;
     };
     auto blinding = [this](int32_t ability) {
-        action(ability).status(24);
+        action(ability).status(kStatusBlind);
         return ability;
     };
     const Case cases[] = {
@@ -468,7 +475,7 @@ TEST_F(Resolve, WakingTheCallAndTheSpentCharge) {
         strike(kBlow, [](ActionSpec& a, BattleUnit& u, BattleUnit& t) {
             a.call_add(30);
             u.stat(20, 80).status(kStatusTension, 100, 0);
-            t.status(37).status(kStatusConfused);
+            t.status(kStatusSleep).status(kStatusConfused);
         });
         EXPECT_EQ(script.rnd_left(), 0u);
     }
@@ -484,7 +491,7 @@ TEST_F(Resolve, WakingTheCallAndTheSpentCharge) {
     strike(kBlow, [](ActionSpec& a, BattleUnit&, BattleUnit& t) {
         btl_exec_sub = BTL_SUB_COUNTERS;
         a.call_add(30);
-        t.side(1).status(37);
+        t.side(1).status(kStatusSleep);
     });
     btl_exec_sub = BTL_SUB_OWN;
     EXPECT_EQ(target_[CHR::OFF_ACT_FLAGS + 1], 1);

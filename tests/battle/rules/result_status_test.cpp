@@ -33,7 +33,7 @@ TEST_F(ResultStatus, FillingAListMarksAStatusChange) {
     EXPECT_EQ(r.status_list.levels[0], 1);
 
     r.kind = BTL_RESULT_HP_DAMAGE;
-    btl_result_add_inflicted(&r, 402, 37, 2, 0);
+    btl_result_add_inflicted(&r, 402, kStatusSleep, 2, 0);
     EXPECT_EQ(r.kind, BTL_RESULT_HP_DAMAGE) << "a kind already set stays";
     EXPECT_EQ(r.skill, 402);
     ASSERT_EQ(r.removal_list.count, 1u) << "sleep ends the tension";
@@ -42,7 +42,7 @@ TEST_F(ResultStatus, FillingAListMarksAStatusChange) {
     EXPECT_EQ(r.removal_list.count, 1u);
 
     BTL_RESULT removal{};
-    btl_result_add_removal(&removal, 24);
+    btl_result_add_removal(&removal, kStatusBlind);
     EXPECT_EQ(removal.kind, BTL_RESULT_STATUS);
 }
 
@@ -85,19 +85,19 @@ TEST_F(ResultStatus, EveryListHoldsSixtyFourAndDropsTheNext) {
 }
 
 TEST_F(ResultStatus, ALandedResultChangesTheTargetsStatuses) {
-    uint8_t* actor = BattleUnit(8).side(2).status(69, 100, 2).make();
-    uint8_t* target = BattleUnit(8).status(40, 3).make();
+    uint8_t* actor = BattleUnit(8).side(2).status(kStatusTension, 100, 2).make();
+    uint8_t* target = BattleUnit(8).status(kStatusCharmed, 3).make();
     auto r = result_on(actor, target, 321);
     r->consume_charge = 1;
-    btl_result_add_removal(r.get(), 40);
+    btl_result_add_removal(r.get(), kStatusCharmed);
     btl_result_add_inflicted(r.get(), 321, 41, 2, 1);
     btl_result_add_inflicted(r.get(), 321, 41, 2, 1);
     btl_result_add_status(r.get(), 321, 20, 4, 1);
     btl_result_add_status(r.get(), 321, 20, 6, 2);
     btl_result_apply_landed(r.get());
 
-    EXPECT_EQ(btl_status_count(actor, 69), 0) << "the actor's charge is used up";
-    EXPECT_EQ(btl_status_count(target, 40), 0);
+    EXPECT_EQ(btl_status_count(actor, kStatusTension), 0) << "the actor's charge is used up";
+    EXPECT_EQ(btl_status_count(target, kStatusCharmed), 0);
     EXPECT_EQ(btl_status_count(target, 41), 2) << "inflicted states stack";
     EXPECT_EQ(btl_status_count(target, 20), 1) << "states of the status list merge";
     const uint8_t* e = btl_status_find(target, 20);
@@ -114,26 +114,26 @@ TEST_F(ResultStatus, TheStatusesWithEffectsOfTheirOwn) {
 
     auto borrow = result_on(actor, target, 401);
     borrow->aimed = unit_id(lender);
-    btl_result_add_status(borrow.get(), 401, 173, 1, 0);
+    btl_result_add_status(borrow.get(), 401, kStatusBorrow, 1, 0);
     btl_result_apply_landed(borrow.get());
-    EXPECT_EQ(btl_status_count(target, 173), 0) << "not stored";
+    EXPECT_EQ(btl_status_count(target, kStatusBorrow), 0) << "not stored";
     EXPECT_EQ(plat::rd_u32(target, CHR::OFF_BORROWED), 1u);
     EXPECT_EQ(plat::rd_i32(target, CHR::OFF_BORROWED_KIND), 77) << "the skill set of the unit first aimed at";
 
     plat::wr_i64(target, CHR::OFF_HP, 80);
     plat::wr_i64(target, CHR::OFF_HP_WORK, 80);
     auto kill = result_on(actor, target, 80);
-    btl_result_add_inflicted(kill.get(), 80, 11, 1, 0);
+    btl_result_add_inflicted(kill.get(), 80, kStatusKill, 1, 0);
     btl_result_apply_landed(kill.get());
     EXPECT_EQ(plat::rd_i64(target, CHR::OFF_HP), 0);
     EXPECT_EQ(plat::rd_i64(target, CHR::OFF_HP_WORK), 0);
-    EXPECT_EQ(btl_status_count(target, 11), 1);
+    EXPECT_EQ(btl_status_count(target, kStatusKill), 1);
 
     plat::wr_i64(target, CHR::OFF_HP, 80);
     plat::wr_i64(target, 3176, 500); // the experience and gold it would give
     plat::wr_i64(target, 3184, 700);
     auto erase = result_on(actor, target, 81);
-    btl_result_add_secondary(erase.get(), 81, 163, 1, 0);
+    btl_result_add_secondary(erase.get(), 81, kStatusErase, 1, 0);
     btl_result_apply_secondary(erase.get());
     EXPECT_EQ(plat::rd_i64(target, CHR::OFF_HP), 0);
     EXPECT_EQ(plat::rd_i64(target, 3176), 0);
@@ -142,12 +142,12 @@ TEST_F(ResultStatus, TheStatusesWithEffectsOfTheirOwn) {
 }
 
 TEST_F(ResultStatus, AnExtraEntryOfNoTurnsAndANegativeLevelRemoves) {
-    uint8_t* target = BattleUnit(8).status(24, 3).make();
+    uint8_t* target = BattleUnit(8).status(kStatusBlind, 3).make();
     auto r = result_on(target, target, 90);
-    btl_result_add_extra(r.get(), 90, 24, 0, -1);
+    btl_result_add_extra(r.get(), 90, kStatusBlind, 0, -1);
     btl_result_add_extra(r.get(), 90, 30, 2, 1);
     btl_result_apply_extra(r.get());
-    EXPECT_EQ(btl_status_count(target, 24), 0);
+    EXPECT_EQ(btl_status_count(target, kStatusBlind), 0);
     EXPECT_EQ(btl_status_count(target, 30), 1);
     btl_result_apply_extra(nullptr);
     btl_result_apply_landed(nullptr);

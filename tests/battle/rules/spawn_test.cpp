@@ -98,7 +98,7 @@ TEST_F(Spawn, RareKindsStayRare) {
 }
 
 TEST_F(Spawn, KindPresentAtThePlace) {
-    uint8_t* u = BattleUnit(31).side(2).cell(5, 5).state(5).make();
+    uint8_t* u = BattleUnit(31).side(2).cell(5, 5).state(CHR::STATE_HIDDEN).make();
     EXPECT_TRUE(btl_kind_present(31)) << "a fallen one still belongs to the place";
     EXPECT_FALSE(btl_kind_present(30));
     plat::wr_u32(u, CHR::OFF_MISSION_MARK, 1);

@@ -208,7 +208,7 @@ TEST_F(States, ChancesAndAmountsOfTheSpecialRows) {
     btl_status_clear_all(target);
 
     // A special move raises the effect chance by half, not the extra chance.
-    action(271).effect(8).status(24).turns(2).level(1);
+    action(271).effect(8).status(kStatusBlind).turns(2).level(1);
     const BTL_RESULT& extra = resolve(actor, target, kSpecial + 271);
     EXPECT_EQ(extra.effect_chance, 150);
     EXPECT_EQ(extra.extra_chance, 100);
@@ -218,7 +218,7 @@ TEST_F(States, ChancesAndAmountsOfTheSpecialRows) {
     // A debuff carried as an extra effect needs room; without it, its chance is 0.
     action(296).effect(8).level(1);
     plat::wr_u32(target, CHR::OFF_STATUS_COUNT, 0);
-    btl_status_add_stack(target, 18, 100, 2, 0);
+    btl_status_add_stack(target, kStatusDefenceDown, 100, 2, 0);
     EXPECT_EQ(resolve(actor, target, 296).extra_chance, 0);
 }
 

@@ -39,7 +39,7 @@ TEST_F(Status, AddingStatus35ForThreeTurnsWritesAPermanentEntry) {
     uint8_t* u = BattleUnit().make();
     u[kList] = 0xAB; // the two leading bytes are no operation's
     u[kList + 1] = 0xCD;
-    btl_status_add(u, 35, 3, 2, 0x1234);
+    btl_status_add(u, kStatusPoison, 3, 2, 0x1234);
     const uint8_t want[8] = {0xAB, 0xCD, 0x34, 0x12, 35, 100, 2, 0};
     EXPECT_EQ(std::memcmp(u + kList, want, 8), 0);
     EXPECT_EQ(count(u), 1u);
@@ -66,15 +66,15 @@ TEST_F(Status, AMergingAddRefreshesTheFirstEntryAndEmptiesTheOthers) {
 }
 
 TEST_F(Status, AStackingAddReusesTheFirstEmptyEntry) {
-    uint8_t* u = BattleUnit().status(17, 3).status(17, 3).status(30, 3).make();
-    btl_status_remove(u, 17); // both emptied
-    u[kList + 7] = 1;         // the first empty one still carries its expired flag: not free
-    btl_status_add_stack(u, 18, 4, 2, 5);
+    uint8_t* u = BattleUnit().status(kStatusDefenceUp, 3).status(kStatusDefenceUp, 3).status(30, 3).make();
+    btl_status_remove(u, kStatusDefenceUp); // both emptied
+    u[kList + 7] = 1;                       // the first empty one still carries its expired flag: not free
+    btl_status_add_stack(u, kStatusDefenceDown, 4, 2, 5);
     EXPECT_EQ(entry(u, 1), (Entry{5, 18, 4, 2, 0}));
-    btl_status_add_stack(u, 18, 4, 2, 5);
+    btl_status_add_stack(u, kStatusDefenceDown, 4, 2, 5);
     EXPECT_EQ(entry(u, 3), (Entry{5, 18, 4, 2, 0})) << "appended; the same id is not merged";
-    EXPECT_EQ(btl_status_count(u, 18), 2);
-    btl_status_add_stack(u, 36, 1, 1, 0);
+    EXPECT_EQ(btl_status_count(u, kStatusDefenceDown), 2);
+    btl_status_add_stack(u, kStatusDeadlyPoison, 1, 1, 0);
     EXPECT_EQ(entry(u, 4).turns, 100);
 }
 
@@ -118,12 +118,12 @@ TEST_F(Status, FindRemoveAndCompact) {
 
 TEST_F(Status, Countdowns) {
     uint8_t* u = BattleUnit()
-                     .status(37, 2)   // 0: counts at the action
-                     .status(37, 2)   // 1: a second entry of it does not
-                     .status(24, 1)   // 2: expires at the action
-                     .status(50, 0)   // 3: 0 turns never change
-                     .status(159, 2)  // 4: only at a playback
-                     .status(50, 100) // 5: permanent
+                     .status(kStatusSleep, 2)    // 0: counts at the action
+                     .status(kStatusSleep, 2)    // 1: a second entry of it does not
+                     .status(kStatusBlind, 1)    // 2: expires at the action
+                     .status(50, 0)              // 3: 0 turns never change
+                     .status(kStatusPlayback, 2) // 4: only at a playback
+                     .status(50, 100)            // 5: permanent
                      .make();
     btl_status_tick_action(u);
     EXPECT_EQ(entry(u, 0).turns, 1);
@@ -149,10 +149,11 @@ TEST_F(Status, Countdowns) {
 
 TEST_F(Status, WhatStopsAUnitFromActing) {
     EXPECT_EQ(btl_unit_block_status(BattleUnit().make()), 0);
-    EXPECT_EQ(btl_unit_block_status(BattleUnit().hp(0).make()), 72);
-    EXPECT_EQ(btl_unit_block_status(BattleUnit().status(74).status(37).make()), 37);
-    EXPECT_EQ(btl_unit_block_status(BattleUnit().status(37).status(55).make()), 55);
-    uint8_t* expired = BattleUnit().status(34).make();
+    EXPECT_EQ(btl_unit_block_status(BattleUnit().hp(0).make()), kStatusNoHp);
+    EXPECT_EQ(btl_unit_block_status(BattleUnit().status(kStatusArmourBroken).status(kStatusSleep).make()),
+              kStatusSleep);
+    EXPECT_EQ(btl_unit_block_status(BattleUnit().status(kStatusSleep).status(kStatusWard).make()), kStatusWard);
+    uint8_t* expired = BattleUnit().status(kStatusParalysed).make();
     expired[kList + 7] = 1;
     EXPECT_EQ(btl_unit_block_status(expired), 0);
     EXPECT_EQ(btl_unit_block_status(nullptr), 0);
@@ -161,12 +162,12 @@ TEST_F(Status, WhatStopsAUnitFromActing) {
 TEST_F(Status, HarmCountAndTheGroupRemovals) {
     auto make = [] {
         return BattleUnit()
-            .status(10, 3)   // 0 harmful, cured
-            .status(33, 3)   // 1 harmless, cured
-            .status(56, 5)   // 2 short reflect: harmful, cured, dispelled
-            .status(56, 200) // 3 lasting reflect: kept by both
-            .status(160, 3)  // 4 above 155: never cured, dispelled
-            .status(152, 3)  // 5 cured, dispelled
+            .status(kStatusAttackDown, 3) // 0 harmful, cured
+            .status(kStatusConfused, 3)   // 1 harmless, cured
+            .status(kStatusReflect, 5)    // 2 short reflect: harmful, cured, dispelled
+            .status(kStatusReflect, 200)  // 3 lasting reflect: kept by both
+            .status(160, 3)               // 4 above 155: never cured, dispelled
+            .status(152, 3)               // 5 cured, dispelled
             .make();
     };
     uint8_t* u = make();
@@ -195,13 +196,13 @@ TEST_F(Status, HarmCountAndTheGroupRemovals) {
     // Adding or removing 153 and 154 runs the groups instead of storing them.
     battle_world_clear();
     u = make();
-    btl_status_add_stack(u, 154, 1, 1, 0);
-    EXPECT_EQ(btl_status_count(u, 154), 0);
-    EXPECT_EQ(btl_status_count(u, 56), 1);
+    btl_status_add_stack(u, kStatusDispelGroup, 1, 1, 0);
+    EXPECT_EQ(btl_status_count(u, kStatusDispelGroup), 0);
+    EXPECT_EQ(btl_status_count(u, kStatusReflect), 1);
     battle_world_clear();
     u = make();
-    btl_status_remove(u, 153);
-    EXPECT_EQ(btl_status_count(u, 10), 0);
+    btl_status_remove(u, kStatusCureGroup);
+    EXPECT_EQ(btl_status_count(u, kStatusAttackDown), 0);
     EXPECT_EQ(btl_status_count(u, 160), 1);
 }
 
@@ -239,16 +240,16 @@ TEST_F(Status, RoomForMoreBuffLevels) {
     uint8_t* u = BattleUnit().make();
     EXPECT_EQ(btl_attack_room_up(u, 3), 2);
     EXPECT_EQ(btl_attack_room_down(u, 3), 2);
-    btl_status_add_stack(u, 9, 3, 1, 0);
+    btl_status_add_stack(u, kStatusAttackUp, 3, 1, 0);
     EXPECT_EQ(btl_attack_room_up(u, 3), 1);
     EXPECT_EQ(btl_attack_room_up(u, 0), 0);
     EXPECT_EQ(btl_attack_room_down(u, 5), 3) << "a down action first cancels the up level";
-    btl_status_add_stack(u, 9, 3, 1, 0);
+    btl_status_add_stack(u, kStatusAttackUp, 3, 1, 0);
     EXPECT_EQ(btl_attack_room_up(u, 3), 0);
-    btl_status_add_stack(u, 13, 3, 2, 0);
+    btl_status_add_stack(u, kStatusSpeedDown, 3, 2, 0);
     EXPECT_EQ(btl_speed_room_down(u, 3), 0);
     EXPECT_EQ(btl_speed_room_up(u, 1), 1);
-    btl_status_add_stack(u, 18, 3, 1, 0);
+    btl_status_add_stack(u, kStatusDefenceDown, 3, 1, 0);
     EXPECT_EQ(btl_defence_room_down(u, 3), 1);
     EXPECT_EQ(btl_defence_room_up(u, 9), 3);
 }

@@ -59,7 +59,7 @@ TEST_F(Walk, FourFramesACellAtSixtyFramesASecond) {
     EXPECT_EQ(btl_walk_step(), 0);
     EXPECT_EQ(chr_drag.active, 1);
     EXPECT_EQ(chr_drag.unit_id, unit_id(u));
-    EXPECT_EQ(btl_unit::state(u), 9u);
+    EXPECT_EQ(btl_unit::state(u), CHR::STATE_WALKING);
     EXPECT_EQ(chr_drag.icon_x, 40 + (12 * 80 + 11 * 80) / 2);
     EXPECT_EQ(chr_drag.icon_y, 100 + 3 * 80);
     EXPECT_EQ(btl_unit::col(u), 12);
@@ -76,7 +76,7 @@ TEST_F(Walk, FourFramesACellAtSixtyFramesASecond) {
     int32_t f = 4;
     while (btl_walk_step() == 0) f++;
     EXPECT_EQ(f + 1, 12);
-    EXPECT_EQ(btl_unit::state(u), 4u);
+    EXPECT_EQ(btl_unit::state(u), CHR::STATE_STANDING);
     EXPECT_EQ(btl_unit::col(u), 9);
     EXPECT_EQ(btl_unit::row(u), 3);
     EXPECT_EQ(u[CHR::OFF_MOVED], 1);
@@ -103,7 +103,7 @@ TEST_F(Walk, FrameRatesAndTheFastSetting) {
         start(u, btl_cell(9, 3));
         EXPECT_EQ(frames_to_arrive(), c.frames) << c.what;
         EXPECT_EQ(btl_cell(btl_unit::col(u), btl_unit::row(u)), btl_cell(9, 3)) << c.what;
-        EXPECT_EQ(btl_unit::state(u), 4u) << c.what;
+        EXPECT_EQ(btl_unit::state(u), CHR::STATE_STANDING) << c.what;
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(Walk, AWalkWithoutAPathEndsWhereItStarted) {
     EXPECT_EQ(btl_path.steps, 0);
     EXPECT_EQ(btl_walk_step(), 1);
     EXPECT_EQ(btl_cell(btl_unit::col(u), btl_unit::row(u)), btl_cell(12, 3));
-    EXPECT_EQ(btl_unit::state(u), 4u);
+    EXPECT_EQ(btl_unit::state(u), CHR::STATE_STANDING);
     EXPECT_EQ(chr_drag.active, 0); // never picked up
 
     // A goal of -1 is no cell, and a missing actor ends the walk at once.

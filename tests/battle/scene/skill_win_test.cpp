@@ -1,6 +1,5 @@
 // The skill explanation window: what an own unit's next skill costs and says, in red when the unit cannot use it
 // now; the HP share of an HP cost; and the sound of each kind of action.
-#include "../../ui/waku_entries.hpp"
 #include "battle/rules/btl_costs.hpp"
 #include "battle/scene/btl_skill_win.hpp"
 #include "data/bag.hpp"
@@ -8,6 +7,7 @@
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "scene_world.hpp"
+#include "waku_entries.hpp"
 
 namespace skill_win_test {
 

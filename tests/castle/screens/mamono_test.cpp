@@ -15,6 +15,8 @@
 #include "castle/tamago_hatch.hpp"
 #include "castle/tamago_warming.hpp"
 #include "castle_rooms.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "data/field/turn_hooks.hpp"
 #include "data/units/chr_records.hpp"
 #include "data/units/roster.hpp"
@@ -32,7 +34,6 @@ namespace castle_screens_test {
 namespace {
 
 constexpr int32_t kSlime = 600, kBat = 601, kBird = 605, kVillager = 39, kHeroKind = 8;
-constexpr int32_t kBreedingEvent = 405;
 constexpr int32_t kEmber = 701, kFrost = 702; // the slime's kind brings the first by itself
 
 class MamonoHouse : public main_test::MainScene {
@@ -55,7 +56,7 @@ protected:
         roster_build();
         mamono_tab = kMamonoTabBreed;
         into_field();
-        sys_para[SP::OFF_EVENT_SEEN + kBreedingEvent] = 1;
+        sys_para[SP::OFF_EVENT_SEEN + kEventUnlockBreeding] = 1;
         main_input_lock = 0;
     }
     void TearDown() override {
@@ -147,7 +148,7 @@ TEST_F(MamonoHouse, TwoMonstersBreedAnEggThatHatchesUnderItsNewName) {
     EXPECT_EQ(kind_pool_count(kBat), 0);
     uint8_t* egg = chr_get_by_kind(kBird);
     ASSERT_NE(egg, nullptr);
-    EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), 18u);
+    EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), CHR::STATE_LAID);
     EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_EGG_MARK), 1u);
     EXPECT_EQ(plat::rd_i64(egg, CHR::OFF_HP), plat::rd_i64(egg, CHR::OFF_FINAL));
     EXPECT_EQ(plat::rd_i64(sys_para, SP::OFF_STAT_BREEDINGS), 1);
@@ -191,9 +192,9 @@ TEST_F(MamonoHouse, TwoMonstersBreedAnEggThatHatchesUnderItsNewName) {
     EXPECT_EQ(step(this, 0), 1);
     EXPECT_EQ(tamago_hatch.portrait, nullptr);
     EXPECT_EQ(name(egg), "たま");
-    EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(egg, CHR::OFF_EGG_MARK), 0u);
-    EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_WARM_EGG), 0u);
     EXPECT_EQ(sys_para[SP::OFF_KIND_OWNED + kBird], 1);
 }
@@ -203,7 +204,7 @@ TEST_F(MamonoHouse, TwoMonstersBreedAnEggThatHatchesUnderItsNewName) {
 TEST_F(MamonoHouse, TheNewbornIsNamedWithTheKeysAlone) {
     uint8_t* egg = UnitSpec(kBird).make();
     plat::wr_u32(egg, CHR::OFF_EGG_MARK, 1);
-    plat::wr_u32(egg, CHR::OFF_STATE, kStateWarming);
+    plat::wr_u32(egg, CHR::OFF_STATE, CHR::STATE_WARMING);
     ASSERT_EQ(tamago_find_hatchable(), id(egg));
     for (int i = 0; i < 20 && tamago_hatch.state != kHatchNaming; i++) frame();
     ASSERT_EQ(tamago_hatch.state, kHatchNaming);

@@ -117,8 +117,6 @@ TEST_F(ShopWorld, AKindMarkedOnTheBuyBackPageComesAsGoldFromEveryReward) {
     EXPECT_EQ(bag_stack_count(kHerb), held + 1);
 }
 
-// Each switch between the shop's tabs builds it again; its end is listed for the scene's exit once all the same (a
-// listing at every build filled the list over a long play, and what came later was dropped).
 // The list writes its rows over a picture with column heads of its own: on the buy, sell and buy-back pages no text
 // of the list lies on the picture's words.
 TEST_F(ShopWorld, TheListsTextsStandClearOfItsPicturesWords) {
@@ -134,6 +132,8 @@ TEST_F(ShopWorld, TheListsTextsStandClearOfItsPicturesWords) {
     }
 }
 
+// Each switch between the shop's tabs builds it again; its end is listed for the scene's exit once all the same (a
+// listing at every build filled the list over a long play, and what came later was dropped).
 TEST_F(ShopWorld, TheShopsEndIsListedForTheExitOnce) {
     demo_data();
     entryfree_init();

@@ -3,11 +3,13 @@
 // buttons dimmed and refusing where they cannot act.
 #include <cstring>
 
-#include "../../ui/waku_entries.hpp"
 #include "castle/tamago_warming.hpp"
+#include "data/chr_para_layout.hpp"
+#include "data/event_ids.hpp"
 #include "siro_world.hpp"
 #include "ui/toolkit/held_icon.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "waku_entries.hpp"
 
 namespace sortie_test {
 namespace {
@@ -29,12 +31,13 @@ protected:
     // Three egg rooms (two groups in category 16), breeding open, the castle on the placement tab.
     void into_egg_rooms() {
         new_field();
-        for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro, kBreedingSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+        for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro, kEventUnlockBreeding})
+            sys_para[SP::OFF_EVENT_SEEN + e] = 1;
         castle_rooms_set(27, 3);
         open_castle(kSiroTabChr);
     }
     static uint8_t* egg(int64_t level) {
-        uint8_t* e = UnitSpec(kCompanion).level(level).state(18).name("たまご").make();
+        uint8_t* e = UnitSpec(kCompanion).level(level).state(CHR::STATE_LAID).name("たまご").make();
         plat::wr_u32(e, CHR::OFF_EGG_MARK, 1);
         return e;
     }
@@ -104,7 +107,7 @@ TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
     uint8_t* e = egg(1);
     uint8_t* w = warmer(100);
     uint8_t* busy = warmer(7);
-    plat::wr_u32(busy, CHR::OFF_STATE, 4); // away: neither counted nor started
+    plat::wr_u32(busy, CHR::OFF_STATE, CHR::STATE_STANDING); // away: neither counted nor started
     seat(seat_of(0, 0), e);
     seat(seat_of(0, 1), busy);
     seat(seat_of(0, 2), w);
@@ -126,16 +129,16 @@ TEST_F(SiroEggs, TheWarmButtonAsksAndYesStartsTheGroup) {
     EXPECT_STREQ(yesno_window->title, "孵化するまで１ターンかかります。よろしいですか？");
     answer_yes(false);
     frame();
-    EXPECT_EQ(state(e), 18u);
+    EXPECT_EQ(state(e), CHR::STATE_LAID);
     EXPECT_FALSE(siro_tamago_warming(kEggCat, 0));
 
     // Asked again, and "はい": the egg and its free warmer warm, the one away is left alone.
     tap(kWarmX, button_y(0));
     answer_yes(true);
     frame();
-    EXPECT_EQ(state(e), kStateWarming);
-    EXPECT_EQ(state(w), kStateWarming);
-    EXPECT_EQ(state(busy), 4u);
+    EXPECT_EQ(state(e), CHR::STATE_WARMING);
+    EXPECT_EQ(state(w), CHR::STATE_WARMING);
+    EXPECT_EQ(state(busy), CHR::STATE_STANDING);
     EXPECT_EQ(plat::rd_u32(w, CHR::OFF_WARM_EGG), plat::rd_u32(e, CHR::OFF_UNIT_ID));
     EXPECT_EQ(texts(), (std::vector<std::string>{"あと１ターン", "卵を温めるキャラを", "配置して下さい"}));
 

@@ -2,6 +2,7 @@
 // a room kit bought onto the grid and demolished again, a unit seated in a room, a companion hired at the tavern,
 // the tabs switched with their music, the refusal to leave with a room set aside and a load that sets nothing aside,
 // and the special drop item's event.
+#include "data/chr_para_layout.hpp"
 #include "shell/main/ingame.hpp"
 #include "shell/sound/sound.hpp"
 #include "shell/sound/sound_tables.hpp"
@@ -93,7 +94,7 @@ TEST_F(SiroScreen, AUnitSeatedInARoomAndTheTabsSwitched) {
     new_field();
     std::vector<int32_t> ids = companions(1);
     castle_rooms_set(18, 1); // one ROOM_GOLD: seat 0 of category 2
-    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     open_castle(kSiroTabMake);
     plat::wr_u32(sys_para, SP::OFF_MUSIC_FIELD, 6);
     plat::wr_u32(sys_para, SP::OFF_MUSIC_SCREEN, 5);
@@ -119,7 +120,7 @@ TEST_F(SiroScreen, AUnitSeatedInARoomAndTheTabsSwitched) {
 
 TEST_F(SiroScreen, ACompanionHiredAtTheTavernAfterItsIntroduction) {
     new_field();
-    for (int32_t e : {kCastleSeen, kMakeSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t e : {kEventUnlockCastle, kMakeSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     ASSERT_TRUE(sakaba_offer_add(kOffer));
     const int64_t price = sakaba_offer_price(kOffer);
     plat::wr_i64(sys_para, SP::OFF_GOLD, price);
@@ -136,7 +137,7 @@ TEST_F(SiroScreen, ACompanionHiredAtTheTavernAfterItsIntroduction) {
     EXPECT_EQ(gold(), 0);
     const uint8_t* hired = chr_get_by_kind(kOffer);
     ASSERT_NE(hired, nullptr);
-    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(hired, CHR::OFF_ROLE), CHR::ROLE_PLAYER);
 }
 
@@ -145,7 +146,7 @@ TEST_F(SiroScreen, EveryOffersPanelIsChosenAndTheOthersKeepTheirSeats) {
     data.kind_of(602, "いしころん").cls(1).tavern(1, 3, 80, 0);
     ASSERT_TRUE(data.bind());
     new_field();
-    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     for (int32_t kind : {kOffer, 601, 602}) ASSERT_TRUE(sakaba_offer_add(kind));
     plat::wr_i64(sys_para, SP::OFF_GOLD, 10000);
     open_castle(kSiroTabSakaba);
@@ -178,7 +179,7 @@ TEST_F(SiroScreen, EveryOffersPanelIsChosenAndTheOthersKeepTheirSeats) {
 
 TEST_F(SiroScreen, AnOfferAboveTheGoldIsRefusedAndNoChangesNothing) {
     new_field();
-    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     ASSERT_TRUE(sakaba_offer_add(kOffer));
     const int64_t price = sakaba_offer_price(kOffer);
     plat::wr_i64(sys_para, SP::OFF_GOLD, price - 1);
@@ -196,7 +197,8 @@ TEST_F(SiroScreen, AnOfferAboveTheGoldIsRefusedAndNoChangesNothing) {
 
 TEST_F(SiroScreen, TheSpecialDropItemPlaysAnEligibleCharactersEvent) {
     new_field();
-    for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro, kDropSeen}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+    for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro, kEventUnlockSpecialDrop})
+        sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     bag_add(kDropItem);
     UnitSpec(5).name("あそびにん").make(); // the character of flag slot 2
     ASSERT_EQ(drop_item_uses_left(), 1);

@@ -8,6 +8,7 @@
 #include "castle/seats.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/units/sakaba.hpp"
 #include "ui/bars/system_bar.hpp"
 #include "ui/message/serifu.hpp"
@@ -18,7 +19,7 @@ namespace sortie_test {
 constexpr int32_t kSysbarSiro = 5;
 constexpr int32_t kComY = 635;
 constexpr int32_t kComMake = 208, kComChr = 352, kComSakaba = 496, kComDrop = 1072;
-constexpr int32_t kCastleSeen = 392, kMakeSeen = 159, kSakabaIntro = 494, kDropSeen = 401, kBreedingSeen = 405;
+constexpr int32_t kMakeSeen = 159, kSakabaIntro = 494;
 constexpr int32_t kOffer = 600;
 
 class SiroScreen : public SortieWorld {
@@ -38,7 +39,7 @@ protected:
     // A new game on the field with the castle open, the gold given, then the castle from the system bar on a tab.
     void into_castle(int32_t tab, int64_t gold_held) {
         new_field();
-        for (int32_t e : {kCastleSeen, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
+        for (int32_t e : {kEventUnlockCastle, kMakeSeen, kSakabaIntro}) sys_para[SP::OFF_EVENT_SEEN + e] = 1;
         plat::wr_i64(sys_para, SP::OFF_GOLD, gold_held);
         open_castle(tab);
     }

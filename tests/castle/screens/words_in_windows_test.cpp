@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../../ui/waku_entries.hpp"
 #include "castle/screens/mamono.hpp"
+#include "data/event_ids.hpp"
 #include "drawn_quads.hpp"
 #include "gfx/game3d.hpp"
 #include "gfx/texture.hpp"
@@ -18,6 +18,7 @@
 #include "quest/tizu_merge.hpp"
 #include "quest/tizu_names.hpp"
 #include "siro_world.hpp"
+#include "waku_entries.hpp"
 
 namespace words_in_windows_test {
 namespace {
@@ -26,7 +27,6 @@ using namespace sortie_test;
 
 using ::testing::IsEmpty;
 
-constexpr int32_t kFusionSeen = 399;
 // Kinds and items whose names are as long as their records hold: a fused map gathers eight enemy kinds and four
 // bosses, and finds four items.
 constexpr int32_t kLongKind = 700, kLongItem = 1600;
@@ -111,7 +111,8 @@ std::vector<std::string> faults(const char* ground, const std::vector<Box>& mark
     }
     for (const Shown& s : windows) {
         if (asked && s.w != asked) continue;
-        for (const std::string& f : waku_texts_on_words(s.w)) out.push_back(s.name + ": " + f);
+        if (s.w->pic_tex)
+            for (const std::string& f : waku_texts_on_words(s.w)) out.push_back(s.name + ": " + f);
         const Box inside{s.w->x, s.w->y, s.w->width, s.w->height};
         for (const Written& t : s.texts)
             for (const auto& [room, name] : {std::pair{inside, "the window"}, std::pair{kScreen, "the screen"}}) {
@@ -292,7 +293,7 @@ protected:
 // fused, one marked for sale and locked; the egg rooms' longest lines; the monster house's four tabs.
 TEST_F(WordsInWindows, StandInsideTheirWindowsAndClearOfOtherWords) {
     new_field();
-    for (int32_t e : {kFusionSeen, kBreedingSeen, kCastleSeen, kMakeSeen, kSakabaIntro})
+    for (int32_t e : {kEventUnlockMapCommands, kEventUnlockBreeding, kEventUnlockCastle, kMakeSeen, kSakabaIntro})
         sys_para[SP::OFF_EVENT_SEEN + e] = 1;
     castle_rooms_set(27, 3);
     const int32_t a = longest_map(), b = longest_map();

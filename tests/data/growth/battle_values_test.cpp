@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/rules/btl_status.hpp"
 #include "castle_rooms.hpp"
 #include "data/bag.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/battle_values.hpp"
 #include "data/growth/enemy_make.hpp"
 #include "data/growth/unit_state.hpp"
@@ -220,7 +222,8 @@ TEST_F(BattleValues, ValuesFromAbilitiesAndEquipmentCounters) {
     EXPECT_EQ(chr_btl_value_957(nullptr), 0);
 
     // Statuses 35 and 36 give the level and a tenth of the HP; statuses 162 and 170 stop the listed effects.
-    uint8_t* v = UnitSpec(kEnemy).level(30).stat(0, 500).status(35).status(36).status(162).make();
+    uint8_t* v =
+        UnitSpec(kEnemy).level(30).stat(0, 500).status(kStatusPoison).status(kStatusDeadlyPoison).status(162).make();
     EXPECT_EQ(chr_btl_value_35(v), 30 + 50);
     EXPECT_EQ(chr_btl_value_35(u), 0);
     EXPECT_EQ(chr_resist_b(v, 10), 3);
@@ -253,8 +256,10 @@ TEST_F(BattleValues, RestAfterAKnockOutAndWhatTheScreensShow) {
     struct Shown {
         uint32_t state, room, disp;
         bool free;
-    } shown[] = {{0, 9, 16, true}, {0, 25, 15, true},  {0, 0, 0, true},
-                 {3, 9, 3, false}, {20, 0, 20, false}, {21, 0, 21, true}};
+    } shown[] = {
+        {CHR::STATE_READY, 9, CHR::STATE_SHOWN_RESTING, true}, {CHR::STATE_READY, 25, CHR::STATE_SHOWN_TRAINING, true},
+        {CHR::STATE_READY, 0, CHR::STATE_READY, true},         {CHR::STATE_RESTING, 9, CHR::STATE_RESTING, false},
+        {CHR::STATE_OFFERED, 0, CHR::STATE_OFFERED, false},    {21, 0, 21, true}};
     for (const Shown& s : shown) {
         plat::wr_u32(u, CHR::OFF_STATE, s.state);
         plat::wr_u32(u, CHR::OFF_ROOM_TYPE, s.room);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/chr_para_layout.hpp"
 #include "data/growth/experience.hpp"
 #include "data/growth/level_reports.hpp"
 #include "data/growth/stage_growth.hpp"
@@ -224,15 +225,15 @@ TEST_F(Experience, PayingFromTheUnitThenThePool) {
         bool payable;
         int64_t exp_after, pool_after, level_after;
     } cases[] = {
-        {300, 0, 2, 0, true, 57, 0, 12},       // its own experience pays
-        {100, 200, 2, 0, true, 0, 57, 12},     // the pool pays the 143 missing
-        {100, 100, 2, 0, false, 100, 100, 10}, // the pool cannot: nothing happens
-        {300, 0, 0, 0, false, 300, 0, 10},     // nothing pending
-        {300, 0, 2, 2, false, 300, 0, 10},     // on a cell
-        {300, 0, 2, 3, true, 57, 0, 12},       // resting after a knock-out
-        {300, 0, 2, 4, false, 300, 0, 10},     // standing on the field, states 4-8
-        {300, 0, 2, 5, false, 300, 0, 10},     {300, 0, 2, 8, false, 300, 0, 10},
-        {300, 0, 2, 9, true, 57, 0, 12}, // walking
+        {300, 0, 2, CHR::STATE_READY, true, 57, 0, 12},       // its own experience pays
+        {100, 200, 2, CHR::STATE_READY, true, 0, 57, 12},     // the pool pays the 143 missing
+        {100, 100, 2, CHR::STATE_READY, false, 100, 100, 10}, // the pool cannot: nothing happens
+        {300, 0, 0, CHR::STATE_READY, false, 300, 0, 10},     // nothing pending
+        {300, 0, 2, CHR::STATE_PLACED, false, 300, 0, 10},    // on a cell
+        {300, 0, 2, CHR::STATE_RESTING, true, 57, 0, 12},     // resting after a knock-out
+        {300, 0, 2, CHR::STATE_STANDING, false, 300, 0, 10},  // standing on the field, states 4-8
+        {300, 0, 2, CHR::STATE_HIDDEN, false, 300, 0, 10},    {300, 0, 2, 8, false, 300, 0, 10},
+        {300, 0, 2, CHR::STATE_WALKING, true, 57, 0, 12}, // walking
     };
     for (const Case& c : cases) {
         world_clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/chr_para_layout.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/growth/level_reports.hpp"
 #include "data/growth/skill_learning.hpp"
@@ -162,7 +163,7 @@ TEST_F(Jobs, ChangingStartsTrainingPaidOnePointPerTurn) {
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_JOB), 512);
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_JOB_COUNT), 1u);
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_JOB_NEEDED), 3u); // the points for level 1, paid one per turn
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 17u);
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_TRAINING);
     EXPECT_NE(i64(u, CHR::OFF_FINAL + 16), attack_before); // now from the job's curve
     EXPECT_EQ(i64(u, CHR::OFF_HP), i64(u, CHR::OFF_FINAL));
     // The turn hook pays the points one per turn until none are left; then the level can be taken.
@@ -174,7 +175,7 @@ TEST_F(Jobs, ChangingStartsTrainingPaidOnePointPerTurn) {
     EXPECT_TRUE(job_can_level_up_cur(u));
 
     // Changing back to its own kind only leaves the job; changing again keeps the entry and its level.
-    plat::wr_u32(u, CHR::OFF_STATE, 0);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     job_level_up(u, 512);
     job_sel = kFighter;
     job_change(u);
@@ -182,19 +183,19 @@ TEST_F(Jobs, ChangingStartsTrainingPaidOnePointPerTurn) {
     EXPECT_EQ(job_level(u, 512), 1);
     job_sel = 512;
     job_change(u);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u); // level 1 already: no training
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY); // level 1 already: no training
     EXPECT_EQ(plat::rd_u32(u, CHR::OFF_JOB_COUNT), 1u);
 }
 
 TEST_F(Jobs, TrainingUnitsGainAPointEachStep) {
     uint8_t* dispatched = fighter({{512, 1, 0}});
-    plat::wr_u32(dispatched, CHR::OFF_STATE, 10);
+    plat::wr_u32(dispatched, CHR::OFF_STATE, CHR::STATE_DISPATCHED);
     uint8_t* in_room = fighter({{512, 1, 0}});
     plat::wr_u32(in_room, CHR::OFF_ROOM_TYPE, 25);
     plat::wr_u16(in_room, CHR::OFF_ATTR_COUNTERS + 2 * 31, 1); // the second point
     uint8_t* idle = fighter({{512, 1, 0}});
     uint8_t* owing = fighter({{512, 1, 0}});
-    plat::wr_u32(owing, CHR::OFF_STATE, 11);
+    plat::wr_u32(owing, CHR::OFF_STATE, CHR::STATE_EXPLORING);
     plat::wr_u32(owing, CHR::OFF_JOB_NEEDED, 2);
     chr_training_step_all();
     EXPECT_EQ(job_points(dispatched, 512), 1);
@@ -247,9 +248,9 @@ TEST_F(Jobs, WhichJobsOpen) {
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 1);
     EXPECT_FALSE(job_can_change_to(u, kFighter));
     plat::wr_u32(sys_para, SP::OFF_DEPLOY_COUNT, 0);
-    plat::wr_u32(u, CHR::OFF_STATE, 17);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_TRAINING);
     EXPECT_FALSE(job_can_change_to(u, 512));
-    plat::wr_u32(u, CHR::OFF_STATE, 0);
+    plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_READY);
     plat::wr_u32(u, CHR::OFF_EGG_MARK, 1);
     EXPECT_FALSE(job_can_change_to(u, 512));
     EXPECT_TRUE(job_can_change_to(u, kFighter));

@@ -49,7 +49,7 @@ protected:
 // A unit as an older version left it: none of the once-per-unit marks set, growth far above its level, a forbidden
 // skill in its set, lifted though nowhere deployed, more HP than it may have.
 uint8_t* older_unit() {
-    uint8_t* u = UnitSpec(8).level(10).state(4).skills({5, 166, 16384 + 5, 0, 7}).make();
+    uint8_t* u = UnitSpec(8).level(10).state(CHR::STATE_STANDING).skills({5, 166, 16384 + 5, 0, 7}).make();
     for (uint32_t i = 0; i < 10; i++) plat::wr_i64(u, CHR::OFF_GROWTH + 8 * i, i == 1 ? 700 : 600);
     plat::wr_u32(u, CHR::OFF_SEL_ENTRY, 4);
     plat::wr_i64(u, CHR::OFF_HP, 1'000'000);
@@ -73,11 +73,11 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     ASSERT_LT(need_low, chr_exp_for_levels(slime, 1));
     plat::wr_i64(slime, CHR::OFF_EXP, need_low);
     // A job begun but never levelled, with nothing more to pay.
-    uint8_t* trainee = UnitSpec(8).level(5).job(512).state(17).make();
+    uint8_t* trainee = UnitSpec(8).level(5).job(512).state(CHR::STATE_TRAINING).make();
     job_entry_add(trainee, 512);
     plat::wr_i32(trainee, CHR::OFF_JOB_NEEDED, 0);
     // A warmer whose egg is gone.
-    uint8_t* warmer = UnitSpec(8).level(3).state(12).make();
+    uint8_t* warmer = UnitSpec(8).level(3).state(CHR::STATE_WARMING).make();
     castle_seat_set(warmer, 27);
 
     game_start_fix_para();
@@ -86,18 +86,18 @@ TEST_F(GameEntry, TheRepairMendsAnOlderUnitAndASecondEntryChangesNothing) {
     EXPECT_EQ(entry(u, 1), 0);         // skill 166 taken out
     EXPECT_EQ(entry(u, 2), 16384 + 5); // a special move stays
     EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SEL_SKILL), 7);
-    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 0u); // lifted, but not on the map
+    EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_READY); // lifted, but not on the map
     for (uint32_t i = 0; i < 10; i++) EXPECT_EQ(i64(u, CHR::OFF_GROWTH + 8 * i), i == 0 ? 500 : 300) << i;
     for (uint32_t mark = 0; mark < 4; mark++) EXPECT_EQ(u[CHR::OFF_REPAIR_MARKS + mark], 1) << mark;
     EXPECT_LE(i64(u, CHR::OFF_HP), i64(u, CHR::OFF_FINAL));
     EXPECT_LE(i64(enemy, CHR::OFF_HP), i64(enemy, CHR::OFF_FINAL));
     EXPECT_EQ(i64(slime, CHR::OFF_EXP), need_low * 9999 / 10000); // just short of the next level
     EXPECT_EQ(plat::rd_i32(trainee, CHR::OFF_JOB), 0);
-    EXPECT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT_SET), 1u);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_PARTY_LIMIT), 500u);
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_INST_COUNT_CACHE), bag_count());
-    EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), 0u); // the egg-room repair ran
+    EXPECT_EQ(plat::rd_u32(warmer, CHR::OFF_STATE), CHR::STATE_READY); // the egg-room repair ran
     EXPECT_EQ(siro_slots(16, 0), 0u);
 
     // A second entry leaves every byte as the first one set it, also after a save and a load.

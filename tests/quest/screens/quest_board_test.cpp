@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/event_ids.hpp"
 #include "data/ui_calls.hpp"
 #include "picture_words.hpp"
 #include "quest/quest_offers.hpp"
@@ -290,7 +291,7 @@ TEST_F(QuestBoard, EachAnswerLeadsWhereTheQuestsKindSays) {
     medals_full(true);
     EXPECT_EQ(click_quest(quest_id_of_fixed(kMedalQuest)), kQuestEvMedalFull);
     board_frame();
-    EXPECT_EQ(event_queue.ids[1], 415);
+    EXPECT_EQ(event_queue.ids[1], kEventMedalHandedInFull);
     event_played(1);
     board_frame();
     EXPECT_TRUE(quest_has_fixed(kMedalQuestFull));

@@ -2,6 +2,7 @@
 // a click on it plays its client's event, whose first answer takes the quest; the set-up screen opens with the
 // generated quest's four places; four units dragged from the character window onto the formation cells; the launch
 // fades out, builds the sortie list with each unit on its cell and asks for the stage mode.
+#include "data/chr_para_layout.hpp"
 #include "sortie_world.hpp"
 
 namespace sortie_test {
@@ -68,7 +69,7 @@ TEST_F(QuestSortie, AGeneratedQuestTakenLaunchesFourUnitsOnTheirCells) {
         const uint8_t* u = chr_get_by_id(id);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(plat::rd_i32(u, CHR::OFF_SORTIE_POS), i);
-        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), 4u);
+        EXPECT_EQ(plat::rd_u32(u, CHR::OFF_STATE), CHR::STATE_STANDING);
         EXPECT_EQ(plat::rd_i64(u, CHR::OFF_HP), plat::rd_i64(u, CHR::OFF_FINAL));
     }
     EXPECT_EQ(plat::rd_i32(sys_para, SP::OFF_QUEST_REWARD_UNIT), placed[0]);

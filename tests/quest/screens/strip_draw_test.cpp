@@ -1,5 +1,6 @@
 // The strip drawn through the fog sprite's callback on the null device: the layers of a cell in their order, the
 // units' fall stepped by their own drawing, the decorations, the fog and the field notices.
+#include "data/chr_para_layout.hpp"
 #include "strip_world.hpp"
 
 #include "data/sys_para_layout.hpp"
@@ -148,7 +149,7 @@ TEST_F(StripDraw, ThePlateFollowsThePointerAndTheChosenUnitIsFramed) {
 
 // An acted enemy is drawn reddened with its acted mark; a unit of the side-3 map stands 14 pixels lower.
 TEST_F(StripDraw, ActedUnitsAndTheSideThreeUnit) {
-    BattleUnit(kEnemyKind).side(2).cell(3, 2).state(6).make();
+    BattleUnit(kEnemyKind).side(2).cell(3, 2).state(CHR::STATE_ACTED).make();
     frame();
     const std::vector<Drawn> q = drawn();
     const int32_t i = find(q, unit_picture(kEnemyKind), 240, 160);

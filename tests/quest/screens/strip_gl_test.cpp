@@ -149,7 +149,7 @@ protected:
     static uint8_t* party_unit(int32_t id, int32_t kind, int32_t col, int32_t row) {
         uint8_t* u = unit_make(id, kind, "たいいん", 245 + id - 256);
         plat::wr_u32(u, CHR::OFF_ROLE, CHR::ROLE_PLAYER);
-        plat::wr_u32(u, CHR::OFF_STATE, 4);
+        plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         plat::wr_i32(u, CHR::OFF_CELL_X, col);
         plat::wr_i32(u, CHR::OFF_CELL_Y, row);
         const uint32_t n = plat::rd_u32(sys_para, SP::OFF_DEPLOY_COUNT);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "data/event_ids.hpp"
 #include "data/ui_calls.hpp"
 #include "picture_words.hpp"
 #include "quest/quest_services.hpp"
@@ -26,7 +27,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-constexpr int32_t kFusionSeen = 399;
 constexpr int32_t kSellX = 676, kSellY = 564;
 
 class TizuScreen : public SortieWorld {
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t locked = map(1, 1), sold1 = map(2, 2), sold2 = map(3, 3), a = map(4, 4, 7), b = map(5, 5, 5);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
     ASSERT_EQ(tizu_tab, kTizuTabBattle);
@@ -176,15 +176,11 @@ TEST_F(TizuScreen, MapsLockedSoldAndFusedByTheirConfirms) {
     EXPECT_EQ(tizu_screen.info_shown, fused);
 }
 
-// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering either on the battle
-// tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
-// the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
-// announces and stores the very fusion previewed, under both names.
 // The list, a map's information and the fusion preview write over pictures (the list's hint and the preview's
 // caption among their words): none of their texts lies on the pictures' words.
 TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t a = map(1, 1), b = map(2, 2);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
     point(kListRowX, list_row_y(row_of(a)));
@@ -201,9 +197,13 @@ TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     EXPECT_THAT(waku_texts_on_words(tizu_screen.preview), IsEmpty());
 }
 
+// Two maps whose fusion is the all-metal map, named with a middle word drawn at random. Hovering either on the battle
+// tab shows its information, and hovering the second map on the fusion tab previews the fusion, neither drawing from
+// the game's generator; the generator then moves on, as the program's frames stir it, and the pick still asks about,
+// announces and stores the very fusion previewed, under both names.
 TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers) {
     new_field();
-    sys_para[SP::OFF_EVENT_SEEN + kFusionSeen] = 1;
+    sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t a = map(1, 1), b = map(2, 2);
     enemies(a, {902, 700, 987}, {701});
     enemies(b, {1105, 1105});

@@ -14,6 +14,7 @@
 #include "platform/gpu/device_test.hpp"
 #include "platform/window.hpp"
 #include "recorded_boxes.hpp"
+#include "scoped_env.hpp"
 #include "shell/common/engine_config.hpp"
 #include "shell/common/screen.hpp"
 #include "shell/main/boot.hpp"
@@ -114,13 +115,12 @@ TEST_F(EngineStart, DeviceAndSoundFailures) {
     ShutdownEngine();
 
     // Without a sound device the game runs silent.
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    std::string old_driver = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    stand_in_script().failing.clear();
-    EXPECT_TRUE(StartEngine());
-    ShutdownEngine();
-    setenv("SDL_AUDIODRIVER", old_driver.c_str(), 1);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+        stand_in_script().failing.clear();
+        EXPECT_TRUE(StartEngine());
+        ShutdownEngine();
+    }
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 

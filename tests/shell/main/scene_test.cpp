@@ -13,6 +13,7 @@
 #include "call_record.hpp"
 #include "data/chr_gfx.hpp"
 #include "data/clock.hpp"
+#include "data/event_ids.hpp"
 #include "data/para_dat.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -222,9 +223,9 @@ TEST_F(Scene, ANewGameReachesTheMainSceneThroughTheOpeningEvent) {
     EXPECT_EQ(main_mode_cur, MAIN_MODE_FIELD);
     EXPECT_TRUE(save_game_started());
     EXPECT_NE(clock_stamp_get(), 0u);
-    EXPECT_TRUE(folder_.exists("QX_SYS.SAV")); // written at the entry
-    EXPECT_EQ(event_runner.event, 51);         // the opening event was played
-    EXPECT_EQ(roster_tbl.count[8], 44);        // the kind catalogue was built at the entry
+    EXPECT_TRUE(folder_.exists("QX_SYS.SAV"));    // written at the entry
+    EXPECT_EQ(event_runner.event, kEventOpening); // the opening event was played
+    EXPECT_EQ(roster_tbl.count[8], 44);           // the kind catalogue was built at the entry
     ASSERT_NE(mes_window, nullptr);
     EXPECT_EQ(mes_window->name_mode, kMesNameKeep); // the story starts in the CG-window layout
     // The new game's name reaches the first entry of the system file's name table.

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../ui/waku_entries.hpp"
 #include "canvas.hpp"
 #include "description.hpp"
 #include "gfx/tex_data.hpp"
+#include "waku_entries.hpp"
 
 namespace fs = std::filesystem;
 
@@ -73,8 +73,14 @@ bool picture_words(const std::string& label, PictureWords* out, std::string* err
     Descriptions plain = all;
     for (PictureDescription& p : plain.pictures) drop_words(p.steps);
     for (auto& [name, steps] : plain.styles) drop_words(steps);
-    size_t i = 0;
-    while (all.pictures[i].label != label) i++;
+    // A line may start with the label without describing it (a style's name, say): the search ends with the list.
+    const auto is_it = [&](const PictureDescription& p) { return p.label == label; };
+    const auto found = std::find_if(all.pictures.begin(), all.pictures.end(), is_it);
+    if (found == all.pictures.end()) {
+        *error = label + " heads a line of " + file.string() + " but is no picture there";
+        return false;
+    }
+    const size_t i = static_cast<size_t>(found - all.pictures.begin());
 
     GlyphDrawer drawer;
     Sheet drawn, bare;
@@ -92,7 +98,8 @@ bool picture_words(const std::string& label, PictureWords* out, std::string* err
 
 std::vector<std::string> waku_texts_on_words(const WAKU_WINDOW* w) {
     std::vector<std::string> out;
-    if (!w || !w->pic_tex) return out;
+    if (!w) return {"no window"};
+    if (!w->pic_tex) return {"the window has no picture"};
     const std::string label = w->pic_tex->name;
     PictureWords words;
     std::string error;

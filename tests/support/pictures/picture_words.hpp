@@ -20,6 +20,7 @@ bool picture_words(const std::string& label, PictureWords* out, std::string* err
 
 struct WAKU_WINDOW;
 // The texts the window writes over words of its background picture (each across the room it is squeezed into, else
-// its length, as high as its size), one line each: the text, where it stands and the picture. Empty when the
-// window has no picture; a picture that cannot be painted is named as a fault too.
+// its length, as high as its size), one line each: the text, where it stands and the picture. A missing window, a
+// window without a picture and a picture that cannot be painted are named as faults too: a caller that finds none
+// knows its window has a picture.
 std::vector<std::string> waku_texts_on_words(const WAKU_WINDOW* w);

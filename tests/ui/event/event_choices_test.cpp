@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/bag.hpp"
+#include "data/event_ids.hpp"
 #include "data/item.hpp"
 #include "exec_fixture.hpp"
 #include "mainscene/medal.hpp"
@@ -216,7 +217,7 @@ TEST_F(EventChoices, AHandedInMedalGivesItsReward) {
     EXPECT_EQ(flag(89), 1u);
     EXPECT_STREQ(mes_name_table(52), item_name(reward));
     EXPECT_EQ(event_queue.count, 2);
-    EXPECT_EQ(event_queue.ids[1], 412);
+    EXPECT_EQ(event_queue.ids[1], kEventMedalHandedIn);
     EXPECT_EQ(event_choice_result, 1);
     // The reward card: one row per reward, the places filled so far tinted.
     ASSERT_NE(event_medals.count_window, nullptr);
@@ -279,7 +280,7 @@ TEST_F(EventChoices, TheMedalExchangeTradesOnConfirmation) {
     start({"#MEDARU_SEL", "never read"}, medal);
     play();
     answer(1);
-    EXPECT_EQ(event_runner.event, 416);
+    EXPECT_EQ(event_runner.event, kEventMedalConfirm);
     EXPECT_EQ(event_medals.chosen, 1961);
     EXPECT_STREQ(mes_name_table(52), item_name(1961));
     play();

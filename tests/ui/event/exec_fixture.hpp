@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../waku_entries.hpp"
 #include "data/para_dat.hpp"
 #include "data_fixtures.hpp"
 #include "event_fixture.hpp"
@@ -17,6 +16,7 @@
 #include "ui/event/event_pictures.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/waku_window.hpp"
+#include "waku_entries.hpp"
 
 struct ExecFixture : EventFixture {
     void SetUp() override {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../ui_fixture.hpp"
-#include "../waku_entries.hpp"
 #include "call_record.hpp"
 #include "data/screens/slot_screen.hpp"
 #include "ui/toolkit/info_popup.hpp"
 #include "ui/toolkit/yesno.hpp"
+#include "waku_entries.hpp"
 
 // The pop-up's text (it writes one entry a character).
 inline std::string popup_text() {

@@ -13,8 +13,10 @@
 #include "battle/rules/ai/btl_ai_simulate.hpp"
 #include "battle/rules/btl_commit.hpp"
 #include "battle/rules/btl_path.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/rules/btl_walk.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/save_layout.hpp"
 #include "data/sys_para_layout.hpp"
@@ -88,12 +90,12 @@ TEST_F(Choice, AnEnemyWalksTowardThePartyOnTheHomeStrip) {
     measured_fps = 60;
     int32_t frames = 1;
     while (btl_walk_step() == 0 && frames < 100) {
-        EXPECT_EQ(btl_unit::state(e), 9u);
+        EXPECT_EQ(btl_unit::state(e), CHR::STATE_WALKING);
         frames++;
     }
     measured_fps = 0;
     EXPECT_EQ(frames, 12);
-    EXPECT_EQ(btl_unit::state(e), 4u);
+    EXPECT_EQ(btl_unit::state(e), CHR::STATE_STANDING);
     EXPECT_EQ(btl_cell(btl_unit::col(e), btl_unit::row(e)), btl_cell(9, 3));
     EXPECT_EQ(e[CHR::OFF_MOVED], 1);
 }
@@ -237,7 +239,7 @@ TEST_F(Choice, TheHomeEdge) {
 TEST_F(Choice, TheFoesItHeadsFor) {
     // A decoy within 3 cells draws the blow ahead of everyone: the cell next to it on the way.
     uint8_t* e = enemy(12, 3);
-    const int32_t decoy = unit_id(unguarded(BattleUnit(8).side(1).cell(9, 3).status(170).make()));
+    const int32_t decoy = unit_id(unguarded(BattleUnit(8).side(1).cell(9, 3).status(kStatusDecoy).make()));
     member(12, 0);
     acting(e);
     {

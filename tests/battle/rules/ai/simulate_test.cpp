@@ -7,6 +7,7 @@
 #include "ai_world.hpp"
 #include "battle/rules/ai/btl_ai_simulate.hpp"
 #include "battle/rules/btl_log.hpp"
+#include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         AiWorld::SetUp();
         action(kGiveHp).effect(5).area(kOwnSide).target_kind(3);
-        action(kBuff).effect(8).area(kOwnSide).target_kind(3).status(17).turns(3).level(2);
+        action(kBuff).effect(8).area(kOwnSide).target_kind(3).status(kStatusDefenceUp).turns(3).level(2);
         action(kSteal).effect(8).area(kFoes).target_kind(3);
         action(kSweep).effect(1).area(kFoes).target_kind(3);
     }

@@ -7,6 +7,7 @@
 #include "battle/rules/btl_occupancy.hpp"
 #include "battle/scene/btl_effect.hpp"
 #include "castle/castle_services.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/unit_state.hpp"
 #include "data/units/chr_create.hpp"
 #include "data/units/chr_records.hpp"
@@ -306,7 +307,7 @@ TEST_F(Bouei, EnemiesWithoutACellAreLeftOutOfTheDefence) {
     defence_from_the_queue(false, 19);
     if (HasFatalFailure()) return;
     uint8_t* left = queued.back();
-    EXPECT_EQ(plat::rd_u32(left, CHR::OFF_STATE), 2u);
+    EXPECT_EQ(plat::rd_u32(left, CHR::OFF_STATE), CHR::STATE_PLACED);
     EXPECT_EQ(plat::rd_u32(left, CHR::OFF_DEFENCE_MARK), 0u);
     EXPECT_EQ(btl_enemy_count(), 19) << "the nineteen cells taken, the one left over not counted";
     for (uint8_t* u : queued)

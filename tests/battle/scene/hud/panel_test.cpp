@@ -183,7 +183,7 @@ TEST_F(Panel, GaugesKeepASliverWhileAnyValueIsLeft) {
 
 // A resting unit shows no gauges, the rest stamp and the turns left in the digits of the rest label.
 TEST_F(Panel, ARestingUnitShowsItsStampAndTurnsInsteadOfGauges) {
-    uint8_t* u = BattleUnit(8).side(1).state(3).make();
+    uint8_t* u = BattleUnit(8).side(1).state(CHR::STATE_RESTING).make();
     plat::wr_i64(u, CHR::OFF_REST_NEEDED, 20);
     plat::wr_i64(u, CHR::OFF_REST_PASSED, 8);
     btl_panel_show_left(u);

@@ -11,6 +11,7 @@
 #include "battle/rules/btl_move.hpp"
 #include "battle/rules/btl_playback.hpp"
 #include "battle/rules/btl_status.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/field/unit_hold.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
@@ -62,7 +63,7 @@ TEST_F(Act, ACancelledChoiceLeavesTheUnitStandingWithoutCourage) {
     frame([] { btl_act_tick(); }, KEY_ESC);
     EXPECT_EQ(btl_act_state, kActCancelled);
     ASSERT_TRUE(act_to_end());
-    EXPECT_EQ(state(a), 4u);
+    EXPECT_EQ(state(a), CHR::STATE_STANDING);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_COURAGE_PROGRESS), 0u) << "no courage for an action not taken";
     EXPECT_EQ(btl_overlay.move_on, 0u);
 }
@@ -258,10 +259,10 @@ TEST_F(Act, ExtraTurnsAndActions) {
             btl_act_begin_fresh(u);
             btl_act_finish();
             EXPECT_EQ(btl_act_again, c.again[n] ? 1 : 0) << c.what << " " << n;
-            EXPECT_EQ(state(u), c.again[n] ? 4u : 6u) << c.what << " " << n;
+            EXPECT_EQ(state(u), c.again[n] ? CHR::STATE_STANDING : CHR::STATE_ACTED) << c.what << " " << n;
             // An extra turn or action waits for its effects; otherwise the action is simply done.
             EXPECT_EQ(btl_act_state, c.again[n] ? kActWaitEffects : kActDone) << c.what;
-            plat::wr_u32(u, CHR::OFF_STATE, 4);
+            plat::wr_u32(u, CHR::OFF_STATE, CHR::STATE_STANDING);
         }
         rand_table_fixed = nullptr;
     }
@@ -314,7 +315,7 @@ TEST_F(Act, AnAimAndATargetOfNothingEndTheAction) {
     EXPECT_EQ(btl_act_state, kActDone);
     EXPECT_EQ(btl_log_used(), false) << "nothing was executed";
     ASSERT_TRUE(act_to_end());
-    EXPECT_EQ(state(enemy), 6u);
+    EXPECT_EQ(state(enemy), CHR::STATE_ACTED);
 }
 
 } // namespace

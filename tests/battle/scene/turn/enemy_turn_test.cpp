@@ -2,6 +2,7 @@
 // off, units a status stops, the order in which enemies act, and the turn limits of stages and defence battles.
 #include "act_world.hpp"
 #include "battle/rules/btl_status.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 
 namespace turn_test {
@@ -69,7 +70,7 @@ TEST_F(EnemyTurn, EnemiesRegenerate) {
     healer.side(2).cell(10, 2).specials({958}).stat(0, 300);
     uint8_t* h = healer.make();
     plat::wr_i64(h, CHR::OFF_HP, 100);
-    uint8_t* sick = BattleUnit(30).side(2).cell(11, 2).level(7).status(35).make();
+    uint8_t* sick = BattleUnit(30).side(2).cell(11, 2).level(7).status(kStatusPoison).make();
     btl_occupancy_build();
     btl_phase = kPhaseEnemyTurn;
     btl_phase_step = 200;
@@ -123,7 +124,7 @@ TEST_F(EnemyTurn, UnitsAStatusStops) {
     for (const auto& c : cases) {
         battle_world_clear();
         BattleUnit b(30);
-        b.side(2).cell(10, 3).status(37, c.sleep_turns).automatic();
+        b.side(2).cell(10, 3).status(kStatusSleep, c.sleep_turns).automatic();
         if (c.ability) b.specials({c.ability});
         uint8_t* e = b.make();
         unit_at(8, 3);
@@ -134,7 +135,7 @@ TEST_F(EnemyTurn, UnitsAStatusStops) {
         for (int i = 0; i < 5 && btl_player_state == 0 && btl_phase == kPhaseEnemiesAct; i++) frame(btl_units_act);
         EXPECT_EQ(btl_player_state == 10, c.acts) << c.what;
         EXPECT_EQ(btl_sel_unit, c.acts ? unit_id(e) : -1) << c.what;
-        EXPECT_EQ(state(e), c.acts ? 4u : 6u) << c.what << ": acts, or lost its action";
+        EXPECT_EQ(state(e), c.acts ? CHR::STATE_STANDING : CHR::STATE_ACTED) << c.what << ": acts, or lost its action";
         EXPECT_EQ(plat::rd_u16(e, CHR::OFF_EXTRA_TURNS), c.passes) << c.what;
         EXPECT_EQ(calls("btl_eff_start 30 " + std::to_string(unit_id(e))), c.acts && c.ability ? 1 : 0) << c.what;
     }
@@ -171,8 +172,8 @@ TEST_F(EnemyTurn, TheColumnScanStartsAtARowOfTheRuntimeGenerator) {
         EXPECT_EQ(btl_sel_unit, unit_id(first)) << draw;
     }
     // Nobody left to act: the phase moves on.
-    plat::wr_u32(upper, CHR::OFF_STATE, 6);
-    plat::wr_u32(lower, CHR::OFF_STATE, 6);
+    plat::wr_u32(upper, CHR::OFF_STATE, CHR::STATE_ACTED);
+    plat::wr_u32(lower, CHR::OFF_STATE, CHR::STATE_ACTED);
     btl_phase = kPhaseEnemiesAct;
     btl_player_state = 0;
     frame(btl_units_act);

@@ -1,6 +1,7 @@
 // The player phase as the player meets it on the field: the first notice of a new game, the withdraw selection that
 // sends chosen members home, and the withdrawal of every member who has not acted yet.
 #include "battle/scene/btl_effect.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/sys_para_layout.hpp"
 #include "field_notices.hpp"
@@ -64,7 +65,7 @@ TEST_F(FieldFlows, AChosenMemberIsWithdrawn) {
     press_command(27);
     ASSERT_TRUE(run_until(resting));
     EXPECT_FALSE(deployed(mate));
-    EXPECT_EQ(plat::rd_u32(mate, CHR::OFF_STATE), 0u);
+    EXPECT_EQ(plat::rd_u32(mate, CHR::OFF_STATE), CHR::STATE_READY);
     EXPECT_EQ(plat::rd_i64(mate, CHR::OFF_HP), plat::rd_i64(mate, CHR::OFF_FINAL)) << "home whole";
     EXPECT_TRUE(deployed(hero));
     EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_WORD_5192), 0u);

@@ -5,6 +5,7 @@
 #include "battle/rules/btl_status.hpp"
 #include "battle/rules/btl_unit_fields.hpp"
 #include "battle/scene/btl_ui.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/save.hpp"
 #include "data/units/deploy.hpp"
 #include "drawn_quads.hpp"
@@ -133,7 +134,7 @@ TEST_F(Player, TheStagesEnd) {
 TEST_F(Player, TheFieldsCells) {
     uint8_t* hero = unit_at(4, 3);
     uint8_t* asleep = unit_at(4, 5);
-    btl_status_add(asleep, 37, 3, 1, 0);
+    btl_status_add(asleep, kStatusSleep, 3, 1, 0);
     uint8_t* stuck = unit_at(2, 0);
     plat::wr_i64(stuck, CHR::OFF_BATTLE + 8 * 12, 0); // no movement, nobody in reach
     plat::wr_i64(stuck, CHR::OFF_FINAL + 8 * 12, 0);
@@ -304,7 +305,7 @@ TEST_F(Player, GivingUp) {
     uint8_t* a = staged(unit_at(2, 2));
     uint8_t* b = staged(unit_at(3, 2));
     plat::wr_i64(a, CHR::OFF_HP, 5);
-    btl_status_add(b, 37, 3, 1, 0);
+    btl_status_add(b, kStatusSleep, 3, 1, 0);
     staged(unit_at(10, 2, 2, 30));
     btl_player_state = kPlayerGiveUp;
     btl_phase_step = 0;
@@ -316,8 +317,8 @@ TEST_F(Player, GivingUp) {
     EXPECT_EQ(btl_phase, kPhaseResultPrep);
     EXPECT_EQ(unit_list_count(deploy_list), 0u);
     EXPECT_EQ(hp(a), 300);
-    EXPECT_EQ(state(a), 0u);
-    EXPECT_EQ(btl_status_count(b, 37), 0);
+    EXPECT_EQ(state(a), CHR::STATE_READY);
+    EXPECT_EQ(btl_status_count(b, kStatusSleep), 0);
 }
 
 } // namespace

@@ -74,11 +74,12 @@ protected:
             Road& r = played[name];
             play(r);
             r.broke_off = HasFatalFailure();
-            std::printf("the road from %s: the forest ended on turn %lld of %lld, the meadow on %lld of %lld, the map on "
-                        "%lld of %lld by %zu members\n",
-                        name.c_str(), static_cast<long long>(r.forest.turn), static_cast<long long>(r.forest.limit),
-                        static_cast<long long>(r.meadow.turn), static_cast<long long>(r.meadow.limit),
-                        static_cast<long long>(r.map.turn), static_cast<long long>(r.map.limit), r.map.party.size());
+            std::printf(
+                "the road from %s: the forest ended on turn %lld of %lld, the meadow on %lld of %lld, the map on "
+                "%lld of %lld by %zu members\n",
+                name.c_str(), static_cast<long long>(r.forest.turn), static_cast<long long>(r.forest.limit),
+                static_cast<long long>(r.meadow.turn), static_cast<long long>(r.meadow.limit),
+                static_cast<long long>(r.map.turn), static_cast<long long>(r.map.limit), r.map.party.size());
         }
         return played[name];
     }

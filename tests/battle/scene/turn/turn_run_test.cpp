@@ -8,6 +8,7 @@
 #include "battle/rules/btl_playback.hpp"
 #include "battle/scene/btl_effect.hpp"
 #include "call_record.hpp"
+#include "data/chr_para_layout.hpp"
 #include "data/growth/jobs.hpp"
 #include "data/para_dat.hpp"
 #include "data/sys_para_layout.hpp"
@@ -61,7 +62,7 @@ protected:
         click_cell(5, 3);
         EXPECT_EQ(btl_act_target, unit_id(enemy));
         ASSERT_TRUE(run_until(resting));
-        EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), 6u) << "the hero has acted";
+        EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), CHR::STATE_ACTED) << "the hero has acted";
         watched = unit_id(enemy);
         end_turn();
     }
@@ -87,8 +88,8 @@ TEST_F(TurnRun, AWholeTurnOfThePlayerAndTheEnemy) {
     EXPECT_EQ(plat::rd_i64(enemy, CHR::OFF_HP), enemy_hp - shown_damage()[unit_id(enemy)]);
     EXPECT_EQ(plat::rd_i64(hero, CHR::OFF_HP), hero_hp - shown_damage()[unit_id(hero)]);
     // The allies' turn: both stand again, the turn has passed, the bars and the grid are the player's.
-    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), 4u);
-    EXPECT_EQ(plat::rd_u32(enemy, CHR::OFF_STATE), 4u);
+    EXPECT_EQ(plat::rd_u32(hero, CHR::OFF_STATE), CHR::STATE_STANDING);
+    EXPECT_EQ(plat::rd_u32(enemy, CHR::OFF_STATE), CHR::STATE_STANDING);
     EXPECT_EQ(plat::rd_u32(sys_para, SP::OFF_TURNS_PASSED), 1u);
     EXPECT_TRUE(btl_grid_win_input_is_on());
     ASSERT_NE(comk_bar.hit, nullptr);
@@ -182,12 +183,12 @@ TEST_F(TurnRun, TheTurnsPassForTheUnitsAtHome) {
     uint8_t* trainee = UnitSpec(1).level(10).make();
     job_sel = 512;
     job_change(trainee);
-    ASSERT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), 17u);
+    ASSERT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), CHR::STATE_TRAINING);
     enter_field();
     for (int turn = 1; turn <= 3; turn++) {
         end_turn();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), turn < 3 ? 17u : 0u) << turn;
+        EXPECT_EQ(plat::rd_u32(trainee, CHR::OFF_STATE), turn < 3 ? CHR::STATE_TRAINING : CHR::STATE_READY) << turn;
         EXPECT_EQ(plat::rd_i64(hero, CHR::OFF_TURN_COUNT), turn) << turn;
     }
     EXPECT_EQ(job_level(trainee, 512), 1);
