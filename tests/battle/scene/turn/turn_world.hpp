@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../../mainscene/main_scene_fixture.hpp"
+#include "archive_misses.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "battle/scene/btl_scene_services.hpp"
@@ -30,6 +31,7 @@
 #include "data/units/roster.hpp"
 #include "gfx/fade.hpp"
 #include "quest/screens/haken_banner.hpp"
+#include "shell/common/log.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -53,6 +55,10 @@ protected:
         std::memset(sys_save, 0, SYS_SAVE_SIZE);
         sys_save_default();
         plat::wr_u32(sys_save, OFF_SYS_SAVE_OPT_TURN_END_CONFIRM, 0);
+        // The game's log kept, so that a picture the turns ask for and the archives lack (a speaker's portrait)
+        // fails the test as it fails a played run.
+        log_on();
+        log_txt_new_run();
         sys_save[OFF_SYS_SAVE_OPT_TALK_AUTO] = 1;
         talking_scene();
         if (HasFatalFailure()) return;
@@ -68,6 +74,7 @@ protected:
         md.kind_of(kEnemyKind, "テキ").cls(3).rank(1).curve({20, 5}).base({20, 5});
     }
     void TearDown() override {
+        fail_archive_misses(archive_misses(folder.file("LOG.TXT")));
         btl_phase_seen = nullptr;
         talking_scene_end();
         haken_banner_close(); // a dispatch's return banner left showing would cover the next test's screen
