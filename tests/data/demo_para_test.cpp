@@ -44,6 +44,7 @@
 #include "mainscene/main_services.hpp"
 #include "platform/bytes.hpp"
 #include "shell/common/archive.hpp"
+#include "shell/common/memory.hpp"
 #include "shell/main/boot.hpp"
 #include "ui/message/serifu.hpp"
 
@@ -95,6 +96,27 @@ TEST_F(DemoParaDat, LoadsFromTheArchiveWithItsTablesAndLists) {
     for (int32_t g = 301; g <= 404; g++) EXPECT_NE(pick20_value(g, 2), 0) << g;
     EXPECT_EQ(pick20_value(464, 0), 245);
     EXPECT_STREQ(reinterpret_cast<const char*>(kind_data_at(1105)), "きんのかたまり");
+}
+
+// Every list of the demo holds as many ids as its count says: its ids stand in the first places and every place
+// past the count is empty (a shop list with one id more than its count leaves its last good out of the shop).
+TEST_F(DemoParaDat, EveryListCountsItsIds) {
+    auto* image = static_cast<uint8_t*>(cls_filectrl_load_data(kParaDatLabel));
+    ASSERT_NE(image, nullptr);
+    const uint8_t* lists = image + plat::rd_u32(image, para::offset_word(para::TBL_LIST) * 4);
+    const uint32_t count = plat::rd_u32(image, para::count_word(para::TBL_LIST) * 4);
+    int32_t named = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        const uint8_t* list = lists + i * para::LIST_SIZE;
+        if (plat::rd_u32(list, LIST::OFF_TYPE) != LIST::TYPE_NAMED) continue;
+        named++;
+        int32_t used = 0; // the places up to the last id that is not empty
+        for (int32_t at = 0; at < static_cast<int32_t>(LIST::ID_MAX); at++)
+            if (plat::rd_u16(list, LIST::OFF_IDS + 2 * at) != 0) used = at + 1;
+        EXPECT_EQ(static_cast<int16_t>(plat::rd_u16(list, LIST::OFF_COUNT)), used) << "list " << i;
+    }
+    EXPECT_GT(named, 20);
+    mem_free(image);
 }
 
 // The treasure chest that the stages place is a kind of its own, named for what it is: units made of it carry the

@@ -92,9 +92,10 @@ TEST_F(ItemLists, AnInputLongerThanTheListIsCut) {
     EXPECT_EQ(vitem_list.row_count, 0);
 }
 
-// The shop level follows the unit's level; the strongest item the kind may wear wins, the first of equals.
+// The shop level follows the unit's level; the strongest item the kind may wear wins, the first of equals. The
+// clothes' group runs from category 20 to 24, the last as much a part of it as the first.
 TEST_F(ItemLists, ShopBestEquipByLevelAndGroup) {
-    md.kind_of(8, "ヒーロー").cls(10).weapon_groups({1, 20});
+    md.kind_of(8, "ヒーロー").cls(10).weapon_groups({1, 20, 24});
     // The category is one byte: the bytes after it are no part of it.
     md.kind(8)[KIND::OFF_SHOP_WEAPON_CATEGORY] = 1;
     md.kind(8)[KIND::OFF_SHOP_WEAPON_CATEGORY + 1] = 0x5A;
@@ -104,14 +105,14 @@ TEST_F(ItemLists, ShopBestEquipByLevelAndGroup) {
     } items[] = {
         {15, 1, 2, 12, 1, 1}, {16, 2, 2, 20, 1, 1}, {17, 12, 2, 30, 1, 1},
         {18, 1, 2, 12, 1, 1}, {19, 1, 2, 90, 1, 1}, // for women only: the kind may not wear it
-        {21, 1, 3, 6, 2, 20},
+        {21, 1, 3, 6, 2, 20}, {22, 1, 3, 9, 2, 24},
     };
     for (const auto& i : items) {
         md.item_of(i.id, "ぶき", i.type, i.category).bonus(i.bonus_stat, static_cast<int16_t>(i.bonus));
         md.record(para::TBL_ITEM, i.id)[ITEMD::OFF_RANK_BAND] = static_cast<uint8_t>(i.band);
     }
     md.item_of(19, "ぶき", 1, 1).bonus(2, 90).sex_rule(2);
-    md.list(0, "店１", {15, 18, 19, 21});
+    md.list(0, "店１", {15, 18, 19, 21, 22});
     md.list(1, "店２", {16});
     md.list(11, "店１２", {17});
     const struct {
@@ -119,7 +120,7 @@ TEST_F(ItemLists, ShopBestEquipByLevelAndGroup) {
         int64_t level;
         int32_t best;
     } cases[] = {
-        {0, 3, 15}, {0, 4, 16}, {0, 87, 16}, {0, 88, 17}, {0, 5000, 17}, {1, 1, 21}, {2, 50, 0}, {5, 50, 0},
+        {0, 3, 15}, {0, 4, 16}, {0, 87, 16}, {0, 88, 17}, {0, 5000, 17}, {1, 1, 22}, {2, 50, 0}, {5, 50, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(shop_best_equip(8, c.group, c.level), c.best) << c.group << " " << c.level;
     EXPECT_EQ(shop_best_equip(3000, 0, 50), 0); // no such kind

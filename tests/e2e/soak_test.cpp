@@ -35,6 +35,7 @@
 #include <tuple>
 #include <vector>
 
+#include "archive_misses.hpp"
 #include "battle/scene/turn/btl_phase.hpp"
 #include "castle/castle_services.hpp"
 #include "castle/screens/siro_screen.hpp"
@@ -56,7 +57,6 @@
 #include "shell/main/ingame.hpp"
 #include "shell/main/scene.hpp"
 #include "soak_folders.hpp"
-#include "text_lines.hpp"
 #include "ui/event/event_runner.hpp"
 #include "ui/event/mes_data.hpp"
 
@@ -439,13 +439,6 @@ uint32_t soak_setting(const char* name, uint32_t fallback) {
     return static_cast<uint32_t>(n);
 }
 
-// The lines of the run's LOG.TXT that name a picture or sound the screens asked for and no archive holds (the log
-// and this file's literals are both in the game's code page; the lines are kept in UTF-8 to be shown).
-void missing_labels(const TempGameFolder& g, std::set<std::string>* missing) {
-    for (const std::string& line : read_lines(g.file("LOG.TXT")))
-        if (line.find("のラベルが見つかりません") != std::string::npos) missing->insert(plat::cp932_to_utf8(line));
-}
-
 // The soak's folders carry its mark and process id, so that a soak killed on the way has its folders removed by the
 // next one (soak_folders.hpp).
 class SoakRun : public ProgramRun {
@@ -502,7 +495,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
             s.next = 0;
             EXPECT_EQ(run_program(g, on_pump), 0);
             ended.push_back({static_cast<int>(p), s.frame, heap_in_use()});
-            missing_labels(g, &s.missing);
+            s.missing.merge(archive_misses(g.file("LOG.TXT")));
             s.scripted = part.every_run;
             // Keys and buttons still held are let go in the next run's first frames: the input layer would take
             // them for still down, and a press of the same button would never be new.
@@ -535,7 +528,7 @@ TEST_F(SoakRun, RandomPlayFromTheFieldOnNeitherBreaksNorGrows) {
     for (const auto& [event, frames] : s.silent)
         ADD_FAILURE() << "story event " << event << " (" << (event >= 0 && event < kMesNames ? mes_names[event] : "?")
                       << ") has no script in the demo";
-    for (const std::string& line : s.missing) ADD_FAILURE() << "the demo's archives miss what LOG.TXT names: " << line;
+    fail_archive_misses(s.missing);
 
     // What a run of the program leaves when it has ended is what the next run of its part starts on: it does not
     // climb from run to run, whatever each run played (the new player's runs end and start again at random). Parts

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "archive_misses.hpp"
 #include "child_process.hpp"
 #include "game_folder.hpp"
 #include "platform/text.hpp"
@@ -73,6 +74,17 @@ public:
     }
 
     void play() {
+        play_steps();
+        // A label a run asked the archives for and missed fails the flow, however its play ended: every run's log
+        // is read, the last one's here.
+        if (game_) missed_.merge(archive_misses(game_->file("LOG.TXT")));
+        fail_archive_misses(missed_);
+    }
+
+    FlowProcesses processes() const { return {program_.pid(), server_.pid(), server_.lock_file()}; }
+
+private:
+    void play_steps() {
         if (!start()) return;
         for (const FlowStep& s : flow_.steps)
             if (!step(s)) return;
@@ -84,9 +96,6 @@ public:
         if (fs::exists(expected)) check_expected_files(*game_, expected, compared_, update_);
     }
 
-    FlowProcesses processes() const { return {program_.pid(), server_.pid(), server_.lock_file()}; }
-
-private:
     // --- the start -----------------------------------------------------------------------------------------------
     bool start() {
         std::string error;
@@ -134,8 +143,10 @@ private:
             if (line.find('=') != std::string::npos && line[0] != '#') how.env.push_back(line);
         // Each start writes LOG.TXT anew: the earlier run's is put aside, so that no wait finds its lines.
         std::error_code ec;
-        if (game_->exists("LOG.TXT"))
+        if (game_->exists("LOG.TXT")) {
+            missed_.merge(archive_misses(game_->file("LOG.TXT")));
             fs::rename(game_->file("LOG.TXT"), run_dir_ + "/LOG_" + std::to_string(runs_ - 1) + ".TXT", ec);
+        }
         log_cursor_ = 0;
         last_seen_ = {};
         std::string error;
@@ -566,6 +577,7 @@ private:
     int runs_ = 0;
     bool exit_waited_ = false;
     std::set<std::string> compared_;
+    std::set<std::string> missed_; // the lines of the runs' logs that name a label the archives lack
     // The answer of a meanwhile step: kept for the next wait, then done while it runs (see wait_step).
     std::optional<FlowStep> meanwhile_, answer_;
     uint64_t meanwhile_frames_ = 0, still_since_ = 0, still_seen_ = ~uint64_t{0};

@@ -66,6 +66,7 @@ protected:
         para_dat_load();
         ASSERT_TRUE(para_dat_loaded());
         map_tables_init();
+        check_the_archives();
     }
     void TearDown() override {
         para_dat_unbind();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../../mainscene/main_scene_fixture.hpp"
+#include "archive_misses.hpp"
 #include "battle/rules/btl_grid.hpp"
 #include "battle/rules/btl_units.hpp"
 #include "battle/scene/btl_scene_services.hpp"
@@ -30,6 +31,7 @@
 #include "data/units/roster.hpp"
 #include "gfx/fade.hpp"
 #include "quest/screens/haken_banner.hpp"
+#include "shell/common/log.hpp"
 #include "shell/common/rand_table.hpp"
 #include "shell/common/random.hpp"
 #include "shell/common/sys_save_layout.hpp"
@@ -68,6 +70,7 @@ protected:
         md.kind_of(kEnemyKind, "テキ").cls(3).rank(1).curve({20, 5}).base({20, 5});
     }
     void TearDown() override {
+        if (archives_whole) fail_archive_misses(archive_misses(folder.file("LOG.TXT")));
         btl_phase_seen = nullptr;
         talking_scene_end();
         haken_banner_close(); // a dispatch's return banner left showing would cover the next test's screen
@@ -132,6 +135,14 @@ protected:
         plat::wr_i32(u, CHR::OFF_SEL_SKILL, kBlow);
     }
 
+    // For a test that plays on the demo's own data: the game's log kept from here, and a picture its turns ask for
+    // and the archives lack (a speaker's portrait) named there fails the test, as it fails a played run.
+    void check_the_archives() {
+        log_on();
+        log_txt_new_run();
+        archives_whole = true;
+    }
+
     // The centre of a cell on the screen (the pointer's place for it).
     static int32_t cell_x(int32_t col) { return btl_map_ofs_x + 80 * col + 40; }
     static int32_t cell_y(int32_t row) { return btl_map_ofs_y + 80 * row + 50; }
@@ -184,6 +195,7 @@ protected:
         static std::vector<int32_t> p;
         return p;
     }
+    bool archives_whole = false; // see check_the_archives
     std::vector<int32_t>& phases = phases_run();
     int32_t watched = -1;                 // the unit whose action states are kept
     std::map<int32_t, int> banner_frames; // frames a turn banner showed, by phase
