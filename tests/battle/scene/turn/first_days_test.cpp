@@ -18,7 +18,8 @@
 namespace turn_test {
 namespace {
 
-constexpr int64_t kLastBoundLevel = 25;
+constexpr int64_t kLastBoundLevel = 25; // the hour's step: its boss comes at this level
+constexpr int32_t kFire = 48;           // the castle's ファイア
 
 // The party on the field, seven to a column in columns 2 and 4, each with its plain blow chosen.
 void stand_in_rows(const std::vector<uint8_t*>& party) {
@@ -48,7 +49,9 @@ int64_t least_blow(uint8_t* member, uint8_t* foe, int64_t hp) {
 
 // The whole hour from one starting state: a lost defence ends the walk there (it throws the party back to the
 // quarter marker below), otherwise the level after the hour's last turn is read. Each state runs in a program of its
-// own (own_process.txt), side by side with the others.
+// own (own_process.txt), side by side with the others. Played from the states of seeds 1-30 as well, the walk holds
+// the hour from all but seed 7's, where the level-25 step's fights leave the whole party resting and the castle spends
+// its fire on the boss's escorts: the walk keeps no member back for a defence, as the guide tells a player to.
 class FirstDaysHour : public FirstDays, public testing::WithParamInterface<Start> {};
 
 TEST_P(FirstDaysHour, TheWalksPartyHoldsTheHour) {
@@ -95,6 +98,31 @@ TEST_F(FirstDays, TheCastleAloneHoldsAgainstALoneLittleSlimeUnlessLeftBe) {
         EXPECT_FALSE(defence()) << "left be: " << left_be;
         EXPECT_EQ(defences_lost, left_be ? 1 : 0) << "left be: " << left_be;
     }
+}
+
+// The level-25 step's boss, made as the field sends it into the spawn column on the way to the step, falls to two
+// casts of the castle's ファイア: when the step's fights leave the whole party resting, the castle meets the boss's
+// defence alone and has two turns of casting while the boss walks up to it. The cast's least damage is the one the
+// rules would deal.
+TEST_F(FirstDays, TheCastlesFireFellsTheStepsBossInTwoCasts) {
+    constexpr int64_t kCasts = 2;
+    new_walk();
+    if (HasFatalFailure()) return;
+    btl_enemies_clear();
+    plat::wr_i64(sys_para, SP::OFF_ADVENTURE_LEVEL, kLastBoundLevel - 1);
+    btl_spawn_column(BTL_SPAWN_COL);
+    int32_t ids[SAVE::CHR_COUNT];
+    const int32_t n = btl_enemy_list(ids);
+    const int32_t* boss =
+        std::find_if(ids, ids + n, [](int32_t id) { return plat::rd_u32(chr_get(id), CHR::OFF_STAGE_MARKER) != 0; });
+    ASSERT_NE(boss, ids + n) << "the step's boss in the spawn column";
+    uint8_t* castle = chr_get(bouei_castle_create());
+    ASSERT_NE(castle, nullptr);
+    plat::wr_i32(castle, CHR::OFF_SEL_SKILL, kFire);
+    uint8_t* foe = chr_get(*boss);
+    const int64_t hp = btl_unit::hp(foe);
+    EXPECT_GE(kCasts * least_blow(castle, foe, hp), hp)
+        << "kind " << btl_unit::kind(foe) << " at level " << btl_unit::level(foe) << " with " << hp << " HP";
 }
 
 // The first days' enemies stay as weak as the demo made them: every kind the pick tables send to the home field up

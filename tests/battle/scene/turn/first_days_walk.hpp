@@ -48,10 +48,10 @@ enum Command : int32_t { kAdvance = 7, kEndTurn = 13 };
 // A starting state of the random sources: the game's own generator, the runtime library's and the kept table's
 // place. The program starts from the first. The others stand for the states that a player's earlier input leaves:
 // each is made from a seed by the runtime library's own generator, seeded with it: its first four draws are the
-// game generator's value, adder and rotors, its fifth modulo 100 the table's place, and it goes on from there. Their
-// seeds were
-// written down before the walk was ever played from them, and they stay whatever the walk meets from there: no
-// state is here, or left out, because the walk passes from it.
+// game generator's value, adder and rotors, its fifth modulo 100 the table's place, its sixth the seed the table is
+// filled from (so that nothing an earlier test left in the table reaches the walk), and it goes on from there. Their
+// seeds were written down before the walk was ever played from them, and they stay whatever the walk meets from
+// there: no state is here, or left out, because the walk passes from it.
 struct Start {
     const char* name;
     uint32_t seed; // 0: as the program starts
@@ -241,7 +241,9 @@ protected:
             rnd_state.a = static_cast<uint16_t>(crt_rand());
             rnd_state.l = static_cast<uint16_t>(crt_rand());
             rnd_state.r = static_cast<uint16_t>(crt_rand());
-            rand_table_pos = crt_rand() % 100;
+            const int32_t place = crt_rand() % 100;
+            rand_table_fill(static_cast<uint16_t>(crt_rand()));
+            rand_table_pos = place;
         } else {
             crt_rand_state = 1;
             rand_table_pos = 0;
