@@ -230,18 +230,10 @@ protected:
         pick({TIZU::OFF_PREFIX, TIZU::OFF_MIDDLE});
     }
 
-    int32_t row_of(int32_t id) {
-        const int32_t* begin = tizu_screen.shown;
-        const int32_t* end = begin + tizu_screen.shown_count;
-        const int32_t* it = std::find(begin, end, id);
-        EXPECT_NE(it, end) << "map " << id;
-        return static_cast<int32_t>(it - begin);
-    }
     void hover_map(int32_t id) {
-        point(kListRowX, list_row_y(row_of(id)));
+        point(kListRowX, list_row_y(map_row_of(id)));
         frame();
     }
-    void click_map(int32_t id) { tap(kListRowX, list_row_y(row_of(id))); }
     // Where the list window paints its pictures (its sale and lock marks) over its rows.
     std::vector<Box> painted_marks() {
         std::vector<Box> out;

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -174,6 +175,15 @@ protected:
     static constexpr int32_t kGoRowX = kGoWinRowX + 100;
     static int32_t list_row_y(int32_t row) { return 51 + 24 * row + 12; }
     static constexpr int32_t kListRowX = 200;
+    // The row a treasure map stands on in the map screen's shown list (its first row shown).
+    static int32_t map_row_of(int32_t id) {
+        const int32_t* begin = tizu_screen.shown;
+        const int32_t* end = begin + tizu_screen.shown_count;
+        const int32_t* at = std::find(begin, end, id);
+        EXPECT_NE(at, end) << "map " << id;
+        return static_cast<int32_t>(at - begin);
+    }
+    void click_map(int32_t id) { tap(kListRowX, list_row_y(map_row_of(id))); }
     // The system bar's button, clicked; then frames until the mode is current and faded in.
     void open_from_sysbar(int32_t position, int32_t mode) {
         tap(main_test::sysbar_x(position), main_test::kSysbarY);

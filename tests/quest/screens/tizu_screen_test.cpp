@@ -76,15 +76,6 @@ protected:
         ASSERT_NE(shop_cat_bar_win, nullptr);
         press(shop_cat_bar_win->hit, filter);
     }
-    // The row the map stands on in the shown list (its first row shown).
-    int32_t row_of(int32_t id) {
-        const int32_t* begin = tizu_screen.shown;
-        const int32_t* end = begin + tizu_screen.shown_count;
-        const int32_t* at = std::find(begin, end, id);
-        EXPECT_NE(at, end) << "map " << id;
-        return static_cast<int32_t>(at - begin);
-    }
-    void click_map(int32_t id) { tap(kListRowX, list_row_y(row_of(id))); }
     void say_yes() {
         ASSERT_NE(yesno_window, nullptr);
         key_kbd_mode = 1;
@@ -183,7 +174,7 @@ TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     sys_para[SP::OFF_EVENT_SEEN + kEventUnlockMapCommands] = 1;
     const int32_t a = map(1, 1), b = map(2, 2);
     open_from_sysbar(kSysbarTizu, MAIN_MODE_TIZU);
-    point(kListRowX, list_row_y(row_of(a)));
+    point(kListRowX, list_row_y(map_row_of(a)));
     frame();
     ASSERT_NE(sakaba_list_win, nullptr);
     ASSERT_NE(tizu_screen.info, nullptr);
@@ -191,7 +182,7 @@ TEST_F(TizuScreen, ItsTextsStandClearOfItsPicturesWords) {
     EXPECT_THAT(waku_texts_on_words(tizu_screen.info), IsEmpty());
     press_tab(42);
     click_map(a);
-    point(kListRowX, list_row_y(row_of(b)));
+    point(kListRowX, list_row_y(map_row_of(b)));
     frame();
     ASSERT_NE(tizu_screen.preview, nullptr);
     EXPECT_THAT(waku_texts_on_words(tizu_screen.preview), IsEmpty());
@@ -214,7 +205,7 @@ TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers
     ASSERT_EQ(tizu_tab, kTizuTabBattle);
     for (const int32_t id : {a, b}) {
         const RND_STATE at = rnd_state;
-        point(kListRowX, list_row_y(row_of(id)));
+        point(kListRowX, list_row_y(map_row_of(id)));
         frame();
         EXPECT_EQ(tizu_screen.info_shown, id);
         EXPECT_EQ(std::memcmp(&rnd_state, &at, sizeof at), 0) << "hovering map " << id << " drew random numbers";
@@ -225,7 +216,7 @@ TEST_F(TizuScreen, ThePreviewedFusionIsTheOneMadeAndHoveringDrawsNoRandomNumbers
     ASSERT_EQ(tizu_screen.pick_count, 1);
 
     const RND_STATE before = rnd_state;
-    point(kListRowX, list_row_y(row_of(b)));
+    point(kListRowX, list_row_y(map_row_of(b)));
     frame(); // the row under the pointer is found after the screen's frame
     ASSERT_EQ(tizu_screen.preview_for, b);
     EXPECT_EQ(std::memcmp(&rnd_state, &before, sizeof before), 0) << "hovering drew random numbers";
